@@ -1,5 +1,6 @@
 #include "ledgers/LedgerPrint.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "print/ReportStyles.h"
@@ -7,7 +8,9 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <optional>
 
@@ -56,16 +59,67 @@ protected:
         return false;
     }
 
+    TextPlace textPlace(Place how) const
+    {
+        switch (how) {
+        case Place::Start: return {TextPlace::Start, 0};
+        case Place::End: return {TextPlace::End, 0};
+        case Place::CentredInZI: return {TextPlace::Centre, zi_ / 2};
+        }
+        return {};
+    }
     void place(int col, const QString& text, Place how)
     {
-        const double a = anchor_[size_t(col)];
-        switch (how) {
-        case Place::Start: dev_.setCurrentX(a); break;
-        case Place::End: dev_.setCurrentX(a - dev_.textWidth(text)); break;
-        case Place::CentredInZI: dev_.setCurrentX(a + (zi_ - dev_.textWidth(text)) / 2); break;
-        }
+        dev_.setCurrentX(cols_.x(col, dev_.textWidth(text), textPlace(how)));
         dev_.print(text, false);
     }
+
+    // Each column as far from the one before as its widest entry and heading need, every row
+    // measured in the font it prints in (`rowFont`), the headings in `headingFont`; every font
+    // smaller where the page cannot hold them.
+    void layOut(int firstRow, const std::function<void(int r)>& rowFont, const std::function<void()>& headingFont,
+                const std::function<bool(int c)>& skipped)
+    {
+        cols_ = PrintColumns(std::vector<double>(anchor_.begin() + 1, anchor_.end()), width_, 0);
+        const PrintFont kept = dev_.font();
+        const int last = std::min(grid_.maxCol(), 12);
+        const auto texts = [&](int r) {
+            std::vector<std::pair<int, QString>> t;
+            for (int c = 2; c <= last; ++c)
+                if (!skipped(c))
+                    t.emplace_back(c, r ? grid_.textRC(r, c) : grid_.colText(c).trimmed());
+            return t;
+        };
+        for (int r = firstRow; r <= grid_.maxRow(); ++r) {
+            rowFont(r);
+            cols_.addLine(dev_, texts(r), [this](int c) { return textPlace(cellPlace(c)); });
+        }
+        headingFont();
+        cols_.addLine(dev_, texts(0), [this](int c) { return textPlace(headingPlace(c)); });
+        dev_.setFont(kept);
+        cols_.fitTo(dev_);
+        for (int c = 1; c <= 12; ++c)
+            anchor_[size_t(c)] = cols_.at(c);
+        pitch_ = std::max(1, printerLineStep(dev_));
+    }
+
+    // The page number at `at`, or after the texts before it on the line where they reach
+    // further; on the line under them where the page has no room for it there. Ends the line.
+    void pageNumber(double at)
+    {
+        const QString t = pageText();
+        const double y = dev_.currentY();
+        double x = std::max(at, dev_.currentX() + dev_.textWidth(QStringLiteral("  ")));
+        if (x + dev_.textWidth(t) > width_) {
+            x = width_ - dev_.textWidth(t);
+            dev_.setCurrentY(y + textLine());
+        }
+        dev_.setCurrentX(x);
+        dev_.print(t, false);
+        dev_.setCurrentY(y);
+        dev_.newLine();
+    }
+    double textLine() const { return dev_.textHeight(); }
     // Code, T (heading) and Details start at their anchors; every other heading ends there.
     static Place headingPlace(int col) { return col == 2 || col == 4 || col == 5 ? Place::Start : Place::End; }
     static Place cellPlace(int col)
@@ -128,6 +182,7 @@ protected:
     int pitch_ = 0;
     double zi_ = 0;
     std::array<double, 13> anchor_{};  // 1..12
+    PrintColumns cols_;
     QString client_, date_;
     int page_ = 1;
 };
@@ -147,13 +202,12 @@ public:
             ps_.Font1Size = QStringLiteral("9");  // kept for the rest of the run
         if (!setUp(printerFont(ps_, false), {0.001, 0.001, 0.13, 0.15, 0.18, 0.52, 0.60, 0.68, 0.76, 0.86, 0.93, 1}))
             return result_;
+        layOut(2, [this](int r) { rowFont(r); }, [this] { SetPrinterFont(dev_, look(), El::ColumnHeadings); },
+               [this](int c) { return skipped(c); });
         page_ = 1;
         header();
         for (int r = 2; r <= grid_.maxRow() && dev_.ok(); ++r) {
-            const RowKind kind = kindOf(r);
-            SetPrinterFont(dev_, look(), kind == RowKind::Heading ? El::SubHeadings
-                                         : kind == RowKind::Label ? El::SubTotals
-                                                                  : El::BodyText);
+            rowFont(r);
             for (int c = 2; c <= grid_.maxCol(); ++c) {
                 if (skipped(c))
                     continue;
@@ -173,6 +227,13 @@ public:
 private:
     const ReportStyleState& look() const { return app_.repStyle; }
     bool skipped(int c) const { return report_ && (c == 4 || c == 11 || c == 12); }
+    void rowFont(int r)
+    {
+        const RowKind kind = kindOf(r);
+        SetPrinterFont(dev_, look(), kind == RowKind::Heading ? El::SubHeadings
+                                     : kind == RowKind::Label ? El::SubTotals
+                                                              : El::BodyText);
+    }
 
     void header()
     {
@@ -184,8 +245,7 @@ private:
         SetPrinterFont(dev_, look(), El::ReportDate);
         dev_.print(date_, false);
         SetPrinterFont(dev_, look(), El::BodyText);
-        dev_.setCurrentX(anchor_[11]);
-        dev_.print(pageText(), true);
+        pageNumber(anchor_[11]);
         dev_.newLine();
         dev_.newLine();
         SetPrinterFont(dev_, look(), El::ColumnHeadings);
@@ -238,6 +298,17 @@ public:
         size_ = base.size;
         if (!setUp(base, {0.001, 0.001, 0.12, 0.16, 0.21, 0.45, 0.53, 0.62, 0.71, 0.79, 0.87, 1}))
             return result_;
+        layOut(
+            1,
+            [this](int r) {
+                dev_.setFontSize(size_);
+                dev_.setFontBold(kindOf(r) == RowKind::Heading);
+            },
+            [this] {
+                dev_.setFontSize(size_);
+                dev_.setFontBold(true);
+            },
+            [this](int c) { return skipped(c); });
         page_ = 1;
         header();
         bool firstHeading = true;
@@ -290,8 +361,7 @@ private:
         SetPrinterFont(dev_, look(), El::SubHeadings);
         dev_.print(date_, false);
         SetPrinterFont(dev_, look(), El::BodyText);
-        dev_.setCurrentX(anchor_[10]);
-        dev_.print(pageText(), true);
+        pageNumber(anchor_[10]);
         line_ = 3;
         dev_.setCurrentY(double(line_) * pitch_);
         dev_.setFontBold(true);

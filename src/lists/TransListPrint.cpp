@@ -2,6 +2,7 @@
 #include "lists/TransListRows.h"
 #include "portfolio/AsxCodeList.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "reflists/IndClasses.h"
@@ -159,7 +160,14 @@ private:
                 return s.textRC(r, k) == NotReadText;
         return false;
     }
+    // The columns of a section where the layout places them, moved as far as the section's
+    // figures and headings need (PrintColumns); the fonts made smaller where the page is too
+    // narrow, and the line step taken at them.
+    void layTrading();
+    void layDividends();
+    void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
     void tradingSection();
+    QString tradingDetailText(int r) const;
     void tradingDetail(int r);
     void printTradingFigures(int r);
     void dividendSection();
@@ -186,6 +194,8 @@ private:
     bool baseItalic = false;
     std::map<int, qint32> P;  // trading positions by column
     std::map<int, qint32> D;  // dividend positions by column
+    PrintColumns tradingCols_, divCols_;
+    std::vector<int> tradingGrid_, divGrid_;  // the grid column of each fitted column
     QHash<QString, QString> names_;
     bool namesRead_ = false;
     QHash<QString, QString> classes_;
@@ -232,31 +242,116 @@ void Listing::heading(bool newJobPage)
         dev_->setFontBold(false);
     n = 3;
     dev_->setCurrentY(double(n) * LH);
+    const auto nextLine = [this] {
+        ++n;
+        dev_->setCurrentY(double(n) * LH);
+    };
     if (section == TradingSection) {
         dev_->setFontBold(true);
-        const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
-        for (int c = TradeCol::Date; c <= last; ++c) {
-            const QString t = trading_.textRC(1, c);
-            colourOf(trading_, 1, c);
-            if (c <= TradeCol::Type)
-                printAt(P[c], t);
-            else
-                printEndingAt(P[c], t);
-        }
-        n = 5;
+        tradingCols_.printHeadings(*dev_, nextLine, 0,
+                                   [this](int k) { colourOf(trading_, 1, tradingGrid_[size_t(k - 1)]); });
+        ++n;  // a line free under the headings
     } else if (section == DividendSection) {
         dev_->setFontBold(true);
-        for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
-            const QString t = divs_.textRC(1, c);
-            colourOf(divs_, 1, c);
-            if (c == DivCol::Date)
-                printAt(D[c], t);
-            else
-                printEndingAt(D[c], t);
-        }
-        n = 4;
+        divCols_.printHeadings(*dev_, nextLine, 0, [this](int k) { colourOf(divs_, 1, divGrid_[size_t(k - 1)]); });
     }
     dev_->setCurrentY(double(n) * LH);
+}
+
+namespace {
+const std::vector<int> DividendColumns = {DivCol::Date, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+} // namespace
+
+void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at)
+{
+    dev_->setFontScale(cols.fit());
+    for (size_t k = 0; k < grid.size(); ++k)
+        at[grid[k]] = qint32(cols.at(int(k) + 1));
+    LH = std::max(1, printerLineStep(*dev_));
+}
+
+void Listing::layTrading()
+{
+    const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
+    tradingGrid_.clear();
+    std::vector<double> at;
+    for (int c = TradeCol::Date; c <= last; ++c) {
+        tradingGrid_.push_back(c);
+        at.push_back(P[c]);
+    }
+    // Without the index columns the details stand after the figures, from position 2.
+    const int details = req_.HideIndexCols ? int(tradingGrid_.size()) + 1 : 0;
+    if (details) {
+        tradingGrid_.push_back(2);
+        at.push_back(P[2]);
+    }
+    PrintColumns cols(at, W, 0);
+    cols.giveWayFirst(true);
+    // Date and T start at their places, the figures end at theirs.
+    const auto place = [details](int k) {
+        return TextPlace{k <= 2 || k == details ? TextPlace::Start : TextPlace::End, 0};
+    };
+    const PrintFont kept = dev_->font();
+    for (int r = 2; r <= trading_.maxRow(); ++r) {
+        if (trading_.isNoteRow(r) || !rowWanted(r))
+            continue;
+        // A total row bold italic, the others plain.
+        const bool total = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
+        dev_->setFontBold(total);
+        dev_->setFontItalic(total);
+        std::vector<std::pair<int, QString>> texts;
+        for (size_t k = 0; k < tradingGrid_.size(); ++k) {
+            const int c = tradingGrid_[k];
+            if (int(k) + 1 == details) {
+                if (!(total && layout_.totalsStraightToFigures))
+                    texts.emplace_back(details, tradingDetailText(r).trimmed());
+            } else if (!trading_.textRC(r, c).isEmpty() && !notReadAgain(trading_, r, c)) {
+                texts.emplace_back(int(k) + 1, tradingFigure(r, c));
+            }
+        }
+        // A detail too long for the room beside the figures takes a line of its own.
+        cols.addLine(*dev_, texts, place, [details](int k) { return k == details; });
+    }
+    dev_->setFontBold(true);
+    dev_->setFontItalic(baseItalic);
+    for (size_t k = 0; k < tradingGrid_.size(); ++k)
+        if (int(k) + 1 != details)
+            cols.addHeading(int(k) + 1, {trading_.textRC(1, tradingGrid_[k])}, place(int(k) + 1), *dev_);
+    dev_->setFont(kept);
+    tradingCols_ = std::move(cols);
+    fitted(tradingCols_, tradingGrid_, P);
+}
+
+void Listing::layDividends()
+{
+    divGrid_ = DividendColumns;
+    std::vector<double> at;
+    for (int c : divGrid_)
+        at.push_back(D[c]);
+    PrintColumns cols(at, W, 0);
+    const auto place = [](int k) { return TextPlace{k == 1 ? TextPlace::Start : TextPlace::End, 0}; };
+    const PrintFont kept = dev_->font();
+    for (int r = 2; r <= divs_.maxRow(); ++r) {
+        if (divs_.isNoteRow(r) || !rowWanted(r))
+            continue;
+        const bool total = divs_.textRC(r, DivCol::Code).isEmpty();
+        dev_->setFontBold(total);
+        dev_->setFontItalic(total);
+        std::vector<std::pair<int, QString>> texts;
+        for (size_t k = 0; k < divGrid_.size(); ++k) {
+            const int c = divGrid_[k];
+            if (!divs_.textRC(r, c).isEmpty() && !notReadAgain(divs_, r, c))
+                texts.emplace_back(int(k) + 1, divs_.textRC(r, c));
+        }
+        cols.addLine(*dev_, texts, place);
+    }
+    dev_->setFontBold(true);
+    dev_->setFontItalic(baseItalic);
+    for (size_t k = 0; k < divGrid_.size(); ++k)
+        cols.addHeading(int(k) + 1, {divs_.textRC(1, divGrid_[k])}, place(int(k) + 1), *dev_);
+    dev_->setFont(kept);
+    divCols_ = std::move(cols);
+    fitted(divCols_, divGrid_, D);
 }
 
 void Listing::pageBreak()
@@ -428,7 +523,7 @@ void Listing::tradingSection()
     footer();
 }
 
-void Listing::tradingDetail(int r)
+QString Listing::tradingDetailText(int r) const
 {
     QString detail;
     auto part = [&](int c, const QString& before) {
@@ -441,11 +536,18 @@ void Listing::tradingDetail(int r)
     part(TradeCol::Memo, QString());
     if (layout_.bankInDetails)
         part(TradeCol::Bank, QStringLiteral("Bank No. "));
+    return detail;
+}
+
+void Listing::tradingDetail(int r)
+{
+    const QString detail = tradingDetailText(r);
     roomFor(2);
     if (detail.isEmpty())
         return;
     markDetail(trading_, r, TradeCol::Code);
-    if (req_.HideIndexCols) {
+    // Without the index columns the detail stands beside the figures, where it fits there.
+    if (req_.HideIndexCols && P[2] + dev_->textWidth(detail.trimmed()) <= W) {
         printAt(P[2], detail);
     } else {
         printAt(P[3], detail);
@@ -508,6 +610,8 @@ void Listing::dividendSection()
              {3, 0.0001}, {6, 0.14}, {7, 0.225}, {8, 0.31}, {9, 0.395}, {10, 0.48}, {11, 0.565},
              {12, 0.65}, {13, 0.735}, {14, 0.81}, {15, 0.895}, {16, 0.98}})
         D[c] = qint32(std::nearbyint(W * f));
+    dev_->setFontScale(1);
+    layDividends();
     // In the job already open the dividends start on a page of their own.
     heading(ownJob);
     QString previous;
@@ -531,7 +635,7 @@ void Listing::dividendSection()
         }
         if (!(code.isEmpty() && layout_.totalsStraightToFigures))
             dividendDetail(r);
-        for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+        for (int c : DividendColumns) {
             const QString t = divs_.textRC(r, c);
             if (t.isEmpty() || notReadAgain(divs_, r, c))
                 continue;
@@ -596,11 +700,14 @@ ListingResult Listing::run()
     baseBold = ps().Font1Bold;
     baseItalic = ps().Font1Italic;
     setUpPage();
+    dev_->setFontScale(1);
     LH = printerLineStep(*dev_);
     if (LH <= 0)
         LH = 1;
     for (const auto& [c, f] : layout_.tradingPositions)
         P[c] = qint32(std::nearbyint(W * f));
+    if (req_.PrnTrades)
+        layTrading();
 
     bool good = dev_->ok();
     if (good && req_.PrnTrades) {

@@ -2,6 +2,7 @@
 #include "options/OptionList.h"
 #include "portfolio/AsxCodeList.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "print/ReportStyles.h"
@@ -11,6 +12,7 @@
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -82,6 +84,7 @@ public:
         page_ = 1;
         if (dateSeq_)
             return runDateSeq();
+        layOut(range);
         heading();
         QString lastCode;
         bool totals = false;
@@ -97,6 +100,7 @@ public:
                 dev_.setFontItalic(true);
             } else {
                 const QString code = grid_.textRC(r, OptCol::Code).toUpper().trimmed();
+                double codeEnd = -1;  // where the code's line ends, when it heads this row
                 if (code != lastCode) {
                     pageCheck(3);
                     dev_.setFontBold(true);
@@ -105,13 +109,27 @@ public:
                                    + grid_.textRC(r, OptCol::Strike).trimmed() + QStringLiteral("   EXPIRES ")
                                    + grid_.textRC(r, OptCol::Expiry).trimmed(),
                                false);
+                    codeEnd = dev_.currentX();
                     dev_.setFontBold(false);
                     lastCode = code;
                 }
                 pageCheck(2);
                 const QString detail = detailOf(r);
                 if (!detail.trimmed().isEmpty()) {
-                    dev_.setCurrentX(x_[OptCol::Costs]);
+                    // After the code's line where it reaches past the costs; on a line of its
+                    // own where the page has no room for both.
+                    const double width = dev_.textWidth(detail);
+                    double x = x_[OptCol::Costs];
+                    if (codeEnd >= 0) {
+                        x = std::max(x, codeEnd + dev_.textWidth(QStringLiteral("   ")));
+                        if (x + width > w_) {
+                            dev_.newLine();
+                            ++n_;
+                            toLine();
+                            x = x_[OptCol::Costs];
+                        }
+                    }
+                    dev_.setCurrentX(std::max(0.0, std::min(x, w_ - width)));
                     dev_.print(detail, true);
                 } else {
                     dev_.newLine();
@@ -226,9 +244,16 @@ private:
             dev_.setFontBold(true);
         dev_.setCurrentY(0);
         const QString title = dateSeq_ ? OptDateSeqListingTitle : OptListingTitle;
-        dev_.setCurrentX(double(qint64(std::nearbyint(w_ - dev_.textWidth(title))) / 2));
-        dev_.print(title + QStringLiteral("    ") + FormatDmy(app_.today()), false);
-        dev_.setCurrentX(w_ - 2 * dev_.textWidth(QStringLiteral("XXXXXXXXXX")));
+        // The title centred, its date after it, both clear of the page number.
+        const QString top = title + QStringLiteral("    ") + FormatDmy(app_.today());
+        const double gap = dev_.textWidth(QStringLiteral("  "));
+        double pageAt = w_ - 2 * dev_.textWidth(QStringLiteral("XXXXXXXXXX"));
+        const double x = std::max(0.0, std::min(double(qint64(std::nearbyint(w_ - dev_.textWidth(title))) / 2),
+                                                pageAt - gap - dev_.textWidth(top)));
+        pageAt = std::max(pageAt, x + dev_.textWidth(top) + gap);
+        dev_.setCurrentX(x);
+        dev_.print(top, false);
+        dev_.setCurrentX(pageAt);
         dev_.print(QStringLiteral("Page  ") + StrNumber(double(page_)), true);
         const QString name = app_.pf.PFName;
         dev_.setCurrentX(double(qint64(std::nearbyint(w_ - dev_.textWidth(name))) / 2));
@@ -242,20 +267,52 @@ private:
             toLine();
             return;
         }
-        // The column headings: the grid's two heading rows.
-        for (int hr = 1; hr <= 2; ++hr) {
-            dev_.setFontBold(true);
-            for (int c = OptCol::Date; c <= OptCol::ProfitLoss; ++c) {
-                const QString t = grid_.textRC(hr, c).trimmed();
-                if (!printedCol(c) || t.isEmpty())
-                    continue;
-                dev_.setCurrentX(c == OptCol::Date ? x_[size_t(c)] : x_[size_t(c)] - dev_.textWidth(t));
-                dev_.print(t, false);
-            }
-            dev_.newLine();
-        }
-        n_ = 6;
+        // The column headings: the grid's two heading rows, wrapped where the fit asks.
+        dev_.setFontBold(true);
+        cols_.printHeadings(dev_, [this] { dev_.newLine(); });
+        n_ = 4 + std::max(2, cols_.headingLines());
         toLine();
+    }
+
+    // The printed columns: the date starts at its place, the figures end at theirs.
+    static TextPlace placeOf(int k) { return {k == 1 ? TextPlace::Start : TextPlace::End, 0}; }
+
+    // Each column as far from the one before as its widest figure and heading need; every
+    // font smaller where the page cannot hold them.
+    void layOut(const OptListPrintRange& range)
+    {
+        std::vector<int> printed;
+        std::vector<double> at;
+        for (int c = OptCol::Date; c <= OptCol::ProfitLoss; ++c)
+            if (printedCol(c)) {
+                printed.push_back(c);
+                at.push_back(x_[size_t(c)]);
+            }
+        PrintColumns cols(at, w_, 0);
+        const PrintFont kept = dev_.font();
+        for (int r = 3; r <= grid_.maxRow() - 1; ++r) {
+            if (range.selectedOnly && (r < range.first || r > range.last))
+                continue;
+            const QString label = grid_.textRC(r, OptCol::Date).trimmed();
+            const bool total = label == QLatin1String("Total:") || label == QLatin1String("TOTALS");
+            dev_.setFontBold(total);
+            dev_.setFontItalic(total);
+            std::vector<std::pair<int, QString>> texts;
+            for (size_t k = 0; k < printed.size(); ++k)
+                texts.emplace_back(int(k) + 1, grid_.textRC(r, printed[k]));
+            cols.addLine(dev_, texts, placeOf);
+        }
+        dev_.setFontBold(true);
+        dev_.setFontItalic(false);
+        for (size_t k = 0; k < printed.size(); ++k)
+            cols.addHeading(int(k) + 1, {grid_.textRC(1, printed[k]).trimmed(), grid_.textRC(2, printed[k]).trimmed()},
+                            placeOf(int(k) + 1), dev_);
+        dev_.setFont(kept);
+        cols.fitTo(dev_);
+        for (size_t k = 0; k < printed.size(); ++k)
+            x_[size_t(printed[k])] = cols.at(int(k) + 1);
+        l_ = std::max(1.0, std::nearbyint(std::nearbyint(dev_.textHeight(QStringLiteral("R"))) * 1.1));
+        cols_ = std::move(cols);
     }
 
     QString detailOf(int r) const
@@ -297,6 +354,7 @@ private:
     const Sheet& grid_;
     QHash<QString, QString> names_;
     std::array<double, OptCol::Count + 1> x_{};
+    PrintColumns cols_;
     double w_ = 0, h_ = 0, l_ = 0;
     int page_ = 1;
     int n_ = 6;

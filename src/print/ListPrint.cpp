@@ -3,7 +3,9 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "print/PrintColumns.h"
 #include "print/PrinterFonts.h"
+#include <algorithm>
 #include <cmath>
 
 namespace vemo {
@@ -62,6 +64,12 @@ void ListPrint::finish(int errorNumber, const QString& errorText)
     result.printed = false;
     result.pages = 0;
     ShowFileError(*app_.prompter, errorNumber ? errorNumber : PrintDevice::PrinterError, errorText);
+}
+
+void ListPrint::fit(PrintColumns& cols)
+{
+    cols.fitTo(dev_);
+    lh = std::max(1, printerLineStep(dev_));
 }
 
 double ListPrint::at(double fraction) const { return std::nearbyint(right * fraction); }

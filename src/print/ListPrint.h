@@ -11,6 +11,7 @@
 namespace vemo {
 
 struct App;
+class PrintColumns;
 
 struct ListPrintResult {
     bool printed = false;   // a document was ended and sent
@@ -42,6 +43,9 @@ public:
     // Drops the document and reports the failure.
     void finish(int errorNumber, const QString& errorText);
 
+    // The columns fitted to what they print (PrintColumns::fit), every font at the scale that
+    // asks, and the line step taken at it.
+    void fit(PrintColumns& cols);
     double at(double fraction) const;  // a fraction of the printable width, rounded
     void put(double x, const QString& text, bool endLine = false);
     void toLine(int n);                 // the line counter and the print position

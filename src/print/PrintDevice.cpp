@@ -104,10 +104,17 @@ double PrintDevice::devPerTwip() const
 double PrintDevice::toDevX(double x) const { return (x + originX_) * devPerTwip(); }
 double PrintDevice::toDevY(double y) const { return (y + originY_) * devPerTwip(); }
 
+PrintFont PrintDevice::scaledFont() const
+{
+    PrintFont f = font_;
+    f.size = (f.size > 0 ? f.size : 10) * fontScale_;
+    return f;
+}
+
 QFont PrintDevice::qfont() const
 {
     QFont f(font_.name);
-    f.setPointSizeF(font_.size > 0 ? font_.size : 10);
+    f.setPointSizeF((font_.size > 0 ? font_.size : 10) * fontScale_);
     f.setBold(font_.bold);
     f.setItalic(font_.italic);
     f.setUnderline(font_.underline);
@@ -151,7 +158,7 @@ PrintFontCache& fontCacheFor(const PrintFont& font, const QPaintDevice* device, 
 
 double PrintDevice::textWidth(const QString& text) const
 {
-    PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+    PrintFontCache& c = fontCacheFor(scaledFont(), device_, [this] { return qfont(); });
     if (text != c.lastText) {
         c.lastWidth = c.metrics->horizontalAdvance(text);
         c.lastText = text;
@@ -162,7 +169,7 @@ double PrintDevice::textWidth(const QString& text) const
 double PrintDevice::textHeight(const QString& text) const
 {
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return fontCacheFor(font_, device_, [this] { return qfont(); }).metrics->height() * lines / devPerTwip();
+    return fontCacheFor(scaledFont(), device_, [this] { return qfont(); }).metrics->height() * lines / devPerTwip();
 }
 
 void PrintDevice::fail(const QString& text)
@@ -202,7 +209,7 @@ void PrintDevice::print(const QString& text, bool endLine)
     if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
         newPage();
     if (!text.isEmpty()) {
-        const PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+        const PrintFontCache& c = fontCacheFor(scaledFont(), device_, [this] { return qfont(); });
         const QFontMetricsF& fm = *c.metrics;
         painter_->setFont(c.qfont);
         painter_->setPen(fore_);
@@ -276,6 +283,7 @@ bool PrintDevice::endDoc()
     page_ = 0;
     curX_ = 0;
     curY_ = 0;
+    fontScale_ = 1;
     if (!good)
         fail(QStringLiteral("The document could not be printed."));
     return good;
@@ -292,6 +300,7 @@ void PrintDevice::abortDoc()
     page_ = 0;
     curX_ = 0;
     curY_ = 0;
+    fontScale_ = 1;
 }
 
 QString PrintDevice::fittedText(const QString& text, double width) const
@@ -310,8 +319,28 @@ QString PrintDevice::fittedText(const QString& text, double width) const
     return text.left(lo);
 }
 
+namespace {
+
+// A figure as a report prints one ("1,234.56", "(12.50)", "-3.5%", "$45"): cut short it would
+// read as another figure.
+bool printedFigure(const QString& text)
+{
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringLiteral(" ,.()-+%$").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
 void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right)
 {
+    for (LineText& t : texts)
+        t.number = t.number || printedFigure(t.text);
     const double gap = dev.textWidth(QStringLiteral(" "));
     auto endOf = [&dev](const LineText& t) { return t.x + dev.textWidth(t.text); };
     // Texts that end at their right edge first: they keep it, and give way to the text

@@ -94,6 +94,11 @@ public:
     void setFontItalic(bool b) { font_.italic = b; }
     void setFontUnderline(bool b) { font_.underline = b; }
     void setFontStrikeout(bool b) { font_.strikeout = b; }
+    // Every font prints (and measures) at this share of its size: a printout whose columns do
+    // not fit across the page at its fonts prints smaller (PrintColumns). 1 until set; a
+    // finished or dropped document sets it back to 1.
+    double fontScale() const { return fontScale_; }
+    void setFontScale(double scale) { fontScale_ = scale > 0 ? scale : 1; }
     QColor foreColor() const { return fore_; }
     void setForeColor(const QColor& c) { fore_ = c; }
     // Width of drawn lines in printer dots (1/300 inch).
@@ -145,6 +150,7 @@ private:
     PrintDevice(std::unique_ptr<QPagedPaintDevice> owned, PrintTarget target);
     bool begin();  // opens the painter when needed
     QFont qfont() const;
+    PrintFont scaledFont() const;  // the font as it prints, at the font scale
     double toDevX(double x) const;
     double toDevY(double y) const;
     double devPerTwip() const;
@@ -155,6 +161,7 @@ private:
     PrintTarget target_;
     std::unique_ptr<QPainter> painter_;
     PrintFont font_;
+    double fontScale_ = 1;
     QColor fore_ = Qt::black;
     int drawWidth_ = 1;
     double originX_ = 0, originY_ = 0;
@@ -179,8 +186,9 @@ struct LineText {
 // as a spreadsheet shows them: a text may run on over empty columns but ends a blank before
 // the next text of the line, or at `right`, and is cut there; a text that ends at its right
 // edge and would reach back over the text before it is cut to the room left, keeping its
-// right edge; a number that does not fit shows "#" across its room rather than a figure
-// with digits missing. So no text prints over another.
+// right edge; a number (or a text that reads as a figure) that does not fit shows "#" across
+// its room rather than a figure with digits missing. So no text prints over another. A
+// printout whose columns were fitted (PrintColumns) leaves it nothing to cut but names.
 void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
 
 // A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current

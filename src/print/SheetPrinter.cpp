@@ -4,6 +4,7 @@
 #include "print/PrinterFonts.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ public:
     bool prepare()
     {
         dev_.setOrientation(orientation());
+        dev_.setFontScale(1);  // measured as chosen, whatever an earlier part printed in
         body_ = printerFont(ps_, opt_.secondFont);
         dev_.setFont(body_);
         dev_.setForeColor(Qt::black);
@@ -48,12 +50,14 @@ public:
             body_.size = fittedSize();
             dev_.setFont(body_);
         }
-        step_ = printerLineStep(dev_);
         if (!laidOut_) {
             laidOut_ = true;
             layColumns();
             rows();
+            sizeColumns();
         }
+        dev_.setFontScale(scale_);
+        step_ = printerLineStep(dev_);
         return true;
     }
 
@@ -87,6 +91,59 @@ private:
                 continue;
             const double w = area_.right * std::max(sheet_.colWidth(c), 1) / total;
             cols_.push_back({c, std::round(at), std::round(at + w)});
+            at += w;
+        }
+    }
+
+    // Each column as wide as its widest text and heading line, measured in the fonts they
+    // print in, with a blank on either side; the room left over shared out as the sheet's
+    // widths share the page. Where the page cannot hold them every font prints smaller.
+    void sizeColumns()
+    {
+        if (cols_.empty())
+            return;
+        const double gap = dev_.textWidth(QStringLiteral(" "));
+        std::vector<double> need(cols_.size(), 0.0);
+        auto measure = [&](size_t k, const QString& text) {
+            if (!text.trimmed().isEmpty())
+                need[k] = std::max(need[k], dev_.textWidth(text) + 2 * gap);
+        };
+        for (int r : rowList_) {
+            if (sheet_.isNoteRow(r))
+                continue;
+            for (size_t k = 0; k < cols_.size(); ++k) {
+                const SheetFont& f = sheet_.fontRC(r, cols_[k].col);
+                dev_.setFontBold(opt_.gridLook ? f.bold : body_.bold);
+                dev_.setFontItalic(opt_.gridLook ? f.italic : body_.italic);
+                measure(k, sheet_.textRC(r, cols_[k].col));
+            }
+        }
+        if (opt_.columnHeadings) {
+            dev_.setFontBold(true);
+            dev_.setFontItalic(body_.italic);
+            for (size_t k = 0; k < cols_.size(); ++k)
+                for (const QString& line : sheet_.colText(cols_[k].col).split(QLatin1Char('\n')))
+                    measure(k, line.trimmed());
+        }
+        dev_.setFont(body_);
+        double needed = 0, shares = 0;
+        for (size_t k = 0; k < cols_.size(); ++k) {
+            needed += need[k];
+            shares += std::max(sheet_.colWidth(cols_[k].col), 1);
+        }
+        const double right = area_.right;
+        double f = 1, spare = right - needed;
+        if (needed > right) {
+            // A smaller font is not quite its share of the width: a little smaller still.
+            f = std::max(0.25, right / needed * 0.98);
+            spare = 0;
+        }
+        scale_ = f;
+        double at = 0;
+        for (size_t k = 0; k < cols_.size(); ++k) {
+            const double w = f * need[k] + spare * std::max(sheet_.colWidth(cols_[k].col), 1) / shares;
+            cols_[k].start = std::round(at);
+            cols_[k].end = std::round(at + w);
             at += w;
         }
     }
@@ -337,6 +394,7 @@ private:
     PrintFont body_;
     PrintArea area_;
     int step_ = 0;
+    double scale_ = 1;  // of every font, where the page cannot hold the columns
     std::vector<Column> cols_;
     std::vector<int> rowList_;
     bool laidOut_ = false;

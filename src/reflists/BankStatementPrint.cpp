@@ -5,8 +5,10 @@
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <cmath>
@@ -45,6 +47,8 @@ public:
         title_ = QStringLiteral("Bank Account  ") + names(0) + QString(5, QLatin1Char(' ')) + names(1)
             + QString(5, QLatin1Char(' ')) + names(2) + QString(12, QLatin1Char(' '))
             + FormatMediumDate(app_.today());
+        if (lh_ > 0)
+            layOut();
         result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines);
 
         if (lh_ <= 0 || right_ <= 0 || bottom_ <= 0) {
@@ -75,18 +79,42 @@ private:
 
     // Column 2 starts at its position, column 6 is centred in a box "ZI" wide, the others
     // end at theirs.
+    TextPlace placeOf(int c) const
+    {
+        return c == 2 ? TextPlace{TextPlace::Start, 0}
+             : c == 6 ? TextPlace{TextPlace::Centre, zi_ / 2}
+                      : TextPlace{TextPlace::End, 0};
+    }
     void place(int c, const QString& text)
     {
         if (c < 1 || c > int(p_.size()))
             return;
-        const double w = dev_.textWidth(text);
-        if (c == 2)
-            dev_.setCurrentX(p_[1]);
-        else if (c == 6)
-            dev_.setCurrentX(p_[5] + (zi_ - w) / 2);
-        else
-            dev_.setCurrentX(p_[size_t(c - 1)] - w);
+        dev_.setCurrentX(cols_.x(c, dev_.textWidth(text), placeOf(c)));
         dev_.print(text, false);
+    }
+
+    // Each column as far from the one before as its widest entry and heading need; the fonts
+    // smaller where the page cannot hold them.
+    void layOut()
+    {
+        const int n = std::min(grid_.maxCol(), int(p_.size()));
+        cols_ = PrintColumns(std::vector<double>(p_.begin(), p_.end()), right_, 0);
+        const auto texts = [&](int r) {
+            std::vector<std::pair<int, QString>> t;
+            for (int c = 1; c <= n; ++c)
+                t.emplace_back(c, r ? grid_.textRC(r, c) : grid_.colText(c).trimmed());
+            return t;
+        };
+        const auto at = [this](int c) { return placeOf(c); };
+        for (int r = 1; r <= grid_.maxRow(); ++r)
+            cols_.addLine(dev_, texts(r), at);
+        dev_.setFontBold(true);
+        cols_.addLine(dev_, texts(0), at);
+        dev_.setFontBold(false);
+        cols_.fitTo(dev_);
+        for (size_t i = 0; i < p_.size(); ++i)
+            p_[i] = cols_.at(int(i) + 1);
+        lh_ = std::max(1, printerLineStep(dev_));
     }
 
     void heading()
@@ -98,10 +126,19 @@ private:
         dev_.setCurrentY(0);
         dev_.setCurrentX(right_ * 0.001);
         dev_.print(title_, false);
+        const double titleEnd = right_ * 0.001 + dev_.textWidth(title_) + dev_.textWidth(QStringLiteral("  "));
         dev_.setFontSize(bodySize_);
         dev_.setFontBold(false);
-        dev_.setCurrentX(p_[6]);
-        dev_.print(QStringLiteral("Page  ") + StrNumber(double(page_)), true);
+        // The page number beside the title where the page holds it, else on the line under it.
+        const QString pageText = QStringLiteral("Page  ") + StrNumber(double(page_));
+        const double pageAt = std::max(double(p_[6]), titleEnd);
+        if (pageAt + dev_.textWidth(pageText) > right_) {
+            dev_.setCurrentY(double(lh_));
+            dev_.setCurrentX(right_ - dev_.textWidth(pageText));
+        } else {
+            dev_.setCurrentX(pageAt);
+        }
+        dev_.print(pageText, true);
         line_ = 3;
         dev_.setCurrentY(double(lh_) * line_);
         dev_.setFontBold(true);
@@ -160,6 +197,7 @@ private:
     int lh_ = 0;
     double zi_ = 0;
     std::array<double, 7> p_{};
+    PrintColumns cols_;
     QString title_;
     int page_ = 1;
     int line_ = 1;

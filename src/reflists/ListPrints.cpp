@@ -8,6 +8,7 @@
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include <array>
@@ -68,7 +69,20 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
     ListPrint p(app, dev, QStringLiteral("ASX Codes List"));
     if (!p.start(printerFont(app.print, false)))
         return p.result;
-    const std::array<double, 6> q = {p.at(0.001), p.at(0.1), p.at(0.48), p.at(0.58), p.at(0.78), p.at(0.88)};
+    std::array<double, 6> q = {p.at(0.001), p.at(0.1), p.at(0.48), p.at(0.58), p.at(0.78), p.at(0.88)};
+    const auto [first, last] = rowsToPrint(app, grid);
+    {
+        // Two entries to a line: each code and name may stand on either side.
+        PrintColumns cols({q[0], q[1], q[2], q[3]}, p.right, 0);
+        for (int r = first; r <= last; ++r)
+            cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
+        dev.setFontBold(true);
+        cols.addRow(dev, {QStringLiteral("Code"), QStringLiteral("Security"), QStringLiteral("Code"), QStringLiteral("Security")});
+        dev.setFontBold(false);
+        p.fit(cols);
+        for (size_t k = 0; k < 4; ++k)
+            q[k] = cols.at(int(k) + 1);
+    }
     const QString title = list == CodeListKind::Asx ? QStringLiteral("ASX CODES LIST")
                                                              : QStringLiteral("MISCELLANEOUS CODES LIST");
     const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
@@ -90,7 +104,6 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
     };
     heading();
     bool left = true;
-    const auto [first, last] = rowsToPrint(app, grid);
     for (int r = first; r <= last && dev.ok(); ++r) {
         p.put(left ? q[0] : q[2], grid.textRC(r, 1));
         p.put(left ? q[1] : q[3], grid.textRC(r, 2));
@@ -170,6 +183,22 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
         c[i] = p.right * at[i] + app.print.PPLft;
     const QStringList heads = {QStringLiteral("Code"), QStringLiteral("Advisor"), QStringLiteral("Phone No"),
                                QStringLiteral("Company"), QStringLiteral("Address"), QStringLiteral("City/Postcode")};
+    const int cols = std::min(grid.maxCol(), 6);
+    {
+        PrintColumns fitted(std::vector<double>(c.begin(), c.end()), p.right, 0);
+        for (int r = 1; r <= grid.maxRow(); ++r) {
+            QStringList texts;
+            for (int col = 1; col <= cols; ++col)
+                texts << grid.textRC(r, col);
+            fitted.addRow(dev, texts);
+        }
+        dev.setFontBold(true);
+        fitted.addRow(dev, heads);
+        dev.setFontBold(false);
+        p.fit(fitted);
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = fitted.at(int(i) + 1);
+    }
     auto heading = [&] {
         if (p.page > 1)
             dev.newPage();
@@ -186,7 +215,6 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
         p.toLine(BrokerFirstLine);
     };
     heading();
-    const int cols = std::min(grid.maxCol(), 6);
     for (int r = 1; r <= grid.maxRow() && dev.ok(); ++r) {
         for (int col = 1; col <= cols; ++col)
             p.put(c[size_t(col - 1)], grid.textRC(r, col));

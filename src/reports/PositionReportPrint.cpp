@@ -2,10 +2,12 @@
 #include "core/Format.h"
 #include "core/PrintState.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "print/ReportStyles.h"
 #include <QSet>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +20,18 @@ bool is(const QString& key, const char* name) { return key == QLatin1String(name
 // The first four characters of a text of at least four, else empty.
 QString classOf(const QString& text) { return text.size() >= 4 ? text.left(4) : QString(); }
 
+// The valuation's heading sets, columns 1 to 11, first line and second line: holdings (also at
+// the start), bank accounts, term deposits.
+using ValueHeadingSet = std::array<std::array<const char*, 2>, 11>;
+const std::array<ValueHeadingSet, 3> ValueHeadingSets = {{
+    {{{"ASX", "Code"}, {"", "Security"}, {"Purchase", "Date"}, {"", "Units"}, {"Unit", "Cost"}, {"Total", "Cost"},
+      {"Market", "Price"}, {"Market", "Value"}, {"Profit/Loss", "+/- "}, {"Profit/Loss", "%"}, {"%", "Assets"}}},
+    {{{"", "Code"}, {"", "Account Type"}, {"", "Date"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", "Balance"},
+      {"", ""}, {"", ""}, {"", "% Assets"}}},
+    {{{"", "Code"}, {"", "Deposit Type"}, {"Purchase", "Date"}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+      {"", "Amount"}, {"", ""}, {"", ""}, {"", "% Assets"}}},
+}};
+
 // One copy's state and the routines of the page layout.
 class Engine {
 public:
@@ -28,6 +42,7 @@ public:
     bool start()
     {
         dev_.setOrientation(job_.ps.RepOrient);
+        dev_.setFontScale(1);
         dev_.setFont(printerFont(job_.ps, false));
         dev_.setDrawWidth(1);
         const PrintArea area = applyPageMargins(dev_, job_.ps);
@@ -43,6 +58,7 @@ public:
         const QString& cap = job_.caption;
         const qsizetype at = cap.indexOf(QLatin1Char('@'));
         title_ = at >= 0 ? cap.left(at) : cap;
+        layOut();
         return true;
     }
 
@@ -81,11 +97,17 @@ private:
     }
 
     void line(const QString& text) { dev_.print(text, true); }
-    void emptyLine() { dev_.newLine(); }
+    void emptyLine()
+    {
+        if (!dry_)
+            dev_.newLine();
+    }
 
     // A rule in black at the current line; the text colour stays as it was.
     void rule(int from, int to)
     {
+        if (dry_)
+            return;
         const QColor kept = dev_.foreColor();
         dev_.setForeColor(Qt::black);
         const double y = dev_.currentY();
@@ -103,9 +125,76 @@ private:
     // Where a cell or heading of column j starts: columns 1 and 2 (1 only for the unrealised
     // gains report) from their positions, later ones ending at theirs.
     bool leftColumn(int j) const { return key("HowMuch") ? j == 1 : j <= 2; }
-    double placed(int j, const QString& text) const
+    TextPlace cellPlace(int j) const { return {leftColumn(j) ? TextPlace::Start : TextPlace::End, 0}; }
+    double placed(int j, const QString& text) const { return cols_.x(j, dev_.textWidth(text), cellPlace(j)); }
+    // The security names, which may be cut to fit beside the figures.
+    bool nameColumn(int j) const { return j == 2 && !key("HowMuch"); }
+
+    // The columns where the layout places them, moved as far as the report's texts and
+    // headings need at the fonts in force (PrintColumns), every row measured in the style it
+    // prints in; the fonts made smaller where the page is too narrow for them.
+    void layOut()
     {
-        return leftColumn(j) ? pos(j) : pos(j) - dev_.textWidth(text);
+        select(ReportElement::BodyText);
+        cols_ = PrintColumns(std::vector<double>(pos_.begin() + 1, pos_.end()), double(W_),
+                             dev_.textWidth(QStringLiteral(" ")));
+        dry_ = true;
+        // The page heading of a valuation opens its holdings.
+        section_ = valuation() ? QStringLiteral("Holdings") : QStringLiteral("Start");
+        const Sheet& s = job_.SS1;
+        for (int i = 1; i <= s.maxRow(); ++i) {
+            if (s.rowTag(i) == ScreenOnlyRow || s.isNoteRow(i))
+                continue;
+            const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
+            if (!act(c1, c2))
+                continue;
+            const bool ordinary = style_ == ReportElement::BodyText;
+            cols_.addLine(dev_, rowTexts(i), [this](int j) { return cellPlace(j); },
+                          [this, ordinary](int j) { return ordinary && nameColumn(j); });
+        }
+        rulePending_ = noMoreBreaks_ = blankAfter_ = false;
+        dry_ = false;
+
+        select(ReportElement::ColumnHeadings);
+        if (valuation()) {
+            // Centred on a band as wide as "Profit/Loss" that ends at the column's position.
+            const TextPlace band{TextPlace::Centre, -dev_.textWidth(QStringLiteral("Profit/Loss")) / 2};
+            for (int set = 0; set < int(ValueHeadingSets.size()); ++set)
+                for (int j = 1; j <= std::min(s.maxCol(), 11); ++j) {
+                    const auto& h = ValueHeadingSets[size_t(set)][size_t(j - 1)];
+                    cols_.addHeading(j, {QString::fromLatin1(h[0]), QString::fromLatin1(h[1])},
+                                     j <= 2 ? cellPlace(j) : band, dev_, set);
+                }
+        } else {
+            for (int j = 1; j <= s.maxCol(); ++j) {
+                if (!columnPrinted(j))
+                    continue;
+                const QStringList lines = key("GSTRep") ? QStringList{s.colText(j)}
+                    : j <= PrintHeadingTable::Columns   ? QStringList{heads_.at(j, 0), heads_.at(j, 1)}
+                                                        : QStringList{};
+                cols_.addHeading(j, lines, cellPlace(j), dev_);
+            }
+        }
+        dev_.setFontScale(cols_.fit());
+        for (size_t k = 1; k < pos_.size(); ++k)
+            pos_[k] = cols_.at(int(k));
+    }
+
+    // The cells of row i that print, by column.
+    std::vector<std::pair<int, QString>> rowTexts(int i) const
+    {
+        const Sheet& s = job_.SS1;
+        const QString c2 = s.textRC(i, 2);
+        std::vector<std::pair<int, QString>> texts;
+        for (int j = 1; j <= s.maxCol(); ++j) {
+            const QString text = s.textRC(i, j);
+            if (text.trimmed().isEmpty() || !columnPrinted(j))
+                continue;
+            if (j == 1 && text.trimmed() == QLatin1String("Total") && c2.trimmed().isEmpty())
+                continue;
+            texts.emplace_back(j, text);
+        }
+        return texts;
     }
 
     bool columnPrinted(int j) const { return !(key("TransRep") && !col11Shown_ && j >= 11); }
@@ -134,27 +223,13 @@ private:
             continuedNote_ = false;
         } else if (key("GSTRep")) {
             select(ReportElement::ColumnHeadings);
-            const Sheet& s = job_.SS1;
-            for (int j = 1; j <= s.maxCol(); ++j) {
-                const QString h = s.colText(j);
-                dev_.setCurrentX(placed(j, h));
-                dev_.print(h, j >= 3);
-            }
+            cols_.printHeadings(dev_, [this] { emptyLine(); });
             emptyLine();
             headingRule();
         } else if (section_ == QLatin1String("Start") || section_ == QLatin1String("Holdings")
                    || section_ == QLatin1String("HOLD")) {
             select(ReportElement::ColumnHeadings);
-            for (int l = 0; l < 2; ++l) {
-                for (int j = 1; j <= job_.SS1.maxCol(); ++j) {
-                    if (!columnPrinted(j))
-                        continue;
-                    const QString h = j <= PrintHeadingTable::Columns ? heads_.at(j, l) : QString();
-                    dev_.setCurrentX(placed(j, h));
-                    dev_.print(h, false);
-                }
-                emptyLine();
-            }
+            cols_.printHeadings(dev_, [this] { emptyLine(); });
             emptyLine();
             headingRule();
             if (section_ != QLatin1String("Start"))
@@ -176,6 +251,8 @@ private:
 
     void valueHeadings()
     {
+        if (dry_)
+            return;
         select(ReportElement::ColumnHeadings);
         fillValueHeadings();
         if (section_ == QLatin1String("Start")) {
@@ -190,43 +267,30 @@ private:
             line(QStringLiteral("(") + section_ + QStringLiteral("  -continued)"));
         }
         select(ReportElement::ColumnHeadings);
-        const double half = dev_.textWidth(QStringLiteral("Profit/Loss")) / 2;
-        for (int l = 0; l < 2; ++l) {
-            for (int j = 1; j <= job_.SS1.maxCol(); ++j) {
-                const QString h = j <= PrintHeadingTable::Columns ? heads_.at(j, l) : QString();
-                dev_.setCurrentX(j <= 2 ? pos(j) : pos(j) - half - dev_.textWidth(h) / 2);
-                dev_.print(h, false);
-            }
-            emptyLine();
-        }
+        cols_.printHeadings(dev_, [this] { emptyLine(); }, valueSet_);
     }
 
+    // The heading set of the section; any other section keeps the set in force.
     void fillValueHeadings()
     {
-        using Set = std::array<std::array<const char*, 2>, 11>;
-        static const Set holdings{{{"ASX", "Code"}, {"", "Security"}, {"Purchase", "Date"}, {"", "Units"},
-                                   {"Unit", "Cost"}, {"Total", "Cost"}, {"Market", "Price"}, {"Market", "Value"},
-                                   {"Profit/Loss", "+/- "}, {"Profit/Loss", "%"}, {"%", "Assets"}}};
-        static const Set banks{{{"", "Code"}, {"", "Account Type"}, {"", "Date"}, {"", ""}, {"", ""}, {"", ""},
-                                {"", ""}, {"", "Balance"}, {"", ""}, {"", ""}, {"", "% Assets"}}};
-        static const Set deposits{{{"", "Code"}, {"", "Deposit Type"}, {"Purchase", "Date"}, {"", ""}, {"", ""},
-                                   {"", ""}, {"", ""}, {"", "Amount"}, {"", ""}, {"", ""}, {"", "% Assets"}}};
-        const Set* set = nullptr;
         if (section_ == QLatin1String("Start") || section_ == QLatin1String("Holdings"))
-            set = &holdings;
+            valueSet_ = 0;
         else if (section_ == QLatin1String("Bank Accounts"))
-            set = &banks;
+            valueSet_ = 1;
         else if (section_ == QLatin1String("Term Deposits"))
-            set = &deposits;
-        if (!set)
+            valueSet_ = 2;
+        else
             return;
+        const ValueHeadingSet& set = ValueHeadingSets[size_t(valueSet_)];
         for (int j = 1; j <= 11; ++j)
             for (int l = 0; l < 2; ++l)
-                heads_.at(j, l) = QString::fromLatin1((*set)[size_t(j - 1)][size_t(l)]);
+                heads_.at(j, l) = QString::fromLatin1(set[size_t(j - 1)][size_t(l)]);
     }
 
     void headingRule()
     {
+        if (dry_)
+            return;
         dev_.setForeColor(Qt::black);
         dev_.setDrawWidth(3);
         const double y = dev_.currentY();
@@ -438,12 +502,7 @@ private:
             || style_ == ReportElement::OverallTotals;
         std::vector<LineText> texts;
         std::vector<int> cols;
-        for (int j = 1; j <= s.maxCol(); ++j) {
-            const QString text = s.textRC(i, j);
-            if (text.trimmed().isEmpty() || !columnPrinted(j))
-                continue;
-            if (j == 1 && text.trimmed() == QLatin1String("Total") && c2.trimmed().isEmpty())
-                continue;
+        for (const auto& [j, text] : rowTexts(i)) {
             texts.push_back({text, placed(j, text), leftColumn(j), s.isNumber(i, j)});
             cols.push_back(j);
         }
@@ -486,6 +545,9 @@ private:
     PrintHeadingTable heads_;
     qint32 W_ = 0, H_ = 0, lft_ = 0;
     std::vector<double> pos_;  // [0] unused
+    PrintColumns cols_;
+    int valueSet_ = 0;   // the valuation heading set in force
+    bool dry_ = false;   // rows are being measured, not printed
     QString title_;
     QString section_;
     int page_ = 1;

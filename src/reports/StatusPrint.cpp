@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "print/ReportStyles.h"
@@ -113,15 +114,110 @@ private:
         }
         busy_.emplace(shell());
         dev_.setOrientation(ps.RepOrient);
+        dev_.setFontScale(1);
         const PrintArea area = applyPageMargins(dev_, ps);
         W_ = area.right;
         H_ = area.bottom;
         left_ = area.left;
         for (double f : fractions)
             x_.push_back(f == WholeWidth ? double(W_) : std::nearbyint(double(W_) * f));
+        if (choice_.PrnSales || choice_.PrnDivs || choice_.PrnHoldings)
+            layOut();
         page_ = 1;
         return true;
     }
+
+    // The columns where the layout places them, moved as far as the report's rows and
+    // headings need at the fonts in force (PrintColumns), each row measured in the style it
+    // prints in; the fonts made smaller where the page is too narrow for them.
+    void layOut()
+    {
+        cols_ = PrintColumns(x_, double(W_), 0);
+        setElement(ReportElement::ColumnHeadings);
+        bandHalf_ = dev_.textWidth(ProfitLoss) / 2;
+        dry_ = true;
+        for (int r = 1; r <= grid_.maxRow(); ++r) {
+            if (grid_.isNoteRow(r) || (key_ == QLatin1String("RealCG") && r <= 2))
+                continue;
+            if (!classify(r, cut4(grid_.textRC(r, 1)), cut4(grid_.textRC(r, 2))))
+                continue;
+            const bool ordinary = element_ == ReportElement::BodyText;
+            cols_.addLine(dev_, rowTexts(r), [this](int c) { return textPlace(cellPlace(c)); },
+                          [this, ordinary](int c) { return ordinary && c == 2 && key_ != QLatin1String("RealCG"); });
+        }
+        dry_ = false;
+        section_.clear();
+        sectionStart_ = 1;
+        headingRow_ = closingRule_ = revalMarker_ = false;
+        // The rows a page header repeats, as it prints them.
+        setElement(ReportElement::ColumnHeadings);
+        for (int r : repeatedRows())
+            cols_.addLine(dev_, rowTexts(r, true), [this](int c) { return textPlace(repeatPlace(c)); });
+        if (key_ == QLatin1String("RealCG")) {
+            for (int c = 1; c <= std::min(lastCol(), 16); ++c)
+                cols_.addHeading(c, realisedGainsHeading(c), textPlace(realisedGainsPlace(c)), dev_);
+        } else if (SingleGraphReport(rc_)) {
+            for (int c = 1; c <= lastCol(); ++c)
+                cols_.addHeading(c, gridHeading(c), textPlace(c > 2 ? Place::Right : Place::Left), dev_);
+        }
+        if (rc_.RepReval) {
+            // The footnote, on a line of its own from column 8.
+            setElement(ReportElement::BodyText);
+            dev_.setFontBold(false);
+            cols_.addLine(dev_, {{8, footnote_}}, [](int) { return TextPlace{}; });
+        }
+        dev_.setFontScale(cols_.fit());
+        for (size_t c = 0; c < x_.size(); ++c)
+            x_[c] = cols_.at(int(c) + 1);
+    }
+
+    TextPlace textPlace(Place place) const
+    {
+        switch (place) {
+        case Place::Left: return {TextPlace::Start, 0};
+        case Place::Right: return {TextPlace::End, 0};
+        case Place::Centred: break;
+        }
+        // Centred on the point half the width of "Profit/Loss" before the position.
+        return {TextPlace::Centre, -bandHalf_};
+    }
+
+    // The texts of row r that print, by column (a repeated row: trimmed).
+    std::vector<std::pair<int, QString>> rowTexts(int r, bool repeated = false) const
+    {
+        const bool totalWord = grid_.textRC(r, 1).trimmed() == QLatin1String("Total")
+                            && grid_.textRC(r, 2).trimmed().isEmpty();
+        std::vector<std::pair<int, QString>> texts;
+        for (int c = 1; c <= lastCol(); ++c) {
+            const QString text = grid_.textRC(r, c);
+            if (text.trimmed().isEmpty() || (c == 1 && totalWord && !repeated))
+                continue;
+            texts.emplace_back(c, repeated ? text.trimmed() : text);
+        }
+        return texts;
+    }
+
+    // The rows a page header may repeat above a section's rows.
+    std::vector<int> repeatedRows() const
+    {
+        std::vector<int> rows;
+        if (SingleGraphReport(rc_) || key_ == QLatin1String("RealCG"))
+            return rows;
+        const int count = key_ == QLatin1String("PFIncome") ? 4 : 2;
+        std::vector<int> starts{1};
+        if (key_ == QLatin1String("PStatusClsc"))
+            for (int r = 1; r <= grid_.maxRow(); ++r) {
+                const QString c1 = cut4(grid_.textRC(r, 1));
+                if (c1 == QLatin1String("SALE") || c1 == QLatin1String("DIVI"))
+                    starts.push_back(r);
+            }
+        for (int start : starts)
+            for (int r = start; r < start + count && r <= grid_.maxRow(); ++r)
+                if (!grid_.isNoteRow(r))
+                    rows.push_back(r);
+        return rows;
+    }
+    static Place repeatPlace(int c) { return c <= 2 ? Place::Left : Place::Right; }
 
     void closeBox()
     {
@@ -159,12 +255,7 @@ private:
 
     double placedAt(int c, const QString& text, Place place) const
     {
-        double at = x(c);
-        if (place == Place::Right)
-            at -= dev_.textWidth(text);
-        else if (place == Place::Centred)
-            at -= dev_.textWidth(ProfitLoss) / 2 + dev_.textWidth(text) / 2;
-        return at;
+        return cols_.x(c, dev_.textWidth(text), textPlace(place));
     }
 
     void put(int c, const QString& text, Place place)
@@ -181,8 +272,16 @@ private:
         dev_.print(text, true);
     }
 
+    void newLine()
+    {
+        if (!dry_)
+            dev_.newLine();
+    }
+
     void rule()
     {
+        if (dry_)
+            return;
         dev_.setForeColor(Qt::black);
         dev_.setDrawWidth(3);
         const double y = dev_.currentY();
@@ -224,14 +323,15 @@ private:
 
         setElement(ReportElement::ColumnHeadings);
         if (key_ == QLatin1String("RealCG")) {
-            realisedGainsHeadings();
+            cols_.printHeadings(dev_, [this] { dev_.newLine(); });
             dev_.newLine();
             rule();
             firstHeader_ = false;
             return;
         }
         if (SingleGraphReport(rc_)) {
-            gridHeadings();
+            cols_.printHeadings(dev_, [this] { dev_.newLine(); });
+            dev_.newLine();
         } else if (!firstHeader_) {
             if (key_ == QLatin1String("PFIncome")) {
                 for (int r = sectionStart_; r < sectionStart_ + 4; ++r)
@@ -253,7 +353,7 @@ private:
             rule();
     }
 
-    void realisedGainsHeadings()
+    QStringList realisedGainsHeading(int c) const
     {
         static const std::array<const char*, 16> line1 = {
             "ASX", "Buy", "Buy", "Buy", "Buy", "Indexed", "Sale", "Quantity", "Sale", "Sale", "Sale",
@@ -261,46 +361,25 @@ private:
         static const std::array<const char*, 16> line2 = {
             "Code", "Date", "Costs", "Cost", "Index", "Cost", "Date", "Sold", "Price", "Costs",
             "Proceeds", "Index", "Gain / Loss", "Gain / Loss", "", ""};
-        auto placeOf = [](int c) {
-            if (c == 1)
-                return Place::Left;
-            return (c == 6 || c == 13 || c == 14) ? Place::Centred : Place::Right;
-        };
-        for (int line = 0; line < 2; ++line) {
-            for (int c = 1; c <= std::min(lastCol(), 16); ++c) {
-                QString text = QString::fromLatin1(line == 0 ? line1[size_t(c - 1)] : line2[size_t(c - 1)]);
-                if (line == 1 && c == 15)
-                    text = RealisedGainsLessText(app_);
-                put(c, text, placeOf(c));
-            }
-            dev_.newLine();
-        }
+        return {QString::fromLatin1(line1[size_t(c - 1)]),
+                c == 15 ? RealisedGainsLessText(app_) : QString::fromLatin1(line2[size_t(c - 1)])};
+    }
+    static Place realisedGainsPlace(int c)
+    {
+        if (c == 1)
+            return Place::Left;
+        return (c == 6 || c == 13 || c == 14) ? Place::Centred : Place::Right;
     }
 
-    // The grid's own column headings, a two-line heading on two lines.
-    void gridHeadings()
+    // The grid's own heading of a column, its two lines.
+    QStringList gridHeading(int c) const
     {
-        const double y1 = dev_.currentY();
-        dev_.newLine();
-        const double y2 = dev_.currentY();
-        for (int c = 1; c <= lastCol(); ++c) {
-            const QString heading = grid_.colText(c);
-            if (heading.isEmpty())
-                continue;
-            const int lf = int(heading.indexOf(QLatin1Char('\n')));
-            QString l1 = lf < 0 ? heading : heading.left(lf);
-            if (l1.endsWith(QLatin1Char('\r')))
-                l1.chop(1);
-            const QString l2 = lf < 0 ? QString() : heading.mid(lf + 1);
-            const Place place = c > 2 ? Place::Right : Place::Left;
-            dev_.setCurrentY(y1);
-            put(c, l1, place);
-            dev_.newLine();
-            dev_.setCurrentY(y2);
-            put(c, l2, place);
-            dev_.newLine();
-        }
-        dev_.newLine();
+        const QString heading = grid_.colText(c);
+        const int lf = int(heading.indexOf(QLatin1Char('\n')));
+        QString l1 = lf < 0 ? heading : heading.left(lf);
+        if (l1.endsWith(QLatin1Char('\r')))
+            l1.chop(1);
+        return {l1, lf < 0 ? QString() : heading.mid(lf + 1)};
     }
 
     void repeatRow(int r)
@@ -310,7 +389,7 @@ private:
         for (int c = 1; c <= lastCol(); ++c) {
             const QString text = grid_.textRC(r, c).trimmed();
             if (!text.isEmpty())
-                put(c, text, c <= 2 ? Place::Left : Place::Right);
+                put(c, text, repeatPlace(c));
         }
         dev_.newLine();
     }
@@ -355,7 +434,7 @@ private:
         } else if (key_ == QLatin1String("Reval") || key_ == QLatin1String("RealCG")) {
             if (c2 == QLatin1String("TOTA")) {
                 setElement(ReportElement::OverallTotals);
-                dev_.newLine();
+                newLine();
                 closingRule_ = true;
                 rule();
             } else {
@@ -478,16 +557,11 @@ private:
             if (!classify(r, c1, c2))
                 continue;
             shown = true;
-            const bool totalWord = grid_.textRC(r, 1).trimmed() == QLatin1String("Total")
-                                && grid_.textRC(r, 2).trimmed().isEmpty();
             std::vector<LineText> texts;
             std::vector<int> cols;
-            for (int c = 1; c <= lastCol(); ++c) {
-                const QString text = grid_.textRC(r, c);
+            for (const auto& [c, text] : rowTexts(r)) {
                 if (text.trimmed() == QLatin1String("Revaluation"))
                     revalMarker_ = true;
-                if ((c == 1 && totalWord) || text.trimmed().isEmpty())
-                    continue;
                 texts.push_back({text, placedAt(c, text, cellPlace(c)), cellPlace(c) == Place::Left,
                                  grid_.isNumber(r, c)});
                 cols.push_back(c);
@@ -510,9 +584,11 @@ private:
                 header(false);
                 continue;
             }
+            // The footnote on a line of its own: on the next row's line it would print over
+            // that row's figures.
             if (rc_.RepReval && revalMarker_) {
                 dev_.setCurrentX(x(8));
-                dev_.print(footnote_, false);
+                dev_.print(footnote_, true);
                 revalMarker_ = false;
             }
         }
@@ -586,6 +662,9 @@ private:
     std::optional<BusyPointer> busy_;
     qint32 W_ = 0, H_ = 0, left_ = 0;
     std::vector<double> x_;
+    PrintColumns cols_;
+    double bandHalf_ = 0;  // half the width of "Profit/Loss" in the column headings
+    bool dry_ = false;     // rows are being measured, not printed
     int page_ = 1;
     int pagesPrinted_ = 0;
     int element_ = ReportElement::BodyText;

@@ -4,6 +4,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/Sorts.h"
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "core/FolderIndex.h"
@@ -171,13 +172,28 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
     dev.setFont(printerFont(app.print, false));
     dev.setForeColor(Qt::black);
     const PrintArea area = applyPageMargins(dev, app.print);
-    std::array<double, Columns> x{};
-    for (int c = 0; c < Columns; ++c)
-        x[size_t(c)] = area.right * PrintPlaces[size_t(c)];
-    auto line = [&](const std::array<QString, Columns>& texts) {
+    auto texts = [&sheet](int r) {
+        QStringList t;
+        for (int c = 1; c <= Columns; ++c)
+            t << (r ? sheet.textRC(r, c) : sheet.colText(c)).trimmed();
+        return t;
+    };
+    // Each column as far from the one before as its longest name needs.
+    std::vector<double> at;
+    for (double f : PrintPlaces)
+        at.push_back(std::nearbyint(area.right * f));
+    PrintColumns cols(at, area.right, 0);
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if (!sheet.isNoteRow(r))
+            cols.addRow(dev, texts(r));
+    dev.setFontBold(true);
+    cols.addRow(dev, texts(0));
+    dev.setFontBold(false);
+    cols.fitTo(dev);
+    auto line = [&](const QStringList& t) {
         for (int c = 0; c < Columns; ++c) {
-            dev.setCurrentX(x[size_t(c)]);
-            dev.print(texts[size_t(c)].trimmed(), false);
+            dev.setCurrentX(cols.at(c + 1));
+            dev.print(t[c], false);
         }
         dev.newLine();
     };
@@ -188,7 +204,7 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
     dev.print(QStringLiteral("Results of Search for ") + code);
     dev.print(app.today().toString(QStringLiteral("d/M/yy")));
     dev.newLine();
-    line({sheet.colText(1), sheet.colText(2), sheet.colText(3), sheet.colText(4)});
+    line(texts(0));
     dev.newLine();
     dev.setFontBold(false);
     dev.setFontUnderline(false);
@@ -201,7 +217,7 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
             dev.newLine();
             continue;
         }
-        line({sheet.textRC(r, 1), sheet.textRC(r, 2), sheet.textRC(r, 3), sheet.textRC(r, 4)});
+        line(texts(r));
     }
 
     if (dev.ok() && dev.endDoc())

@@ -27,6 +27,7 @@
 #include "core/LeftOutRows.h"
 #include "core/SheetExport.h"
 #include "reports/PositionBuilderFixture.h"
+#include "reports/ReportsAsWindowsBuild.h"
 #include "reports/StatusRecords.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
@@ -142,56 +143,17 @@ protected:
         return false;
     }
 
-    static bool periodKey(const QString& key)
-    {
-        return QStringList{"Holdings", "Reval", "Perform", "PFIncome", "RealCG", "PStatusClsc"}.contains(key);
-    }
+    static bool periodKey(const QString& key) { return IsPeriodReportKey(key); }
 
     // The report built as its window builds it: its reads gathered, its grid marked.
     void buildReport(const QString& key)
     {
         sheet.clear();
         GridBuildReads reads;
-        if (!periodKey(key)) {
-            app.report.RepKey = key;
-            rep.MVFile = "05JUL04.mv";
-            rep.RepDate = "5/7/04";
-            rep.PriceDateYmd = "20040705";
-            rep.gains = {.IndexNo = 123.4f, .BrokeragePct = 2, .TaxDednPct = Money::fromInt(50), .WithLosses = false};
-            const std::map<QString, std::function<void(PositionReport&)>> builders = {
-                {"CStatus", ShowEQYStatus}, {"OptStat", ShowOptStatus}, {"Value", ShowValue},
-                {"ValueInd", ShowValue},    {"HowMuch", ShowHowMuch},   {"TransRep", ShowTrans},
-                {"GSTRep", ShowGSTReport},  {"BankRep", ShowBanks}};
-            // Set up, built and finished as the window does it, in the default report style.
-            const PositionReportKey* k = FindPositionReportKey(key);
-            ASSERT_NE(k, nullptr);
-            rep.RepKey = k->key;
-            SetUpPositionGrid(rep, *k, HeadingsFor(*k, rep.RepDate, app.settings.TaxDednPct, app.settings.LimitBanks));
-            rep.caption = PositionCaption(*k, rep.RepDate);
-            builders.at(key)(rep);
-            FinishPositionGrid(rep, *k);
-        } else {
-            ReportContext& rc = app.report;
-            rc.RepKey = key;
-            rc.RepReval = key == "Reval";
-            rc.RepPerform = key == "Perform";
-            rc.RepHoldings = key == "Holdings" || key == "Reval";
-            rc.AllTrans = true;
-            rc.RepDate = "5/7/04";
-            period = PeriodReport{};
-            period.BeginPriceFile = "01JUL03.mv";
-            period.BeginPriceDate = "1/7/03";
-            period.BeginPriceYmd = "20030701";
-            period.EndPriceFile = "05JUL04.mv";
-            period.EndPriceDate = "5/7/04";
-            sheet.setMaxRow(1);
-            PeriodReportBuild b{app, sheet, period};
-            const std::map<QString, PeriodReportBuilder> builders = {
-                {"Holdings", ShowCurrHold}, {"Reval", ShowCurrHold},        {"Perform", ShowPerform},
-                {"PFIncome", ShowPFIncome}, {"RealCG", [](PeriodReportBuild& b) { ShowRealCapGain(b); }},
-                {"PStatusClsc", [](PeriodReportBuild& b) { ShowClassicStatus(b); }}};
-            builders.at(key)(b);
-        }
+        if (periodKey(key))
+            BuildPeriodReport(app, sheet, period, key);
+        else
+            BuildPositionReport(app, rep, key);
         // What the window keeps of the build: the position report's own, for its commands.
         std::vector<files::LinkAway> last;
         reads.finish(sheet, periodKey(key) ? last : rep.LeftOut);

@@ -166,28 +166,31 @@ TEST_F(PositionPrintTest, EquityStatusTotalsStandBetweenRulesInOverallTotals)
         EXPECT_EQ(r.colour, QColor(Qt::black));
 }
 
-TEST_F(PositionPrintTest, ALongNameIsCutShortOfTheUnitsBesideIt)
+// A long name prints whole, in smaller type where the page needs it; one too long even for
+// half-size type is cut short of the units beside it. The figures print whole either way.
+TEST_F(PositionPrintTest, ALongNamePrintsWholeInSmallerTypeElseIsCutShortOfTheUnitsBesideIt)
 {
-    headings("CStatus");
     const QString name = QStringLiteral("AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID");
-    grid(9, {{"", "HOLDINGS :"},
-             {"AFI", "", "200", "5.0000", "1000.00", "6.00", "1200.00", "200.00 ", "20% "},
-             {"BHP", "BHP", "150", "20.0000", "3000.00", "30.00", "4500.00", "1500.00 ", "50% "}});
-    sheet.setText(2, 2, name);
-    ASSERT_TRUE(print("CStatus").ok);
-    // The name stops before the units; the units, and the short name, print whole.
-    const PrintedText* units = text("200");
-    ASSERT_NE(units, nullptr);
-    const PrintedText* cut = nullptr;
-    for (const auto& t : printer.record.texts)
-        if (t.baseline == units->baseline && std::abs(t.x - position("CStatus", 2)) < 1)
-            cut = &t;
-    ASSERT_NE(cut, nullptr);
-    EXPECT_LT(cut->text.size(), name.size());
-    EXPECT_TRUE(name.startsWith(cut->text)) << cut->text.toStdString();
-    EXPECT_FALSE(cut->text.isEmpty());
-    EXPECT_NE(text("BHP"), nullptr);
-    EXPECT_NE(text("150"), nullptr);
+    for (const QString& printed : {name, name + " " + name + " " + name}) {
+        SCOPED_TRACE(printed.size());
+        headings("CStatus");
+        grid(9, {{"", "HOLDINGS :"},
+                 {"AFI", "", "200", "5.0000", "1000.00", "6.00", "1200.00", "200.00 ", "20% "},
+                 {"BHP", "BHP", "150", "20.0000", "3000.00", "30.00", "4500.00", "1500.00 ", "50% "}});
+        sheet.setText(2, 2, printed);
+        ASSERT_TRUE(print("CStatus").ok);
+        const PrintedText* units = text("200");
+        ASSERT_NE(units, nullptr);
+        const PrintedText* shown = nullptr;
+        for (const auto& t : printer.record.texts)
+            if (t.baseline == units->baseline && t.text.startsWith("AUSTRALIAN"))
+                shown = &t;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text.size() < printed.size(), printed != name) << shown->text.toStdString();
+        EXPECT_TRUE(printed.startsWith(shown->text)) << shown->text.toStdString();
+        EXPECT_NE(text("BHP"), nullptr);
+        EXPECT_NE(text("150"), nullptr);
+    }
 }
 
 TEST_F(PositionPrintTest, EachKeyStylesItsRowsByTheTextsOfItsFirstTwoColumns)
@@ -392,11 +395,18 @@ TEST_F(PositionPrintTest, UnrealisedGainsPlaceColumnOneLeftAndCloseItsTotalsWith
     ASSERT_TRUE(print("HowMuch", "Unrealised Capital Gains / Loss Report  @  5/7/04").ok);
     // Column 2 ends at its position here.
     EXPECT_LT(text("1/7/03")->x, position("HowMuch", 2));
-    const auto totals = rules("HowMuch", 1, 12);
-    ASSERT_EQ(totals.size(), 1u);
-    EXPECT_LT(totals[0].y1, text("TOTALS:")->baseline);
-    // The heading rule under the headings, and once more after the last row.
-    const auto closing = rules("HowMuch", 1, 13);
-    ASSERT_EQ(closing.size(), 2u);
-    EXPECT_GT(closing[1].y1, text("TOTALS:")->baseline);
+    // From position 1: the heading rule under the headings to the last column, the rule over
+    // the totals to column 12, and the heading rule once more after the last row. (The
+    // columns stand where the headings at these fonts need them.)
+    std::vector<vemo::test::PrintedLine> fromOne;
+    for (const auto& l : printer.record.lines)
+        if (std::abs(l.x1 - position("HowMuch", 1)) < 1 && l.y1 == l.y2)
+            fromOne.push_back(l);
+    ASSERT_EQ(fromOne.size(), 3u);
+    const double baseline = text("TOTALS:")->baseline;
+    EXPECT_LT(fromOne[0].y1, text("BHP")->baseline);
+    EXPECT_EQ(fromOne[2].x2, fromOne[0].x2);
+    EXPECT_LT(fromOne[1].x2, fromOne[0].x2);
+    EXPECT_LT(fromOne[1].y1, baseline);
+    EXPECT_GT(fromOne[2].y1, baseline);
 }

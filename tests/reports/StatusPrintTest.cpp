@@ -270,30 +270,35 @@ TEST_F(Printed, HoldingsOverallRowPrintsAsTheClosingTotal)
     EXPECT_GE(rulesBetween, 1);
 }
 
-TEST_F(Printed, ALongNameStopsShortOfTheFiguresBesideIt)
+// A long name prints whole where the page has room for it beside the figures, the columns
+// after it moved on; one too long for the page is cut short of the figures, which print whole.
+TEST_F(Printed, ALongNamePrintsWholeWhereThePageHasRoomElseStopsShortOfTheFigures)
 {
     report("Holdings", false, false, true);
-    const char* name = "AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID SHARES";
-    build([name](PeriodReportBuild& b) {
-        putRow(b.SS1, 1, {"Equities"});
-        putRow(b.SS1, 2, {"AFI", name, "1/1/03", "1", "200", "8.0220", "22.00", "8022.00"});
-        b.SS1.setMaxCol(8);
-    });
-    vemo::test::RecordingPrinter printer;
-    auto dev = printer.device();
-    ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
-    const PrintRecord& rec = printer.record;
-    const PrintedText* date = rec.first("1/1/03");
-    ASSERT_NE(date, nullptr);
-    const PrintedText* cut = nullptr;
-    for (const auto& t : rec.texts)
-        if (t.baseline == date->baseline && t.text.startsWith("AUSTRALIAN"))
-            cut = &t;
-    ASSERT_NE(cut, nullptr);
-    EXPECT_LT(cut->text.size(), QString::fromLatin1(name).size());
-    EXPECT_TRUE(QString::fromLatin1(name).startsWith(cut->text));
-    for (const char* figure : {"200", "8.0220", "22.00", "8022.00"})
-        EXPECT_NE(rec.first(figure), nullptr) << figure;
+    const QString name = "AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID SHARES";
+    for (const QString& printed : {name, name + " " + name + " " + name}) {
+        SCOPED_TRACE(printed.size());
+        build([printed](PeriodReportBuild& b) {
+            putRow(b.SS1, 1, {"Equities"});
+            putRow(b.SS1, 2, {"AFI", printed, "1/1/03", "1", "200", "8.0220", "22.00", "8022.00"});
+            b.SS1.setMaxCol(8);
+        });
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
+        const PrintRecord& rec = printer.record;
+        const PrintedText* date = rec.first("1/1/03");
+        ASSERT_NE(date, nullptr);
+        const PrintedText* shown = nullptr;
+        for (const auto& t : rec.texts)
+            if (t.baseline == date->baseline && t.text.startsWith("AUSTRALIAN"))
+                shown = &t;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text.size() < printed.size(), printed != name) << shown->text.toStdString();
+        EXPECT_TRUE(printed.startsWith(shown->text));
+        for (const char* figure : {"200", "8.0220", "22.00", "8022.00"})
+            EXPECT_NE(rec.first(figure), nullptr) << figure;
+    }
 }
 
 TEST_F(Printed, WithoutPrinterFont2NothingIsPrinted)

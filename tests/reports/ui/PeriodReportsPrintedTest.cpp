@@ -91,14 +91,14 @@ TEST_F(PeriodReportsPrinted, RowsPrintInTheStyleTheirTextsCallFor)
         const char* text;
         int element;
         bool last = false;
-        bool cut = false;  // may be cut short of the figures beside it (the big test font)
+        bool cut = false;  // may be cut short of the figures beside it, or wrapped (the big test font)
     };
     const std::vector<std::vector<Row>> expected = {
         // classic status: section rows, heading rows, a sale, the sales totals, a code's
         // dividends total
         {{"SALES", 3}, {"Code", 4}, {"DDD", 5}, {"TOTALS:", 7}, {"DIVIDENDS", 3}, {"Total AAA", 6, false, true}},
         // realised gains: its own two heading lines, a sale, the totals
-        {{"ASX", 4}, {"Less 50.0%", 4}, {"DDD", 5, false, true}, {"TOTALS:", 7}},
+        {{"ASX", 4}, {"Less 50.0%", 4, false, true}, {"DDD", 5, false, true}, {"TOTALS:", 7}},
         // performance: the holdings section, a holding, the totals, the grid's own headings
         {{"Holdings", 3}, {"AAA", 5}, {"Totals", 7}, {"Gain", 4}},
         // income: the section rows, the heading rows, a dividend, the closing total
@@ -123,6 +123,9 @@ TEST_F(PeriodReportsPrinted, RowsPrintInTheStyleTheirTextsCallFor)
         w->psPrnt_Click();
         const PrintRecord& rec = printer.record;
         ASSERT_EQ(rec.jobs, 1);
+        // Every font of a report too wide for the page at these sizes prints smaller by one
+        // scale: a text's size over its style's tells the style.
+        double scale = 0;
         for (const Row& r : expected[k]) {
             std::vector<PrintedText> found = rec.find(QString::fromLatin1(r.text));
             if (r.cut && found.empty())
@@ -131,7 +134,10 @@ TEST_F(PeriodReportsPrinted, RowsPrintInTheStyleTheirTextsCallFor)
                         found.push_back(t);
             ASSERT_FALSE(found.empty()) << r.text;
             const PrintedText* t = r.last ? &found.back() : &found.front();
-            EXPECT_EQ(t->font.pointSizeF(), 6 + r.element) << r.text;
+            if (scale == 0)
+                scale = t->font.pointSizeF() / (6 + r.element);
+            EXPECT_LE(scale, 1.0);
+            EXPECT_NEAR(t->font.pointSizeF(), (6 + r.element) * scale, 0.01) << r.text;
         }
         EXPECT_EQ(rec.count("Vemo Investor Software"), 1);
         if (o.reval) {

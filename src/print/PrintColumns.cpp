@@ -1,0 +1,396 @@
+#include "print/PrintColumns.h"
+#include "print/PrintDevice.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+
+constexpr double Nowhere = -1e300;
+
+// How much of a text's width lies left and right of its anchor point.
+double leftShare(TextPlace::Anchor a) { return a == TextPlace::End ? 1 : a == TextPlace::Centre ? 0.5 : 0; }
+double rightShare(TextPlace::Anchor a) { return 1 - leftShare(a); }
+
+double leastOf(const PrintColumns::Text& t) { return t.least >= 0 ? std::min(t.width, t.least) : t.width; }
+
+// The words of a line, each with the blanks before it (the first without them).
+QStringList wordsOf(const QString& line)
+{
+    static const QRegularExpression word(QStringLiteral("\\s*\\S+"));
+    QStringList out;
+    auto it = word.globalMatch(line);
+    while (it.hasNext())
+        out << it.next().captured(0);
+    if (!out.isEmpty())
+        out[0] = out[0].trimmed();
+    return out;
+}
+
+} // namespace
+
+PrintColumns::PrintColumns(const std::vector<double>& positions, double right, double gap)
+    : right_(right), gap_(gap)
+{
+    spec_.push_back(0);
+    spec_.insert(spec_.end(), positions.begin(), positions.end());
+    pos_ = spec_;
+    widest_.assign(spec_.size(), 0);
+}
+
+void PrintColumns::addPair(const Text& a, const Text& b, std::map<PairKey, Widths>& to) const
+{
+    Widths& w = to[{a.col, b.col, a.place.offset - b.place.offset}];
+    w.full = std::max(w.full, rightShare(a.place.anchor) * a.width + leftShare(b.place.anchor) * b.width);
+    w.least = std::max(w.least, rightShare(a.place.anchor) * leastOf(a) + leftShare(b.place.anchor) * leastOf(b));
+}
+
+void PrintColumns::addLine(const std::vector<Text>& texts)
+{
+    std::vector<Text> line;
+    for (const Text& t : texts)
+        if (t.col >= 1 && t.col <= count() && t.width > 0)
+            line.push_back(t);
+    std::stable_sort(line.begin(), line.end(), [](const Text& a, const Text& b) { return a.col < b.col; });
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Text& t = line[i];
+        Reach& r = reach_[{t.col, t.place.offset}];
+        const double l = leftShare(t.place.anchor), rt = rightShare(t.place.anchor);
+        r.left.full = std::max(r.left.full, l * t.width);
+        r.left.least = std::max(r.left.least, l * leastOf(t));
+        r.right.full = std::max(r.right.full, rt * t.width);
+        r.right.least = std::max(r.right.least, rt * leastOf(t));
+        widest_[size_t(t.col)] = std::max(widest_[size_t(t.col)], t.width);
+        if (i > 0 && line[i - 1].col != t.col)
+            addPair(line[i - 1], t, pairs_);
+    }
+}
+
+void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<int, QString>>& texts,
+                           const std::function<TextPlace(int)>& placeOf, const std::function<bool(int)>& cut)
+{
+    // Texts printed in a larger font keep a larger blank between them.
+    gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
+    std::vector<Text> line;
+    for (const auto& [col, text] : texts) {
+        if (text.trimmed().isEmpty())
+            continue;
+        Text t{col, dev.textWidth(text), placeOf(col), -1};
+        // A name keeps its first letters whatever it gives up.
+        if (cut && cut(col))
+            t.least = dev.textWidth(text.trimmed().left(8));
+        line.push_back(t);
+    }
+    addLine(line);
+}
+
+void PrintColumns::addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place)
+{
+    std::vector<std::pair<int, QString>> line;
+    for (int k = 0; k < texts.size(); ++k)
+        line.emplace_back(k + 1, texts[k]);
+    addLine(dev, line, [place](int) { return place; });
+}
+
+void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set)
+{
+    if (col < 1 || col > count())
+        return;
+    bool any = false;
+    for (const QString& l : lines)
+        any = any || !l.trimmed().isEmpty();
+    if (!any)
+        return;
+    gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
+    Heading h;
+    h.place = place;
+    h.printed = lines;
+    for (const QString& line : lines) {
+        h.full = std::max(h.full, dev.textWidth(line));
+        const QStringList words = wordsOf(line);
+        const qsizetype n = words.size();
+        std::vector<double> runs(size_t(n * n), 0.0);
+        for (qsizetype a = 0; a < n; ++a) {
+            QString run = words[a].trimmed();
+            for (qsizetype b = a; b < n; ++b) {
+                if (b > a)
+                    run += words[b];
+                runs[size_t(a * n + b)] = dev.textWidth(run);
+            }
+            h.widestWord = std::max(h.widestWord, runs[size_t(a * n + a)]);
+        }
+        h.words.push_back(words);
+        h.runs.push_back(std::move(runs));
+    }
+    int& printed = headingLines_[set];
+    printed = std::max(printed, int(h.printed.size()));
+    headings_[{set, col}] = std::move(h);
+}
+
+QStringList PrintColumns::wrapped(const Heading& h, double width, double* widest) const
+{
+    QStringList out;
+    double most = 0;
+    for (size_t l = 0; l < h.words.size(); ++l) {
+        const QStringList& words = h.words[l];
+        const qsizetype n = words.size();
+        if (n == 0) {
+            out << QString();
+            continue;
+        }
+        qsizetype a = 0;
+        while (a < n) {
+            // As many words as fit, at least one.
+            qsizetype b = a;
+            while (b + 1 < n && h.runs[l][size_t(a * n + b + 1)] <= width)
+                ++b;
+            QString text = words[a].trimmed();
+            for (qsizetype k = a + 1; k <= b; ++k)
+                text += words[k];
+            out << text;
+            most = std::max(most, h.runs[l][size_t(a * n + b)]);
+            a = b + 1;
+        }
+    }
+    if (widest)
+        *widest = most;
+    return out;
+}
+
+std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap) const
+{
+    std::vector<Text> texts;
+    for (const auto& [key, h] : headings_) {
+        if (key.first != set)
+            continue;
+        const int col = key.second;
+        double width = h.full;
+        // A heading wider than what its column prints wraps to that width (or its widest word).
+        if (wrap && h.full > widest_[size_t(col)])
+            wrapped(h, std::max(h.widestWord, widest_[size_t(col)]), &width);
+        texts.push_back({col, width, h.place, -1});
+    }
+    return texts;
+}
+
+bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* positions) const
+{
+    const size_t n = spec_.size();
+    struct Rule {
+        int a, b;
+        double distance;
+    };
+    std::vector<Rule> rules;
+    std::vector<double> lower(n, Nowhere), upper(n, -Nowhere);
+    auto bound = [&](int col, double offset, double left, double right) {
+        lower[size_t(col)] = std::max(lower[size_t(col)], f * left - offset);
+        upper[size_t(col)] = std::min(upper[size_t(col)], right_ - offset - f * right);
+    };
+    // The blank as the largest font prints it, unscaled, and a twip for the positions'
+    // rounding.
+    const double gap = gap_ + 1;
+    for (const auto& [key, w] : pairs_)
+        rules.push_back({key.a, key.b, key.offsets + f * (cut ? w.least : w.full) + gap});
+    for (const auto& [key, r] : reach_)
+        bound(key.first, key.second, cut ? r.left.least : r.left.full, cut ? r.right.least : r.right.full);
+    // The headings of a set stand on lines of their own, one beside the next.
+    std::map<PairKey, Widths> headingPairs;
+    for (const auto& [set, lines] : headingLines_) {
+        (void)lines;
+        const std::vector<Text> heads = headingTexts(set, wrap);
+        for (size_t i = 0; i < heads.size(); ++i) {
+            const Text& t = heads[i];
+            bound(t.col, t.place.offset, leftShare(t.place.anchor) * t.width, rightShare(t.place.anchor) * t.width);
+            if (i > 0)
+                addPair(heads[i - 1], t, headingPairs);
+        }
+    }
+    for (const auto& [key, w] : headingPairs)
+        rules.push_back({key.a, key.b, key.offsets + f * w.full + gap});
+
+    // The least positions the texts allow, from the left edge on: they fit when no column
+    // then reaches past the right edge.
+    std::vector<double> least = lower;
+    for (size_t b = 1; b < n; ++b)
+        for (const Rule& r : rules)
+            if (size_t(r.b) == b && least[size_t(r.a)] > Nowhere)
+                least[b] = std::max(least[b], least[size_t(r.a)] + r.distance);
+    bool fits = true;
+    for (size_t c = 1; c < n; ++c)
+        fits = fits && least[c] <= upper[c] + 0.5;
+    if (!positions)
+        return fits;
+    // Each column at its layout place unless the texts before it push it on; then, from the
+    // right edge back, pulled in as far as the texts after it need.
+    std::vector<double> p(n, 0.0);
+    for (size_t b = 1; b < n; ++b) {
+        p[b] = std::max(spec_[b], lower[b]);
+        for (const Rule& r : rules)
+            if (size_t(r.b) == b)
+                p[b] = std::max(p[b], p[size_t(r.a)] + r.distance);
+    }
+    if (!fits) {
+        // Where nothing fits, each column where the texts before it push it: never one
+        // over another.
+        *positions = std::move(p);
+        return false;
+    }
+    for (size_t a = n - 1; a >= 1; --a) {
+        p[a] = std::min(p[a], upper[a]);
+        for (const Rule& r : rules)
+            if (size_t(r.a) == a)
+                p[a] = std::min(p[a], p[size_t(r.b)] - r.distance);
+    }
+    *positions = std::move(p);
+    return true;
+}
+
+double PrintColumns::fit(double smallest)
+{
+    struct Stage {
+        bool wrap, cut;
+    };
+    // The largest scale from lo to hi at which a stage fits, a little under it for the
+    // rounding of the smaller fonts' widths; -1 where it does not fit even at lo.
+    const auto largest = [this](Stage s, double lo, double hi) {
+        if (!solve(s.wrap, s.cut, lo, nullptr))
+            return -1.0;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(s.wrap, s.cut, mid, nullptr) ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    const Stage whole{true, false}, givenWay{true, true};
+    std::vector<Stage> stages = {{false, false}, whole};
+    if (giveWayFirst_)
+        stages.push_back(givenWay);
+    Stage chosen = givenWay;
+    double f = -1;
+    for (const Stage& s : stages)
+        if (solve(s.wrap, s.cut, 1, nullptr)) {
+            chosen = s;
+            f = 1;
+            break;
+        }
+    if (f < 0) {
+        // Smaller type, the texts whole; where even the smallest is too wide, the texts that
+        // may give way do; and where that is not enough either, smaller still, down to a
+        // quarter, rather than one text over another.
+        chosen = giveWayFirst_ ? givenWay : whole;
+        f = largest(chosen, smallest, 1);
+        if (f < 0) {
+            chosen = givenWay;
+            f = largest(chosen, smallest, 1);
+        }
+        constexpr double Floor = 0.25;
+        for (double lo = smallest; f < 0 && lo > Floor;) {
+            const double hi = lo;
+            lo = std::max(Floor, lo * 0.8);
+            f = largest(chosen, lo, hi);
+        }
+        if (f < 0)
+            f = Floor;
+    }
+    std::vector<double> p;
+    solve(chosen.wrap, chosen.cut, f, &p);
+    pos_ = spec_;
+    for (size_t c = 1; c < p.size(); ++c)
+        pos_[c] = std::nearbyint(p[c]);
+    if (chosen.wrap)
+        wrapHeadings(f);
+    for (auto& [set, lines] : headingLines_) {
+        lines = 0;
+        for (const auto& [key, h] : headings_)
+            if (key.first == set)
+                lines = std::max(lines, int(h.printed.size()));
+    }
+    // A smaller font is not quite its share of the width: it prints a little smaller still.
+    scale_ = f < 1 ? f * 0.98 : f;
+    return scale_;
+}
+
+void PrintColumns::fitTo(PrintDevice& dev, double smallest)
+{
+    dev.setFontScale(fit(smallest));
+}
+
+void PrintColumns::wrapHeadings(double f)
+{
+    // Each heading takes the room its neighbours on the heading lines leave it, from the left:
+    // wrapped only as far as that room asks.
+    const double gap = gap_ + 1;
+    for (const auto& [set, count] : headingLines_) {
+        (void)count;
+        const std::vector<Text> narrow = headingTexts(set, true);
+        double before = -gap;  // where the heading before ends
+        for (size_t i = 0; i < narrow.size(); ++i) {
+            const Text& t = narrow[i];
+            Heading& h = headings_[{set, t.col}];
+            const double at = pos_[size_t(t.col)] + t.place.offset;
+            double after = right_;
+            if (i + 1 < narrow.size()) {
+                const Text& next = narrow[i + 1];
+                after = pos_[size_t(next.col)] + next.place.offset - leftShare(next.place.anchor) * f * next.width;
+            }
+            const double from = std::max(0.0, before + gap), to = std::min(right_, after - gap);
+            double room = t.place.anchor == TextPlace::End   ? at - from
+                        : t.place.anchor == TextPlace::Start ? to - at
+                                                             : 2 * std::min(at - from, to - at);
+            room = std::max(room / f, t.width);
+            double width = h.full;
+            if (h.full > room)
+                h.printed = wrapped(h, room, &width);
+            before = at + rightShare(t.place.anchor) * f * width;
+        }
+    }
+}
+
+double PrintColumns::at(int col) const
+{
+    return col >= 1 && col <= count() ? pos_[size_t(col)] : 0.0;
+}
+
+double PrintColumns::x(int col, double width, TextPlace place) const
+{
+    return at(col) + place.offset - leftShare(place.anchor) * width;
+}
+
+int PrintColumns::headingLines(int set) const
+{
+    const auto it = headingLines_.find(set);
+    return it == headingLines_.end() ? 0 : it->second;
+}
+
+QString PrintColumns::headingLine(int col, int line, int set) const
+{
+    const auto it = headings_.find({set, col});
+    if (it == headings_.end())
+        return {};
+    const QStringList& lines = it->second.printed;
+    const int k = line - (headingLines(set) - int(lines.size()));
+    return k >= 0 && k < lines.size() ? lines[k] : QString();
+}
+
+void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set,
+                                 const std::function<void(int)>& style) const
+{
+    for (int l = 0; l < headingLines(set); ++l) {
+        for (const auto& [key, h] : headings_) {
+            if (key.first != set)
+                continue;
+            const QString text = headingLine(key.second, l, set);
+            if (text.trimmed().isEmpty())
+                continue;
+            if (style)
+                style(key.second);
+            dev.setCurrentX(x(key.second, dev.textWidth(text), h.place));
+            dev.print(text, false);
+        }
+        endLine();
+    }
+}
+
+} // namespace vemo

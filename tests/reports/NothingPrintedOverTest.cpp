@@ -1,0 +1,400 @@
+// Every report and list printed on the default page (A4, portrait and landscape, the default
+// printer fonts and report style, and a wider face), from a portfolio of long names and large
+// figures, and read back from the PDF. The layouts' column places left the two-line headings
+// of the gains reports printed over each other ("%" over "Capital", "Sale" over "Quantity"),
+// large figures shown as "#####" or cut to their first digits, and codes and headings cut at
+// the edge of the page. Now no word of a page stands over another or runs into the next, none
+// passes the page's edges, no name is cut, and no figure is left as "#".
+#include "reports/PeriodReport.h"
+#include "reports/PositionReportKeys.h"
+#include "reports/PositionReportPrint.h"
+#include "reports/StatusPrint.h"
+#include "adjust/IndexListPrint.h"
+#include "ledgers/LedgerPrint.h"
+#include "ledgers/Ledgers.h"
+#include "lists/HistoryOrders.h"
+#include "lists/HistoryPrint.h"
+#include "lists/HistorySheets.h"
+#include "lists/TransListPrint.h"
+#include "lists/TransLists.h"
+#include "marketvalues/PriceListPrint.h"
+#include "marketvalues/PriceListSheet.h"
+#include "options/OptionList.h"
+#include "options/OptionListPrint.h"
+#include "portfolio/AsxCodeList.h"
+#include "portfolio/Sorts.h"
+#include "reflists/BankLedgerSheet.h"
+#include "reflists/BankStatementPrint.h"
+#include "reflists/ListPrints.h"
+#include "utilities/PortfolioSearch.h"
+#include "print/PrintDevice.h"
+#include "print/ReportStyles.h"
+#include "print/SheetPrinter.h"
+#include "reports/PositionBuilderFixture.h"
+#include "reports/ReportsAsWindowsBuild.h"
+#include "reports/StatusRecords.h"
+#include "support/BankFixtures.h"
+#include "support/LedgerFixtures.h"
+#include "support/PdfWords.h"
+#include <QRegularExpression>
+#include <functional>
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+
+// Words of a page printed over one another, or run together into one word ("ProceedsIndex",
+// "100.0029.95"), or past the page's edges, or a figure shown as "#".
+QStringList overprinted(const PdfDoc& doc)
+{
+    static const QRegularExpression runTogether(QStringLiteral("[a-z][A-Z]|\\d\\.\\d+\\D*\\.\\d|%[\\w(]"));
+    static const QRegularExpression hashes(QStringLiteral("^#+$"));
+    // The words of the portfolio's long names and headings: a word printed as only the start
+    // of one was cut to fit.
+    static const QStringList whole = {"COMMONWEALTH", "AUSTRALIA", "ZEALAND", "DIVERSIFIED", "INDUSTRIAL",
+                                      "HOLDINGS", "DECEMBER", "Superannuation", "Family", "Foreign", "Income"};
+    QStringList out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const PdfPage& page = doc.pages[p];
+        const QString at = QStringLiteral("page %1: ").arg(p + 1);
+        const auto& w = page.words;
+        for (size_t i = 0; i < w.size(); ++i) {
+            if (w[i].text.contains(runTogether) || w[i].text.contains(hashes))
+                out << at + w[i].text;
+            for (const QString& word : whole)
+                if (w[i].text.size() >= 3 && w[i].text != word && word.startsWith(w[i].text))
+                    out << at + w[i].text + " cut from " + word;
+            if (w[i].xMin < -0.5 || w[i].xMax > page.width + 0.5)
+                out << at + w[i].text + " past the edge";
+            for (size_t j = i + 1; j < w.size(); ++j) {
+                const double dx = std::min(w[i].xMax, w[j].xMax) - std::max(w[i].xMin, w[j].xMin);
+                const double dy = std::min(w[i].yMax, w[j].yMax) - std::max(w[i].yMin, w[j].yMin);
+                const double h = std::min(w[i].yMax - w[i].yMin, w[j].yMax - w[j].yMin);
+                if (dx > 0.3 && dy > 0.3 * h)
+                    out << at + w[i].text + " / " + w[j].text;
+            }
+        }
+    }
+    return out;
+}
+
+constexpr int ManyHoldings = 60;
+
+struct Face {
+    const char* name;
+    const char* font1Size;
+    const char* font2Size;
+};
+// The default printer fonts (Arial's metric twin at 10 and 9 points), and a wider face.
+const Face Faces[] = {{"Liberation Sans", "10", "9"}, {"DejaVu Sans", "9", "9"}};
+
+class Printouts : public PositionBuilderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    PeriodReport period;
+    QStringList files;  // the PDF files of one printout
+    NewPrintJob jobs = [this] {
+        files << path(QStringLiteral("job%1.pdf").arg(files.size() + 1));
+        return PrintDevice::pdf(files.last());
+    };
+
+    Printouts()
+    {
+        app.settings.SysPath = app.settings.DataPath;
+        app.today = [] { return QDate(2004, 7, 6); };
+        const PriceFormats f = SetPriceFormats(false);
+        app.settings.PriceFmtNeg = f.PriceFmtNeg;
+        app.settings.PriceFmt4 = f.PriceFmt4;
+        app.pf.OptFile = "DORI3.OPT";
+        app.pf.DepFile = "DORI3.DEP";
+        app.pf.ProFile = "DORI3.PRO";
+        app.pf.PFName = "Superannuation Fund of the Smith Family";
+        for (int k = 0; k < 6; ++k)
+            app.pf.ExtDivHeads[size_t(k)] = {QStringLiteral("Foreign Income %1").arg(k + 1), 1};
+        writeRegister({{3, app.pf.PFName}, {4, "Growth and Income Portfolio of the Trust"}});
+        AsxRecord cba = asx("CBA", "COMMONWEALTH BANK OF AUSTRALIA"), anz = asx("ANZ", "AUSTRALIA AND NEW ZEALAND BANK");
+        cba.IndClass = anz.IndClass = QStringLiteral("011");
+        std::vector<AsxRecord> codes{cba, anz, asx("ANZKC", "ANZ CALL OPTIONS DECEMBER 2004")};
+        // A portfolio of many holdings, enough for several pages of each printout.
+        std::vector<EqyRecord> trades;
+        for (int k = 0; k < ManyHoldings; ++k) {
+            const QByteArray code = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+            codes.push_back(asx(code.constData(), "DIVERSIFIED INDUSTRIAL LIMITED"));
+            trades.push_back(eqyRow(code.constData(), "20030905", "B", 1000 + k, 1000 + k, 12345.67 * (k + 1), 12.3456f, 11));
+        }
+        write(AsxCodesFile, codes);
+        // Trades of hundreds of millions, a sale at a gain and one at a loss (in brackets),
+        // dividends and an option.
+        EqyRecord first = eqyRow("CBA", "20030701", "B", 12500000, 12500000, 123456789.01, 9.8765f, 11);
+        first.UnitPrice = 9.8f;
+        first.Charges = m("98765.43");
+        first.GSTPaid = m("8978.68");
+        first.Broker = "17";
+        first.SrnNo = "X0012345678";
+        first.Details = "Bought on the adviser's advice";
+        EqyRecord second = eqyRow("ANZ", "20030801", "B", 250000, 150000, 6543210.55, 26.17f, 11);
+        second.GSTPaid = m("2345.72");
+        trades.insert(trades.begin(), {first, second, sale("ANZ", "20040201", "1234567.89", "3456789.12"),
+                                       sale("CBA", "20040301", "-98765432.10", "234567890.12")});
+        write("DORI3.EQY", trades);
+        write("DORI4.EQY", std::vector<EqyRecord>{eqyRow("CBA", "20030701", "B", 987654, 987654, 9876543.21, 10.0f)});
+        write("DORI3.DIV", std::vector<DivRecord>{dividend("CBA", "20031010", "1234567.80", "234567.89", "12345.67", "529101.91"),
+                                                  dividend("ANZ", "20040310", "123456.70", "23456.78")});
+        OptRecord call = optSale("CB", "ANZKC", "-123456.78", "250", "1234567.00");
+        call.Strike = m("27.50");
+        call.ExpiryDate = "31/12/04";
+        call.Details = "Call options bought to hedge";
+        write("DORI3.OPT", std::vector<OptRecord>{call});
+        write("DORI3.DEP", std::vector<DepRecord>{
+                               dep("TD1", "20030901", "D", "Term deposit at the bank 12345", 1500000, 0, 1234.56, 123.45, 5.25f, 12),
+                               dep("TD1", "20040301", "I", "Interest for the half year", 0, 78123.45)});
+        write("DORI3.PRO", std::vector<ProRecord>{pro("PR1", "20030801", "A", "Investment flat in the city", 1250000, 12345.67, 987654.32),
+                                                  pro("PR1", "20040101", "R", "Rent for the half year", 23456.78)});
+        write(MiscCodesFile, std::vector<MiscRecord>{misc("TD1", "TERM DEPOSIT WITH THE NATIONAL BK"),
+                                                     misc("PR1", "RESIDENTIAL PROPERTY IN MELBOURNE")});
+        write("DORI3.BNK", std::vector<BankListRecord>{slot("062-000 12345678", "Cash Management Account", "Cheque")});
+        write("Bank3.b1", std::vector<BankTxRecord>{posting("20040701", "Opening balance brought forward", 0, 12345678.90),
+                                                    posting("20040702", "Purchase of shares in the bank", 9876543.21, 0)});
+        write("DORI4.BNK", std::vector<BankListRecord>{slot("456", "Savings", "Savings")});
+        write("Bank4.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 75)});
+        writeValues("05JUL04.mv", "CBA,36.45\r\nANZ,41.20\r\nANZKC,1.25\r\n");
+        writeValues("01JUL03.mv", "CBA,28.00\r\nANZ,22.00\r\nANZKC,0.50\r\n");
+        dir.write("DORI3.ADJ", "EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units\r\n");
+    }
+
+    void useFace(const Face& face, int orient)
+    {
+        app.print.Font1Name = app.print.Font2Name = QString::fromLatin1(face.name);
+        app.print.Font1Size = QString::fromLatin1(face.font1Size);
+        app.print.Font2Size = QString::fromLatin1(face.font2Size);
+        app.print.RepOrient = qint16(orient);
+        app.print.PPTop = app.print.PPLft = 0;
+        app.print.PPBot = app.print.PPRht = 0;
+        app.print.PrnMarginLines = 0;
+        // The report style as it first stands.
+        for (int e = 0; e < ReportElement::Count; ++e) {
+            SheetFont& f = app.repStyle.RepFonts[size_t(e)];
+            f.name = app.print.Font1Name;
+            f.size = ReportElementDefaultSize(e);
+            f.bold = ReportElementDefaultBold(e);
+        }
+    }
+
+    QString pdf()
+    {
+        files << path(QStringLiteral("job%1.pdf").arg(files.size() + 1));
+        return files.last();
+    }
+
+    // A position report built as its window builds it, printed as its window prints it.
+    void positionReport(const QString& key)
+    {
+        sheet.clear();
+        BuildPositionReport(app, rep, key);
+        if (HasFatalFailure())
+            return;
+        auto dev = PrintDevice::pdf(pdf());
+        if (key == "BankRep") {
+            SheetPrintOptions o;
+            o.title = "Bank Account Balances";
+            EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
+            return;
+        }
+        ASSERT_FALSE(PositionPrintRefusal(key, sheet));
+        const PositionPrintJob job{sheet, app.repStyle, app.print, key, rep.caption, app.pf.PFName,
+                                   rep.RepDate, rep.PrnColHeads};
+        EXPECT_TRUE(PrintCOStatusReport(*dev, job).ok);
+    }
+
+    // A period report built and printed as its window does it, every section asked for.
+    void periodReport(const QString& key)
+    {
+        sheet.clear();
+        BuildPeriodReport(app, sheet, period, key);
+        auto dev = PrintDevice::pdf(pdf());
+        StatusPrintChoice all;
+        all.PrnSales = all.PrnDivs = all.PrnHoldings = true;
+        EXPECT_TRUE(PrintStatusReport(app, *dev, sheet, period, " PORTFOLIO REPORT ", all, nullptr).printed);
+    }
+
+    ListLook look() const
+    {
+        ListLook l;
+        l.rowFont.name = app.print.Font2Name;
+        l.rowFont.size = Val(app.print.Font2Size);
+        l.headingFont = l.rowFont;
+        l.PriceFmt2 = app.settings.PriceFmt2;
+        l.PriceFmt4 = app.settings.PriceFmt4;
+        l.PriceFmtNeg = app.settings.PriceFmtNeg;
+        return l;
+    }
+    QString extHeadings[6];
+
+    void transactionList(bool hideIndexCols)
+    {
+        Sheet trading, divs;
+        const ListLook l = look();
+        SetUpTradingHeadings(trading, l);
+        for (int k = 0; k < 6; ++k)
+            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+        SetUpDividendHeadings(divs, l, extHeadings);
+        TransLists lists(app, trading, divs, ListScope{}, l);
+        lists.setHideIndexCols(hideIndexCols);
+        lists.load();
+        ListingRequest req;
+        req.PrnAdjs = true;
+        req.HideIndexCols = hideIndexCols;
+        req.adjPath = path("DORI3.ADJ");
+        EXPECT_TRUE(PrintTransList(app, trading, divs, req, jobs).printed);
+    }
+
+    void history(bool special)
+    {
+        HistoryContext ctx;
+        ctx.PFName = app.pf.PFName;
+        ctx.eqyPath = path("DORI3.EQY");
+        ctx.divPath = path("DORI3.DIV");
+        ctx.look = look();
+        ctx.prompter = &prompter;
+        Sheet trading, divs;
+        SetUpHistoryTradingSheet(trading, ctx.look);
+        for (int k = 0; k < 6; ++k)
+            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
+        std::vector<EqyRecord> trades;
+        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
+        LoadTradingSheet(trading, trades, ctx);
+        std::vector<DivRecord> divList;
+        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
+        LoadDividendSheet(divs, divList, ctx);
+        const HistoryListBuilt built{"History"};
+        if (!special) {
+            EXPECT_TRUE(PrintTransactionReport(app, trading, divs, built, true, true, jobs).printed);
+            return;
+        }
+        auto dev = PrintDevice::pdf(pdf());
+        EXPECT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, trading, divs, built), app.print).ok);
+    }
+
+    // A list window's grid as it shows it: rows of texts from column 1.
+    static void fill(Sheet& grid, const std::vector<QStringList>& rows)
+    {
+        grid.setMaxCol(int(rows.front().size()));
+        grid.setMaxRow(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < rows[size_t(r)].size(); ++c)
+                grid.setText(r + 1, c + 1, rows[size_t(r)][c]);
+    }
+
+    void print(const QString& name)
+    {
+        static const QStringList positionKeys = {"CStatus", "OptStat", "Value",  "ValueInd",
+                                                 "HowMuch", "TransRep", "GSTRep", "BankRep"};
+        if (positionKeys.contains(name))
+            return positionReport(name);
+        if (IsPeriodReportKey(name))
+            return periodReport(name);
+        Sheet grid;
+        if (name == "TransList")
+            return transactionList(false);
+        if (name == "TransListNoIndex")
+            return transactionList(true);
+        if (name == "History")
+            return history(false);
+        if (name == "HistorySpecial")
+            return history(true);
+        if (name == "OptionList") {
+            OptionList list(app, grid);
+            list.load();
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintOptionList(app, *dev, grid, {}).printed);
+        } else if (name == "DepositList" || name == "DepositReport" || name == "PropertyList") {
+            app.report.DepMode = name == "DepositList" || name == "PropertyList" ? "T" : "R";
+            app.report.AllTrans = true;
+            auto dev = PrintDevice::pdf(pdf());
+            if (name == "PropertyList") {
+                PropertyLedger ledger(app, grid);
+                ASSERT_TRUE(ledger.load());
+                EXPECT_TRUE(PrintPropReport(app, *dev, grid, ledger.mode()).printed);
+            } else {
+                DepositLedger ledger(app, grid);
+                ASSERT_TRUE(ledger.load());
+                EXPECT_TRUE(PrintDepositReport(app, *dev, grid, ledger.caption(), ledger.mode()).printed);
+            }
+        } else if (name == "BankLedger") {
+            app.hand.LastBank = 1;
+            app.hand.BankNames = {"062-000 12345678", "Cash Management Account", "Cheque", ""};
+            BankLedgerSheet ledger(app, grid);
+            ledger.load();
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintBankAC(app, *dev, grid).printed);
+        } else if (name == "AsxCodes" || name == "MiscCodes") {
+            fill(grid, {{"CBA", "COMMONWEALTH BANK OF AUSTRALIA"}, {"ANZ", "AUSTRALIA AND NEW ZEALAND BANK"},
+                        {"ANZKC", "ANZ CALL OPTIONS DECEMBER 2004"}});
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintCodesList(app, *dev, grid, name == "AsxCodes" ? CodeListKind::Asx : CodeListKind::Misc).printed);
+        } else if (name == "HolderNumbers") {
+            fill(grid, {{"CBA", "X0012345678"}, {"ANZ", "I0098765432"}, {"BHP", "X0055555555"}});
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintSRNList(app, *dev, grid).printed);
+        } else if (name == "Brokers") {
+            fill(grid, {{"17", "Alexandra Fitzgerald-Smythe", "(03) 9612 3456", "Commonwealth Securities Limited",
+                         "Level 22, 101 Collins Street", "Melbourne VIC 3000"}});
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(BrokerPrint(app, *dev, grid).printed);
+        } else if (name == "IndexNumbers") {
+            fill(grid, {{"Jun 2004", "148.4"}, {"Sep 2004", "149.1"}, {"Dec 2004", "150.6"}});
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintIndexNos(app, *dev, grid).printed);
+        } else if (name == "PriceList") {
+            SetUpPriceSheet(grid, SheetFont{});
+            grid.setMaxRow(3);
+            const QStringList rows[] = {{"CBA", "36.45"}, {"ANZKC", "1234.5678"}, {"XYZ", "0.005"}};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 2; ++c)
+                    grid.setText(r + 1, c + 1, rows[r][c]);
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintMV(app, *dev, grid, "Market Prices 05JUL04", 1, 3, 1).printed);
+        } else if (name == "Search") {
+            SetUpSearchSheet(grid, 10000);
+            RunSearch(app, "CBA", grid);
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintSearchResults(app, *dev, grid, "CBA"));
+        } else {
+            FAIL() << "no printout " << name.toStdString();
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    for (const Face& face : Faces)
+        for (int orient : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(face.name, orient == 1 ? "portrait" : "landscape").toStdString());
+            useFace(face, orient);
+            files.clear();
+            print(name);
+            ASSERT_FALSE(files.isEmpty());
+            for (const QString& file : files) {
+                const PdfDoc doc = readPdfWords(file);
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                ASSERT_FALSE(doc.pages.empty());
+                EXPECT_EQ(overprinted(doc), QStringList()) << PdfLines(doc).join("\n").toStdString();
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
+                        QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
+                QFile::remove(file);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
+                         ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
+                                           "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
+                                           "PStatusClsc", "TransList", "TransListNoIndex", "History", "HistorySpecial",
+                                           "OptionList", "DepositList", "DepositReport", "PropertyList", "BankLedger",
+                                           "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
+                                           "PriceList", "Search"));
