@@ -55,15 +55,21 @@ RegisterData ReadRegister(const QString& dataPath)
     return d;
 }
 
-std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n)
+std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n, FileError* err)
 {
+    *err = {};
     RecordFile<PFHeadRecord> f(dataFile(dataPath, PFHeadFile));
     qint64 count = 0;
+    // A register that is not whole records keeps what its whole records say (the caller's).
     if (!files::exists(f.path()) || f.count(count) || n < 1 || n > count)
         return std::nullopt;
     PFHeadRecord rec;
-    if (f.read(n, rec))
+    if (FileError e = f.read(n, rec); e.number == FileErr::BadFileFormat || e.number == FileErr::BadRecordNumber) {
+        return std::nullopt;  // changed under the read: as the count would have found it
+    } else if (e) {
+        *err = e;
         return std::nullopt;
+    }
     return rec.StopPct;
 }
 

@@ -4,6 +4,7 @@
 #include "portfolio/VersionCheck.h"
 #include "core/SettingsStore.h"
 #include "support/PortfolioFixture.h"
+#include "support/StoredSettings.h"
 
 using namespace vemo;
 using vemo::testing::readRecords;

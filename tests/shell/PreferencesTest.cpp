@@ -3,6 +3,7 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
