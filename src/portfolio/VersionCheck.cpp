@@ -496,8 +496,14 @@ bool CheckPortfolioFiles(App& app)
             continue;
         FileError err;
         const QByteArray raw = files::readAll(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), &err);
-        if (err)
+        // An equity file that stands but cannot be read would give its codes no class when the
+        // records are written: the check stops, told, before anything is written.
+        if (err.number == FileErr::FileNotFound || err.number == FileErr::PathNotFound)
             continue;
+        if (err) {
+            ShowFileError(*app.prompter, err);
+            return finish(false);
+        }
         QString before;
         FixedText<6> beforeStored;  // the same bytes give the same code: no text made
         for (qsizetype at = 0; at + EqyRecord::Length <= raw.size(); at += EqyRecord::Length) {

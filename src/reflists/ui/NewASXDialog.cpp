@@ -131,7 +131,11 @@ void NewASX::Combo1_DropDown()
     if (!files::exists(files::resolve(dataFile(app_.settings.SysPath, IndClassFile))))
         return;  // the list stays as it is
     const QString typed = Combo1->currentText();
-    ReadIndClassLines(app_.settings.SysPath, lines);  // a failed read leaves what was read: nothing
+    // A list that cannot be read is told, and the box keeps what it held.
+    if (FileError e = ReadIndClassLines(app_.settings.SysPath, lines)) {
+        ShowFileError(*app_.prompter, e);
+        return;
+    }
     Combo1->clear();
     Combo1->addItems(lines);
     Combo1->setEditText(typed);
