@@ -287,6 +287,22 @@ QByteArray readAll(const QString& path, FileError* err)
     return e ? QByteArray() : data;
 }
 
+std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err)
+{
+    ReadFile f;
+    QByteArray data;
+    *err = f.open(path);
+    if (err->number == FileErr::FileNotFound || err->number == FileErr::PathNotFound) {
+        *err = {};
+        return std::nullopt;
+    }
+    if (!*err)
+        *err = f.readRest(data);
+    if (*err)
+        return std::nullopt;
+    return data;
+}
+
 // ---- the checked read
 
 OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum) { return openAs(path, why, errnum, true, true); }

@@ -94,6 +94,12 @@ FileError openForReading(const QString& path, QFile& f, bool unbuffered = false)
 // and never waited on. On failure `err` is set and an empty array returned: a read that fails
 // part-way is never taken as the file.
 QByteArray readAll(const QString& path, FileError* err);
+// The whole of `path` (its letter case already resolved) as readAll reads it, for a reader to
+// which a file not made yet is no error (a first start, a list not made yet): nullopt with `err`
+// clear where neither the file nor its folder is there. Whatever stands there but cannot be read
+// whole (a folder or a pipe in its place, a failing disk, one that may not be read) is nullopt
+// with `err` set: never taken for a missing or an empty file.
+std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err);
 
 // The one checked way of reading a file's bytes: every read goes to the system, retried only
 // where a signal interrupted it, and every result is held against the size the file had at the

@@ -21,18 +21,7 @@ struct IniText {
 IniText load(const QString& file, FileError* readErr)
 {
     IniText t;
-    *readErr = {};
-    files::ReadFile f;
-    QByteArray bytes;
-    FileError err = f.open(files::resolve(file));
-    if (err.number == FileErr::FileNotFound || err.number == FileErr::PathNotFound)
-        return t;
-    if (!err)
-        err = f.readRest(bytes);
-    if (err) {
-        *readErr = err;
-        return t;
-    }
+    const QByteArray bytes = files::readAllIfThere(files::resolve(file), readErr).value_or(QByteArray());
     if (bytes.isEmpty())
         return t;
     QString text = cp1252::decodeUtf8WhereValid(bytes, &t.ansi);

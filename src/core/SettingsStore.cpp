@@ -172,18 +172,10 @@ FileError readStore(const QString& app, Entries& out)
 {
     out.clear();
     const QString path = storeFile(app);
-    files::ReadFile f;
-    QByteArray bytes;
-    FileError err = f.open(path);
-    if (err.number == FileErr::FileNotFound || err.number == FileErr::PathNotFound)
-        return {};  // nothing stored yet
-    if (!err)
-        err = f.readRest(bytes);
-    if (err)
+    FileError err;
+    const QByteArray bytes = files::readAllIfThere(path, &err).value_or(QByteArray());  // none: nothing stored yet
+    if (err || bytes.isEmpty())
         return err;
-    f.close();
-    if (bytes.isEmpty())
-        return {};
     QMutexLocker lock(&parsedLock);
     if (lastParsed.path == path && lastParsed.bytes == bytes) {
         out = lastParsed.entries;

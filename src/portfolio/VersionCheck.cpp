@@ -495,11 +495,10 @@ bool CheckPortfolioFiles(App& app)
         if (reg.names[size_t(i)].isEmpty() || left[size_t(i)])
             continue;
         FileError err;
-        const QByteArray raw = files::readAll(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), &err);
         // An equity file that stands but cannot be read would give its codes no class when the
         // records are written: the check stops, told, before anything is written.
-        if (err.number == FileErr::FileNotFound || err.number == FileErr::PathNotFound)
-            continue;
+        const QByteArray raw =
+            files::readAllIfThere(files::resolve(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY")))), &err).value_or(QByteArray());
         if (err) {
             ShowFileError(*app.prompter, err);
             return finish(false);
