@@ -57,8 +57,12 @@ enum class Step { Done, Skipped, Failed };
 template <class R, class Fix>
 Step rewriteFile(App& app, const QString& path, Fix fix)
 {
-    if (!files::exists(path))
-        return Step::Skipped;
+    if (FileError there; !files::fileToRead(path, &there)) {
+        if (!there)
+            return Step::Skipped;
+        ShowFileError(*app.prompter, there);  // a folder in its place is not a file to pass over
+        return Step::Failed;
+    }
     RawRecordFile f(path, R::Length);
     QByteArray raw;
     if (FileError e = f.readAllRaw(raw)) {
@@ -197,8 +201,12 @@ Step convertOldOptions(App& app, const QString& path, const QByteArray& raw)
 
 Step rewriteOptions(App& app, const QString& path)
 {
-    if (!files::exists(path))
-        return Step::Skipped;
+    if (FileError there; !files::fileToRead(path, &there)) {
+        if (!there)
+            return Step::Skipped;
+        ShowFileError(*app.prompter, there);  // a folder in its place is not a file to pass over
+        return Step::Failed;
+    }
     RawRecordFile f(path, OptRecord::Length);
     QByteArray raw;
     if (FileError e = f.readAllRaw(raw)) {

@@ -89,6 +89,13 @@ TEST_F(SettingsUnread, AFileThatCannotBeReadIsNamedAndNoCommandGoesOnWithItsDefa
              EXPECT_EQ(app.pf.ExtDivHeads[0].heading, "unnamed");
          },
          "The settings file " + juv + " could not be read (" + eio + "): portfolio 3 is not selected.", "Select Portfolio"},
+        {"SELECT reads the stop percentage", reg,
+         [&] {
+             EXPECT_FALSE(MakePortfolioCurrent(app, 3, "Three", 0));
+             EXPECT_EQ(app.pf.PFNum, " 2");
+             EXPECT_EQ(app.pf.StopLossPct, 7);  // neither the caller's 0 nor a default
+         },
+         "The portfolio register " + reg + " could not be read (" + eio + "): portfolio 3 is not selected.", "Select Portfolio"},
         {"the list highlights the portfolio selected last", juv,
          [&] {
              PortfolioList list(app);

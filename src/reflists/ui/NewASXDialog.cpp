@@ -128,8 +128,11 @@ void NewASX::Combo1_DropDown()
 {
     BusyPointer busy(app_.shell);
     QStringList lines;
-    if (!files::exists(files::resolve(dataFile(app_.settings.SysPath, IndClassFile))))
+    if (FileError there; !files::fileToRead(dataFile(app_.settings.SysPath, IndClassFile), &there)) {
+        if (there)
+            ShowFileError(*app_.prompter, there);
         return;  // the list stays as it is
+    }
     const QString typed = Combo1->currentText();
     // A list that cannot be read is told, and the box keeps what it held.
     if (FileError e = ReadIndClassLines(app_.settings.SysPath, lines)) {
