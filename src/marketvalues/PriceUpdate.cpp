@@ -74,7 +74,8 @@ bool ChartingProgramInstalled(const QString& sysPath, FileError* err)
 bool TervaneFolderSet(const QString& winDir, FileError* err)
 {
     *err = {};
-    if (winDir.isEmpty() || !FileExists(dataFile(winDir, QStringLiteral("Tervane.Ini"))))
+    // None: no product folder. A folder or anything else in its place is told, as a read of it is.
+    if (winDir.isEmpty() || !files::fileToRead(dataFile(winDir, QStringLiteral("Tervane.Ini")), err))
         return false;
     const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData"), err).trimmed();
     return !folder.isEmpty() && folder.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
