@@ -30,7 +30,8 @@ struct Portfolio : BenchPortfolio {
 
     explicit Portfolio(int trades)
     {
-        LoadReportFonts(app.repStyle, app.print);
+        FileError unread;
+        LoadReportFonts(app.repStyle, app.print, &unread);
         std::vector<EqyRecord> eqy;
         std::vector<AsxRecord> names;
         std::vector<DivRecord> divs;

@@ -621,10 +621,8 @@ FileError ApplyAdjustment(const QString& equityPath, const QString& logPath, con
 FileError ReadAdjustmentLog(const QString& path, QStringList& lines)
 {
     lines.clear();
-    if (!files::exists(path))
-        return {};
     FileError err;
-    const QByteArray bytes = files::readAll(path, &err);
+    const QByteArray bytes = files::readAllIfThere(files::resolve(path), &err).value_or(QByteArray());
     if (err)
         return err;
     if (bytes.isEmpty())

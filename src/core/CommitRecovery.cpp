@@ -260,9 +260,13 @@ struct Places {
                 continue;
             // A change set aside is neither finished nor undone: no copy of it goes, wherever it
             // is found (one an earlier version left unlisted, in a folder it did not know).
-            if (const std::optional<QByteArray> journal = readLeftList(dataFile(dataFile(home, kept), KeptJournalName)))
+            const QString keptJournal = dataFile(dataFile(home, kept), KeptJournalName);
+            if (const std::optional<QByteArray> journal = readLeftList(keptJournal)) {
                 if (const QString digits = digitsNamedIn(*journal); !digits.isEmpty())
                     leftChanges << digits;
+            } else if (QFileInfo(keptJournal).isFile()) {
+                leftUnread = true;  // a journal that stands but cannot be read: which copies it keeps is not known
+            }
             if (const QString list = dataFile(dataFile(home, kept), LeftInPlaceName); !standing(leftRecord(kept)) && standing(list))
                 readList(list, kept);
         }

@@ -287,6 +287,43 @@ QByteArray readAll(const QString& path, FileError* err)
     return e ? QByteArray() : data;
 }
 
+bool fileToRead(const QString& path, FileError* err)
+{
+    *err = {};
+    const QString p = resolve(path);
+    struct stat st;
+    if (::stat(QFile::encodeName(p).constData(), &st) != 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR) {
+            AwayReads::noteMissing(p);
+            return false;
+        }
+        *err = errorForErrno(e, p, QStringLiteral("open"));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *err = openFailure(p, OpenedAs::NotAFile, 0, {});
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err)
+{
+    ReadFile f;
+    QByteArray data;
+    *err = f.open(path);
+    if (err->number == FileErr::FileNotFound || err->number == FileErr::PathNotFound) {
+        *err = {};
+        return std::nullopt;
+    }
+    if (!*err)
+        *err = f.readRest(data);
+    if (*err)
+        return std::nullopt;
+    return data;
+}
+
 // ---- the checked read
 
 OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum) { return openAs(path, why, errnum, true, true); }

@@ -94,6 +94,18 @@ FileError openForReading(const QString& path, QFile& f, bool unbuffered = false)
 // and never waited on. On failure `err` is set and an empty array returned: a read that fails
 // part-way is never taken as the file.
 QByteArray readAll(const QString& path, FileError* err);
+// Whether an ordinary file (or a link to one) stands at `path` (any letter case) for a reader to
+// which a file not made yet is no error: false with `err` clear where nothing stands at the name
+// (a link there into a folder away noted, as exists notes it); false with `err` naming it where
+// something else stands there (a folder, a pipe: NotAFile) or the name cannot be looked at (the
+// system's reason), so that it is never passed over as a file not made yet.
+bool fileToRead(const QString& path, FileError* err);
+// The whole of `path` (its letter case already resolved) as readAll reads it, for a reader to
+// which a file not made yet is no error (a first start, a list not made yet): nullopt with `err`
+// clear where neither the file nor its folder is there. Whatever stands there but cannot be read
+// whole (a folder or a pipe in its place, a failing disk, one that may not be read) is nullopt
+// with `err` set: never taken for a missing or an empty file.
+std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err);
 
 // The one checked way of reading a file's bytes: every read goes to the system, retried only
 // where a signal interrupted it, and every result is held against the size the file had at the

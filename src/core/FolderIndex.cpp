@@ -183,8 +183,9 @@ bool FolderIndex::hasData(const QString& name)
     const QString path = anyWildcard(name) ? match(name).value(0) : file(name);
     if (path.isEmpty())
         return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.size() > 0;
+    // By its size alone: a file that cannot be opened (a failing disk, one that may not be read)
+    // is never taken for one without data; the read that follows names it, with the reason.
+    return QFileInfo(path).size() > 0;
 }
 
 QStringList FolderIndex::match(const QString& pattern)

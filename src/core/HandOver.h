@@ -64,6 +64,9 @@ struct HandOver {
     bool NoSortBox = false;    // the caller shows its own progress
     bool EntryOpen = false;    // the entry window is open
     int PickNo = 0;
+    // The settings files told in this run as standing but unreadable, where only how something
+    // looks depended on them (told once each).
+    QStringList SettingsUnreadTold;
     // The deposits files whose entries posted by an earlier version the user was told of in
     // this run (told once, when the portfolio is selected).
     QStringList EarlierDepositsTold;

@@ -16,14 +16,12 @@ struct IniText {
     bool ansi = false;  // the file was not UTF-8; write it back in the Windows code page
 };
 
-IniText load(const QString& file, FileError* readErr = nullptr)
+// Read whole through the checked read; a file that stands but cannot be read is an error in
+// `readErr` and gives no lines, a missing one gives none and no error.
+IniText load(const QString& file, FileError* readErr)
 {
     IniText t;
-    FileError err;
-    const QString path = files::resolve(file);
-    const QByteArray bytes = files::exists(path) ? files::readAll(path, &err) : QByteArray();
-    if (readErr)
-        *readErr = err;
+    const QByteArray bytes = files::readAllIfThere(files::resolve(file), readErr).value_or(QByteArray());
     if (bytes.isEmpty())
         return t;
     QString text = cp1252::decodeUtf8WhereValid(bytes, &t.ansi);
@@ -82,22 +80,30 @@ bool hasLineBreak(const QString& s)
 
 namespace ini {
 
-QString read(const QString& file, const QString& section, const QString& key)
+File::File(const QString& file) { lines_ = load(file, &error_).lines; }
+
+QString File::value(const QString& section, const QString& key) const
 {
-    const IniText t = load(file);
-    int i = findSection(t.lines, section);
+    int i = findSection(lines_, section);
     if (i < 0)
         return IniUnknown;
-    for (; i < t.lines.size(); ++i) {
-        if (sectionOf(t.lines[i]))
+    for (; i < lines_.size(); ++i) {
+        if (sectionOf(lines_[i]))
             break;
-        const auto k = keyOf(t.lines[i]);
+        const auto k = keyOf(lines_[i]);
         if (k && k->compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
-            const QString v = valueOf(t.lines[i]);
+            const QString v = valueOf(lines_[i]);
             return v.isEmpty() ? IniUnknown : v;
         }
     }
     return IniUnknown;
+}
+
+QString read(const QString& file, const QString& section, const QString& key, FileError* err)
+{
+    const File f(file);
+    *err = f.error();
+    return f.value(section, key);
 }
 
 std::optional<QByteArray> withValues(const QString& file, const QString& section, const std::vector<std::pair<QString, QString>>& entries,
@@ -163,13 +169,6 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
     return t.ansi ? cp1252::encodeReadingBack(text) : text.toUtf8();
 }
 
-FileError check(const QString& file)
-{
-    FileError err;
-    load(file, &err);
-    return err;
-}
-
 bool write(const QString& file, const QString& section, const QString& key, const QString& value,
            FileError* err)
 {
@@ -211,9 +210,9 @@ QString JuvIniFile(const QString& dataPath)
     return dataFile(dataPath, QStringLiteral("JUV.ini"));
 }
 
-QString ReadVemoIni(const QString& section, const QString& key)
+QString ReadVemoIni(const QString& section, const QString& key, FileError* err)
 {
-    return ini::read(VemoIniFile(), section, key);
+    return ini::read(VemoIniFile(), section, key, err);
 }
 
 bool WriteVemoIni(const QString& section, const QString& key, const QString& value)
@@ -222,9 +221,9 @@ bool WriteVemoIni(const QString& section, const QString& key, const QString& val
     return ini::write(VemoIniFile(), section, key, value);
 }
 
-QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key)
+QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key, FileError* err)
 {
-    return ini::read(JuvIniFile(dataPath), section, key);
+    return ini::read(JuvIniFile(dataPath), section, key, err);
 }
 
 bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
@@ -233,9 +232,14 @@ bool WriteJuvIni(const QString& dataPath, const QString& section, const QString&
     return ini::write(JuvIniFile(dataPath), section, key, value);
 }
 
-QString ReadTervaneIni(const QString& section, const QString& key)
+QString TervaneIniFile()
 {
-    return ini::read(dataFile(GetWindowsFolder(), QStringLiteral("tervane.ini")), section, key);
+    return dataFile(GetWindowsFolder(), QStringLiteral("tervane.ini"));
+}
+
+QString ReadTervaneIni(const QString& section, const QString& key, FileError* err)
+{
+    return ini::read(TervaneIniFile(), section, key, err);
 }
 
 int IniInt(const QString& text, int def, int lo, int hi)

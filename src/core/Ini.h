@@ -15,13 +15,26 @@ namespace vemo {
 inline const QString IniUnknown = QStringLiteral("unknown");
 
 namespace ini {
-// The value of `key` in `section` of `file`, without surrounding blanks; "unknown" when the
-// file, the section or the key is missing or the value is empty.
-QString read(const QString& file, const QString& section, const QString& key);
-// Whether `file`, where it stands, can be read whole: the error of a read that fails (part-way
-// too), by the system's own reason; none for a missing file. A reader above takes what cannot
-// be read as "unknown", so a start checks its settings file with this first.
-FileError check(const QString& file);
+// An INI file read once, whole, through the checked read, for a reader that takes one or more
+// values of it. A file that stands but cannot be read (a failing disk at the open or part-way,
+// one that may not be read, a folder in its place) is never taken for one without the keys:
+// error() names it with the system's reason and every value reads "unknown". A missing file is
+// no error: every value reads "unknown" (the defaults of a first start).
+class File {
+public:
+    explicit File(const QString& file);
+    const FileError& error() const { return error_; }
+    // The value of `key` in `section`, without surrounding blanks; "unknown" when the section
+    // or the key is missing, the value is empty or the file could not be read.
+    QString value(const QString& section, const QString& key) const;
+
+private:
+    QStringList lines_;
+    FileError error_;
+};
+// One value of `file` as File gives it, its read failure in `err` (none when it was read or is
+// missing): each caller decides what a file that cannot be read means for it.
+QString read(const QString& file, const QString& section, const QString& key, FileError* err);
 // Writes the trimmed value, creating the file and the section when missing; the file is
 // rewritten atomically. Returns false (and fills `err` when given) on failure.
 bool write(const QString& file, const QString& section, const QString& key,
@@ -39,17 +52,19 @@ QString GetWindowsFolder();
 // vemo.ini in that folder.
 QString VemoIniFile();
 
-QString ReadVemoIni(const QString& section, const QString& key);
+// Each read gives its file's read failure in `err` (see ini::File).
+QString ReadVemoIni(const QString& section, const QString& key, FileError* err);
 bool WriteVemoIni(const QString& section, const QString& key, const QString& value);
 
 // JUV.ini lies in the portfolio data folder `dataPath`.
 QString JuvIniFile(const QString& dataPath);
-QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key);
+QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key, FileError* err);
 bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
                  const QString& value);
 
 // tervane.ini belongs to the charting product and is only read.
-QString ReadTervaneIni(const QString& section, const QString& key);
+QString TervaneIniFile();
+QString ReadTervaneIni(const QString& section, const QString& key, FileError* err);
 
 // Reading settings values: a whole number from the leading number of `text` when it lies in
 // lo..hi, else `def` (a text without a leading number, such as "unknown", gives `def`).

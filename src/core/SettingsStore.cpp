@@ -1,52 +1,25 @@
 #include "core/SettingsStore.h"
 #include "core/FileHelpers.h"
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <functional>
 #include <memory>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vemo {
 
 namespace {
-
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-// The platform's own store writes each value by itself.
-std::unique_ptr<QSettings> openStore(const QString& app)
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, app, app);
-}
-
-FileError change(const QString& app, const std::function<void(QSettings&)>& edit)
-{
-    const auto s = openStore(app);
-    edit(*s);
-    s->sync();
-    if (s->status() == QSettings::NoError)
-        return {};
-    FileError e;
-    e.number = FileErr::DeviceIO;
-    e.description = QStringLiteral("Device I/O error (settings): %1").arg(app);
-    return e;
-}
-#else
-// The store is a file. Its path is worked out on every call from $XDG_CONFIG_HOME, because
-// Qt fixes the user folder once per process.
-QString storeFile(const QString& app)
-{
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = dataFile(QDir::homePath(), QStringLiteral(".config"));
-    return dataFile(dataFile(config, app), app + QStringLiteral(".conf"));
-}
-
-std::unique_ptr<QSettings> openStore(const QString& app)
-{
-    return std::make_unique<QSettings>(storeFile(app), QSettings::IniFormat);
-}
 
 using Entries = QMap<QString, QVariant>;
 
@@ -67,6 +40,153 @@ QString fullKey(const QString& section, const QString& key)
     return parts.join(QLatin1Char('/'));
 }
 
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+FileError storeUnread(const QString& name, const QString& why)
+{
+    FileError e{FileErr::DeviceIO, QStringLiteral("Device I/O error (read): %1: %2").arg(QDir::toNativeSeparators(name), why), name};
+    e.reason = why;
+    return e;
+}
+
+// The platform's own store writes each value by itself.
+std::unique_ptr<QSettings> openStore(const QString& app)
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, app, app);
+}
+
+FileError readStore(const QString& app, Entries& out)
+{
+    const auto s = openStore(app);
+    if (s->status() != QSettings::NoError) {
+        out.clear();
+        return storeUnread(s->fileName(), QStringLiteral("the settings could not be read"));
+    }
+    out = entriesOf(*s);
+    return {};
+}
+
+FileError change(const QString& app, const std::function<void(Entries&)>& edit)
+{
+    const auto s = openStore(app);
+    if (s->status() != QSettings::NoError)
+        return storeUnread(s->fileName(), QStringLiteral("the settings could not be read"));
+    Entries want = entriesOf(*s);
+    const Entries was = want;
+    edit(want);
+    if (want == was)
+        return {};
+    for (auto it = was.cbegin(); it != was.cend(); ++it)
+        if (!want.contains(it.key()))
+            s->remove(it.key());
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        s->setValue(it.key(), it.value());
+    s->sync();
+    if (s->status() == QSettings::NoError)
+        return {};
+    FileError e;
+    e.number = FileErr::DeviceIO;
+    e.description = QStringLiteral("Device I/O error (settings): %1").arg(app);
+    return e;
+}
+#else
+// The store is a file. Its path is worked out on every call from $XDG_CONFIG_HOME, because
+// Qt fixes the user folder once per process.
+QString storeFile(const QString& app)
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = dataFile(QDir::homePath(), QStringLiteral(".config"));
+    return dataFile(dataFile(config, app), app + QStringLiteral(".conf"));
+}
+
+// Qt takes a read of its file that failed part-way for the whole file, in silence, and keeps
+// what it read for as long as the file keeps its size and time, so that a later change would
+// write the part back as the store. Qt is therefore never given the store itself: the store is
+// read whole through the checked read, and Qt parses exactly those bytes from a private file in
+// memory (a temporary file where the system has none) that no earlier parse had. The last bytes
+// parsed or written are kept with their entries, so that an unchanged store is parsed once.
+QMutex parsedLock;
+struct Parsed {
+    QString path;
+    QByteArray bytes;
+    Entries entries;
+};
+Parsed lastParsed;
+
+// Qt's settings of exactly `bytes`, in `out`; false when no private file could hold them.
+bool parseOwn(const QByteArray& bytes, Entries& out, QSettings::Status& status)
+{
+    // Each parse a time of its own, so that Qt never takes one for another it keeps by name.
+    static qint64 made = 0;
+    ++made;
+#ifdef __linux__
+    const int fd = ::memfd_create("vemo-settings", MFD_CLOEXEC);
+    if (fd >= 0) {
+        const timespec when[2] = {{made, 0}, {made, 0}};
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())
+                          && ::futimens(fd, when) == 0;
+        if (written) {
+            QSettings s(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
+            status = s.status();
+            out = entriesOf(s);
+        }
+        ::close(fd);
+        if (written)
+            return true;
+    }
+#endif
+    QTemporaryFile own(dataFile(QDir::tempPath(), QStringLiteral("vemo-settings-%1-%2-XXXXXX.conf")
+                                                      .arg(QCoreApplication::applicationPid())
+                                                      .arg(made)));
+    if (!own.open() || own.write(bytes) != bytes.size() || !own.flush())
+        return false;
+    {
+        QSettings s(own.fileName(), QSettings::IniFormat);
+        status = s.status();
+        out = entriesOf(s);
+    }
+    QFile::remove(own.fileName() + QStringLiteral(".lock"));
+    return true;
+}
+
+FileError parse(const QString& path, const QByteArray& bytes, Entries& out)
+{
+    QSettings::Status status = QSettings::NoError;
+    if (!parseOwn(bytes, out, status)) {
+        out.clear();
+        FileError e = files::errorForErrno(ENOSPC, path, QStringLiteral("read"));
+        e.reason = QStringLiteral("no room to read it in");
+        return e;
+    }
+    if (status != QSettings::NoError) {
+        out.clear();
+        FileError e{FileErr::BadFileFormat,
+                    QStringLiteral("%1 cannot be read as settings").arg(QDir::toNativeSeparators(path)), path};
+        e.reason = QStringLiteral("it does not hold settings as the program writes them");
+        return e;
+    }
+    return {};
+}
+
+FileError readStore(const QString& app, Entries& out)
+{
+    out.clear();
+    const QString path = storeFile(app);
+    FileError err;
+    const QByteArray bytes = files::readAllIfThere(path, &err).value_or(QByteArray());  // none: nothing stored yet
+    if (err || bytes.isEmpty())
+        return err;
+    QMutexLocker lock(&parsedLock);
+    if (lastParsed.path == path && lastParsed.bytes == bytes) {
+        out = lastParsed.entries;
+        return {};
+    }
+    if (FileError e = parse(path, bytes, out))
+        return e;
+    lastParsed = {path, bytes, out};
+    return {};
+}
+
 // QSettings replaces its file without noticing a write that failed while it was flushed,
 // which empties the store on a full disk. So the new store is written by QSettings into a
 // temporary file, read back and compared, and only then renamed over the old one.
@@ -76,24 +196,10 @@ FileError change(const QString& app, const std::function<void(Entries&)>& edit)
     FileError err;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return files::errorForErrno(EACCES, path, QStringLiteral("create"));
+    // Nothing is written from a store that could not be read whole.
     Entries want;
-    // Qt takes a read that failed part-way for the whole store: the store is read whole
-    // through the file layer first, so that nothing is written from part of it.
-    if (QFileInfo::exists(path)) {
-        files::readAll(path, &err);
-        if (err)
-            return err;
-    }
-    {
-        QSettings now(path, QSettings::IniFormat);
-        if (now.status() != QSettings::NoError) {
-            err.number = FileErr::PathFileAccess;
-            err.path = path;
-            err.description = QStringLiteral("Path/File access error (read): %1").arg(QDir::toNativeSeparators(path));
-            return err;
-        }
-        want = entriesOf(now);
-    }
+    if (FileError e = readStore(app, want))
+        return e;
     const Entries was = want;
     edit(want);
     if (want == was)
@@ -119,67 +225,52 @@ FileError change(const QString& app, const std::function<void(Entries&)>& edit)
         QSettings back(written, QSettings::IniFormat);
         whole = back.status() == QSettings::NoError && entriesOf(back) == want;
     }
+    // What the store holds once it is in place, kept as parsed: the next read needs no parse.
+    FileError backErr;
+    const QByteArray bytes = whole ? files::readAll(written, &backErr) : QByteArray();
     if (!whole) {
         QFile::remove(tmp);
         QFile::remove(written);
         return files::shortWrite(path);
     }
-    // QSettings knows a file it has read by its size and time, to the millisecond; a new
-    // store of the same size must not carry the old one's time.
-    const QDateTime old = QFileInfo(path).lastModified();
-    if (old.isValid() && QFileInfo(written).lastModified() <= old) {
-        QFile f(written);
-        if (f.open(QIODevice::ReadOnly))
-            f.setFileTime(old.addMSecs(1), QFileDevice::FileModificationTime);
+    if (FileError e = files::commitTemp(written, path))
+        return e;
+    if (!backErr) {
+        QMutexLocker lock(&parsedLock);
+        lastParsed = {path, bytes, want};
     }
-    return files::commitTemp(written, path);
+    return {};
 }
 #endif
 
-struct Store {
-    std::unique_ptr<QSettings> store;
-    QSettings& s;
-    Store(const QString& app, const QString& section) : store(openStore(app)), s(*store)
-    {
-        s.beginGroup(section);
-    }
-};
-
 } // namespace
 
-QString GetSetting(const QString& app, const QString& section, const QString& key,
-                   const QString& def)
+QString SettingsStoreName(const QString& app)
 {
-    Store st(app, section);
-    const QVariant v = st.s.value(key);
-    return v.isValid() ? v.toString() : def;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return openStore(app)->fileName();
+#else
+    return storeFile(app);
+#endif
+}
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def,
+                   FileError* err)
+{
+    Entries all;
+    *err = readStore(app, all);
+    const auto it = all.constFind(fullKey(section, key));
+    return it == all.cend() || !it->isValid() ? def : it->toString();
 }
 
 FileError SaveSetting(const QString& app, const QString& section, const QString& key,
                       const QString& value)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    return change(app, [&](QSettings& s) {
-        s.beginGroup(section);
-        s.setValue(key, value);
-    });
-#else
     return change(app, [&](Entries& all) { all.insert(fullKey(section, key), value); });
-#endif
 }
 
 FileError DeleteSetting(const QString& app, const QString& section, const QString& key)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    return change(app, [&](QSettings& s) {
-        if (key.isEmpty()) {
-            s.remove(section);
-            return;
-        }
-        s.beginGroup(section);
-        s.remove(key);
-    });
-#else
     // Without a key the section goes, with every key under it.
     const QString gone = fullKey(section, key);
     return change(app, [&](Entries& all) {
@@ -190,21 +281,23 @@ FileError DeleteSetting(const QString& app, const QString& section, const QStrin
                 ++it;
         }
     });
-#endif
 }
 
-QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section)
+QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section, FileError* err)
 {
-    Store st(app, section);
+    Entries all;
+    *err = readStore(app, all);
     QList<QPair<QString, QString>> out;
-    for (const QString& k : st.s.childKeys())
-        out.append({k, st.s.value(k).toString()});
+    const QString prefix = fullKey(section, {}) + QLatin1Char('/');
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (it.key().startsWith(prefix) && !it.key().mid(prefix.size()).contains(QLatin1Char('/')))
+            out.append({it.key().mid(prefix.size()), it.value().toString()});
     return out;
 }
 
-QString GetSetting(const QString& key, const QString& def)
+QString GetSetting(const QString& key, const QString& def, FileError* err)
 {
-    return GetSetting(RegApp, RegSection, key, def);
+    return GetSetting(RegApp, RegSection, key, def, err);
 }
 
 FileError SaveSetting(const QString& key, const QString& value)

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/SettingsState.h"
 #include "core/SettingsStore.h"
+#include "core/SettingsUnread.h"
 #include <QRegularExpression>
 
 namespace vemo {
@@ -91,11 +92,21 @@ AccountChoice ChooseBankAccount(const SettingsState& s, bool boxShown, const QSt
     return {AccountChoice::Post, int(n)};
 }
 
-QString RememberedBankAccount(const SettingsState& s)
+QString RememberedBankAccount(const SettingsState& s, FileError* err)
 {
-    const QString kept = GetSetting(LastBankAccountKey).trimmed();
+    const QString kept = GetSetting(LastBankAccountKey, QString(), err).trimmed();
     const AccountChoice c = ChooseBankAccount(s, true, kept);
     return c.use == AccountChoice::Post ? QString::number(c.account) : QString();
+}
+
+QString RememberedBankAccountTold(App& app, const QString& title)
+{
+    FileError unread;
+    const QString account = RememberedBankAccount(app.settings, &unread);
+    if (unread)
+        TellSettingsUnread(app, unread, QStringLiteral(": the bank account of the last entry is not known, and BANK A/C is left empty."),
+                           title);
+    return account;
 }
 
 void RememberBankAccount(int account)

@@ -1,6 +1,7 @@
 #pragma once
 // The checks of the share entry window that are not amounts: the date typed (on Enter and at
 // SAVE), the completeness of an entry for its type, and the bank account an entry posts to.
+#include "core/FileIO.h"
 #include "core/TranBuffer.h"
 #include "core/Dates.h"
 #include <QString>
@@ -9,6 +10,7 @@
 namespace vemo {
 
 struct SettingsState;
+struct App;
 
 inline const QString DataEntryTitle = QStringLiteral("Data Entry");
 
@@ -52,8 +54,11 @@ inline const QString NoBankAccountQuestion =
 // the next session.
 inline const QString LastBankAccountKey = QStringLiteral("Entry Bank Account");
 // The remembered account as the box shows it; empty when none is kept or it is no longer
-// one of the accounts.
-QString RememberedBankAccount(const SettingsState& s);
+// one of the accounts, and empty with `err` when the settings store cannot be read.
+QString RememberedBankAccount(const SettingsState& s, FileError* err);
+// RememberedBankAccount for the BANK A/C box of an entry window titled `title`, a store that
+// cannot be read told.
+QString RememberedBankAccountTold(App& app, const QString& title);
 void RememberBankAccount(int account);
 
 } // namespace vemo

@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include "core/SettingsUnread.h"
 #include <algorithm>
 
 namespace vemo {
@@ -73,9 +74,12 @@ bool Ledger::load()
     // The grid lines as they stand before the saved layout is read.
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
     qint16 orient = app_.print.RepOrient;
-    layoutLoaded_ = LoadReportLayout(repKey(), app_.repStyle, orient, &grid_);
+    FileError unread;
+    layoutLoaded_ = LoadReportLayout(repKey(), app_.repStyle, orient, &grid_, &unread);
+    TellLookSettingsUnread(app_, unread);
     app_.print.RepOrient = orient;
-    LoadReportFonts(app_.repStyle, app_.print);
+    LoadReportFonts(app_.repStyle, app_.print, &unread);
+    TellLookSettingsUnread(app_, unread);
 
     // A period that ended some time ago is read from the copy as at its end.
     gridFile_ = liveFile();
@@ -344,7 +348,9 @@ void Ledger::refresh()
 void Ledger::reformat()
 {
     BusyPointer busy(app_.shell);
-    LoadReportFonts(app_.repStyle, app_.print);
+    FileError unread;
+    LoadReportFonts(app_.repStyle, app_.print, &unread);
+    TellLookSettingsUnread(app_, unread);
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
     if (entryCount() == 0)
         return;

@@ -198,6 +198,9 @@ private:
     std::vector<int> tradingGrid_, divGrid_;  // the grid column of each fitted column
     QHash<QString, QString> names_;
     bool namesRead_ = false;
+    // The first list of names or classes that could not be read: told once the listing ends
+    // (its headings then show no name), never taken for one without the code.
+    FileError unread_;
     QHash<QString, QString> classes_;
 };
 
@@ -388,12 +391,14 @@ QString Listing::securityName(const QString& code)
     if (!namesRead_) {
         namesRead_ = true;
         // Read once a listing: the first entry of a code gives its name.
-        ScanAsxCodeList(app_.settings.DataPath, [this](const AsxRecord& r) {
+        const FileError e = ScanAsxCodeList(app_.settings.DataPath, [this](const AsxRecord& r) {
             const QString c = r.Code.toString().trimmed();
             if (!names_.contains(c))
                 names_.insert(c, r.SecName.toString());
             return true;
         });
+        if (e && !unread_)
+            unread_ = e;
     }
     return names_.value(code);
 }
@@ -401,8 +406,12 @@ QString Listing::securityName(const QString& code)
 QString Listing::className(const QString& id)
 {
     auto it = classes_.constFind(id);
-    if (it == classes_.constEnd())
-        it = classes_.insert(id, GetIndustryClassName(app_.settings.SysPath, id).trimmed());
+    if (it == classes_.constEnd()) {
+        FileError e;
+        it = classes_.insert(id, GetIndustryClassName(app_.settings.SysPath, id, &e).trimmed());
+        if (e && !unread_)
+            unread_ = e;
+    }
     return *it;
 }
 
@@ -725,6 +734,8 @@ ListingResult Listing::run()
     result_.pages = page;
     result_.printed = good && dev_->endDoc();
     ClosePrintJob(app_, *dev_, result_.printed, dev_->errorNumber(), dev_->errorText());
+    if (unread_ && app_.prompter)
+        ShowFileError(*app_.prompter, unread_);
     return result_;
 }
 

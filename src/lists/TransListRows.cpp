@@ -184,11 +184,11 @@ void FitColumnWidths(Sheet& s)
         s.setColWidth(c, Sheet::charsToWidth(double(std::max<qsizetype>(longest[size_t(c - 1)], 2)) + 1.5));
 }
 
-QStringList IndustryBoxEntries(const QString& sysPath)
+QStringList IndustryBoxEntries(const QString& sysPath, FileError* err)
 {
     std::vector<IndClassLine> classes;
     QStringList out;
-    if (ReadIndClasses(sysPath, classes) || !FileExists(dataFile(sysPath, IndClassFile)))
+    if ((*err = ReadIndClasses(sysPath, classes)) || !FileExists(dataFile(sysPath, IndClassFile)))
         return out;
     out << QStringLiteral("Industry Classification Types");
     for (const IndClassLine& c : classes)

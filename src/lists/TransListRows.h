@@ -9,6 +9,7 @@
 // the tag 0 and an empty Item cell. Edits go into the row's record as they are accepted, so a
 // save writes each record from its own fields and never reads display text back.
 #include "portfolio/Records.h"
+#include "core/FileIO.h"
 #include "core/Money.h"
 #include "core/Sheet.h"
 #include <QString>
@@ -141,8 +142,9 @@ void MarkItemColumn(Sheet& s, int lastRow);
 void FitColumnWidths(Sheet& s);
 
 // The industry class box beside the trading grid: "Industry Classification Types", then one
-// entry a class of IndClass.dat, "012   Name"; none when the file is missing or unreadable.
-QStringList IndustryBoxEntries(const QString& sysPath);
+// entry a class of IndClass.dat, "012   Name"; none when the file is missing, and none with
+// `err` when it cannot be read.
+QStringList IndustryBoxEntries(const QString& sysPath, FileError* err);
 // The entry that shows the class of an Industry cell: 0 for an empty cell, else the first
 // entry after the first whose first three characters are the cell's text; -1 when none is.
 int IndustryBoxEntry(const QStringList& entries, const QString& cellText);

@@ -15,6 +15,7 @@
 #include "core/MainCaption.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
+#include "core/SettingsUnread.h"
 #include <QDir>
 
 namespace vemo {
@@ -22,20 +23,27 @@ namespace vemo {
 namespace {
 
 // The folders of the charting program last used for an update; none when it is not set up.
+// A settings file that names them and cannot be read gives none, its failure in `unread`.
 ChartFolders foldersOfLastSource(const App& app)
 {
     const SettingsState& s = app.settings;
     ChartFolders f;
-    const QString source = GetSetting(MarketValuesKey, QStringLiteral("0")).trimmed();
+    FileError unread;
+    const QString source = GetSetting(MarketValuesKey, QStringLiteral("0"), &unread).trimmed();
+    if (unread)
+        return ChartFolders{.unread = unread};
     if (source == QLatin1String("3")) {
-        if (ChartingProgramInstalled(s.SysPath))
-            f = MakerChartFolders(s, ReadDataService());
-    } else if (source == QLatin1String("5")) {
-        if (FileExists(dataFile(s.WinDir, QStringLiteral("Tervane.Ini")))) {
-            f.code = TervaneChartFolder();
-            if (!f.code.isEmpty())
-                f.option = s.ChtDataPath;
-        }
+        if (!ChartingProgramInstalled(s.SysPath, &unread) || unread)
+            return ChartFolders{.unread = unread};
+        const int service = ReadDataService(&unread);
+        return unread ? ChartFolders{.unread = unread} : MakerChartFolders(s, service);
+    }
+    if (source == QLatin1String("5") && FileExists(dataFile(s.WinDir, QStringLiteral("Tervane.Ini")))) {
+        f.code = TervaneChartFolder(&unread);
+        if (unread)
+            return ChartFolders{.unread = unread};
+        if (!f.code.isEmpty())
+            f.option = s.ChtDataPath;
     }
     return f;
 }
@@ -49,9 +57,15 @@ AutoListOutcome CreateMarketValueList(App& app)
     if (fileName.isEmpty() || app.settings.ValuesPath.trimmed().isEmpty())
         return AutoListOutcome::NoSource;
     const QString name = fileName.chopped(ListExtension.size());
-    // Once per date, whatever the outcome.
-    if (GetSetting(MVDateKey) == name)
+    // Once per date, whatever the outcome. A store that cannot be read cannot tell whether this
+    // date was tried: told, and nothing is built.
+    FileError unread;
+    if (GetSetting(MVDateKey, QString(), &unread) == name)
         return AutoListOutcome::AlreadyTried;
+    if (unread) {
+        app.prompter->message(SettingsUnreadText(unread) + QStringLiteral(": no price list is made now."), QStringLiteral("Error"));
+        return AutoListOutcome::Failed;
+    }
     SaveSetting(MVDateKey, name);
 
     // The list's folder and the data folder are each read at most once, whatever they hold.

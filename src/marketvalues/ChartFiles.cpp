@@ -7,6 +7,7 @@
 #include "core/Ini.h"
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
+#include "core/SettingsUnread.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -363,18 +364,19 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
 
 QString ChartFoldersUnreadText(const FileError& err)
 {
-    return QStringLiteral("The list of charting folders %1 could not be read (%2): no price is read from the charting files.")
-        .arg(QDir::toNativeSeparators(err.path), err.reason.isEmpty() ? err.description : err.reason);
+    const bool settings = err.path.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
+    return UnreadText(settings ? QStringLiteral("The settings file") : QStringLiteral("The list of charting folders"), err)
+        + QStringLiteral(": no price is read from the charting files.");
 }
 
-QString TervaneChartFolder()
+QString TervaneChartFolder(FileError* err)
 {
-    return folderOf(ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData")));
+    return folderOf(ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData"), err));
 }
 
-int ReadDataService()
+int ReadDataService(FileError* err)
 {
-    return IniInt(ReadVemoIni(QStringLiteral("Download"), QStringLiteral("DataService")), 0, -32768, 32767);
+    return IniInt(ReadVemoIni(QStringLiteral("Download"), QStringLiteral("DataService"), err), 0, -32768, 32767);
 }
 
 bool IsFileSafeCode(const QString& code)

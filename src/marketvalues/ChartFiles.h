@@ -139,7 +139,7 @@ std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing =
 // option folder first and a third folder last. Empty folders are not searched.
 struct ChartFolders {
     QString code, option, extraOption;
-    FileError unread;  // the list of folders that names them could not be read: none is known
+    FileError unread;  // the list or settings file that names them could not be read: none is known
     bool any() const { return !code.isEmpty() || !option.isEmpty() || !extraOption.isEmpty(); }
 };
 // The charting program's folders: with download service 3 those of "wmpaths.lst" in the
@@ -147,13 +147,15 @@ struct ChartFolders {
 // item 2 a further option folder), otherwise the charting data folder for both. A list that
 // cannot be read whole gives no folder, with its error in `unread`, to be told.
 ChartFolders MakerChartFolders(const SettingsState& s, int dataService);
-// The message of a list of charting folders that could not be read: its file and the reason,
-// and that no price is read from the charting files.
+// The message of a list of charting folders (or a settings file naming one) that could not be
+// read: its file and the reason, and that no price is read from the charting files.
 QString ChartFoldersUnreadText(const FileError& err);
-// The Tervane product's folder ([Terpaths] ChtData of Tervane.Ini); empty when it is not set.
-QString TervaneChartFolder();
-// "Download" "DataService" of vemo.ini, 0 when it is not a number.
-int ReadDataService();
+// The Tervane product's folder ([Terpaths] ChtData of Tervane.Ini); empty when it is not set,
+// and empty with `err` when Tervane.Ini stands but cannot be read.
+QString TervaneChartFolder(FileError* err);
+// "Download" "DataService" of vemo.ini, 0 when it is not a number, and 0 with `err` when
+// vemo.ini cannot be read.
+int ReadDataService(FileError* err);
 
 // A code that can name a file: letters, digits and ". - _ &" only.
 bool IsFileSafeCode(const QString& code);

@@ -73,9 +73,13 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     FilePricesOutcome out;
     ChartFolders folders;
     if (pu.MVSource == QLatin1String("TRV")) {
-        folders.code = folders.option = TervaneChartFolder();
+        folders.code = folders.option = TervaneChartFolder(&folders.unread);
     } else {
-        folders = MakerChartFolders(app.settings, pu.HasOptionCodes ? ReadDataService() : 0);
+        FileError unread;
+        const int service = pu.HasOptionCodes ? ReadDataService(&unread) : 0;
+        folders = MakerChartFolders(app.settings, service);
+        if (unread)
+            folders = ChartFolders{.unread = unread};
     }
     if (folders.unread) {
         app.prompter->message(ChartFoldersUnreadText(folders.unread), QStringLiteral("Error"));

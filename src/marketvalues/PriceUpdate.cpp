@@ -55,25 +55,29 @@ int PreselectedSource(const QString& stored, bool chartingEnabled, bool tervaneE
     return n;
 }
 
-QString ChartingProgramPath(const QString& sysPath)
+QString ChartingProgramPath(const QString& sysPath, FileError* err)
 {
-    const QString set = GetSetting(ChartingProgramKey).trimmed();
+    const QString set = GetSetting(ChartingProgramKey, QString(), err).trimmed();
+    if (*err)
+        return {};
     if (!set.isEmpty())
         return set;
     return sysPath.isEmpty() ? QString() : dataFile(sysPath, ChartingProgramFile);
 }
 
-bool ChartingProgramInstalled(const QString& sysPath)
+bool ChartingProgramInstalled(const QString& sysPath, FileError* err)
 {
-    const QString path = ChartingProgramPath(sysPath);
+    const QString path = ChartingProgramPath(sysPath, err);
     return !path.isEmpty() && FileExists(path);
 }
 
-bool TervaneFolderSet(const QString& winDir)
+bool TervaneFolderSet(const QString& winDir, FileError* err)
 {
-    if (winDir.isEmpty() || !FileExists(dataFile(winDir, QStringLiteral("Tervane.Ini"))))
+    *err = {};
+    // None: no product folder. A folder or anything else in its place is told, as a read of it is.
+    if (winDir.isEmpty() || !files::fileToRead(dataFile(winDir, QStringLiteral("Tervane.Ini")), err))
         return false;
-    const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData")).trimmed();
+    const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData"), err).trimmed();
     return !folder.isEmpty() && folder.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
 }
 

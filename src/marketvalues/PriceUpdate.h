@@ -3,6 +3,7 @@
 // particular date and of the price date typed for keyboard prices, and its texts.
 #include <QDate>
 #include "core/Dates.h"
+#include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,10 +44,11 @@ int PreselectedSource(const QString& stored, bool chartingEnabled, bool tervaneE
 // program folder.
 inline const QString ChartingProgramFile = QStringLiteral("vemochart");
 inline const QString ChartingProgramKey = QStringLiteral("ChartingProgram");
-QString ChartingProgramPath(const QString& sysPath);
-bool ChartingProgramInstalled(const QString& sysPath);
+// A settings store or Tervane.Ini that cannot be read gives no program or folder, with `err`.
+QString ChartingProgramPath(const QString& sysPath, FileError* err);
+bool ChartingProgramInstalled(const QString& sysPath, FileError* err);
 // The Tervane product's price folder is named in Tervane.Ini of the Windows folder.
-bool TervaneFolderSet(const QString& winDir);
+bool TervaneFolderSet(const QString& winDir, FileError* err);
 
 // "Particular Date" of the dated sources: the text typed as d/m/yy with "/" or "-".
 struct ParticularDate {

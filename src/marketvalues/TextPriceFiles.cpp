@@ -209,7 +209,7 @@ JdCheck CheckJdFile(const QString& path)
 {
     JdCheck c;
     QStringList lines;
-    if (ReadListFileLines(path, lines) || lines.isEmpty())
+    if ((c.error = ReadListFileLines(path, lines)) || lines.isEmpty())
         return c;
     const QString& first = lines.first();
     if (first.startsWith(QLatin1String("ad")) && first.size() >= 11)

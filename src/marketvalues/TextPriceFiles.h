@@ -47,10 +47,12 @@ struct TextProbe {
 TextProbe ProbeTextPriceFile(const QString& path);
 
 // A JD file: at least one security line with a price tag, and few lines without one. Its
-// first line may give the price date ("ad" and yyyymmdd).
+// first line may give the price date ("ad" and yyyymmdd). A file that cannot be read (whole)
+// is not judged: its failure is in `error`, to be told as such, not as a file unsuitable.
 struct JdCheck {
     bool accepted = false;
     std::optional<QDate> date;
+    FileError error;
 };
 JdCheck CheckJdFile(const QString& path);
 

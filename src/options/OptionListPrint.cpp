@@ -332,15 +332,18 @@ private:
     }
 
     // The security names, read once: the first record of a code gives its name. A list that
-    // is missing or cannot be read gives no names.
+    // is missing gives no names; one that cannot be read is told first (the listing then shows
+    // no names), never taken for one without the codes.
     void readNames()
     {
-        ScanAsxCodeList(app_.settings.DataPath, [this](const AsxRecord& r) {
+        const FileError e = ScanAsxCodeList(app_.settings.DataPath, [this](const AsxRecord& r) {
             const QString code = r.Code.trimmed();
             if (!names_.contains(code))
                 names_.insert(code, r.SecName.trimmed());
             return true;
         });
+        if (e && app_.prompter)
+            ShowFileError(*app_.prompter, e);
     }
 
     OptListPrintResult finish(bool sent, int errorNumber, const QString& errorText)

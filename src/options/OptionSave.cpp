@@ -471,7 +471,7 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
             result.focus = OptionBox::Contracts;
             return result;
         }
-        if (!e && files::exists(eqy.path()))
+        if (!e && files::fileToRead(eqy.path(), &e))
             e = eqy.readAllRaw(shares, 1);
         if (e) {
             reportFile(app, e);

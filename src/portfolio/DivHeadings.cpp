@@ -12,12 +12,14 @@ namespace {
 QString sectionOf(const QString& number) { return QStringLiteral("DORI") + number; }
 } // namespace
 
-void LoadDivHeadings(App& app)
+FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended)
 {
-    const QString dp = app.settings.DataPath;
-    const QString section = sectionOf(app.pf.PFNum.trimmed());
+    const ini::File juv(JuvIniFile(dataPath));
+    if (juv.error())
+        return juv.error();
+    const QString section = sectionOf(QString::number(n));
     for (int k = 0; k <= 5; ++k) {
-        QString v = ReadJuvIni(dp, section, QStringLiteral("Div%1").arg(k));
+        QString v = juv.value(section, QStringLiteral("Div%1").arg(k));
         if (v == IniUnknown)
             v = QStringLiteral("unnamed");
         ExtDivHead h;
@@ -31,12 +33,13 @@ void LoadDivHeadings(App& app)
             h.heading = QStringLiteral("unnamed");
             h.flag = 1;
         }
-        app.pf.ExtDivHeads[size_t(k)] = h;
+        heads[size_t(k)] = h;
     }
-    QString ext = ReadJuvIni(dp, section, QStringLiteral("Extended"));
+    QString ext = juv.value(section, QStringLiteral("Extended"));
     if (ext == IniUnknown)
         ext = QStringLiteral("0");
-    app.pf.ExtDivOn = IniInt(ext, 0, -32768, 32767);
+    extended = IniInt(ext, 0, -32768, 32767);
+    return {};
 }
 
 std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
@@ -52,12 +55,14 @@ std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const 
     return ini::withValues(JuvIniFile(dataPath), sectionOf(QString::number(n)), keys, err);
 }
 
-QStringList BrokenDivHeadingKeys(const App& app)
+QStringList BrokenDivHeadingKeys(const App& app, FileError* err)
 {
     QStringList broken;
-    for (int k = 0; k <= 5; ++k) {
+    const ini::File juv(JuvIniFile(app.settings.DataPath));
+    *err = juv.error();
+    for (int k = 0; k <= 5 && !*err; ++k) {
         const QString key = QStringLiteral("Div%1").arg(k);
-        const QString v = ReadJuvIni(app.settings.DataPath, sectionOf(app.pf.PFNum.trimmed()), key);
+        const QString v = juv.value(sectionOf(app.pf.PFNum.trimmed()), key);
         if (v == IniUnknown)
             continue;
         const qsizetype comma = v.indexOf(QLatin1Char(','));

@@ -15,8 +15,10 @@ namespace vemo {
 
 struct App;
 
-// The headings of the current portfolio from JUV.ini, failures ignored.
-void LoadDivHeadings(App& app);
+// The headings 1 to 6 (`heads` [0..5]; the rest left as they are) and the switch of portfolio
+// n as JUV.ini in `dataPath` holds them; a JUV.ini that stands but cannot be read is returned
+// as an error and nothing is changed, never taken for one without the headings ("unnamed").
+FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended);
 
 // JUV.ini as it is with headings 1 to 6 of `heads` written as those of portfolio n (a
 // duplicate's), and its switch `extended` where given, for a change that puts it in place
@@ -25,8 +27,9 @@ std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const 
                                           FileError* err, std::optional<int> extended = std::nullopt);
 
 // The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
-// key is no fault: it reads as "unnamed", included).
-QStringList BrokenDivHeadingKeys(const App& app);
+// key is no fault: it reads as "unnamed", included); none, with `err`, when JUV.ini cannot be
+// read.
+QStringList BrokenDivHeadingKeys(const App& app, FileError* err);
 
 enum class DivHeadsSaved { Saved, CommaRefused, Failed };
 

@@ -10,9 +10,11 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
+#include "core/SettingsUnread.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace vemo {
@@ -30,11 +32,35 @@ void makeDataFiles(const QString& dataPath, int n)
     RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("DIV"))), DivRecord::Length).ensureExists();
 }
 
+// What could not be read of the portfolio's own settings, named.
+QString UnreadWhat(const FileError& err, const QString& dataPath)
+{
+    return QFileInfo(err.path).fileName().compare(QFileInfo(JuvIniFile(dataPath)).fileName(), Qt::CaseInsensitive) == 0
+        ? SettingsUnreadText(err)
+        : UnreadText(QStringLiteral("The portfolio register"), err);
+}
+
 } // namespace
 
-void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t stopPct)
+bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t stopPct)
 {
     const QString dp = app.settings.DataPath;
+    // What the portfolio's own settings hold is read before anything of it is taken: a register
+    // or a JUV.ini that cannot be read is told, and the portfolio selected before stays.
+    FileError err;
+    // The register may have a newer stop percentage than the caller read (the stop-loss window
+    // writes it while the list is hidden).
+    const std::optional<std::int16_t> stop = ReadStopPct(dp, n, &err);
+    std::array<ExtDivHead, 7> heads = app.pf.ExtDivHeads;
+    int extended = 0;
+    if (!err)
+        err = ReadDivHeadings(dp, n, heads, extended);
+    if (err) {
+        if (app.prompter)
+            app.prompter->message(UnreadWhat(err, dp) + QStringLiteral(": portfolio %1 is not selected.").arg(n),
+                                  QStringLiteral("Select Portfolio"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
     const PortfolioFileNames f = PortfolioFiles(n, app.settings.LimitBanks);
     CurrentPortfolio& pf = app.pf;
     pf.PFNum = NumText(n);
@@ -46,13 +72,12 @@ void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     pf.OptFile = f.opt;
     pf.PFAdjFile = f.adj;
     pf.HINFile = dataFile(dp, QStringLiteral("HIN%1.dat").arg(n));
-    // The register may have a newer stop percentage than the caller read (the stop-loss window
-    // writes it while the list is hidden).
-    pf.StopLossPct = ReadStopPct(dp, n).value_or(stopPct);
+    pf.StopLossPct = stop.value_or(stopPct);
+    pf.ExtDivHeads = heads;
+    pf.ExtDivOn = extended;
 
     if (app.shell)
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
-    LoadDivHeadings(app);
     WriteJuvIni(dp, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QString::number(n));
 
     EquityCheck(app);
@@ -63,6 +88,7 @@ void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
         // way are told now, before any report reads them.
         app.shell->runProcedure(Win::CheckEarlierDeposits);
     }
+    return true;
 }
 
 PortfolioList::PortfolioList(App& app) : app_(app) {}
@@ -105,8 +131,11 @@ void PortfolioList::load()
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).
-    const QString last = ReadJuvIni(app_.settings.DataPath, QStringLiteral("Portfolio"),
-                                    QStringLiteral("LastPF"));
+    FileError unread;
+    const QString last = ReadJuvIni(app_.settings.DataPath, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), &unread);
+    if (unread)
+        TellSettingsUnread(app_, unread, QStringLiteral(": the portfolio selected last is not known, and it may not be the one highlighted."),
+                           ListTitle);
     int first = 1;
     for (int n = MaxPortfolios; n >= 1; --n)
         if (!data_.names[size_t(n)].trimmed().isEmpty())
@@ -144,7 +173,8 @@ bool PortfolioList::select()
     // the portfolio's files are read, never read as empty in silence.
     if (AskAboutLinksAway(app_, false, QStringLiteral("Select Portfolio"), n) == AwayAnswer::Cancel)
         return false;
-    MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
+    if (!MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]))
+        return false;
 
     if (changed_ && askSaveChanges())
         save();

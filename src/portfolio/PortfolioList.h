@@ -16,8 +16,9 @@ struct App;
 // Makes portfolio n, named `name` in the register, the current portfolio as SELECT does: its
 // number, name, file names and stop percentage (the register's, else `stopPct`), the main
 // window's caption, the dividend headings, the last portfolio in JUV.ini and the check of its
-// files' versions.
-void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t stopPct);
+// files' versions. False, told, with nothing changed, where the register's record or JUV.ini
+// cannot be read.
+bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t stopPct);
 
 // The logic of the portfolio list window PFSel.
 class PortfolioList {

@@ -30,13 +30,13 @@ RegisterData ReadRegister(const QString& dataPath)
 {
     RegisterData d;
     const QString path = dataFile(dataPath, PFHeadFile);
-    if (!files::exists(path)) {
+    FileError err;
+    if (!files::fileToRead(path, &err) && !err) {
         // Opening the register creates it empty.
         d.error = RawRecordFile(path, PFHeadRecord::Length).ensureExists();
         return d;
     }
-    FileError err;
-    const QByteArray bytes = files::readAll(path, &err);
+    const QByteArray bytes = err ? QByteArray() : files::readAll(path, &err);
     if (err) {
         d.error = err;
         d.damaged = true;
@@ -55,15 +55,23 @@ RegisterData ReadRegister(const QString& dataPath)
     return d;
 }
 
-std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n)
+std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n, FileError* err)
 {
+    *err = {};
     RecordFile<PFHeadRecord> f(dataFile(dataPath, PFHeadFile));
     qint64 count = 0;
-    if (!files::exists(f.path()) || f.count(count) || n < 1 || n > count)
+    // None yet: nothing stored. One that stands but cannot be read is told, never taken for one
+    // without the record; one that is not whole records keeps what its whole records say (the
+    // caller's).
+    if (!files::fileToRead(f.path(), err) || f.count(count) || n < 1 || n > count)
         return std::nullopt;
     PFHeadRecord rec;
-    if (f.read(n, rec))
+    if (FileError e = f.read(n, rec); e.number == FileErr::BadFileFormat || e.number == FileErr::BadRecordNumber) {
+        return std::nullopt;  // changed under the read: as the count would have found it
+    } else if (e) {
+        *err = e;
         return std::nullopt;
+    }
     return rec.StopPct;
 }
 

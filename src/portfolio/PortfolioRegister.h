@@ -35,8 +35,10 @@ struct RegisterData {
 // whole number of records is read as far as its whole records go and flagged damaged.
 RegisterData ReadRegister(const QString& dataPath);
 
-// The stop percentage of record n as the file holds it now; nullopt when there is none.
-std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n);
+// The stop percentage of record n as the file holds it now; nullopt when there is none. A
+// register that stands but cannot be read (a failing disk) is never taken for one without the
+// record: nullopt with `err`, by the system's reason.
+std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n, FileError* err);
 
 // The 99 records as a save writes them.
 QByteArray EncodeRegister(const RegisterData& data);

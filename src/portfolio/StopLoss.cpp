@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
+#include "core/SettingsUnread.h"
 
 namespace vemo {
 
@@ -26,10 +27,20 @@ bool currentRecordExists(const RegisterData& reg, int n)
 }
 } // namespace
 
-QString StopLossText(App& app)
+void TellStopLossUnread(App& app, const FileError& err, bool saving)
+{
+    if (app.prompter)
+        app.prompter->message(UnreadText(QStringLiteral("The portfolio register"), err)
+                                  + (saving ? QStringLiteral(": the stop percentage is not saved.")
+                                            : QStringLiteral(": the stop percentage stored is not known.")),
+                              QStringLiteral("Set Stop Loss/Gain Indicator"), MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+QString StopLossText(App& app, FileError* err)
 {
     const int n = app.pf.number();
     const RegisterData reg = ReadRegister(app.settings.DataPath);
+    *err = reg.damaged ? reg.error : FileError{};  // it stands but could not be read
     if (!currentRecordExists(reg, n))
         return {};
     return NumText(reg.stopPcts[size_t(n)]);
@@ -53,6 +64,10 @@ bool SaveStopLoss(App& app, const QString& text)
     const int n = app.pf.number();
     const QString dp = app.settings.DataPath;
     const RegisterData reg = ReadRegister(dp);
+    if (reg.error && reg.damaged) {  // it stands but could not be read
+        TellStopLossUnread(app, reg.error, true);
+        return false;
+    }
     if (currentRecordExists(reg, n)) {
         if (FileError e = UpdateRegisterRecord(dp, n, [&](PFHeadRecord& rec) { rec.StopPct = *pct; })) {
             ShowFileError(*app.prompter, e);

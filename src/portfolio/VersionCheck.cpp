@@ -57,8 +57,12 @@ enum class Step { Done, Skipped, Failed };
 template <class R, class Fix>
 Step rewriteFile(App& app, const QString& path, Fix fix)
 {
-    if (!files::exists(path))
-        return Step::Skipped;
+    if (FileError there; !files::fileToRead(path, &there)) {
+        if (!there)
+            return Step::Skipped;
+        ShowFileError(*app.prompter, there);  // a folder in its place is not a file to pass over
+        return Step::Failed;
+    }
     RawRecordFile f(path, R::Length);
     QByteArray raw;
     if (FileError e = f.readAllRaw(raw)) {
@@ -197,8 +201,12 @@ Step convertOldOptions(App& app, const QString& path, const QByteArray& raw)
 
 Step rewriteOptions(App& app, const QString& path)
 {
-    if (!files::exists(path))
-        return Step::Skipped;
+    if (FileError there; !files::fileToRead(path, &there)) {
+        if (!there)
+            return Step::Skipped;
+        ShowFileError(*app.prompter, there);  // a folder in its place is not a file to pass over
+        return Step::Failed;
+    }
     RawRecordFile f(path, OptRecord::Length);
     QByteArray raw;
     if (FileError e = f.readAllRaw(raw)) {
@@ -495,9 +503,14 @@ bool CheckPortfolioFiles(App& app)
         if (reg.names[size_t(i)].isEmpty() || left[size_t(i)])
             continue;
         FileError err;
-        const QByteArray raw = files::readAll(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), &err);
-        if (err)
-            continue;
+        // An equity file that stands but cannot be read would give its codes no class when the
+        // records are written: the check stops, told, before anything is written.
+        const QByteArray raw =
+            files::readAllIfThere(files::resolve(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY")))), &err).value_or(QByteArray());
+        if (err) {
+            ShowFileError(*app.prompter, err);
+            return finish(false);
+        }
         QString before;
         FixedText<6> beforeStored;  // the same bytes give the same code: no text made
         for (qsizetype at = 0; at + EqyRecord::Length <= raw.size(); at += EqyRecord::Length) {

@@ -56,21 +56,25 @@ FolderLook LookAtWatchedFolder(WatchedData what, const QString& folder)
     return {holds, holds};
 }
 
-QString FolderLastHolding(WatchedData what)
+QString FolderLastHolding(WatchedData what, FileError* err)
 {
-    const QString v = ReadVemoIni(HeldSection, heldKey(what)).trimmed();
+    const QString v = ReadVemoIni(HeldSection, heldKey(what), err).trimmed();
     return v == IniUnknown ? QString() : cleanFolder(v);
 }
 
+// Where the record cannot be read, nothing is written from it: the record stays as it is, and a
+// start that finds it asks about the folder (the safe side).
 void NoteFolderHolding(WatchedData what, const QString& folder)
 {
-    if (const QString f = cleanFolder(folder); !f.isEmpty() && FolderLastHolding(what) != f)
+    FileError unread;
+    if (const QString f = cleanFolder(folder); !f.isEmpty() && FolderLastHolding(what, &unread) != f && !unread)
         WriteVemoIni(HeldSection, heldKey(what), f);
 }
 
 void ForgetFolderHolding(WatchedData what)
 {
-    if (!FolderLastHolding(what).isEmpty())
+    FileError unread;
+    if (!FolderLastHolding(what, &unread).isEmpty())
         WriteVemoIni(HeldSection, heldKey(what), QString());
 }
 
@@ -78,8 +82,9 @@ void NoteTakenOutByProgram(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     for (const WatchedData what : {WatchedData::Portfolios, WatchedData::PriceLists}) {
-        const QString held = FolderLastHolding(what);
-        if (sameFolder(held, folder) && !LookAtWatchedFolder(what, held).holds)
+        FileError unread;
+        const QString held = FolderLastHolding(what, &unread);
+        if (!unread && sameFolder(held, folder) && !LookAtWatchedFolder(what, held).holds)
             ForgetFolderHolding(what);
     }
 }

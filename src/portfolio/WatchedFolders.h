@@ -7,6 +7,7 @@
 // keep that record true: one that takes the last of that data out of such a folder (the last
 // price list deleted) clears it, so that a folder emptied with the program's own command is never
 // asked about as one away, while one emptied by another hand still is.
+#include "core/FileIO.h"
 #include <QString>
 
 namespace vemo {
@@ -21,8 +22,9 @@ struct FolderLook {
 // What `folder` (as the settings name it) shows now of the data `what` watches.
 FolderLook LookAtWatchedFolder(WatchedData what, const QString& folder);
 
-// The folder kept as last seen holding that data (a clean path); empty when none is.
-QString FolderLastHolding(WatchedData what);
+// The folder kept as last seen holding that data (a clean path); empty when none is, and empty
+// with `err` when the settings file that keeps it cannot be read (never taken for no record).
+QString FolderLastHolding(WatchedData what, FileError* err);
 void NoteFolderHolding(WatchedData what, const QString& folder);
 // Kept no more: the user chose to go on with it as it is, or the program emptied it.
 void ForgetFolderHolding(WatchedData what);

@@ -35,15 +35,16 @@ QString layoutFontText(const Sheet& SS1)
 
 } // namespace
 
-bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1)
+bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1, FileError* unread)
 {
+    *unread = {};
     const QString key = RepKey.trimmed();
     if (key.isEmpty()) {
         look.RepStyle = 0;
         RepOrient = 2;
         return false;
     }
-    const QStringList f = SplitStoredFields(GetSetting(key, QString()), ReportLayoutFieldsHeld);
+    const QStringList f = SplitStoredFields(GetSetting(key, QString(), unread), ReportLayoutFieldsHeld);
     if (f.isEmpty() || f[0].trimmed().isEmpty()) {
         look.RepStyle = 0;
         RepOrient = 2;
@@ -71,7 +72,7 @@ bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& Rep
         look.RepGridLines = true;  // neither a truth value nor a number: the default
 
     if (SS1) {
-        const QString laidFor = GetSetting(layoutFontKey(key), QString());
+        const QString laidFor = GetSetting(layoutFontKey(key), QString(), unread);
         if (!laidFor.isEmpty() && laidFor != layoutFontText(*SS1))
             return false;  // the caller fits the columns to the new font
     }
@@ -128,7 +129,10 @@ FileError SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, 
     const QString key = RepKey.trimmed();
     if (key.isEmpty())
         return {};
-    const QString stored = GetSetting(key, QString());
+    FileError unread;
+    const QString stored = GetSetting(key, QString(), &unread);
+    if (unread)
+        return unread;
     return SaveSetting(key, ReplaceLayoutHead(stored, look.RepStyle, RepOrient, look.RepGridLines).trimmed());
 }
 

@@ -20,8 +20,9 @@ constexpr int ReportLayoutFieldsHeld = 31;
 // A blank key: style 0, landscape, nothing else changes. No stored layout: style 0,
 // landscape, grid lines on. A damaged style or orientation takes its default (0, landscape).
 // Widths laid for another grid font than the grid's default font are not applied, and the
-// result is false, so that the caller lays the columns afresh.
-bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1);
+// result is false, so that the caller lays the columns afresh. A store that cannot be read
+// counts as holding no layout, its failure in `unread` for the caller to tell.
+bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1, FileError* unread);
 
 // The layout text of a window: style (0 when outside 0..3), orientation, grid lines and
 // the width of every column of the grid.
@@ -38,7 +39,8 @@ FileError SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16
 QString ReplaceLayoutHead(const QString& stored, int RepStyle, int RepOrient, bool RepGridLines);
 
 // What the report-format dialog writes when it closes: a style outside 0..3 becomes 0;
-// nothing is written for a blank key.
+// nothing is written for a blank key, nor where the stored layout, whose widths it keeps,
+// cannot be read (that failure is returned).
 FileError SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, qint16 RepOrient);
 
 } // namespace vemo

@@ -37,10 +37,14 @@ double printerFontSize(const QString& text)
 }
 
 template <typename Defaults>
-void loadStyle(ReportStyleState& look, Defaults defaults)
+void loadStyle(ReportStyleState& look, Defaults defaults, FileError* unread)
 {
+    *unread = {};
     for (int i = 0; i < ReportElement::Count; ++i) {
-        const QString value = GetSetting(ReportStyleKey(look.RepStyle, i), QString());
+        FileError e;
+        const QString value = GetSetting(ReportStyleKey(look.RepStyle, i), QString(), &e);
+        if (e && !*unread)
+            *unread = e;
         look.RepFonts[i] = ParseReportStyleValue(value, defaults(i));
     }
 }
@@ -134,17 +138,17 @@ QString ReportStyleValue(const SheetFont& font)
     return parts.join(QLatin1Char(',')).trimmed();
 }
 
-void LoadReportFonts(ReportStyleState& look, PrintState& print)
+void LoadReportFonts(ReportStyleState& look, PrintState& print, FileError* unread)
 {
     if (isBlank(print.Font1Name))
         print.Font1Name = QStringLiteral("Times New Roman");
     if (isBlank(print.Font1Size))
         print.Font1Size = QStringLiteral("9");
     const QString name = print.Font1Name;
-    loadStyle(look, [&](int i) { return elementDefaults(i, name); });
+    loadStyle(look, [&](int i) { return elementDefaults(i, name); }, unread);
 }
 
-void LoadReportFontsPlain(ReportStyleState& look, PrintState& print)
+void LoadReportFontsPlain(ReportStyleState& look, PrintState& print, FileError* unread)
 {
     if (isBlank(print.Font1Name))
         print.Font1Name = QStringLiteral("Arial");
@@ -154,7 +158,7 @@ void LoadReportFontsPlain(ReportStyleState& look, PrintState& print)
     plain.name = print.Font1Name;
     plain.size = printerFontSize(print.Font1Size);
     plain.colour = Sheet::fromBgr(0);
-    loadStyle(look, [&](int) { return plain; });
+    loadStyle(look, [&](int) { return plain; }, unread);
 }
 
 FileError SaveReportFonts(const ReportStyleState& look)

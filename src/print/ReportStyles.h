@@ -40,12 +40,14 @@ QString ReportStyleValue(const SheetFont& font);
 
 // Fills the eight elements of look.RepFonts for the style look.RepStyle from the store,
 // with each element's own size and bold as defaults and printer font 1's name. A blank
-// printer font 1 becomes "Times New Roman" at 9 points (the shared values change).
-void LoadReportFonts(ReportStyleState& look, PrintState& print);
+// printer font 1 becomes "Times New Roman" at 9 points (the shared values change). A store
+// that cannot be read gives every element its default, the failure in `unread` for the
+// caller to tell.
+void LoadReportFonts(ReportStyleState& look, PrintState& print, FileError* unread);
 // The same with one plain default for every element: printer font 1's name and size, not
 // bold. A blank printer font 1 becomes "Arial" at 9 points. The style editor uses it when
 // another style is chosen.
-void LoadReportFontsPlain(ReportStyleState& look, PrintState& print);
+void LoadReportFontsPlain(ReportStyleState& look, PrintState& print, FileError* unread);
 // Writes the eight elements of look.RepStyle to the store; stops at the first failure.
 FileError SaveReportFonts(const ReportStyleState& look);
 

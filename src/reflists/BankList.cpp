@@ -2,6 +2,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/SettingsUnread.h"
 #include "core/ShellServices.h"
 #include "portfolio/RecordFile.h"
 
@@ -71,7 +72,11 @@ void BankAccountList::load()
     }
 
     const QString key = LastBankKey(app_.settings.LimitBanks, app_.pf.number());
-    const int last = IniInt(ReadJuvIni(app_.settings.DataPath, BankIniSection, key), 0, 1, slots_);
+    FileError unread;
+    const int last = IniInt(ReadJuvIni(app_.settings.DataPath, BankIniSection, key, &unread), 0, 1, slots_);
+    if (unread)
+        TellSettingsUnread(app_, unread, QStringLiteral(": the bank account used last is not known, and it may not be the one highlighted."),
+                           Title);
     app_.hand.LastBank = last >= 1 ? last : 1;
     app_.hand.CurRow = app_.hand.LastBank;
     grid_.setActiveCell(app_.hand.LastBank, ColAccountName);

@@ -1,7 +1,6 @@
 #include "reflists/ListFiles.h"
 #include "core/Cp1252.h"
 #include <QDir>
-#include <QFileInfo>
 
 namespace vemo {
 
@@ -38,14 +37,14 @@ namespace {
 
 enum class ListText { CodePage, Utf8WhereValid };
 
-FileError readLines(const QString& path, QStringList& lines, ListText as)
+// A list not made yet holds no lines (or, with `mustExist`, is FileNotFound); one that stands
+// but cannot be read is refused, by the system's reason.
+FileError readLines(const QString& path, QStringList& lines, ListText as, bool mustExist = false)
 {
     lines.clear();
-    const QString p = files::resolve(path);
-    if (!QFileInfo::exists(p))
-        return {};
     FileError err;
-    const QByteArray bytes = files::readAll(p, &err);
+    const QString p = files::resolve(path);
+    const QByteArray bytes = mustExist ? files::readAll(p, &err) : files::readAllIfThere(p, &err).value_or(QByteArray());
     if (err)
         return err;
     QString text;
@@ -82,10 +81,7 @@ FileError WritePathListLines(const QString& path, const QStringList& lines)
 
 FileError ReadListFileLines(const QString& path, QStringList& lines)
 {
-    lines.clear();
-    if (!QFileInfo::exists(files::resolve(path)))
-        return {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-    return ReadListLines(path, lines);
+    return readLines(path, lines, ListText::CodePage, true);
 }
 
 FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath)

@@ -74,11 +74,12 @@ FileError MasterList::load(const QString& sysPath)
     if (recs.size() % MasterRecordLength != 0)
         return damaged(MasterListFile, QStringLiteral("is not a whole number of %1-byte records").arg(MasterRecordLength));
 
-    const QString idxPath = pathOf(sysPath, MasterIndexFile);
-    if (files::exists(idxPath)) {
-        const QByteArray idx = files::readAll(idxPath, &err);
-        if (err)
-            return err;
+    // No index: no start records. One that stands but cannot be read is told.
+    const std::optional<QByteArray> index = files::readAllIfThere(pathOf(sysPath, MasterIndexFile), &err);
+    if (err)
+        return err;
+    if (index) {
+        const QByteArray& idx = *index;
         QString line = cp1252::decode(idx.left(idx.indexOf('\n') < 0 ? idx.size() : idx.indexOf('\n')));
         line.remove(QLatin1Char(' ')).remove(QLatin1Char('\r'));
         const QStringList values = line.split(QLatin1Char(','));

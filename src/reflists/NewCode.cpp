@@ -19,9 +19,13 @@ FileError newCodeAddSorted(const QString& dataPath, const QString& path, const R
 {
     const RecordFile<R> file(path);
     std::vector<R> records;
-    if (files::exists(path))
+    FileError there;
+    if (files::fileToRead(path, &there)) {
         if (FileError e = file.readAll(records))
             return e;
+    } else if (there) {
+        return there;
+    }
     records.push_back(rec);
     SortCodeRecords(records);
     // Staged, not rewritten: a failure even after the rename puts the old list back.

@@ -73,7 +73,8 @@ BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString
     } else {
         // What the list can give; its damage is told where its figures are used.
         IndexTable table;
-        ReadIndexTable(indexFilePath(sysPath), table);
+        if (FileError e = ReadIndexTable(indexFilePath(sysPath), table); e && e.number != FileErr::BadFileFormat)
+            p.indexUnread = e;
         if (priceDate == 0) {
             // The latest quarter the list answers for, wherever it holds it (rows are saved as
             // typed); a quarter held with two different numbers is not one.
@@ -92,11 +93,12 @@ BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString
     }
     p.indexText = p.source == Source::None ? QString() : GeneralNumber(SingleValue(p.IndexNo));
 
-    const QString saved = GetSetting(QStringLiteral("Brokerage")).trimmed();
+    const QString saved = GetSetting(QStringLiteral("Brokerage"), QString(), &p.settingsUnread).trimmed();
     p.brokerageText = saved.isEmpty() || !IsNumericText(saved) ? QStringLiteral("1")
                                                               : GeneralNumber(Val(saved));
     p.deductionText = taxDednPct.raw() > 0 ? GeneralNumber(taxDednPct) : QStringLiteral("50");
-    p.losses = GetSetting(QStringLiteral("Losses")).trimmed() == QLatin1String("True");
+    if (!p.settingsUnread)
+        p.losses = GetSetting(QStringLiteral("Losses"), QString(), &p.settingsUnread).trimmed() == QLatin1String("True");
     return p;
 }
 

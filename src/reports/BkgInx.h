@@ -5,6 +5,7 @@
 // valuation's date calls for, the last answers kept in the settings store); BkgInxAnswer
 // checks what was typed.
 #include "core/Money.h"
+#include "core/FileIO.h"
 #include <QString>
 
 namespace vemo {
@@ -33,6 +34,9 @@ struct BkgInxProposal {
     QString brokerageText;  // the saved "Brokerage" in its shortest form, "1" when none
     QString deductionText;  // TaxDednPct, "50" when 0 or less
     bool losses = false;    // the saved "Losses" is exactly "True"
+    // What could not be read, to be told as the proposals are shown: the index list (then no
+    // number is proposed from it), the settings store (then the usual brokerage and losses).
+    FileError indexUnread, settingsUnread;
     QString indexLabel() const;
     static QString brokerageLabel();
     static QString deductionLabel();

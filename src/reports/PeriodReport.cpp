@@ -7,6 +7,7 @@
 #include "print/PrinterFonts.h"
 #include "print/ReportLayouts.h"
 #include "print/ReportStyles.h"
+#include "core/SettingsUnread.h"
 #include <algorithm>
 #include <cmath>
 
@@ -139,9 +140,12 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     SS1.setDefaultFont(grid);
 
     qint16 orient = ps.RepOrient;
-    out.layoutFound = LoadReportLayout(rc.RepKey, app.repStyle, orient, nullptr);
+    FileError unread;
+    out.layoutFound = LoadReportLayout(rc.RepKey, app.repStyle, orient, nullptr, &unread);
+    TellLookSettingsUnread(app, unread);
     ps.RepOrient = orient;
-    LoadReportFonts(app.repStyle, ps);
+    LoadReportFonts(app.repStyle, ps, &unread);
+    TellLookSettingsUnread(app, unread);
 
     GridBuildReads reads;
     if (out.def && builder && *builder) {
@@ -164,7 +168,8 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     if (out.layoutFound) {
         ReportStyleState look = app.repStyle;
         qint16 o = orient;
-        out.layoutFound = LoadReportLayout(rc.RepKey, look, o, &SS1);
+        out.layoutFound = LoadReportLayout(rc.RepKey, look, o, &SS1, &unread);
+        TellLookSettingsUnread(app, unread);
     }
 
     SS1.setSelection(1, 2, 1, 2);

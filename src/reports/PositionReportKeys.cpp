@@ -4,6 +4,7 @@
 #include "core/WindowNames.h"
 #include "print/ReportLayouts.h"
 #include "print/ReportStyles.h"
+#include "core/SettingsUnread.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -215,8 +216,11 @@ bool SetUpPositionGrid(PositionReport& rep, const PositionReportKey& k, const Po
     s.clearContents();
     s.setMaxCol(k.columns);
     s.setMaxRow(1);
-    const bool layoutFound = LoadReportLayout(k.key, app.repStyle, app.print.RepOrient, &s);
-    LoadReportFonts(app.repStyle, app.print);
+    FileError unread;
+    const bool layoutFound = LoadReportLayout(k.key, app.repStyle, app.print.RepOrient, &s, &unread);
+    TellLookSettingsUnread(app, unread);
+    LoadReportFonts(app.repStyle, app.print, &unread);
+    TellLookSettingsUnread(app, unread);
     // The grid always shows its lines.
     app.repStyle.RepGridLines = true;
     s.setShowGridLines(true);

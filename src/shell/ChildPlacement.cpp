@@ -32,10 +32,12 @@ MainSize SizeToStore(int height, int width, bool screenScaled)
     return s;
 }
 
-MainSize LoadMainSize()
+MainSize LoadMainSize(FileError* err)
 {
-    return RestoredMainSize(GetSetting(QStringLiteral("AAHeight"), QStringLiteral("6645")),
-                            GetSetting(QStringLiteral("AAWidth"), QStringLiteral("9045")));
+    const QString height = GetSetting(QStringLiteral("AAHeight"), QStringLiteral("6645"), err);
+    if (*err)
+        return RestoredMainSize(QStringLiteral("6645"), QStringLiteral("9045"));
+    return RestoredMainSize(height, GetSetting(QStringLiteral("AAWidth"), QStringLiteral("9045"), err));
 }
 
 FileError StoreMainSize(const MainSize& size)
@@ -45,9 +47,9 @@ FileError StoreMainSize(const MainSize& size)
     return SaveSetting(QStringLiteral("AAWidth"), QString::number(size.width));
 }
 
-bool LoadMainMaximized()
+bool LoadMainMaximized(FileError* err)
 {
-    return IniBool(GetSetting(QStringLiteral("AAMaximized"))).value_or(false);
+    return IniBool(GetSetting(QStringLiteral("AAMaximized"), QString(), err)).value_or(false);
 }
 
 FileError StoreMainMaximized(bool maximized)

@@ -24,13 +24,14 @@ MainSize RestoredMainSize(const QString& aaHeight, const QString& aaWidth);
 MainSize SizeToStore(int height, int width, bool screenScaled);
 
 
-// Reads and writes AAHeight / AAWidth in the settings store.
-MainSize LoadMainSize();
+// Reads and writes AAHeight / AAWidth in the settings store; a store that cannot be read gives
+// the default size, with `err`.
+MainSize LoadMainSize(FileError* err);
 FileError StoreMainSize(const MainSize& size);
 
 // Whether the main window was maximised, stored beside its normal size (AAMaximized,
 // "True" or "False"), so that a maximised window's size is never taken for its normal one.
-bool LoadMainMaximized();
+bool LoadMainMaximized(FileError* err);
 FileError StoreMainMaximized(bool maximized);
 
 } // namespace vemo

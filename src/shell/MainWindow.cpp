@@ -16,6 +16,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,11 +113,15 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
 
     // The stored size, no larger than the screen's available area, centred on it; a window
     // that was maximised comes back maximised over that size.
-    const MainSize size = LoadMainSize();
+    FileError unread;
+    const MainSize size = LoadMainSize(&unread);
+    TellLookSettingsUnread(app_, unread);
     resize(twipsToPixels(size.width), twipsToPixels(size.height));
     setWindowState(Qt::WindowNoState);
     FitOnScreen(this);
-    if (LoadMainMaximized())
+    const bool maximized = LoadMainMaximized(&unread);
+    TellLookSettingsUnread(app_, unread);
+    if (maximized)
         setWindowState(Qt::WindowMaximized);
     panel_->setToolTip(QStringLiteral("The active selected portfolio"));
     computeChildSize();

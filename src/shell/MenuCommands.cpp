@@ -13,6 +13,7 @@
 #include "core/Launch.h"
 #include "core/LinksAwayQuestion.h"
 #include "core/SettingsStore.h"
+#include "core/SettingsUnread.h"
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -80,14 +81,16 @@ int HelpTopic(const QString& helpId)
     return ok ? n : 99;
 }
 
-QString CommsProgramPath(const App& app)
+QString CommsProgramPath(const App& app, FileError* err)
 {
-    return GetSetting(CommsProgramKey, dataFile(app.settings.SysPath, QStringLiteral("vemocomm")));
+    const QString path = GetSetting(CommsProgramKey, dataFile(app.settings.SysPath, QStringLiteral("vemocomm")), err);
+    return *err ? QString() : path;
 }
 
-QString SnapshotProgramPath(const App& app)
+QString SnapshotProgramPath(const App& app, FileError* err)
 {
-    return GetSetting(SnapshotProgramKey, dataFile(app.settings.SysPath, QStringLiteral("snapshot")));
+    const QString path = GetSetting(SnapshotProgramKey, dataFile(app.settings.SysPath, QStringLiteral("snapshot")), err);
+    return *err ? QString() : path;
 }
 
 // ---- shared checks ----
@@ -587,12 +590,24 @@ void MenuCommands::runMakerProgram(const QString& program, const QStringList& ar
 
 void MenuCommands::mnuOrx_Click()
 {
-    runMakerProgram(CommsProgramPath(app_), {QStringLiteral("JUV")}, QString(),
-                    QStringLiteral("VEMO Data Download"));
+    const QString title = QStringLiteral("VEMO Data Download");
+    FileError unread;
+    const QString program = CommsProgramPath(app_, &unread);
+    if (unread)
+        TellSettingsUnread(app_, unread, QStringLiteral(": the program to start is not known, and none is started."), title);
+    else
+        runMakerProgram(program, {QStringLiteral("JUV")}, QString(), title);
 }
 
 void MenuCommands::msSnap_Click()
 {
+    FileError unread;
+    const QString program = SnapshotProgramPath(app_, &unread);
+    if (unread) {
+        TellSettingsUnread(app_, unread, QStringLiteral(": the program to start is not known, and none is started."),
+                           QStringLiteral("Snapshot"));
+        return;
+    }
     auto& s = app_.settings;
     // The program "drive" is the folder that holds vemowin/ (the program folder's parent).
     QString root = s.SysPath;
@@ -610,7 +625,7 @@ void MenuCommands::msSnap_Click()
         folder.chop(1);
     if (folder.isEmpty())
         folder = s.SysPath;
-    runMakerProgram(SnapshotProgramPath(app_), {}, folder, QStringLiteral("Snapshot"));
+    runMakerProgram(program, {}, folder, QStringLiteral("Snapshot"));
 }
 
 void MenuCommands::mnuHplCon_Click() { host_.showHelp(HelpTopic(app_.hand.HelpID)); }

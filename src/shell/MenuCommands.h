@@ -2,6 +2,7 @@
 // The commands of the main menu: each checks its preconditions, sets the hand-over values
 // and opens one window (by name, through the shell) or runs one procedure. No widgets here;
 // what only the main window itself can do goes through MenuHost.
+#include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
 
@@ -40,9 +41,10 @@ bool FileHasRecords(const QString& path);
 int HelpTopic(const QString& helpId);
 
 // Where the two programs of the maker are, by absolute path: settings-store keys of our own,
-// defaults in the program folder.
-QString CommsProgramPath(const App& app);
-QString SnapshotProgramPath(const App& app);
+// defaults in the program folder; empty, with `err`, where the settings store cannot be read
+// (the default is then not the user's choice).
+QString CommsProgramPath(const App& app, FileError* err);
+QString SnapshotProgramPath(const App& app, FileError* err);
 inline const QString CommsProgramKey = QStringLiteral("CommsProgram");
 inline const QString SnapshotProgramKey = QStringLiteral("SnapshotProgram");
 

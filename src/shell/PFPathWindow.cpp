@@ -4,6 +4,7 @@
 #include "shell/FolderLocations.h"
 #include "shell/SettingsLoader.h"
 #include "core/MainCaption.h"
+#include "core/SettingsUnread.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -67,7 +68,9 @@ PFPathWindow::PFPathWindow(App& app, QWidget* parent) : QWidget(parent), app_(ap
     connect(Command1, &QPushButton::clicked, this, &PFPathWindow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PFPathWindow::Command2_Click);
 
-    ReadFolderPaths(app_);
+    // A settings file that cannot be read shows the folders in use, told, never the defaults.
+    if (const FileError unread = ReadFolderPaths(app_))
+        TellSettingsUnread(app_, unread, QStringLiteral(": the folders shown are those in use."), windowTitle());
     const SettingsState& s = app_.settings;
     const QString values[5] = {s.SysPath, s.DataPath, s.ValuesPath, s.PFBakPath, s.ChtDataPath};
     for (int i = 0; i < 5; ++i)

@@ -3,6 +3,7 @@
 #include "core/Ini.h"
 #include "core/Prompter.h"
 #include "core/SettingsStore.h"
+#include "core/SettingsUnread.h"
 #include <QStringList>
 #include <cstdint>
 #include <sodium.h>
@@ -129,36 +130,40 @@ bool VerifyPasswordHash(const QString& hash, const QString& password)
                                     static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-QString ReadStoredPassword()
+QString ReadStoredPassword(FileError* err)
 {
     // Read whole: a hash is longer than the 59 characters of an ordinary setting.
-    const QString v = ini::read(VemoIniFile(), Section, Key).trimmed();
+    const QString v = ini::read(VemoIniFile(), Section, Key, err).trimmed();
     return v == IniUnknown ? QString() : v;
 }
 
-QString LoginOffWord()
+QString LoginOffWord(FileError* err)
 {
-    const QString w = GetSetting(LoginOffWordKey, LoginOffWordDefault).trimmed();
+    const QString w = GetSetting(LoginOffWordKey, LoginOffWordDefault, err).trimmed();
     return w.isEmpty() ? LoginOffWordDefault : w;
 }
 
-bool IsNoPassword(const QString& stored)
+bool IsNoPassword(const QString& stored, FileError* err)
 {
+    *err = {};
     const QString s = stored.trimmed();
     if (s.isEmpty() || s == IniUnknown)
         return true;
-    const QString word = LoginOffWord();
+    const QString word = LoginOffWord(err);
+    if (*err)
+        return false;
     return s == EncodeCharCodes(word.toLower()) || s == EncodeCharCodes(word.toUpper());
 }
 
-bool LoginNeeded()
+bool LoginNeeded(FileError* err)
 {
-    return !IsNoPassword(ReadStoredPassword());
+    const QString stored = ReadStoredPassword(err);
+    return *err || !IsNoPassword(stored, err);
 }
 
 LoginCheck::LoginCheck(Prompter& prompter, HashCost cost) : prompter_(prompter), cost_(cost)
 {
-    StoredCode = ReadStoredPassword();
+    StoredCode = ReadStoredPassword(&unread_);
     hashed_ = IsPasswordHash(StoredCode);
     if (!hashed_ && !StoredCode.isEmpty())
         PlainPassword = DecodeCharCodes(StoredCode);
@@ -166,17 +171,26 @@ LoginCheck::LoginCheck(Prompter& prompter, HashCost cost) : prompter_(prompter),
 
 bool LoginCheck::passesWithoutAsking() const
 {
+    if (unread_)
+        return false;
     if (StoredCode.isEmpty())
         return true;
     if (hashed_)
         return false;
-    const QString word = LoginOffWord();
+    FileError offUnread;
+    const QString word = LoginOffWord(&offUnread);
     const QString plain = PlainPassword.trimmed();
-    return plain == word.toLower() || plain == word.toUpper();
+    return !offUnread && (plain == word.toLower() || plain == word.toUpper());
 }
 
 bool LoginCheck::CheckPassword(const QString& typed)
 {
+    if (unread_) {
+        prompter_.message(SettingsUnreadText(unread_) + QStringLiteral(": the password cannot be checked."), Title,
+                          MsgButtons::Ok, MsgIcon::Exclamation);
+        denied_ = true;
+        return false;
+    }
     if (!hashed_ && PlainPassword.trimmed().isEmpty()) {
         prompter_.message(QStringLiteral("Password must be entered"), Title);
         return false;
@@ -212,19 +226,32 @@ LoginCheck::Outcome LoginCheck::pressOk(const QString& typed)
     return Outcome::StayOpen;
 }
 
-bool CurrentPasswordNeeded()
+bool CurrentPasswordNeeded(FileError* err)
 {
-    const QString stored = ReadStoredPassword();
-    if (IsNoPassword(stored))
+    const QString stored = ReadStoredPassword(err);
+    if (*err)
+        return true;
+    if (IsNoPassword(stored, err))
         return false;
-    return IsPasswordHash(stored) || !DecodeCharCodes(stored).trimmed().isEmpty();
+    return *err || IsPasswordHash(stored) || !DecodeCharCodes(stored).trimmed().isEmpty();
 }
 
 PasswordChange ChangePassword(Prompter& prompter, const QString& current, const QString& newWord,
                               const QString& repeated, HashCost cost)
 {
-    if (CurrentPasswordNeeded()) {
-        const QString stored = ReadStoredPassword();
+    FileError unread;
+    auto refuseUnread = [&] {
+        prompter.message(SettingsUnreadText(unread) + QStringLiteral(": the password is not changed."), Title,
+                         MsgButtons::Ok, MsgIcon::Exclamation);
+        return PasswordChange::StayOpen;
+    };
+    const bool currentNeeded = CurrentPasswordNeeded(&unread);
+    if (unread)
+        return refuseUnread();
+    if (currentNeeded) {
+        const QString stored = ReadStoredPassword(&unread);
+        if (unread)
+            return refuseUnread();
         const bool ok = IsPasswordHash(stored)
             ? VerifyPasswordHash(stored, current.trimmed())
             : current.trimmed() == DecodeCharCodes(stored).trimmed();
@@ -242,7 +269,9 @@ PasswordChange ChangePassword(Prompter& prompter, const QString& current, const 
         prompter.message(QStringLiteral("The two new passwords are not the same"), Title);
         return PasswordChange::StayOpen;
     }
-    const QString off = LoginOffWord();
+    const QString off = LoginOffWord(&unread);
+    if (unread)
+        return refuseUnread();
     if (word == off.toLower() || word == off.toUpper()) {
         // The login-off word is no secret: its old form is the "no password" mark.
         if (StoreCode(EncodeCharCodes(word)))

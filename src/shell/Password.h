@@ -3,6 +3,7 @@
 // A password stored by earlier versions as character codes ("65,66,") is still accepted
 // and is replaced by a hash at the first login that matches it. The stored form of the
 // "login off" word, in lower or upper case, counts as no password.
+#include "core/FileIO.h"
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -40,15 +41,19 @@ std::optional<HashCost> StoredHashCost(const QString& hash);
 // vemo.ini could otherwise make every start take seconds and gigabytes.
 bool VerifyPasswordHash(const QString& hash, const QString& password);
 
+// Where vemo.ini or the settings store cannot be read, what they hold is never taken for none:
+// each of these gives the failure in `err`, and the password is then taken as stored and not
+// known (asked for, and no login or change passes without it).
+
 // The stored password (trimmed JUVTop), empty when none is stored.
-QString ReadStoredPassword();
+QString ReadStoredPassword(FileError* err);
 // The word that switches the login off (a setting; "vemo" unless changed).
-QString LoginOffWord();
+QString LoginOffWord(FileError* err);
 // True when the stored value means "no password": nothing stored, or the stored form of the
 // login-off word in lower or upper case.
-bool IsNoPassword(const QString& stored);
+bool IsNoPassword(const QString& stored, FileError* err);
 // True when start-up must ask for the password.
-bool LoginNeeded();
+bool LoginNeeded(FileError* err);
 
 // The login: OK pressed with `typed`. Messages go through the prompter.
 class LoginCheck {
@@ -72,6 +77,7 @@ private:
     QString PlainPassword;  // decoded from the old form; empty for a hash
     bool hashed_ = false;
     bool denied_ = false;
+    FileError unread_;  // the password or the login-off word could not be read
     int Tries = 1;
 };
 
@@ -79,7 +85,7 @@ private:
 // be typed twice the same. The login-off word (either case) switches the login off; any other
 // word is stored as a hash of `cost`.
 enum class PasswordChange { Saved, StayOpen };
-bool CurrentPasswordNeeded();
+bool CurrentPasswordNeeded(FileError* err);
 PasswordChange ChangePassword(Prompter& prompter, const QString& current, const QString& newWord,
                               const QString& repeated, HashCost cost = HashCost::Interactive());
 

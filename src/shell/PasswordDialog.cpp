@@ -48,7 +48,9 @@ PasswordDialog::PasswordDialog(App& app, QWidget* parent, HashCost cost)
 
     auto* form = new QFormLayout;
     if (newPasswordMode_) {
-        if (CurrentPasswordNeeded()) {
+        // Asked for also where the stored password cannot be read: the change then says so.
+        FileError unread;
+        if (CurrentPasswordNeeded(&unread)) {
             TextOld = PasswordBox(this, QStringLiteral("TextOld"));
             form->addRow(QStringLiteral("Current password"), TextOld);
         }

@@ -11,6 +11,7 @@
 #include "core/Format.h"
 #include "core/Ini.h"
 #include "core/Prompter.h"
+#include "core/SettingsUnread.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +34,9 @@ namespace {
 const QString StartTitle = QStringLiteral("Vemo Portfolio Manager");
 
 // A folder value read whole (folder paths may be longer than an ordinary setting).
-QString ReadFolderKey(const QString& section, const QString& key)
+QString ReadFolderKey(const ini::File& ini, const QString& section, const QString& key)
 {
-    return ExpandHomeFolder(ini::read(VemoIniFile(), section, key));
+    return ExpandHomeFolder(ini.value(section, key));
 }
 
 bool IsUnknown(const QString& v)
@@ -110,17 +111,17 @@ void ReadPrintMarginFile(App& app)
     app.print.PrnMarginLines = (n && *n >= 0 && *n <= 25) ? *n : 8;
 }
 
-void ReadPageMargins(App& app)
+void ReadPageMargins(App& app, const ini::File& ini)
 {
     const QString sec = QStringLiteral("JUVPage");
     // Whole twips from the edge; a negative or oversized value counts as not set.
     auto whole = [&](const QString& key) -> qint32 {
-        const auto v = CLng(Val(ReadVemoIni(sec, key)));
+        const auto v = CLng(Val(ini.value(sec, key)));
         return (v && *v >= 0) ? *v : 0;
     };
     // Fractions of the page; anything outside 0 to 1 counts as not set.
     auto fraction = [&](const QString& key) -> float {
-        const double v = Val(ReadVemoIni(sec, key));
+        const double v = Val(ini.value(sec, key));
         return (v >= 0.0 && v <= 1.0) ? float(v) : 0.0f;
     };
     app.print.PPTop = whole(QStringLiteral("PPTop"));
@@ -131,11 +132,11 @@ void ReadPageMargins(App& app)
         app.print.RepOrient = 2;
 }
 
-void ReadPrinterFonts(App& app)
+void ReadPrinterFonts(App& app, const ini::File& ini)
 {
     const QString sec = QStringLiteral("JUVFonts");
     auto text = [&](const QString& key) {
-        const QString v = ReadVemoIni(sec, key).trimmed();
+        const QString v = ini.value(sec, key).trimmed();
         return v == IniUnknown ? QString() : v;
     };
     app.print.Font1Name = text(QStringLiteral("PFont1"));
@@ -144,31 +145,31 @@ void ReadPrinterFonts(App& app)
     app.print.Font2Size = text(QStringLiteral("PFont2Sz"));
     app.print.Font1Bold = false;
     app.print.Font1Italic = false;
-    app.print.GraphsColour = IniBool(ReadVemoIni(sec, QStringLiteral("ReportGraphs"))).value_or(false);
+    app.print.GraphsColour = IniBool(ini.value(sec, QStringLiteral("ReportGraphs"))).value_or(false);
 }
 
-void ReadBankOptions(SettingsState& s)
+void ReadBankOptions(SettingsState& s, const ini::File& ini)
 {
     const QString sec = QStringLiteral("JUVBank");
-    const QString on = ReadVemoIni(sec, QStringLiteral("BankON")).trimmed();
+    const QString on = ini.value(sec, QStringLiteral("BankON")).trimmed();
     s.BankON = on == QLatin1String("True");
-    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("LimitBanks"))))
+    if (auto b = IniBool(ini.value(sec, QStringLiteral("LimitBanks"))))
         s.LimitBanks = *b;
-    s.Banks = IniInt(ReadVemoIni(sec, QStringLiteral("Banks")), 10, 1, 200);
+    s.Banks = IniInt(ini.value(sec, QStringLiteral("Banks")), 10, 1, 200);
 }
 
-void ReadPreferences(SettingsState& s)
+void ReadPreferences(SettingsState& s, const ini::File& ini)
 {
     const QString sec = QStringLiteral("JUVDefault");
-    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("AutoMV"))))
+    if (auto b = IniBool(ini.value(sec, QStringLiteral("AutoMV"))))
         s.AutoMV = *b;
-    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("AutoCGT"))))
+    if (auto b = IniBool(ini.value(sec, QStringLiteral("AutoCGT"))))
         s.AutoCGT = *b;
-    const QString tax = ReadVemoIni(sec, QStringLiteral("TaxDedn%"));
+    const QString tax = ini.value(sec, QStringLiteral("TaxDedn%"));
     bool overflow = false;
     const Money pct = ValMoney(tax, &overflow);
     s.TaxDednPct = (HasLeadingNumber(tax) && !overflow) ? pct : Money::fromInt(50);
-    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("CalendarErr"))))
+    if (auto b = IniBool(ini.value(sec, QStringLiteral("CalendarErr"))))
         s.CalendarErr = *b;
 }
 
@@ -216,6 +217,12 @@ QString DriveOf(const QString& path)
     return {};
 }
 
+void TellSettingsUnreadAtStart(App& app, const FileError& err)
+{
+    TellSettingsUnread(app, err, QStringLiteral(".\nThe program cannot start without it: check the disk it is on, and start again."),
+                       StartTitle, MsgIcon::Critical);
+}
+
 bool MakeFolder(Prompter* prompter, const QString& path)
 {
     if (path.trimmed().isEmpty() || QFileInfo(path).isDir())
@@ -235,28 +242,38 @@ void LocateSystemDrive(App& app)
     app.pf.ExtDivOn = 1;
 }
 
-void ReadFolderPaths(App& app)
+FileError ReadFolderPaths(App& app)
+{
+    // Nothing is taken from a settings file that cannot be read: the folders in use stay.
+    const ini::File ini(VemoIniFile());
+    if (ini.error())
+        return ini.error();
+    ReadFolderPaths(app, ini);
+    return {};
+}
+
+void ReadFolderPaths(App& app, const ini::File& ini)
 {
     SettingsState& s = app.settings;
     const QString paths = QStringLiteral("VemoPaths");
-    const QString sys = ReadFolderKey(paths, QStringLiteral("System"));
-    const QString cht = ReadFolderKey(paths, QStringLiteral("ChtData"));
-    const QString chtBak = ReadFolderKey(paths, QStringLiteral("ChtBackUp"));
-    const QString data = ReadFolderKey(paths, QStringLiteral("JUVData"));
-    const QString bak = ReadFolderKey(paths, QStringLiteral("JUVBackUp"));
-    const QString values = ReadFolderKey(paths, QStringLiteral("JUVValues"));
-    s.MetPath = ReadFolderKey(paths, QStringLiteral("Metastock"));
+    const QString sys = ReadFolderKey(ini, paths, QStringLiteral("System"));
+    const QString cht = ReadFolderKey(ini, paths, QStringLiteral("ChtData"));
+    const QString chtBak = ReadFolderKey(ini, paths, QStringLiteral("ChtBackUp"));
+    const QString data = ReadFolderKey(ini, paths, QStringLiteral("JUVData"));
+    const QString bak = ReadFolderKey(ini, paths, QStringLiteral("JUVBackUp"));
+    const QString values = ReadFolderKey(ini, paths, QStringLiteral("JUVValues"));
+    s.MetPath = ReadFolderKey(ini, paths, QStringLiteral("Metastock"));
 
     const QString dl = QStringLiteral("Download");
-    s.DataService = IniInt(ReadVemoIni(dl, QStringLiteral("DataService")), 0, 0, 32767);
-    const QString dlPath = ReadFolderKey(dl, QStringLiteral("DLPath"));
-    s.InternetAccess = ReadVemoIni(dl, QStringLiteral("Internet Access")).trimmed() == QLatin1String("True");
+    s.DataService = IniInt(ini.value(dl, QStringLiteral("DataService")), 0, 0, 32767);
+    const QString dlPath = ReadFolderKey(ini, dl, QStringLiteral("DLPath"));
+    s.InternetAccess = ini.value(dl, QStringLiteral("Internet Access")).trimmed() == QLatin1String("True");
     s.OrxDLPath.clear();
     s.OrxInPath.clear();
     s.OrxOutPath.clear();
     if (s.DataService == 1 || s.DataService == 3) {
         auto orx = [&](const QString& key) {
-            const QString v = ReadFolderKey(dl, key);
+            const QString v = ReadFolderKey(ini, dl, key);
             return v == IniUnknown ? QString() : v;
         };
         s.OrxDLPath = orx(QStringLiteral("System"));
@@ -340,14 +357,11 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     if (s.WinDir.trimmed().isEmpty() || !MakeFolder(app.prompter, s.WinDir))
         return false;
     // Its settings file names the folders and holds the password: one that cannot be read whole
-    // is never taken for one that names none (the default folders, no password).
-    if (const FileError err = ini::check(VemoIniFile())) {
-        if (app.prompter)
-            app.prompter->message(QStringLiteral("The settings file %1 could not be read (%2).\nThe program cannot start "
-                                                 "without it: check the disk it is on, and start again.")
-                                      .arg(QDir::toNativeSeparators(err.path.isEmpty() ? VemoIniFile() : err.path),
-                                           err.reason.isEmpty() ? err.description : err.reason),
-                                  StartTitle, MsgButtons::Ok, MsgIcon::Critical);
+    // is never taken for one that names none (the default folders, no password). It is read
+    // once, and every setting of the start is taken from that reading.
+    const ini::File ini(VemoIniFile());
+    if (ini.error()) {
+        TellSettingsUnreadAtStart(app, ini.error());
         return false;
     }
 
@@ -356,34 +370,41 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
 
     // An unknown drive runs the drive search only when no program folder is stored:
     // ReadFolderPaths runs it then, keeping every folder it can read.
-    ReadFolderPaths(app);
+    ReadFolderPaths(app, ini);
     s.SysDrive = DriveOf(s.SysPath);
     if (check && !check(app))
         return false;
 
     ReadPrintMarginFile(app);
-    s.Zoom = IniInt(ReadVemoIni(QStringLiteral("JUVSForms"), QStringLiteral("Zoom")), 100, 50, 200);
-    ReadPageMargins(app);
-    ReadPrinterFonts(app);
+    s.Zoom = IniInt(ini.value(QStringLiteral("JUVSForms"), QStringLiteral("Zoom")), 100, 50, 200);
+    ReadPageMargins(app, ini);
+    ReadPrinterFonts(app, ini);
 
-    const QString xl = ReadFolderKey(QStringLiteral("SavedAsXL"), QStringLiteral("XLFiles"));
+    const QString xl = ReadFolderKey(ini, QStringLiteral("SavedAsXL"), QStringLiteral("XLFiles"));
     // Before a first export the user's documents folder is proposed, not the data folder:
     // exports are not data files (and backup would take them along).
     s.XLPath = IsUnknown(xl) ? WithSlash(DefaultExportFolder()) : WithSlash(AbsoluteFolderIn(s.SysPath.trimmed(), xl));
 
-    if (LoginNeeded() && !(login && login(app)))
+    // A password that cannot be read, or the word that switches it off, is never taken for none.
+    FileError unread;
+    const bool loginNeeded = LoginNeeded(&unread);
+    if (unread) {
+        TellSettingsUnreadAtStart(app, unread);
+        return false;
+    }
+    if (loginNeeded && !(login && login(app)))
         return false;
     // What lets the user choose what happens to the data is asked only of one who passed.
     if (afterLogin && !afterLogin(app))
         return false;
 
-    s.FYStartMonth = IniInt(ReadVemoIni(QStringLiteral("JUVDefault"), QStringLiteral("FinYear")), 0, 0, 11);
+    s.FYStartMonth = IniInt(ini.value(QStringLiteral("JUVDefault"), QStringLiteral("FinYear")), 0, 0, 11);
     GetFinancialYear(app, s.FYFrom, s.FYTo);
 
-    ReadBankOptions(s);
-    ReadPreferences(s);
+    ReadBankOptions(s, ini);
+    ReadPreferences(s, ini);
 
-    const double div = Val(ReadVemoIni(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy")));
+    const double div = Val(ini.value(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy")));
     s.MetDivideBy = div == 1.0 ? 1 : 100;
 
     // Without a print queue the program prints into PDF files.

@@ -2,6 +2,7 @@
 // The settings loader run once at start-up, and the folder routines it shares with the
 // folder-locations window. The program folder stands where the Windows original had
 // "<drive>\vemowin\": $HOME/vemowin/, with the same sub-folders.
+#include "core/Ini.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,8 +55,13 @@ void LocateSystemDrive(App& app);
 // Reads the folders from vemo.ini (a leading "~" stands for the home folder). A missing
 // program folder runs the drive search, which keeps every other folder that is stored and
 // writes only the keys that were missing; any other missing folder takes its default under
-// the program folder.
-void ReadFolderPaths(App& app);
+// the program folder. A vemo.ini that stands but cannot be read changes nothing: its error is
+// returned, and the folders in use stay.
+FileError ReadFolderPaths(App& app);
+// The same from vemo.ini as read once (`ini`, read without error).
+void ReadFolderPaths(App& app, const ini::File& ini);
+// Tells, as the start ends, that a settings file the start needs could not be read.
+void TellSettingsUnreadAtStart(App& app, const FileError& err);
 // Writes the program, data, backup, market-values, charting and download folders and the drive.
 void SaveFolderPaths(App& app);
 // Tells the file layer the program's folders, where a save replaces a link by name rather than

@@ -5,6 +5,7 @@
 #include "core/FileIO.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/WatchedFolders.h"
+#include "shell/SettingsLoader.h"
 #include "portfolio/Records.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
@@ -459,7 +460,15 @@ AwayAnswer AskAboutFolderAway(App& app, const WatchedFolder& w)
             NoteFolderHolding(w.what, folder);
         return AwayAnswer::NoneAway;
     }
-    if (FolderLastHolding(w.what) != folder || !app.prompter)
+    // A record that cannot be read is never taken for none: the start cannot tell whether the
+    // folder is away, and ends, told.
+    FileError unread;
+    const QString held = FolderLastHolding(w.what, &unread);
+    if (unread) {
+        TellSettingsUnreadAtStart(app, unread);
+        return AwayAnswer::Cancel;
+    }
+    if (held != folder || !app.prompter)
         return AwayAnswer::NoneAway;
     const QString shown = QDir::toNativeSeparators(folder);
     switch (app.prompter->detailedMessage(w.text.arg(ElideMiddle(shown)), QStringLiteral("The folder:\n") + shown,

@@ -18,6 +18,7 @@
 #include "core/Ini.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include "core/SettingsUnread.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -1232,8 +1233,10 @@ QString backupFolderOf(const App& app, const QString& to)
 
 void NoteBackupHeld(const App& app, const QString& to)
 {
+    // Nothing is written from a settings file that cannot be read.
+    FileError unread;
     if (const QString bak = backupFolderOf(app, to);
-        !bak.isEmpty() && QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey).trimmed()) != bak)
+        !bak.isEmpty() && QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey, &unread).trimmed()) != bak && !unread)
         WriteVemoIni(BackupHeldSection, BackupHeldKey, bak);
 }
 
@@ -1247,14 +1250,20 @@ bool BackupFolderThere(App& app, const QString& to)
             NoteBackupHeld(app, to);
             return true;
         }
-        if (QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey).trimmed()) != bak)
+        // Where the record of it cannot be read, the folder is asked about as one that may have
+        // held a backup: never taken for one that held none.
+        FileError unread;
+        if (QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey, &unread).trimmed()) != bak && !unread)
             return true;
-        const QString text =
-            QStringLiteral("The backup folder %1 %2, though it held a backup before: it may be on a stick, disk or share "
-                           "that is not mounted, and a copy made now would not be on it.\nChoose Retry once it is back; "
-                           "Go On to copy into the folder as it is; or Cancel to copy nothing.")
-                .arg(ElideMiddle(QDir::toNativeSeparators(bak)),
-                     isFolder(to) ? QStringLiteral("holds nothing") : QStringLiteral("is not there"));
+        const QString shown = ElideMiddle(QDir::toNativeSeparators(bak));
+        const QString now = isFolder(to) ? QStringLiteral("holds nothing") : QStringLiteral("is not there");
+        const QString head = unread ? QStringLiteral("The backup folder %1 %2, and whether it held a backup before is not known (%3): it")
+                                          .arg(shown, now, SettingsUnreadText(unread))
+                                    : QStringLiteral("The backup folder %1 %2, though it held a backup before: it").arg(shown, now);
+        const QString text = head
+            + QStringLiteral(" may be on a stick, disk or share that is not mounted, and a copy made now would not be on "
+                             "it.\nChoose Retry once it is back; Go On to copy into the folder as it is; or Cancel to copy "
+                             "nothing.");
         switch (app.prompter->detailedMessage(text, QStringLiteral("The backup folder:\n") + QDir::toNativeSeparators(bak),
                                               BackupRestoreTitle, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
         case MsgAnswer::Retry: continue;

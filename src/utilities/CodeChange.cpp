@@ -54,8 +54,9 @@ FileError changeRecordFile(const QString& path, SortKind kind, const QString& fr
                            std::vector<Planned>& planned)
 {
     const RecordFile<R> file(path);
-    if (!files::exists(path))
-        return {};
+    FileError there;
+    if (!files::fileToRead(path, &there))
+        return there;  // none to change, or one that cannot be read: never passed over as none
     std::vector<R> recs;
     if (FileError e = file.readAll(recs))
         return e;
@@ -92,8 +93,9 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
                          files::StagedFiles& staged, QStringList& changedFiles)
 {
     const QString path = dataFile(dataPath, AsxCodesFile);
-    if (!files::exists(path))
-        return {};
+    FileError there;
+    if (!files::fileToRead(path, &there))
+        return there;
     std::vector<AsxRecord> list;
     if (FileError e = ReadAsxCodeList(dataPath, list))
         return e;

@@ -27,8 +27,12 @@ FileError gather(const QString& dataPath, const std::vector<int>& sources, const
     std::vector<int> groups;
     for (size_t p = 0; p < sources.size(); ++p) {
         const QString path = dataFile(dataPath, portfolioFileName(sources[p], ext));
-        if (!files::exists(path))
+        FileError there;
+        if (!files::fileToRead(path, &there)) {
+            if (there)
+                return there;  // never combined as a portfolio without that file
             continue;
+        }
         std::vector<R> recs;
         if (FileError e = RecordFile<R>(path).readAll(recs))
             return e;
@@ -84,8 +88,12 @@ QStringList CombinePortfolioEntries(const QString& dataPath, FileError* err)
     if (err)
         *err = {};
     const QString path = dataFile(dataPath, PFHeadFile);
-    if (!files::exists(path))
+    FileError there;
+    if (!files::fileToRead(path, &there)) {
+        if (err)
+            *err = there;
         return out;
+    }
     const RegisterData reg = ReadRegister(dataPath);
     if (err)
         *err = reg.error;

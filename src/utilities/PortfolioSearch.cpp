@@ -57,7 +57,8 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
     files::AwayReads reads;
     std::vector<QString> names(MaxPortfolios + 1);
     const QString regPath = dataFile(dataPath, PFHeadFile);
-    if (files::exists(regPath)) {  // a search never creates the register
+    FileError regThere;
+    if (files::fileToRead(regPath, &regThere)) {  // a search never creates the register
         const RegisterData reg = ReadRegister(dataPath);
         if (reg.error)
             result.skipped.push_back(reg.error);
@@ -65,14 +66,20 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
             result.skipped.push_back(damagedRegister(files::resolve(regPath)));
         for (int n = 1; n <= MaxPortfolios; ++n)
             names[size_t(n)] = reg.names[size_t(n)];
+    } else if (regThere) {
+        result.skipped.push_back(regThere);
     }
 
     for (int n = 1; n <= MaxPortfolios; ++n) {
         if (progress)
             progress(n);
         const QString path = dataFile(dataPath, portfolioFileName(n, QStringLiteral("EQY")));
-        if (!files::exists(path))
+        FileError there;
+        if (!files::fileToRead(path, &there)) {
+            if (there)
+                result.skipped.push_back(there);  // named, never taken for a portfolio without shares
             continue;
+        }
         std::optional<Money> held;
         if (FileError e = SumHoldings(path, result.code, held)) {
             result.skipped.push_back(e);

@@ -390,6 +390,9 @@ TEST_F(AdjustmentFilesTest, TheTrailReadsAndSavesLineByLine)
     EXPECT_EQ(dir.read("DORI1.ADJ"), "ABC  NAME\r\n\r\nOLD x\r\nlast without end\r\n");
     ASSERT_FALSE(ReadAdjustmentLog(path("NONE.ADJ"), lines));
     EXPECT_TRUE(lines.isEmpty());
+    // A folder in the trail's place was a trail without lines; it is named.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("DORI2.ADJ"));
+    EXPECT_EQ(ReadAdjustmentLog(path("DORI2.ADJ"), lines).number, FileErr::NotAFile);
 }
 
 TEST(AdjustmentHoldings, ListsParcelsStillHeldWithATotalRow)

@@ -1,9 +1,11 @@
 #include "core/Ini.h"
 #include "support/ReadCuts.h"
 #include "support/TempDir.h"
+#include "support/StoredSettings.h"
 #include <cstring>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -107,7 +109,7 @@ TEST(Ini, AFileWhoseReadFailsPartWayIsNeverWrittenFromWhatWasRead)
     bool wrote = true;
     {
         const vemo::testing::ReadCut cut("vemo.ini", 20, EIO);
-        checked = ini::check(f);
+        checked = ini::File(f).error();
         wrote = ini::write(f, "JUVSForms", "Zoom", "120", &written);
     }
     EXPECT_EQ(checked.number, FileErr::DeviceIO);
@@ -115,8 +117,21 @@ TEST(Ini, AFileWhoseReadFailsPartWayIsNeverWrittenFromWhatWasRead)
     EXPECT_FALSE(wrote);
     EXPECT_EQ(written.description, checked.description);
     EXPECT_EQ(t.read("vemo.ini"), text);
-    EXPECT_TRUE(ini::check(f).ok());
-    EXPECT_TRUE(ini::check(t.file("missing.ini")).ok());
+    EXPECT_TRUE(ini::File(f).error().ok());
+    EXPECT_TRUE(ini::File(t.file("missing.ini")).error().ok());
+}
+
+// A folder (or a pipe) in an INI file's place was read as a missing file: every value its
+// default, a first start's. It is refused as no file, and nothing is written over it.
+TEST(Ini, AFolderInTheFilesPlaceIsNoMissingFile)
+{
+    TestFolder t;
+    ASSERT_TRUE(QDir(t.path()).mkdir("JUV.ini"));
+    FileError err;
+    EXPECT_EQ(ReadJuvIni(t.path(), "Portfolio", "LastPF", &err), "unknown");
+    EXPECT_EQ(err.number, FileErr::NotAFile);
+    EXPECT_FALSE(WriteJuvIni(t.path(), "Portfolio", "LastPF", "3"));
+    EXPECT_TRUE(QFileInfo(t.file("JUV.ini")).isDir());
 }
 
 TEST(Ini, VemoIniLivesInTheWindowsFolder)

@@ -11,6 +11,7 @@
 #include "core/ListMessage.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/StoredSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,13 @@
 #include "core/SettingsStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/ReadCuts.h"
+#include "support/StoredSettings.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -153,6 +156,40 @@ TEST(SettingsStore, EachFailedStepOfASaveKeepsTheOldStoreOrTheWholeNewOne)
     }
     EXPECT_GT(failed, 3);
     EXPECT_GT(saved, 0);
+}
+
+// Qt took a read of the store that failed part-way for the whole store, in silence, and kept it
+// for as long as the file kept its size and time: a value after the failure read as missing,
+// and the next change, once the disk read again, wrote the part back as the store. A read now
+// names the store with the system's reason, a change is refused, and no part is ever kept.
+TEST(SettingsStore, AStoreWhoseReadFailsPartWayIsNamedAndNeverWrittenFromPartOfIt)
+{
+    OwnStore store;
+    fill();
+    const QByteArray before = store.bytes();
+    const QString file = store.folder() + "/" + RegApp + ".conf";
+    FileError read, saved, all;
+    QString value;
+    qsizetype listed = 0;
+    {
+        const vemo::testing::ReadCut cut((RegApp + ".conf").toLocal8Bit().constData(), before.size() / 2);
+        value = GetSetting("OPTR7", "none", &read);
+        listed = GetAllSettings(RegApp, RegSection, &all).size();
+        saved = SaveSetting("AAHeight", "7000");
+    }
+    EXPECT_EQ(value, "none");
+    EXPECT_EQ(read.number, FileErr::DeviceIO);
+    EXPECT_EQ(read.path, file);
+    EXPECT_EQ(read.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(saved.number, FileErr::DeviceIO);
+    EXPECT_EQ(store.bytes(), before);
+    // Read whole again: nothing of the part was kept.
+    ASSERT_FALSE(SaveSetting("AAHeight", "7000"));
+    EXPECT_EQ(GetSetting("OPTR7"), "1,2,True,1440,1200,900");
+    EXPECT_EQ(GetSetting("3.7"), "Arial,10,True,False,False,False,0");
+    EXPECT_EQ(GetAllSettings(RegApp, RegSection).size(), 34);
 }
 
 // The store kept as a link into a dotfiles folder became a plain file at the first change (the

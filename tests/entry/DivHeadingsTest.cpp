@@ -1,9 +1,14 @@
 #include "portfolio/DivHeadings.h"
 #include "core/Ini.h"
 #include "support/EntryFixture.h"
+#include "support/StoredSettings.h"
 #include <QDir>
 
 using namespace vemo;
+
+namespace {
+FileError headsUnread;  // JUV.ini reads whole in these cases
+} // namespace
 
 class DivHeadings : public EntryFixture {
 protected:
@@ -20,7 +25,7 @@ TEST_F(DivHeadings, SavedAsHeadingCommaFlag)
     EXPECT_EQ(app.pf.ExtDivHeads[0].heading, "Franking Credits");
     EXPECT_EQ(app.pf.ExtDivHeads[1].heading, "unnamed");
     EXPECT_EQ(app.pf.ExtDivHeads[4].flag, 0);
-    EXPECT_TRUE(BrokenDivHeadingKeys(app).isEmpty());
+    EXPECT_TRUE(BrokenDivHeadingKeys(app, &headsUnread).isEmpty());
 
     SetExtendedDivs(app, true);
     EXPECT_EQ(app.pf.ExtDivOn, 1);
@@ -39,7 +44,7 @@ TEST_F(DivHeadings, CommaIsRefusedAndBrokenValuesFound)
     WriteJuvIni(app.settings.DataPath, QStringLiteral("DORI3"), QStringLiteral("Div1"), QStringLiteral("Rebate"));
     WriteJuvIni(app.settings.DataPath, QStringLiteral("DORI3"), QStringLiteral("Div4"), QStringLiteral("Other, x"));
     WriteJuvIni(app.settings.DataPath, QStringLiteral("DORI3"), QStringLiteral("Div5"), QStringLiteral("Fine, 0"));
-    EXPECT_EQ(BrokenDivHeadingKeys(app), (QStringList{"Div1", "Div4"}));
+    EXPECT_EQ(BrokenDivHeadingKeys(app, &headsUnread), (QStringList{"Div1", "Div4"}));
 }
 
 TEST_F(DivHeadings, FailedWriteIsReported)

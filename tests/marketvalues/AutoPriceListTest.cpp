@@ -5,12 +5,14 @@
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
 #include "support/FolderReadings.h"
+#include "support/ReadCuts.h"
 #include "support/IoFaults.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
+#include "support/StoredSettings.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -190,6 +192,48 @@ TEST_F(AutoList, TheTervaneProductsFolderIsReadFromItsIni)
     ini.close();
     EXPECT_EQ(runOn(QDate(2004, 1, 5)), AutoListOutcome::Built);
     EXPECT_EQ(list("02Jan04.mv"), "ABC,2.5\r\nFIX,1.235\r\nNOF,\r\n");
+}
+
+// A settings file the list needs that could not be read was read as one without the key: the
+// day taken as not tried, the download service as none, the Tervane product's folder as none.
+// Each (the store, vemo.ini, Tervane.Ini) is named with the system's reason, no list is made,
+// and the file is as it was.
+TEST_F(AutoList, ASettingsFileThatCannotBeReadMakesNoList)
+{
+    env.writeIni("[Download]\r\nDataService=1\r\n");
+    QFile tervane(env.winDir() + "Tervane.Ini");
+    ASSERT_TRUE(tervane.open(QIODevice::WriteOnly));
+    tervane.write(("[Terpaths]\r\nChtData=" + root + "tervane\r\n").toUtf8());
+    tervane.close();
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString charts = QStringLiteral(": no price is read from the charting files.");
+    const struct {
+        const char* source;
+        QString file;
+        QString then;
+    } cases[] = {
+        {"3", SettingsStoreName(), QStringLiteral(": no price list is made now.")},
+        {"3", env.vemoIni(), charts},
+        {"5", tervane.fileName(), charts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        SaveSetting(MarketValuesKey, c.source);
+        DeleteSetting(MVDateKey);
+        env.prompter.clear();
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        {
+            const ReadCut cut(QFileInfo(c.file).fileName().toLocal8Bit().constData(), 10);
+            EXPECT_EQ(runOn(QDate(2004, 1, 5)), AutoListOutcome::Failed);
+        }
+        EXPECT_EQ(env.prompter.messages(), QStringList{"The settings file " + c.file + " could not be read (" + eio + ")" + c.then});
+        EXPECT_EQ(list("02Jan04.mv"), "(none)");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
 }
 
 TEST_F(AutoList, PortfoliosWithoutCodesAreToldSo)

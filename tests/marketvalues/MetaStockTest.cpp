@@ -13,6 +13,7 @@
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
 #include "support/ReadCuts.h"
+#include "support/StoredSettings.h"
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <algorithm>

@@ -22,6 +22,19 @@
 
 using namespace vemo;
 
+// A folder in Tervane.Ini's place was taken for no product installed, in silence.
+TEST(PriceUpdate, TheTervaneSourceNeedsItsIniReadable)
+{
+    TestFolder dir;
+    const QString win = dir.path() + "/";
+    FileError err;
+    EXPECT_FALSE(TervaneFolderSet(win, &err));
+    EXPECT_FALSE(err);  // none: not installed
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Tervane.Ini"));
+    EXPECT_FALSE(TervaneFolderSet(win, &err));
+    EXPECT_EQ(err.number, FileErr::NotAFile);
+}
+
 TEST(PriceUpdate, PreselectedSource)
 {
     auto all = [](int) { return true; };

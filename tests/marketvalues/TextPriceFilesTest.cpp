@@ -2,8 +2,12 @@
 // of each layout with their code and price columns and divisor.
 #include "marketvalues/TextPriceFiles.h"
 #include "core/Format.h"
+#include "support/IoFaults.h"
+#include "support/ReadCuts.h"
 #include "support/TempDir.h"
 #include "support/QStringPrint.h"
+#include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -117,6 +121,38 @@ TEST_F(TextFiles, AJdFileNeedsPricedLinesAndMayGiveTheDate)
     EXPECT_TRUE(c.accepted);
     EXPECT_EQ(c.date, std::nullopt);  // ten characters give no date
     EXPECT_FALSE(CheckJdFile(put("ad20040705x\r\ncABCsv100\r\n", "d.jd")).accepted);
+}
+
+// A JD file that stood but could not be read was judged as one without priced lines: "File is
+// not suitable", the system's reason lost. It is not judged; its failure comes back to be told.
+TEST_F(TextFiles, AJdFileThatCannotBeReadIsNotJudgedButNamed)
+{
+    QByteArray good = "ad20040705x\r\n";
+    for (int i = 0; i < 20; ++i)
+        good += "cABCsa1.5\r\n";
+    const QString file = put(good, "d.jd");
+    const struct {
+        const char* what;
+        std::function<JdCheck()> check;
+        int number;
+    } cases[] = {
+        {"a failing disk at the open", [&] { const ReadFaults eio({{"d.jd", EIO}}); return CheckJdFile(file); }, FileErr::DeviceIO},
+        {"a read that fails part-way", [&] { const vemo::testing::ReadCut cut("d.jd", 40); return CheckJdFile(file); },
+         FileErr::DeviceIO},
+        {"a folder in its place", [&] { QDir(dir.path()).mkdir("f.jd"); return CheckJdFile(dir.file("f.jd")); }, FileErr::NotAFile},
+        {"gone since it was chosen", [&] { return CheckJdFile(dir.file("gone.jd")); }, FileErr::FileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JdCheck jd = c.check();
+        EXPECT_EQ(jd.error.number, c.number);
+        EXPECT_FALSE(jd.accepted);
+        EXPECT_EQ(jd.date, std::nullopt);
+        EXPECT_NE(TextFileOpenMessage(jd.error), "File is not suitable");
+    }
+    const JdCheck whole = CheckJdFile(file);  // read whole again: judged as before
+    EXPECT_TRUE(whole.accepted);
+    EXPECT_FALSE(whole.error);
 }
 
 TEST_F(TextFiles, EachLayoutIsReadOnceIntoThePricesOfItsCodes)

@@ -11,6 +11,7 @@
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
 #include "support/ShownWhole.h"
+#include "support/StoredSettings.h"
 #include <cstring>
 #include <functional>
 

@@ -14,6 +14,7 @@
 #include "support/ShownWhole.h"
 #include "support/TempDir.h"
 #include "support/Stops.h"
+#include "support/StoredSettings.h"
 
 using namespace vemo;
 

@@ -5,6 +5,10 @@
 using namespace vemo;
 
 namespace {
+FileError registerUnread;  // the register reads whole in these cases
+} // namespace
+
+namespace {
 class StopLoss : public PortfolioFixture {};
 } // namespace
 
@@ -13,7 +17,7 @@ TEST_F(StopLoss, EntriesAreRoundedAndSavedInTheCurrentPortfoliosRecord)
     writeRegister({{2, "Growth"}, {5, "Growth"}}, 99, {{2, 3}, {5, -10}});
     selectState(5, "Growth");
     // The portfolio selected, not the first one of the same name.
-    EXPECT_EQ(StopLossText(app), "-10");
+    EXPECT_EQ(StopLossText(app, &registerUnread), "-10");
 
     const struct {
         QString text;
@@ -27,7 +31,7 @@ TEST_F(StopLoss, EntriesAreRoundedAndSavedInTheCurrentPortfoliosRecord)
     EXPECT_EQ(readRegister()[1].StopPct, 3);
     EXPECT_TRUE(prompter.messages().isEmpty());
     SaveStopLoss(app, "0");
-    EXPECT_EQ(StopLossText(app), " 0");
+    EXPECT_EQ(StopLossText(app, &registerUnread), " 0");
 }
 
 TEST_F(StopLoss, BadEntriesAreRefused)
@@ -49,7 +53,7 @@ TEST_F(StopLoss, WithoutARegisterRecordOnlyTheSharedValueChanges)
     writeRegister({{2, "Other"}}, 4);
     selectState(5, "Growth");
     const QByteArray before = dir.read("PFHEAD.JUV");
-    EXPECT_EQ(StopLossText(app), "");
+    EXPECT_EQ(StopLossText(app, &registerUnread), "");
     EXPECT_TRUE(SaveStopLoss(app, "12"));
     EXPECT_EQ(app.pf.StopLossPct, 12);
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);

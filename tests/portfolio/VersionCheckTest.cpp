@@ -4,6 +4,9 @@
 #include "portfolio/VersionCheck.h"
 #include "core/SettingsStore.h"
 #include "support/PortfolioFixture.h"
+#include "support/StoredSettings.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 
 using namespace vemo;
 using vemo::testing::readRecords;
@@ -408,6 +411,27 @@ TEST_F(VersionCheck, ADamagedCodeListIsReportedAndTheClassesStay)
     EXPECT_EQ(e[0].VerMark, "7");  // the rest of the check went on
     EXPECT_EQ(dir.read("ASXCodes.lst"), list);
     EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "BHP"), "");
+}
+
+// An equity file whose read failed part-way was passed over as one without codes: the class
+// table lacked its codes, and its records, once written, would have lost their classes. The
+// check stops, told, before it writes anything.
+TEST_F(VersionCheck, AnEquityFileThatCannotBeReadStopsTheCheckBeforeAnyWrite)
+{
+    EqyRecord buy = oldEqy("BHP", "B", Money{});
+    buy.IndClass = 12;
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {buy, oldEqy("CBA", "B", Money{})});
+    dir.write("ASXCodes.lst", AsxRecord{"BHP", "BHP Ltd", "", "012", ""}.encode());
+    const QByteArray before = dir.read("DORI3.EQY");
+    {
+        const vemo::testing::ReadCut cut("DORI3.EQY", EqyRecord::Length + 10);
+        EXPECT_FALSE(CheckPortfolioFiles(app));
+    }
+    EXPECT_EQ(prompter.messages(), QStringList{"There is a device problem. Check and retry\nDevice I/O error (read): "
+                                               + QDir::toNativeSeparators(path("DORI3.EQY")) + ": "
+                                               + QString::fromLocal8Bit(std::strerror(EIO))});
+    EXPECT_EQ(dir.read("DORI3.EQY"), before);
+    EXPECT_FALSE(has("temp.wk1"));
 }
 
 TEST_F(VersionCheck, VersionMarksLieWhereTheLayoutsPutThem)

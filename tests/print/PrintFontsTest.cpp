@@ -4,6 +4,7 @@
 #include "print/PrinterFonts.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "support/GoldenCsv.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
+#include "support/StoredSettings.h"
 
 using namespace vemo;
 using vemo::testing::slot;

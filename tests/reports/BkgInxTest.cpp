@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
+#include "support/StoredSettings.h"
 #include <QFile>
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "core/WindowNames.h"
 #include "print/ReportLayouts.h"
 #include "support/QStringPrint.h"
+#include "support/StoredSettings.h"
 #include <gtest/gtest.h>
 
 using namespace vemo;

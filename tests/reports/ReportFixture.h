@@ -101,7 +101,8 @@ struct ReportApp : SettledApp {
         app.pf.PFNum = QStringLiteral("12");
         app.pf.PFName = QStringLiteral("Growth Portfolio");
         app.today = [] { return QDate(2004, 6, 30); };
-        vemo::LoadReportFonts(app.repStyle, app.print);
+        vemo::FileError unread;
+        vemo::LoadReportFonts(app.repStyle, app.print, &unread);
     }
     // A report opened by its menu command or the period chooser.
     void report(const QString& key, bool reval = false, bool perform = false, bool holdings = false)

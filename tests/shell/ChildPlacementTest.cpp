@@ -7,6 +7,7 @@
 #include "widgets/WindowRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "core/SettingsStore.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>

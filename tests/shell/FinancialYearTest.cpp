@@ -3,6 +3,7 @@
 #include "core/FinancialYear.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "shell/PasswordDialog.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
+#include "support/StoredSettings.h"
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
 #include <QLabel>

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include "support/ShownWindow.h"
+#include "support/StoredSettings.h"
 
 using namespace vemo;
 

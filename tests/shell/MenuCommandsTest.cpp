@@ -10,8 +10,10 @@
 #include "core/FileHelpers.h"
 #include "portfolio/ui/PortfolioWindows.h"
 #include "support/IoFaults.h"
+#include "support/ReadCuts.h"
 #include "support/ShownWhole.h"
 #include <QFile>
+#include <cstring>
 #include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -531,6 +533,28 @@ TEST_F(CommsTest, DownloadRunsTheProgramWithItsArgument)
     ASSERT_FALSE(ranLines().isEmpty());
     EXPECT_EQ(ranLines()[0], QStringLiteral("JUV"));
     DeleteSetting(CommsProgramKey);
+}
+
+// A settings store that could not be read gave the default program in the program folder, and
+// that was started in place of the one the user set. Neither program is started; the store is
+// named with the system's reason.
+TEST_F(CommsTest, AStoreThatCannotBeReadStartsNoProgram)
+{
+    const QString store = SettingsStoreName();
+    for (const char* command : {"mnuOrx", "msSnap"}) {
+        SCOPED_TRACE(command);
+        ASSERT_FALSE(SaveSetting(CommsProgramKey, writeProgram("comms.sh")));
+        ASSERT_FALSE(SaveSetting(SnapshotProgramKey, writeProgram("snap.sh")));
+        prompter.clear();
+        {
+            const vemo::testing::ReadCut cut(QFileInfo(store).fileName().toLocal8Bit().constData(), 10);
+            commands.run(QString::fromLatin1(command));
+        }
+        EXPECT_EQ(prompter.messages(), QStringList{"The settings file " + store + " could not be read ("
+                                                   + QString::fromLocal8Bit(std::strerror(EIO))
+                                                   + "): the program to start is not known, and none is started."});
+        EXPECT_FALSE(QFileInfo::exists(folder.file("ran.txt")));
+    }
 }
 
 TEST_F(CommsTest, SnapshotRunsInTheDownloadFolderMatchedWithoutCase)

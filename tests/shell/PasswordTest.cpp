@@ -1,6 +1,7 @@
 #include "shell/Password.h"
 #include "core/Ini.h"
 #include "core/SettingsStore.h"
+#include "support/StoredSettings.h"
 #include "support/SettingsEnv.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>

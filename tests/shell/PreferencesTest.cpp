@@ -5,6 +5,7 @@
 #include "support/Keyboard.h"
 #include <QRegularExpression>
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include "widgets/ChildWindow.h"
 #include <QApplication>
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "shell/SettingsLoader.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <gtest/gtest.h>
 
 using namespace vemo;

@@ -5,6 +5,7 @@
 #include "core/Ini.h"
 #include "support/ReadCuts.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <cstring>
 #include <QFileInfo>
 #include <gtest/gtest.h>

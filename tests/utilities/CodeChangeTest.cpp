@@ -296,6 +296,24 @@ TEST_F(CodeChange, ARegisterOfPartialLengthIsRefusedNamingItAndNothingIsWritten)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A folder in a dividends file's place was passed over as a portfolio without dividends, and the
+// change said done with that file's codes left under the old one. It is named, nothing changes.
+TEST_F(CodeChange, AFolderInAFilesPlaceIsNamedNotPassedOver)
+{
+    portfolios();
+    for (const char* name : {"DORI3.DIV", "ASXCodes.lst"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(path(name));
+        ASSERT_TRUE(QDir(app.settings.DataPath).mkdir(name));
+        const auto before = snapshot();
+        const CodeChangeResult r = change("ABC", "ABCX");
+        EXPECT_EQ(r.error.number, FileErr::NotAFile);
+        EXPECT_EQ(QFileInfo(r.error.path).fileName(), name);
+        EXPECT_EQ(snapshot(), before);
+        QDir(app.settings.DataPath).rmdir(name);
+    }
+}
+
 TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
 {
     portfolios();

@@ -117,6 +117,18 @@ TEST_F(Search, AFileThatCannotBeReadIsNamedAndTheSearchGoesOn)
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
 }
 
+// A folder in an equity file's place was a portfolio without the code, in silence.
+TEST_F(Search, AFolderInAnEquityFilesPlaceIsNamedAndTheSearchGoesOn)
+{
+    writeRegister({{3, "Growth"}, {7, "Income"}});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("DORI3.EQY"));
+    writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2")});
+    EXPECT_EQ(rows("ABC"), QStringList({"7|Income|ABC| 2"}));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("Not a file: " + QDir::toNativeSeparators(path("DORI3.EQY"))))
+        << prompter.messages()[0].toStdString();
+}
+
 TEST_F(Search, ASearchReadsOnlyAndCreatesNoRegister)
 {
     writeRecords<EqyRecord>(path("DORI3.EQY"), {held("ABC", "10")});

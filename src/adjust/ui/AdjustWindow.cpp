@@ -311,15 +311,20 @@ void Adjust::Text5_LostFocus()
         {
             BusyPointer busy(app_.shell);
             Label8->clear();
-            ScanAsxCodeList(app_.settings.DataPath, [&](const AsxRecord& r) {
+            const FileError unread = ScanAsxCodeList(app_.settings.DataPath, [&](const AsxRecord& r) {
                 if (UpperCode(r.Code.trimmed()) != AdjCode)
                     return true;
                 app_.hand.PickName = r.SecName.toString();
                 Label8->setText(r.SecName.trimmed().toUpper());
                 return false;
             });
-            if (Label8->text().isEmpty())
+            // A list that cannot be read is told, never taken for one without the code.
+            if (unread && app_.prompter) {
+                Label8->clear();
+                ShowFileError(*app_.prompter, unread);
+            } else if (Label8->text().isEmpty()) {
                 Label8->setText(QStringLiteral("No name in ASX list"));
+            }
         }
         LoadHoldingsForCode();
         if (Text4->text().trimmed().isEmpty()) {

@@ -3,6 +3,7 @@
 #include "portfolio/DivHeadings.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
+#include "core/SettingsUnread.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QCheckBox>
@@ -80,8 +81,12 @@ void DivHeads::showEvent(QShowEvent* e)
         return;
     shownOnce_ = true;
     Text1[0]->setFocus();
-    const QStringList broken = BrokenDivHeadingKeys(app_);
-    if (!broken.isEmpty() && app_.prompter)
+    FileError unread;
+    const QStringList broken = BrokenDivHeadingKeys(app_, &unread);
+    if (unread)
+        TellSettingsUnread(app_, unread, QStringLiteral(": the headings are shown as they were read when the portfolio was selected."),
+                           Title);
+    else if (!broken.isEmpty() && app_.prompter)
         app_.prompter->message(QStringLiteral("The headings %1 of portfolio %2 in JUV.ini cannot be read as a heading, "
                                               "a comma and 0 or 1. They are shown as read; SAVE stores them again.")
                                    .arg(broken.join(QStringLiteral(", ")), app_.pf.PFNum.trimmed()),

@@ -207,7 +207,7 @@ PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
     ResetTranTotals(app_.tran);
     // The account of the last entry posted, so that a SAVE after a restart still posts.
     if (app_.settings.BankON)
-        Text(20)->setText(RememberedBankAccount(app_.settings));
+        Text(20)->setText(RememberedBankAccountTold(app_, windowTitle()));
     app_.hand.ModeCode = 0;
     for (int k = 0; k < 6; ++k)
         Label(ExtLabels[k])->setText(app_.pf.ExtDivHeads[size_t(k)].heading);
@@ -1594,9 +1594,12 @@ void PFData::Text1_LostFocus()
             h.PickCode = found->code;
             h.PickName = found->name;
             h.PickClass = found->indClass;
+            FileError classUnread;
             h.PickClassName = h.PickClass.trimmed().isEmpty()
                                 ? QString()
-                                : GetIndustryClassName(app_.settings.SysPath, h.PickClass.trimmed());
+                                : GetIndustryClassName(app_.settings.SysPath, h.PickClass.trimmed(), &classUnread);
+            if (classUnread)  // told, never taken for a class without a name
+                ShowFileError(*app_.prompter, classUnread);
             const bool named = !h.PickClassName.isEmpty() && h.PickClassName != UnknownClass;
             Label(3)->setText(named ? h.PickClass + QLatin1Char(' ') + h.PickClassName : QString());
             b.TrClassNo = h.PickClass;

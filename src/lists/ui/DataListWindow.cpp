@@ -21,6 +21,7 @@
 #include "widgets/ListKeys.h"
 #include "widgets/RecalcDialog.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,7 +81,7 @@ DataList::DataList(App& app, QWidget* parent)
     setWindowTitle(ListTitle);
     app_.print.ListsOpen = true;
     app_.report.RepKey = QStringLiteral("Trans");
-    hideIndexCols_ = GetSetting(HideColsKey) == QLatin1String("True");
+    hideIndexCols_ = LookSetting(app_, HideColsKey) == QLatin1String("True");
     app_.print.RepOrient = hideIndexCols_ ? 1 : 2;
     app_.pf.PFAdjFile = AdjFileFor(app_.pf.EqyFile, app_.pf.PFAdjFile);
 
@@ -326,7 +327,10 @@ void DataList::showGrids()
 void DataList::ShowIClass()
 {
     Combo1->clear();
-    const QStringList entries = IndustryBoxEntries(app_.settings.SysPath);
+    FileError unread;
+    const QStringList entries = IndustryBoxEntries(app_.settings.SysPath, &unread);
+    if (unread)  // told: the box is not offered, never as a list without classes
+        ShowFileError(*app_.prompter, unread);
     Combo1->addItems(entries);
     if (!entries.isEmpty())
         Combo1->setCurrentIndex(0);

@@ -401,7 +401,10 @@ void MPrice::SS1_RClick(int row, int col)
     if (code.isEmpty())
         return;
     QString name, indClass;
-    GetAsxCodeInfo(app_, code, name, indClass);
+    if (FileError e = GetAsxCodeInfo(app_, code, name, indClass)) {
+        ShowFileError(*app_.prompter, e);  // never as a code without a name
+        return;
+    }
     if (!name.trimmed().isEmpty())
         SS1->setToolTip(name.trimmed());
 }

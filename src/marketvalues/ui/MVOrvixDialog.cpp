@@ -8,6 +8,7 @@
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include "widgets/ListKeys.h"
+#include "core/SettingsUnread.h"
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -89,8 +90,11 @@ MVOrvix::MVOrvix(App& app, QWidget* parent) : QDialog(parent), app_(app)
     Combo1->addItems({QStringLiteral("*.* "), QStringLiteral("*.pms"), QStringLiteral("*.d"), QStringLiteral("*.d??"),
                       QStringLiteral("*.asx"), QStringLiteral("*.idx"), QStringLiteral("*.opt"), QStringLiteral("*.ovs"),
                       QStringLiteral("*.sfe"), QStringLiteral("*.sum")});
-    const QString pattern = GetSetting(QStringLiteral("mvOrx"));
-    const QString folder = GetSetting(QStringLiteral("mvOrxPath"));
+    FileError unread;
+    const QString pattern = GetSetting(QStringLiteral("mvOrx"), QString(), &unread);
+    const QString folder = unread ? QString() : GetSetting(QStringLiteral("mvOrxPath"), QString(), &unread);
+    if (unread)
+        TellSettingsUnread(app_, unread, QStringLiteral(": the folder and the file type chosen last are not known."), windowTitle());
     Option_Click(Val(folder) == 1 ? Option1 : Option2);
     const double p = Val(pattern);
     if (!pattern.trimmed().isEmpty() && p >= 0 && p <= 9 && p == std::floor(p)) {

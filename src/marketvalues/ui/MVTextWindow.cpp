@@ -14,6 +14,7 @@
 #include "widgets/PathLabel.h"
 #include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -36,9 +37,9 @@ const QString NoFileChosen = QStringLiteral("The file selected");
 const QString SampleCaption = QStringLiteral("Sample of selected text data :");
 
 // A value of the section, trimmed; "unknown" (a missing key) counts as empty.
-QString readKey(const char* key)
+QString readKey(const ini::File& ini, const char* key)
 {
-    const QString v = ReadVemoIni(Section, QString::fromLatin1(key)).trimmed();
+    const QString v = ini.value(Section, QString::fromLatin1(key)).trimmed();
     return v == IniUnknown ? QString() : v;
 }
 
@@ -153,12 +154,17 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
         setTabOrder(Text1[size_t(i)], Text1[size_t(i) + 1]);
     setTabOrder(Text1[3], Command4);
 
-    // The folder of the file used last, with its columns and divisor; else the data folder.
-    const QString textPath = readKey("TextPath");
+    // The folder of the file used last, with its columns and divisor; else the data folder. A
+    // settings file that cannot be read is told: none of them is known then.
+    const ini::File ini(VemoIniFile());
+    if (ini.error())
+        TellSettingsUnread(app_, ini.error(), QStringLiteral(": the folder, columns and divisor used last are not known."),
+                           windowTitle());
+    const QString textPath = savedTextPath_ = readKey(ini, "TextPath");
     if (!textPath.isEmpty()) {
-        savedCode_ = readKey("Code");
-        savedPrice_ = readKey("Price");
-        savedFactor_ = readKey("Factor");
+        savedCode_ = readKey(ini, "Code");
+        savedPrice_ = readKey(ini, "Price");
+        savedFactor_ = readKey(ini, "Factor");
         savedFolderFound_ = QFileInfo(textPath).isDir();
     }
     Combo1->addItems({QStringLiteral("*.* "), QStringLiteral("*.txt")});
@@ -192,7 +198,7 @@ void MVText::Dir1_Change(const QString& folder)
     hideChoice();
     currentFolder_ = folder;
     // A click in the folders is a choice of its own: the saved columns no longer apply.
-    if (folder != WithSlash(readKey("TextPath")))
+    if (folder != WithSlash(savedTextPath_))
         savedFolderFound_ = false;
     listFiles();
 }
@@ -302,6 +308,10 @@ void MVText::Command1_Click()
 void MVText::ChkJDFile()
 {
     const JdCheck jd = CheckJdFile(acceptedPath_);
+    if (jd.error) {  // named with the system's reason, not as a file unsuitable
+        refuse(TextFileOpenMessage(jd.error), QStringLiteral("Market values"));
+        return;
+    }
     if (!jd.accepted) {
         refuse(QStringLiteral("File is not suitable"), QStringLiteral("Market values"));
         return;
@@ -435,6 +445,7 @@ void MVText::Command4_Click()
     pu.PriceFactor = factor;
     pu.TextDate = *date;
     WriteVemoIni(Section, QStringLiteral("TextPath"), currentFolder_);
+    savedTextPath_ = currentFolder_;
     WriteVemoIni(Section, QStringLiteral("Code"), StrNumber(double(pu.CodeColumn)));
     WriteVemoIni(Section, QStringLiteral("Price"), StrNumber(double(pu.PriceColumn)));
     WriteVemoIni(Section, QStringLiteral("Factor"), StrNumber(factor));

@@ -69,6 +69,7 @@ private:
     bool savedFolderFound_ = false;
     QString currentFolder_;
     QString savedCode_, savedPrice_, savedFactor_;
+    QString savedTextPath_;  // the folder of the file used last, as vemo.ini held it at the open
     // The file Select accepted, with what it found; UPDATE reads only that file.
     QString acceptedPath_;
     QString layout_;

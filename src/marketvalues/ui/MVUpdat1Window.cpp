@@ -16,6 +16,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/WindowRegistry.h"
+#include "core/SettingsUnread.h"
 #include <QButtonGroup>
 #include <QDir>
 #include <QGroupBox>
@@ -128,11 +129,20 @@ MVUpdat1::MVUpdat1(App& app, const WindowRegistry* registry, QWidget* parent)
     // programs.
     for (const auto& [number, o] : options_)
         o->setEnabled(hasReader(number));
-    Option3->setEnabled(Option3->isEnabled() && ChartingProgramInstalled(app_.settings.SysPath));
-    Option5->setEnabled(Option5->isEnabled() && TervaneFolderSet(app_.settings.WinDir));
+    // A settings file that cannot be read is told: the sources it names, and the one chosen
+    // last, are then not known.
+    FileError unread[3];
+    Option3->setEnabled(Option3->isEnabled() && ChartingProgramInstalled(app_.settings.SysPath, &unread[0]));
+    Option5->setEnabled(Option5->isEnabled() && TervaneFolderSet(app_.settings.WinDir, &unread[1]));
 
-    const int chosen = PreselectedSource(GetSetting(MarketValuesKey, QStringLiteral("0")), Option3->isEnabled(),
+    const int chosen = PreselectedSource(GetSetting(MarketValuesKey, QStringLiteral("0"), &unread[2]), Option3->isEnabled(),
                                          Option5->isEnabled(), [this](int n) { return hasReader(n); });
+    for (const FileError& e : unread)
+        if (e) {
+            TellSettingsUnread(app_, e, QStringLiteral(": a price source it names may not be offered, and the one chosen last is not known."),
+                               windowTitle());
+            break;
+        }
     if (QRadioButton* o = sourceOption(chosen))
         o->setChecked(true);
     const bool dated = chosen == 3 || chosen == 5;

@@ -5,6 +5,7 @@
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
+#include "core/SettingsUnread.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -61,8 +62,14 @@ SMPath::SMPath(App& app, QWidget* parent) : QDialog(parent), app_(app)
     setTabOrder(Picture1, Command1);
     setTabOrder(Command1, Command2);
 
-    // The folder as stored, "unknown" when none is.
-    Text2->setText(ReadVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock")).trimmed());
+    // The folder as stored, "unknown" when none is; where the settings file cannot be read, the
+    // folder in use, told.
+    FileError unread;
+    Text2->setText(ReadVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock"), &unread).trimmed());
+    if (unread) {
+        Text2->setText(app_.settings.MetPath.trimmed());
+        TellSettingsUnread(app_, unread, QStringLiteral(": the folder shown is the one in use."), windowTitle());
+    }
     Check1->setChecked(app_.settings.MetDivideBy == 1);
     adjustSize();
     CenterForm(this);

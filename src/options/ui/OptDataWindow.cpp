@@ -81,7 +81,7 @@ OptData::OptData(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Text(4)->setText(FormatShortDmy(app_.today()));
     // The account of the last entry posted, as in the share entry.
     if (app_.settings.BankON)
-        Text(20)->setText(RememberedBankAccount(app_.settings));
+        Text(20)->setText(RememberedBankAccountTold(app_, windowTitle()));
     CodeUnchanged = true;
     CodeFound = false;
     Picture1->setToolTip(QStringLiteral("Displays ASX list"));

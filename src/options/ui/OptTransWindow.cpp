@@ -21,6 +21,7 @@
 #include "widgets/ListKeys.h"
 #include "widgets/RecalcDialog.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -125,9 +126,12 @@ void OptTrans::Form_Load()
     app_.print.ListsOpen = true;
     Sheet& s = SS1->sheet();
     qint16 orient = app_.print.RepOrient;
-    LoadReportLayout(Win::OptTrans, app_.repStyle, orient, nullptr);
+    FileError unread;
+    LoadReportLayout(Win::OptTrans, app_.repStyle, orient, nullptr, &unread);
+    TellLookSettingsUnread(app_, unread);
     app_.print.RepOrient = orient;
-    LoadReportFonts(app_.repStyle, app_.print);
+    LoadReportFonts(app_.repStyle, app_.print, &unread);
+    TellLookSettingsUnread(app_, unread);
     setMenusForMode();
     s.setZoom(app_.settings.Zoom);
     if (fontUnset(app_.print.Font2Name)) {

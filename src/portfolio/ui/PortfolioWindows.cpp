@@ -4,6 +4,7 @@
 #include "portfolio/ui/PFSelWindow.h"
 #include "portfolio/ui/SpLossDialog.h"
 #include "portfolio/Sorts.h"
+#include "portfolio/StopLoss.h"
 #include "portfolio/VersionCheck.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -25,7 +26,14 @@ void registerPortfolioWindows(WindowRegistry& registry)
         return new PFFiles(app, parent);
     }, {.actForm = true});
     registry.registerWindow(Win::SpLoss, [](App& app, QWidget* parent) -> QWidget* {
-        return new SpLoss(app, parent);
+        // A register that cannot be read shows no stop percentage as the stored one: told.
+        FileError unread;
+        const QString stored = StopLossText(app, &unread);
+        if (unread) {
+            TellStopLossUnread(app, unread, false);
+            return nullptr;
+        }
+        return new SpLoss(app, stored, parent);
     }, {.help = 99, .actForm = true});
     registry.registerProcedure(Win::CheckPortfolioFiles, [](App& app) { CheckPortfolioFiles(app); });
 

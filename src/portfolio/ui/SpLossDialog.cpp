@@ -9,7 +9,7 @@
 
 namespace vemo {
 
-SpLoss::SpLoss(App& app, QWidget* parent) : QDialog(parent), app_(app)
+SpLoss::SpLoss(App& app, const QString& stored, QWidget* parent) : QDialog(parent), app_(app)
 {
     setObjectName(Win::SpLoss);
     setWindowTitle(QStringLiteral("Set Stop Loss/Gain Indicator"));
@@ -33,7 +33,7 @@ SpLoss::SpLoss(App& app, QWidget* parent) : QDialog(parent), app_(app)
     lay->addWidget(Command1, 2, 0);
     lay->addWidget(Command2, 2, 1);
 
-    Text1->setText(StopLossText(app_));
+    Text1->setText(stored);
     if (!Text1->text().isEmpty())
         Text1->selectAll();
 

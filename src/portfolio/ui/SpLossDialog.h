@@ -13,7 +13,8 @@ struct App;
 class SpLoss : public QDialog {
     Q_OBJECT
 public:
-    SpLoss(App& app, QWidget* parent = nullptr);
+    // `stored`: the entry box's first text (StopLossText).
+    SpLoss(App& app, const QString& stored, QWidget* parent = nullptr);
 
     void Command1_Click();  // SAVE
     void Command2_Click();  // CLOSE

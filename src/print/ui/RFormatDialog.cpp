@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "print/ReportStyles.h"
+#include "core/SettingsUnread.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -108,7 +109,9 @@ RFormatDialog::RFormatDialog(App& app, ReportStyleState& look, QWidget* parent)
     look_.RepStyle = 0;
     Combo1->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("Report Format - ") + Combo1->itemText(0).trimmed());
-    LoadReportFonts(look_, app_.print);
+    FileError unread;
+    LoadReportFonts(look_, app_.print, &unread);
+    TellLookSettingsUnread(app_, unread);
     SetRepFormat();
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     loading_ = false;
@@ -168,7 +171,9 @@ void RFormatDialog::Combo1_Click()
     const int i = Combo1->currentIndex();
     look_.RepStyle = (i >= 0 && i < ReportStyleCount) ? i : 0;
     setWindowTitle(QStringLiteral("Report Format - ") + Combo1->currentText());
-    LoadReportFontsPlain(look_, app_.print);
+    FileError unread;
+    LoadReportFontsPlain(look_, app_.print, &unread);
+    TellLookSettingsUnread(app_, unread);
     SetRepFormat();
 }
 

@@ -17,6 +17,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/ListKeys.h"
+#include "core/SettingsUnread.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -70,7 +71,9 @@ ASXList::ASXList(App& app, QWidget* parent)
         BusyPointer busy(app_.shell);
         ListCodes();
         qint16 orient = app_.print.RepOrient;
-        layoutFound_ = LoadReportLayout(def.key, app_.repStyle, orient, &SS1->sheet());
+        FileError unread;
+        layoutFound_ = LoadReportLayout(def.key, app_.repStyle, orient, &SS1->sheet(), &unread);
+        TellLookSettingsUnread(app_, unread);
         app_.print.RepOrient = orient;
         SS1->refresh();
         if (!layoutFound_) {
@@ -152,17 +155,27 @@ void ASXList::takeReceiver()
     }
 }
 
+// The list read into the grid; one that cannot be read whole is told, and never saved over the
+// file.
+bool ASXList::loadCodes()
+{
+    const FileError e = LoadCodeList(app_.settings.DataPath, kind_, SS1->sheet());
+    if (!e)
+        return true;
+    loaded_ = false;
+    action(QStringLiteral("axSave"))->setEnabled(false);
+    if (app_.prompter)
+        ShowFileError(*app_.prompter, e);
+    return false;
+}
+
 // ListASX / ListMiscodes
 void ASXList::ListCodes()
 {
     Sheet& s = SS1->sheet();
-    const FileError e = LoadCodeList(app_.settings.DataPath, kind_, s);
-    if (e) {
-        loaded_ = false;
-        action(QStringLiteral("axSave"))->setEnabled(false);
-        if (app_.prompter)
-            ShowFileError(*app_.prompter, e);
-    } else if (s.maxRow() == 0 && kind_ == CodeListKind::Asx && app_.prompter) {
+    if (!loadCodes())
+        return;
+    if (s.maxRow() == 0 && kind_ == CodeListKind::Asx && app_.prompter) {
         app_.prompter->message(QStringLiteral("There are no codes in ASX List"), QStringLiteral("ASX List"));
     }
 }
@@ -384,7 +397,7 @@ void ASXList::axSave_Click()
     std::vector<int> widths;
     for (int c = 1; c <= s.maxCol(); ++c)
         widths.push_back(s.colWidth(c));
-    LoadCodeList(app_.settings.DataPath, kind_, s);
+    loadCodes();
     for (int c = 1; c <= s.maxCol() && c <= int(widths.size()); ++c)
         s.setColWidth(c, widths[size_t(c - 1)]);
     SS1->refresh();

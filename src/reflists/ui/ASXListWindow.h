@@ -52,6 +52,7 @@ protected:
 private:
     void buildMenus();
     void ListCodes();
+    bool loadCodes();
     void positionOnLastPick();
     void showSoughtRow();
     void takeReceiver();

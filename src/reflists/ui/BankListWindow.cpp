@@ -11,6 +11,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QCloseEvent>
 #include <algorithm>
 #include <utility>
@@ -142,7 +143,7 @@ void BankList::showEvent(QShowEvent* e)
 void BankList::applyWidths()
 {
     Sheet& s = SS1->sheet();
-    const auto stored = BankAccountList::parseWidths(GetSetting(BankAccountList::WidthsKey, QStringLiteral("0")));
+    const auto stored = BankAccountList::parseWidths(LookSetting(app_, BankAccountList::WidthsKey, QStringLiteral("0")));
     const std::vector<int> widths = stored ? *stored : BankAccountList::defaultWidths();
     for (size_t j = 0; j < widths.size() && int(j) < s.maxCol(); ++j)
         s.setColWidth(int(j) + 1, widths[j]);

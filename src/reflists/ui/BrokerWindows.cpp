@@ -15,6 +15,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -286,7 +287,9 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
     }
     alignRows(1);
     qint16 orient = app_.print.RepOrient;
-    const bool layoutFound = LoadReportLayout(BrokersKey, app_.repStyle, orient, &s);
+    FileError unread;
+    const bool layoutFound = LoadReportLayout(BrokersKey, app_.repStyle, orient, &s, &unread);
+    TellLookSettingsUnread(app_, unread);
     app_.print.RepOrient = orient;
     SS1->refresh();
     if (!layoutFound)

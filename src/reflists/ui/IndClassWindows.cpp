@@ -13,6 +13,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
+#include "core/SettingsUnread.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -52,9 +53,9 @@ constexpr int LayoutValuesHeld = 31;  // the window's width and 30 columns
 
 // nullopt for "0", and for a value that is not all positive whole numbers (widths of at most
 // 255 characters): the defaults apply.
-std::optional<WindowLayout> readWindowLayout(const QString& key)
+std::optional<WindowLayout> readWindowLayout(App& app, const QString& key)
 {
-    const QString value = GetSetting(key, QStringLiteral("0"));
+    const QString value = LookSetting(app, key, QStringLiteral("0"));
     if (value.trimmed() == QLatin1String("0"))
         return std::nullopt;
     WindowLayout l;
@@ -91,10 +92,10 @@ void storeWindowLayout(App& app, const QString& key, QWidget* window, const Shee
 
 // The classes window's width in twips: the stored one, but no more than half the child area;
 // else half the child area (0 when there is none: the window keeps its size).
-double indClassWidth(const App& app)
+double indClassWidth(App& app)
 {
     const double half = app.hand.ChildWidth / 2.0;
-    if (const auto l = readWindowLayout(IndClassKey))
+    if (const auto l = readWindowLayout(app, IndClassKey))
         return half > 0 && l->widthTwips > half ? half : l->widthTwips;
     return half;
 }
@@ -169,7 +170,7 @@ IndClassJUV::IndClassJUV(App& app, QWidget* parent) : QWidget(parent), app_(app)
     s.setColText(2, QStringLiteral("Industry Classification"));
     s.setColWidth(1, Sheet::charsToWidth(8));
     s.setColWidth(2, Sheet::charsToWidth(17));
-    applyColumnWidths(s, readWindowLayout(IndClassKey));
+    applyColumnWidths(s, readWindowLayout(app_, IndClassKey));
     rowFont_ = setListFonts(app_, SS1);
     std::vector<IndClassLine> classes;
     if (FileError e = ReadIndClasses(app_.settings.SysPath, classes)) {
@@ -356,7 +357,7 @@ ReportGPS::ReportGPS(App& app, QWidget* parent) : QWidget(parent), app_(app), SS
         s.setColText(c, QLatin1Char(' ') + QString::number(c - 1));
         s.setColWidth(c, Sheet::charsToWidth(4));
     }
-    const auto layout = readWindowLayout(ReportGPSKey);
+    const auto layout = readWindowLayout(app_, ReportGPSKey);
     applyColumnWidths(s, layout);
     widthTwips_ = layout ? layout->widthTwips : app_.hand.ChildWidth / 2.0;
     rowFont_ = setListFonts(app_, SS2);

@@ -128,10 +128,17 @@ void NewASX::Combo1_DropDown()
 {
     BusyPointer busy(app_.shell);
     QStringList lines;
-    if (!files::exists(files::resolve(dataFile(app_.settings.SysPath, IndClassFile))))
+    if (FileError there; !files::fileToRead(dataFile(app_.settings.SysPath, IndClassFile), &there)) {
+        if (there)
+            ShowFileError(*app_.prompter, there);
         return;  // the list stays as it is
+    }
     const QString typed = Combo1->currentText();
-    ReadIndClassLines(app_.settings.SysPath, lines);  // a failed read leaves what was read: nothing
+    // A list that cannot be read is told, and the box keeps what it held.
+    if (FileError e = ReadIndClassLines(app_.settings.SysPath, lines)) {
+        ShowFileError(*app_.prompter, e);
+        return;
+    }
     Combo1->clear();
     Combo1->addItems(lines);
     Combo1->setEditText(typed);

@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
+#include "core/SettingsUnread.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,12 +13,16 @@
 
 namespace vemo {
 
+namespace {
+const QString BkgInxTitle = QStringLiteral("Brokerage Rate and Index Number to use on report");
+} // namespace
+
 BkgInx::BkgInx(App& app, const BkgInxProposal& proposal, GainsChoice& choice, QWidget* parent)
     : QDialog(parent), app_(app), choice_(choice), proposal_(proposal)
 {
     setObjectName(Win::BkgInx);
     setModal(true);
-    setWindowTitle(QStringLiteral("Brokerage Rate and Index Number to use on report"));
+    setWindowTitle(BkgInxTitle);
 
     auto* grid = new QGridLayout;
     const std::array<QString, 3> labels{proposal.indexLabel(), BkgInxProposal::brokerageLabel(),
@@ -112,6 +117,14 @@ void BkgInx::done(int r)
 bool FindIndexAndAsk(App& app, GainsChoice& choice, const QString& priceDateYmd, QWidget* parent)
 {
     const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct, priceDateYmd);
+    if (p.indexUnread && app.prompter)
+        app.prompter->message(UnreadText(QStringLiteral("The index number list"), p.indexUnread)
+                                  + QStringLiteral(": no index number is proposed from it."),
+                              BkgInxTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+    if (p.settingsUnread)
+        TellSettingsUnread(app, p.settingsUnread,
+                           QStringLiteral(": the brokerage and losses chosen last are not known, and the usual ones are proposed."),
+                           BkgInxTitle);
     choice.TaxDednPct = app.settings.TaxDednPct;
     BkgInx dialog(app, p, choice, parent);
     dialog.exec();

@@ -2,6 +2,7 @@
 #include "core/Ini.h"
 #include "support/EntryFixture.h"
 #include "support/Keyboard.h"
+#include "support/StoredSettings.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

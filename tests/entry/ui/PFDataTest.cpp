@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include "core/SettingsStore.h"
 #include "entry/EntryChecks.h"
+#include "support/StoredSettings.h"
 #include <QTest>
 #include <algorithm>
 #include <QTimer>

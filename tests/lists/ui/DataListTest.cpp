@@ -16,6 +16,7 @@
 #include "support/PdfWords.h"
 #include "support/ShownWindow.h"
 #include "support/TransListFixture.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

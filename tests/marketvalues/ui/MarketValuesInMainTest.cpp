@@ -26,6 +26,7 @@
 #include "support/SettingsEnv.h"
 #include "marketvalues/ui/MarketValueFixture.h"
 #include "marketvalues/ui/InMainFixture.h"
+#include "support/StoredSettings.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>

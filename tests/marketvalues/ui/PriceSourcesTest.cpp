@@ -24,6 +24,7 @@
 #include "support/ShownWhole.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
+#include "support/StoredSettings.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -477,6 +478,7 @@ TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
     write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
     write("text/prices.csv", "bhp,41.5\r\nNAB,1\r\nAMP,5\r\n");
     write("text/PRICES.EXE", "x");
+    write("text/day.jd", "ad20040105\r\ncBHPsz4150\r\ncNABsz3050\r\n");
     start();
     MVUpdat1* u = openUpdate();
     ASSERT_NE(u, nullptr);
@@ -492,10 +494,21 @@ TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
 
     t->setFolder(root + "text");
     settle();
-    ASSERT_EQ(t->File1->count(), 2);
+    ASSERT_EQ(t->File1->count(), 3);
     t->File1_Click(t->File1->row(t->File1->findItems("PRICES.EXE", Qt::MatchExactly).value(0)));
     t->Command1_Click();
     EXPECT_EQ(env.prompter.lastMessage()->text, "File is not suitable");
+    EXPECT_FALSE(t->Command4->isEnabled());
+    // A JD file whose read fails part-way was "not suitable": it is named with the system's
+    // reason, once, and nothing is set up from it.
+    env.prompter.clear();
+    t->File1_Click(t->File1->row(t->File1->findItems("day.jd", Qt::MatchExactly).value(0)));
+    {
+        const vemo::testing::ReadCut cut("day.jd", 14);
+        t->Command1_Click();
+    }
+    EXPECT_EQ(env.prompter.messages(), QStringList{"Unexpected error. Device I/O error (read): " + QDir::toNativeSeparators(root)
+                                                   + "text/day.jd: " + QString::fromLocal8Bit(std::strerror(EIO))});
     EXPECT_FALSE(t->Command4->isEnabled());
 
     t->File1_Click(t->File1->row(t->File1->findItems("prices.csv", Qt::MatchExactly).value(0)));

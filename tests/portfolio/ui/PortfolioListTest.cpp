@@ -3,6 +3,7 @@
 #include "portfolio/ui/PFSelWindow.h"
 #include "portfolio/ui/PortfolioWindows.h"
 #include "portfolio/ui/SpLossDialog.h"
+#include "portfolio/StopLoss.h"
 #include "widgets/WindowRegistry.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
@@ -230,7 +231,8 @@ TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
         EXPECT_FALSE(copy.isVisible());
     }
 
-    SpLoss dlg(app);
+    FileError unread;
+    SpLoss dlg(app, StopLossText(app, &unread));
     auto* text = dlg.findChild<QLineEdit*>("Text1");
     EXPECT_EQ(text->text(), " 4");
     text->setText("-7");

@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWindow.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>

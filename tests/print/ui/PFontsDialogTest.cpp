@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "support/NamedChild.h"
+#include "support/StoredSettings.h"
 #include <gtest/gtest.h>
 
 using namespace vemo;

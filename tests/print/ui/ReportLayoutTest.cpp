@@ -4,11 +4,17 @@
 #include "print/ReportStyles.h"
 #include "core/SettingsStore.h"
 #include "core/Sheet.h"
+#include "support/StoredSettings.h"
 #include <QComboBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace vemo;
+
+namespace {
+// The store is whole in these cases: its reads fail nothing.
+FileError layoutUnread;
+} // namespace
 
 namespace {
 
@@ -69,7 +75,7 @@ TEST_F(ReportLayoutTest, StoredValuesAreAppliedWithDefaultsForWhatIsMissingOrDam
         look.RepGridLines = !c.grid;
         qint16 orient = 0;
         Sheet sheet(2, 3);
-        EXPECT_EQ(LoadReportLayout(" " + Key + " ", look, orient, &sheet), c.found);
+        EXPECT_EQ(LoadReportLayout(" " + Key + " ", look, orient, &sheet, &layoutUnread), c.found);
         EXPECT_EQ(look.RepStyle, c.style);
         EXPECT_EQ(orient, c.orient);
         EXPECT_EQ(look.RepGridLines, c.grid);
@@ -86,7 +92,7 @@ TEST_F(ReportLayoutTest, BlankKeyResetsStyleAndOrientationOnly)
     qint16 orient = 1;
     Sheet sheet(1, 2);
     sheet.setColWidth(1, 999);
-    EXPECT_FALSE(LoadReportLayout("   ", look, orient, &sheet));
+    EXPECT_FALSE(LoadReportLayout("   ", look, orient, &sheet, &layoutUnread));
     EXPECT_EQ(look.RepStyle, 0);
     EXPECT_EQ(orient, 2);
     EXPECT_FALSE(look.RepGridLines);
@@ -103,12 +109,12 @@ TEST_F(ReportLayoutTest, OnlyTheGridsColumnsAndAtMost28Widths)
     ReportStyleState look;
     qint16 orient = 2;
     Sheet small(1, 12);
-    ASSERT_TRUE(LoadReportLayout(Key, look, orient, &small));
+    ASSERT_TRUE(LoadReportLayout(Key, look, orient, &small, &layoutUnread));
     for (int c = 1; c <= 12; ++c)
         EXPECT_EQ(small.colWidth(c), 1000 + c);
 
     Sheet wide(1, 40);
-    ASSERT_TRUE(LoadReportLayout(Key, look, orient, &wide));
+    ASSERT_TRUE(LoadReportLayout(Key, look, orient, &wide, &layoutUnread));
     EXPECT_EQ(wide.colWidth(28), 1028);
     EXPECT_EQ(wide.colWidth(29), Sheet::DefaultColWidth);
 }
@@ -128,7 +134,7 @@ TEST_F(ReportLayoutTest, WriteOnCloseRoundTrips)
     ReportStyleState back;
     qint16 orient = 2;
     Sheet fresh(3, 3);
-    ASSERT_TRUE(LoadReportLayout(Key, back, orient, &fresh));
+    ASSERT_TRUE(LoadReportLayout(Key, back, orient, &fresh, &layoutUnread));
     EXPECT_EQ(back.RepStyle, 2);
     EXPECT_EQ(orient, 1);
     EXPECT_FALSE(back.RepGridLines);
@@ -166,7 +172,7 @@ TEST_F(ReportLayoutTest, WidthsLaidForAnotherFontAreLaidAfresh)
     qint16 orient = 2;
     Sheet same(3, 3);
     same.setDefaultFont(small);
-    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &same));
+    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &same, &layoutUnread));
     EXPECT_EQ(same.colWidth(2), 900);
 
     SheetFont larger = small;
@@ -175,14 +181,14 @@ TEST_F(ReportLayoutTest, WidthsLaidForAnotherFontAreLaidAfresh)
     other.setDefaultFont(larger);
     back = {};
     orient = 2;
-    EXPECT_FALSE(LoadReportLayout(Key, back, orient, &other));  // the window fits its columns
+    EXPECT_FALSE(LoadReportLayout(Key, back, orient, &other, &layoutUnread));  // the window fits its columns
     EXPECT_EQ(other.colWidth(2), Sheet::DefaultColWidth);
     EXPECT_EQ(back.RepStyle, 1);  // the rest of the layout still holds
     EXPECT_EQ(orient, 1);
 
     // a layout stored before the font was kept: its widths stand
     DeleteSetting(Key + "Font");
-    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &other));
+    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &other, &layoutUnread));
     EXPECT_EQ(other.colWidth(2), 900);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "core/Sheet.h"
 #include "support/TempDir.h"
+#include "support/StoredSettings.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +18,11 @@
 #include <gtest/gtest.h>
 
 using namespace vemo;
+
+namespace {
+// The store is whole in these cases: its reads fail nothing.
+FileError styleUnread;
+} // namespace
 
 namespace {
 
@@ -55,7 +61,7 @@ SheetFont font(const QString& name, double size, bool bold, bool italic = false,
 
 TEST_F(ReportStyleTest, NothingStoredGivesEachElementsDefaults)
 {
-    LoadReportFonts(look, print);
+    LoadReportFonts(look, print, &styleUnread);
     const double sizes[] = {12, 12, 12, 10, 9, 9, 9, 9};
     for (int e = 0; e < ReportElement::Count; ++e) {
         SCOPED_TRACE(e);
@@ -67,7 +73,7 @@ TEST_F(ReportStyleTest, BlankPrinterFontTakesTheLoadersDefaultName)
 {
     print.Font1Name = "  ";
     print.Font1Size = "";
-    LoadReportFonts(look, print);
+    LoadReportFonts(look, print, &styleUnread);
     EXPECT_EQ(print.Font1Name, "Times New Roman");
     EXPECT_EQ(print.Font1Size, "9");
     EXPECT_EQ(look.RepFonts[0].name, "Times New Roman");
@@ -75,7 +81,7 @@ TEST_F(ReportStyleTest, BlankPrinterFontTakesTheLoadersDefaultName)
 
     print.Font1Name = "";
     print.Font1Size = " ";
-    LoadReportFontsPlain(look, print);
+    LoadReportFontsPlain(look, print, &styleUnread);
     EXPECT_EQ(print.Font1Name, "Arial");
     EXPECT_EQ(print.Font1Size, "9");
     for (const SheetFont& f : look.RepFonts)
@@ -112,7 +118,7 @@ TEST_F(ReportStyleTest, StoredValuesAreReadFieldByFieldWithDefaultsForGaps)
 TEST_F(ReportStyleTest, StyleRoundTripsThroughTheStore)
 {
     look.RepStyle = 2;
-    LoadReportFonts(look, print);
+    LoadReportFonts(look, print, &styleUnread);
     look.RepFonts[3] = font("Verdana", 10.5, false, true, true, false, 0x0000FF);
     look.RepFonts[7] = font("Arial", 14, true, false, false, true, 0x123456);
     SaveReportFonts(look);
@@ -120,7 +126,7 @@ TEST_F(ReportStyleTest, StyleRoundTripsThroughTheStore)
 
     ReportStyleState again;
     again.RepStyle = 2;
-    LoadReportFonts(again, print);
+    LoadReportFonts(again, print, &styleUnread);
     EXPECT_EQ(again.RepFonts, look.RepFonts);
 
     // Another style is untouched.
@@ -130,7 +136,7 @@ TEST_F(ReportStyleTest, StyleRoundTripsThroughTheStore)
 TEST_F(ReportStyleTest, ApplyReportFontsFormatsTheWholeRowAndSelectsIt)
 {
     Sheet sheet(5, 12);
-    LoadReportFonts(look, print);
+    LoadReportFonts(look, print, &styleUnread);
     look.RepFonts[ReportElement::SubTotals] = font("Verdana", 11, true, true, false, false, 0xFF0000);
     ApplyReportFonts(sheet, look, 3, ReportElement::SubTotals);
 

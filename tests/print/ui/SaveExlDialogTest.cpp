@@ -4,6 +4,7 @@
 #include "widgets/SheetView.h"
 #include "support/FileSizeLimit.h"
 #include "support/SettingsEnv.h"
+#include "support/StoredSettings.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "support/CodeListFixture.h"
 #include "support/Keyboard.h"
 #include "support/PrintDialogPress.h"
+#include "support/ReadCuts.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -255,6 +256,28 @@ TEST_F(ASXListWindow, AFailedSaveKeepsTheWindowAndItsEdits)
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_EQ(dir.read(AsxCodesFile), before);
     EXPECT_EQ(shell.savedCount, 0);
+}
+
+// The list read again after a save (so that row n is record n again) was taken whole when its
+// read failed part-way: the grid showed part of the list, and the next save wrote that part back.
+TEST_F(ASXListWindow, AListReadAgainAfterASaveThatFailsPartWayIsNeverSavedOver)
+{
+    writeAsx({asx("AAA", "Alpha")});
+    const qint64 oldSize = dir.read(AsxCodesFile).size();
+    auto w = open();
+    w->axAdd_Click();
+    type(*w, 2, 1, "BBB");
+    type(*w, 2, 2, "Beta");
+    prompter.clear();
+    {
+        const vemo::testing::ReadCut cut("ASXCodes.lst", oldSize);  // the new list's second record
+        w->axSave_Click();
+    }
+    EXPECT_EQ(readAsx().size(), 2u);
+    EXPECT_FALSE(w->canSave());
+    EXPECT_FALSE(w->action("axSave")->isEnabled());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(QDir::toNativeSeparators(path(AsxCodesFile))));
 }
 
 TEST_F(ASXListWindow, AListThatCouldNotBeReadIsNeverSaved)

@@ -17,6 +17,7 @@
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
 #include "support/PrintDialogPress.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

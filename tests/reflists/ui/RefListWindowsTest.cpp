@@ -13,6 +13,7 @@
 #include "support/Keyboard.h"
 #include "support/PortfolioFixture.h"
 #include "support/PrintDialogPress.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>

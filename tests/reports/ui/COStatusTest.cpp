@@ -12,6 +12,7 @@
 #include "widgets/WindowRegistry.h"
 #include "support/Keyboard.h"
 #include "support/RecordingPrinter.h"
+#include "support/StoredSettings.h"
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>

@@ -13,6 +13,7 @@
 #include "widgets/WindowRegistry.h"
 #include "support/RecordFixtures.h"
 #include "support/SelectedPortfolio.h"
+#include "support/StoredSettings.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -31,6 +31,7 @@
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
+#include "support/StoredSettings.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>

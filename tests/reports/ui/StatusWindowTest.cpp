@@ -20,6 +20,7 @@
 #include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
+#include "support/StoredSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QChart>
