@@ -384,6 +384,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go.
+class KeyboardBackAfterWindows : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType())
+            if (auto* w = static_cast<QWidget*>(o); w->isWindow() && !w->isVisible() && ownWindow(w))
+                KeyboardBackWhenClosed(w);
+        return false;
+    }
+
+private:
+    // Not a menu or a tip, whose going Qt settles itself. Whether the window held the keyboard
+    // is not asked as it goes: a box shown and hidden within one piece of work (a progress box)
+    // is handed the keyboard by the window system only after it has gone, and then leaves it
+    // nowhere. KeyboardBackWhenClosed leaves it to any other window that has it by then.
+    static bool ownWindow(const QWidget* w)
+    {
+        switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop: return false;
+        default: return true;
+        }
+    }
+};
+
+} // namespace
+
+void KeyboardBackAfterEveryWindow(QCoreApplication* app)
+{
+    static const QString name = QStringLiteral("vemo_keyboardBackAfterWindows");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new KeyboardBackAfterWindows(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
+}
+
 void ShowFocusMovedByKeys(QCoreApplication* app)
 {
     static const QString name = QStringLiteral("vemo_focusMovedByKeys");
