@@ -18,6 +18,7 @@
 #include "support/SettingsEnv.h"
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -199,9 +200,18 @@ bool againstTheScreen(const QWidget* a, const QWidget* b, const QWidget* window)
     return (sameColumn && rb.bottom() < ra.top()) || (sameLine && !sameColumn && rb.right() < ra.left());
 }
 
+// Enter on the button `b` of `window` that has the keyboard presses it: in a dialog, or in a
+// window given a dialog's keys, or as a default of its own.
+bool takesEnter(const QWidget* window, const QPushButton* b)
+{
+    return b->autoDefault() || qobject_cast<const QDialog*>(window)
+        || window->findChild<QObject*>(QStringLiteral("vemo_windowKeys"), Qt::FindDirectChildrenOnly);
+}
+
 // The stops Tab reaches from the control that has the keyboard, in turn, up to the first one
-// reached again (or `most` presses).
-QList<const QWidget*> tabWalk(QWidget* window, int most)
+// reached again (or `most` presses); in `notShown`, the buttons reached that Enter presses but
+// that were not shown as the default.
+QList<const QWidget*> tabWalk(QWidget* window, int most, QStringList* notShown = nullptr)
 {
     QList<const QWidget*> path;
     QWidget* f = QApplication::focusWidget();
@@ -222,6 +232,8 @@ QList<const QWidget*> tabWalk(QWidget* window, int most)
             path << nullptr;  // the keyboard left the window
             break;
         }
+        if (auto* b = qobject_cast<QPushButton*>(f); b && notShown && !b->isDefault() && takesEnter(window, b))
+            *notShown << nameOf(b);
         const QWidget* s = stopIn(f);
         if (path.contains(s)) {
             path << s;
@@ -248,7 +260,9 @@ const QStringList OrderAsDesigned = {Win::FinYear, Win::StatDt, Win::RepDt, Win:
 
 // In Preferences, Tab went from "Update capital gains on start up" to the percentage box: the
 // "Bank accounts" box stood between the first two boxes in the order, under them on the screen,
-// and a new user never reached it. Every window's controls are reached by Tab, in screen order.
+// and a new user never reached it. Every window's controls are reached by Tab, in screen order,
+// and a button Tab reaches that Enter then presses (Cancel in the price folders) is drawn as the
+// default, not the OK that Enter no longer presses.
 TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
 {
     QStringList checked, unopened;
@@ -263,7 +277,11 @@ TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
         const QSet<const QWidget*> stops = vemo::test::tabStops(w);
         if (stops.size() >= 2) {
             checked << o.window;
-            const QList<const QWidget*> path = tabWalk(w, int(stops.size()) * 2 + 2);
+            QStringList notShown;
+            const QList<const QWidget*> path = tabWalk(w, int(stops.size()) * 2 + 2, &notShown);
+            notShown.removeDuplicates();
+            EXPECT_TRUE(notShown.isEmpty()) << "Enter presses, not shown as the default: "
+                                            << notShown.join(", ").toStdString();
             QStringList missed;
             for (const QWidget* s : stops)
                 if (!path.contains(s))
