@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     vemo::FitDialogCaptions(&qapp);
     vemo::FocusedButtonsTakeEnter(&qapp);
     vemo::ShowFocusMovedByKeys(&qapp);
+    vemo::KeyboardBackAfterEveryWindow(&qapp);
 
     vemo::App app;
     vemo::QtPrompter prompter;

@@ -38,8 +38,10 @@ const QString WindowKeysName = QStringLiteral("vemo_windowKeys");
 const QString EnterLookName = QStringLiteral("vemo_enterLook");
 const QString FocusedEnterName = QStringLiteral("vemo_focusedButtonEnter");
 
-// Shows, in a window that is no dialog, the button Enter presses there as its default button:
-// the button that has the keyboard, else the window's own default (a dialog does so itself).
+// Shows the button Enter presses in a window as its default button: the button that has the
+// keyboard, else the window's own default. A dialog does so itself for a button that is a
+// default of its own (autoDefault); one that is not is pressed by Enter (FocusedButtonsTakeEnter)
+// and shown here.
 class EnterLook : public QObject {
 public:
     explicit EnterLook(QWidget* window) : QObject(window), window_(window) { setObjectName(EnterLookName); }
@@ -54,7 +56,8 @@ public:
     void follow(QWidget* now)
     {
         auto* b = qobject_cast<QPushButton*>(now);
-        const bool lend = b && window_->isAncestorOf(b) && b->isEnabled() && !b->isDefault();
+        const bool lend = b && window_->isAncestorOf(b) && b->isEnabled() && !b->isDefault()
+            && !(b->autoDefault() && qobject_cast<QDialog*>(window_));
         if (b && b == lent_)
             return;
         if (now && !window_->isAncestorOf(now) && now != window_)
@@ -85,15 +88,17 @@ private:
     QPointer<QPushButton> design_, lent_;
 };
 
-// The window given the keys of a dialog (installWindowKeys) that holds `w`: its Enter presses
-// the button that has the keyboard. (A dialog shows its own default, which Qt keeps.)
+// The window that holds `w` where Enter presses the button that has the keyboard: one given
+// the keys of a dialog (installWindowKeys), or a dialog once FocusedButtonsTakeEnter is on.
 QWidget* enterWindowOf(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
         if (p->findChild<QObject*>(WindowKeysName, Qt::FindDirectChildrenOnly))
             return p;
         if (p->isWindow())
-            return nullptr;
+            return qobject_cast<QDialog*>(p) && qApp->findChild<QObject*>(FocusedEnterName, Qt::FindDirectChildrenOnly)
+                ? p
+                : nullptr;
     }
     return nullptr;
 }
@@ -343,6 +348,7 @@ void FocusedButtonsTakeEnter(QCoreApplication* app)
     auto* filter = new FocusedButtonEnter(app);
     filter->setObjectName(FocusedEnterName);
     app->installEventFilter(filter);
+    followEnterButtons();  // the button it presses shown as the default
 }
 
 namespace {
@@ -383,6 +389,48 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go.
+class KeyboardBackAfterWindows : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType())
+            if (auto* w = static_cast<QWidget*>(o); w->isWindow() && !w->isVisible() && ownWindow(w))
+                KeyboardBackWhenClosed(w);
+        return false;
+    }
+
+private:
+    // Not a menu or a tip, whose going Qt settles itself. Whether the window held the keyboard
+    // is not asked as it goes: a box shown and hidden within one piece of work (a progress box)
+    // is handed the keyboard by the window system only after it has gone, and then leaves it
+    // nowhere. KeyboardBackWhenClosed leaves it to any other window that has it by then.
+    static bool ownWindow(const QWidget* w)
+    {
+        switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop: return false;
+        default: return true;
+        }
+    }
+};
+
+} // namespace
+
+void KeyboardBackAfterEveryWindow(QCoreApplication* app)
+{
+    static const QString name = QStringLiteral("vemo_keyboardBackAfterWindows");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new KeyboardBackAfterWindows(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
+}
 
 void ShowFocusMovedByKeys(QCoreApplication* app)
 {

@@ -81,6 +81,11 @@ void installWindowKeys(QWidget* window);
 // list or box keeps to the dialog's default) would leave Enter to the default button, and Enter
 // on a focused Cancel would press OK.
 void FocusedButtonsTakeEnter(QCoreApplication* app);
+// Every window shown over the others (a dialog, a question, a pick-list, a notice, a progress
+// box) that goes while it holds the keyboard gives it back as KeyboardBackWhenClosed gives it:
+// to the window under it, where its highlight is. A window manager is free to leave the
+// keyboard nowhere, and without one it stays nowhere.
+void KeyboardBackAfterEveryWindow(QCoreApplication* app);
 // The focus a key moves by the program's hand (Enter going on to the next box) is shown as
 // the focus Tab moves is, in every window.
 void ShowFocusMovedByKeys(QCoreApplication* app);

@@ -1,6 +1,5 @@
 #include "widgets/RecalcDialog.h"
 #include "widgets/CenterFormWidget.h"
-#include "widgets/ChildWindow.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -51,8 +50,6 @@ RecalcChoice AskRecalc(QWidget* parent, const std::function<void(Recalc&)>& run)
         run(dlg);
     } else {
         dlg.exec();
-        // The keyboard goes back to the list under it, its cell where it was.
-        KeyboardBackWhenClosed(&dlg);
     }
     return dlg.choice();
 }

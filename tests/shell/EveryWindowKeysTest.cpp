@@ -3,6 +3,7 @@
 // to its own control rather than to a main menu's. The windows are those the program registers,
 // opened in the main window as its menus open them, with a portfolio selected.
 #include "shell/MainWindow.h"
+#include "shell/MenuTree.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SettingsLoader.h"
 #include "portfolio/PortfolioRegister.h"
@@ -11,11 +12,13 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/MenuKeys.h"
 #include "support/Keyboard.h"
+#include "support/LedgerFixtures.h"
 #include "support/QStringPrint.h"
 #include "support/SelectedPortfolio.h"
 #include "support/SettingsEnv.h"
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,6 +37,33 @@ using vemo::test::stopOf;
 
 namespace {
 
+// A window opened for the keyboard checks: by its name, or by the menu command that opens it
+// with a report or a file of its own.
+struct Opening {
+    QString window;
+    QString menuItem;  // empty: opened by name
+    std::string trace() const { return (menuItem.isEmpty() ? window : window + QStringLiteral(" by ") + menuItem).toStdString(); }
+};
+
+// The windows that show only a report or a file chosen on the way (the report's period, its
+// price list, the file to edit) are opened by every menu command that opens them; every other
+// window by its name.
+QList<Opening> everyOpening(const ProgramWindows& windows)
+{
+    const QStringList shownForAReport = {Win::COStatus, Win::Status, Win::Deposits, Win::Property, Win::MPrice};
+    QList<Opening> out;
+    for (const QString& name : windows.registry.windowNames()) {
+        if (!shownForAReport.contains(name)) {
+            out << Opening{name, {}};
+            continue;
+        }
+        for (const MenuItemDef* item : allMenuCommands())
+            if (item->needs.contains(name))
+                out << Opening{name, item->name};
+    }
+    return out;
+}
+
 struct EveryWindow : ::testing::Test {
     SettingsEnv env;
     ProgramWindows windows;
@@ -41,23 +71,45 @@ struct EveryWindow : ::testing::Test {
 
     EveryWindow()
     {
+        using namespace vemo::testing;
+        // The keys of every window as the program has them.
+        FocusedButtonsTakeEnter(qApp);
+        ShowFocusMovedByKeys(qApp);
+        KeyboardBackAfterEveryWindow(qApp);
         const QString root = env.dir.path() + QStringLiteral("/home/vemowin/");
         env.settleFolders(root);
         ReadFolderPaths(env.app);
         env.app.print.Font1Name = env.app.print.Font2Name = QStringLiteral("DejaVu Sans");
         env.app.print.Font1Size = env.app.print.Font2Size = QStringLiteral("9");
-        // Portfolio 1 selected, with its files (empty, as a new portfolio's).
+        // Portfolio 1 selected, with a parcel of shares, an option, a deposit and a property,
+        // so that every report has something to show.
         const QString data = env.app.settings.DataPath;
         RegisterData reg;
         reg.names[1] = QStringLiteral("Growth");
         EXPECT_FALSE(WriteRegister(data, reg));
-        for (const char* ext : {"EQY", "DIV", "OPT", "DEP", "PRO", "ADJ"})
+        for (const char* ext : {"DIV", "ADJ"})
             QFile(data + QStringLiteral("DORI1.") + QLatin1String(ext)).open(QIODevice::WriteOnly);
+        writeRecords(data + QStringLiteral("DORI1.EQY"),
+                     std::vector<EqyRecord>{eqyRow("BHP", "20031010", "B", 1000, 1000, 1229.95, 1.23f)});
+        OptRecord option;
+        option.Code = QStringLiteral("BHP");
+        option.TranDate = QStringLiteral("20031020");
+        option.OptKind = QStringLiteral("CB");
+        option.ExpiryDate = QStringLiteral("31/12/04");
+        option.Contracts = option.OpenContracts = Money::fromInt(1);
+        option.UnitsPerContract = option.TotalUnits = Money::fromInt(1000);
+        option.TotalCost = m(129.95);
+        option.SeqNo = 1;
+        writeRecords(data + QStringLiteral("DORI1.OPT"), std::vector<OptRecord>{option});
+        writeRecords(data + QStringLiteral("DORI1.DEP"),
+                     std::vector<DepRecord>{dep("BANK1", "20031101", "D", "Term deposit", 5000, 0, 0, 0, 5.5f, 6)});
+        writeRecords(data + QStringLiteral("DORI1.PRO"),
+                     std::vector<ProRecord>{pro("HOUSE", "20031115", "A", "Purchase", 250000)});
         WriteJuvIni(data, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QStringLiteral("1"));
         QFile prices(env.app.settings.ValuesPath + QStringLiteral("05Jan04.mv"));  // a price list to choose
         if (prices.open(QIODevice::WriteOnly))
             prices.write("BHP,1.50\r\n");
-        vemo::testing::selectPortfolio(env.app, 1, QStringLiteral("Growth"));
+        selectPortfolio(env.app, 1, QStringLiteral("Growth"));
         env.app.shell = nullptr;  // the main window serves the windows
         main = std::make_unique<Main>(env.app, windows.registry);
         EXPECT_TRUE(vemo::test::showActive(main.get()));
@@ -65,27 +117,57 @@ struct EveryWindow : ::testing::Test {
         vemo::test::settle();
     }
 
-    // The window `name` opened and shown as the menus open it, its first control holding the
+    // The window of `o` opened and shown as the menus open it, its first control holding the
     // keyboard; nullptr when it did not stay open (it told why it could not open).
-    QWidget* open(const QString& name)
+    QWidget* open(const Opening& o)
     {
-        // A window that asks for a file as it opens (a dialog of its own, run modally) is
-        // answered Cancel: it then opens empty, or not at all.
+        // A window opened by its name that asks for a file as it opens (a dialog of its own,
+        // run modally) is answered Cancel: it then opens empty, or not at all. On the way to a
+        // report or a file of a menu command, each question is answered with Enter, as a user
+        // takes what it proposes (the period, the latest price list, the file highlighted).
+        const bool byMenu = !o.menuItem.isEmpty();
         QPointer<QWidget> w;
-        QTimer cancel;
-        QObject::connect(&cancel, &QTimer::timeout, [&w] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != w)
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&w, byMenu] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == w)
+                return;
+            if (!byMenu)
                 d->reject();
+            else if (QWidget* at = d->focusWidget() ? d->focusWidget() : d; at->isVisible())
+                QTest::keyClick(at, Qt::Key_Return);
         });
-        cancel.start(20);
-        w = main->openWindow(name);
+        answer.start(20);
+        if (byMenu) {
+            QAction* command = main->menuAction(o.menuItem);
+            if (!command || !command->isEnabled()) {
+                ADD_FAILURE() << o.menuItem.toStdString() << " is not offered";
+                return nullptr;
+            }
+            command->trigger();
+            vemo::test::settle();
+            // A question of the command's own that is no modal dialog (the report's period).
+            for (int i = 0; i < 5 && !main->isWindowLoaded(o.window); ++i) {
+                QWidget* asking = QApplication::activeWindow();
+                if (!qobject_cast<QDialog*>(asking))
+                    break;
+                QTest::keyClick(asking->focusWidget() ? asking->focusWidget() : asking, Qt::Key_Return);
+                vemo::test::settle();
+            }
+            w = main->isWindowLoaded(o.window) ? main->loadWindow(o.window) : nullptr;
+        } else {
+            w = main->openWindow(o.window);
+        }
         vemo::test::settle();
         if (!w || !w->isVisible())
             return nullptr;
+        // A report's window has the keyboard once its command has run (its progress box gone).
+        if (byMenu)
+            EXPECT_EQ(QApplication::activeWindow(), w->window()) << "the keyboard went nowhere";
         // The window (a dialog), or the main window with the child window's frame, active.
         QApplication::setActiveWindow(w->window());
         const bool active = QTest::qWaitForWindowActive(w->window(), 1000);
-        cancel.stop();
+        answer.stop();
         if (!w || !active)
             return nullptr;
         ActivateWindowFrame(w);
@@ -93,6 +175,13 @@ struct EveryWindow : ::testing::Test {
         focusFirstControl(w);
         vemo::test::settle();
         return w;
+    }
+    void close(const Opening& o, QWidget* w)
+    {
+        if (w)
+            SheetView::dropEdits(w);
+        main->unloadWindow(o.window);
+        vemo::test::settle();
     }
 };
 
@@ -111,9 +200,18 @@ bool againstTheScreen(const QWidget* a, const QWidget* b, const QWidget* window)
     return (sameColumn && rb.bottom() < ra.top()) || (sameLine && !sameColumn && rb.right() < ra.left());
 }
 
+// Enter on the button `b` of `window` that has the keyboard presses it: in a dialog, or in a
+// window given a dialog's keys, or as a default of its own.
+bool takesEnter(const QWidget* window, const QPushButton* b)
+{
+    return b->autoDefault() || qobject_cast<const QDialog*>(window)
+        || window->findChild<QObject*>(QStringLiteral("vemo_windowKeys"), Qt::FindDirectChildrenOnly);
+}
+
 // The stops Tab reaches from the control that has the keyboard, in turn, up to the first one
-// reached again (or `most` presses).
-QList<const QWidget*> tabWalk(QWidget* window, int most)
+// reached again (or `most` presses); in `notShown`, the buttons reached that Enter presses but
+// that were not shown as the default.
+QList<const QWidget*> tabWalk(QWidget* window, int most, QStringList* notShown = nullptr)
 {
     QList<const QWidget*> path;
     QWidget* f = QApplication::focusWidget();
@@ -134,6 +232,8 @@ QList<const QWidget*> tabWalk(QWidget* window, int most)
             path << nullptr;  // the keyboard left the window
             break;
         }
+        if (auto* b = qobject_cast<QPushButton*>(f); b && notShown && !b->isDefault() && takesEnter(window, b))
+            *notShown << nameOf(b);
         const QWidget* s = stopIn(f);
         if (path.contains(s)) {
             path << s;
@@ -160,22 +260,28 @@ const QStringList OrderAsDesigned = {Win::FinYear, Win::StatDt, Win::RepDt, Win:
 
 // In Preferences, Tab went from "Update capital gains on start up" to the percentage box: the
 // "Bank accounts" box stood between the first two boxes in the order, under them on the screen,
-// and a new user never reached it. Every window's controls are reached by Tab, in screen order.
+// and a new user never reached it. Every window's controls are reached by Tab, in screen order,
+// and a button Tab reaches that Enter then presses (Cancel in the price folders) is drawn as the
+// default, not the OK that Enter no longer presses.
 TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
 {
     QStringList checked, unopened;
-    for (const QString& name : windows.registry.windowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        QPointer<QWidget> w = open(name);
+    for (const Opening& o : everyOpening(windows)) {
+        SCOPED_TRACE(o.trace());
+        QPointer<QWidget> w = open(o);
         if (!w) {
-            unopened << name;
-            main->unloadWindow(name);
+            unopened << QString::fromStdString(o.trace());
+            close(o, nullptr);
             continue;
         }
         const QSet<const QWidget*> stops = vemo::test::tabStops(w);
         if (stops.size() >= 2) {
-            checked << name;
-            const QList<const QWidget*> path = tabWalk(w, int(stops.size()) * 2 + 2);
+            checked << o.window;
+            QStringList notShown;
+            const QList<const QWidget*> path = tabWalk(w, int(stops.size()) * 2 + 2, &notShown);
+            notShown.removeDuplicates();
+            EXPECT_TRUE(notShown.isEmpty()) << "Enter presses, not shown as the default: "
+                                            << notShown.join(", ").toStdString();
             QStringList missed;
             for (const QWidget* s : stops)
                 if (!path.contains(s))
@@ -189,17 +295,16 @@ TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
             for (qsizetype k = 1; k < path.size(); ++k)
                 if (path[k - 1] && path[k] && againstTheScreen(path[k - 1], path[k], w))
                     back << nameOf(path[k - 1]) + QStringLiteral(" to ") + nameOf(path[k]);
-            if (!OrderAsDesigned.contains(name))
+            if (!OrderAsDesigned.contains(o.window))
                 EXPECT_LE(back.size(), 1) << "Tab goes back from " << back.join(", ").toStdString() << "; went "
                                           << names(path).toStdString();
         }
-        if (w)
-            SheetView::dropEdits(w);
-        main->unloadWindow(name);
-        vemo::test::settle();
+        close(o, w);
     }
-    std::cout << "Tab order checked in " << checked.size() << " windows: " << checked.join(", ").toStdString()
-              << "\nNot open without more (a file chosen, a report run): " << unopened.join(", ").toStdString() << "\n";
+    checked.removeDuplicates();
+    std::cout << "Tab order checked in " << checked.size() << " windows: " << checked.join(", ").toStdString() << "\n";
+    // Every window is opened and checked, those of a report or a file by their menu commands.
+    EXPECT_TRUE(unopened.isEmpty()) << "not opened: " << unopened.join(", ").toStdString();
     EXPECT_GE(checked.size(), 20);
 }
 
@@ -209,16 +314,17 @@ TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
 TEST_F(EveryWindow, EachWindowsAltKeysGoToItsOwnControlsBeforeTheMainMenus)
 {
     QStringList checked;
-    for (const QString& name : windows.registry.windowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        QPointer<QWidget> w = open(name);
+    for (const Opening& o : everyOpening(windows)) {
+        SCOPED_TRACE(o.trace());
+        QPointer<QWidget> w = open(o);
         if (!w) {
-            main->unloadWindow(name);
+            ADD_FAILURE() << "not opened; told: " << env.prompter.messages().join(" | ").toStdString();
+            close(o, nullptr);
             continue;
         }
         const QList<AccessKey> own = WindowAccessKeys(w);
         if (!own.isEmpty())
-            checked << name;
+            checked << o.window;
         // Two controls of the window with one letter (a menu bar's own items may share one:
         // the letter again goes on to the next).
         for (qsizetype i = 0; i < own.size(); ++i)
@@ -235,11 +341,9 @@ TEST_F(EveryWindow, EachWindowsAltKeysGoToItsOwnControlsBeforeTheMainMenus)
                                       << top->text().toStdString() << " and " << nameOf(k.control).toStdString();
             }
         }
-        if (w)
-            SheetView::dropEdits(w);
-        main->unloadWindow(name);
-        vemo::test::settle();
+        close(o, w);
     }
+    checked.removeDuplicates();
     std::cout << "Access keys checked in " << checked.size() << " windows: " << checked.join(", ").toStdString() << "\n";
     EXPECT_GE(checked.size(), 10);
 }
@@ -250,7 +354,7 @@ TEST_F(EveryWindow, EachWindowsAltKeysGoToItsOwnControlsBeforeTheMainMenus)
 TEST_F(EveryWindow, AltCOnThePortfolioListOpenedCapitalGainsNotItsClose)
 {
     using vemo::test::pressAtFocus;
-    QPointer<QWidget> list = open(Win::PFSel);
+    QPointer<QWidget> list = open({Win::PFSel, {}});
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
     QSignalSpy capitalGains(main->topMenu("mnuCapGn"), &QMenu::aboutToShow);

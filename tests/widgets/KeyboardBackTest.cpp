@@ -10,9 +10,12 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -151,4 +154,60 @@ TEST_F(KeyboardBack, ADialogStillOpenOrAWindowOpenedInItsPlaceKeepsTheKeyboard)
     KeyboardBackWhenClosed(&stays);
     settle();
     EXPECT_EQ(QApplication::activeWindow(), &stays);
+}
+
+// Every window of the program's own raised over a child window gives the keyboard back to it
+// as it goes, however it goes, by the one watcher the program installs: a question closed with
+// Esc, one closed by its own button, a dialog closed by its caller, and a progress box shown and
+// hidden within one piece of work (the keyboard went nowhere after the holdings report's).
+TEST_F(KeyboardBack, EveryWindowRaisedOverAChildWindowGivesItTheKeyboardBackAsItGoes)
+{
+    KeyboardBackAfterEveryWindow(qApp);
+    auto* child = new QWidget;
+    auto* first = new QPushButton(QStringLiteral("First"), child);
+    auto* second = new QPushButton(QStringLiteral("Second"), child);
+    second->move(0, 40);
+    QMdiSubWindow* sub = area->addSubWindow(child);
+    sub->show();
+    ASSERT_TRUE(vemo::test::showActive(&main));
+    area->setActiveSubWindow(sub);
+    second->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    (void)first;
+
+    const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> ways = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"its own button", [](QDialog& d) { d.findChild<QPushButton*>()->click(); }},
+        {"closed by its caller", [](QDialog& d) { d.close(); }},
+    };
+    for (const auto& [how, closeIt] : ways) {
+        SCOPED_TRACE(how);
+        QDialog question(child);
+        auto* yes = new QPushButton(QStringLiteral("&Yes"), &question);
+        QObject::connect(yes, &QPushButton::clicked, &question, &QDialog::accept);
+        QTimer::singleShot(0, &question, [&question, closeIt] {
+            QApplication::setActiveWindow(&question);
+            settle();
+            closeIt(question);
+        });
+        question.exec();
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+
+    // Shown and gone before the window system has handed it the keyboard.
+    {
+        QDialog progress(child);
+        progress.show();
+        progress.hide();
+    }
+    settle();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    // The watcher goes with the test: the other cases see the program without it.
+    delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
 }

@@ -6,7 +6,6 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
-#include "widgets/ChildWindow.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -121,13 +120,12 @@ void MVSel::showEvent(QShowEvent* e)
     checked_ = true;
     if (!lists_.empty())
         return;
-    // Told once the window is up; it then closes itself, the keyboard back under it.
+    // Told once the window is up; it then closes itself.
     QTimer::singleShot(0, this, [this] {
         app_.prompter->message(QStringLiteral("There are no Market Prices to use for this report. "
                                               "Update market prices and retry."),
                                ProgramName);
         chosen_.reset();
-        KeyboardBackWhenClosed(this);
         done(QDialog::Rejected);
     });
 }

@@ -4,7 +4,6 @@
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
-#include "widgets/ChildWindow.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,7 +107,6 @@ MsgAnswer OrxPath::askForMissing()
         Text2->setText(d[1]);
         Text3->setText(d[2]);
     } else if (a == MsgAnswer::Cancel) {
-        KeyboardBackWhenClosed(this);
         reject();
     }
     return a;

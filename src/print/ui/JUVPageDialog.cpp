@@ -4,7 +4,6 @@
 #include "print/PrintDevice.h"
 #include "print/ui/Printer.h"
 #include "widgets/CenterFormWidget.h"
-#include "widgets/ChildWindow.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include <QCloseEvent>
@@ -187,7 +186,6 @@ void JUVPageDialog::showEvent(QShowEvent* e)
             app_.prompter->message(
                 QStringLiteral("There is no default printer and therefore cannot show Page setup"),
                 QStringLiteral("Page"), MsgButtons::Ok);
-            KeyboardBackWhenClosed(this);
             close();
         });
     }

@@ -8,6 +8,7 @@
 #include "print/ui/PrintVemoDialog.h"
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
@@ -496,6 +497,7 @@ TEST_F(DataListWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
 // editor is closed twice.
 TEST_F(DataListWindow, TheRecalculationAskedForRealMeetsNoEditorStillClosing)
 {
+    KeyboardBackAfterEveryWindow(qApp);  // as the program has it
     auto w = make();
     w->askRecalc = nullptr;  // the real question
     ASSERT_TRUE(vemo::test::showActive(w.get()));

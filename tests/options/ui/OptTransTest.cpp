@@ -311,6 +311,7 @@ TEST_F(OptTransWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
 // closed twice.
 TEST_F(OptTransWindow, TheRecalculationAskedForRealMeetsNoEditorStillClosing)
 {
+    KeyboardBackAfterEveryWindow(qApp);  // as the program has it
     open();
     w->askRecalc = nullptr;  // the real question
     ASSERT_TRUE(vemo::test::showActive(w.get()));

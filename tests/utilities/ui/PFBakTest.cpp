@@ -168,7 +168,8 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
 // Tab to "Backup all files" and Enter did nothing: the window's buttons are no defaults of their
 // own (Enter in the list presses none of them), so Enter was left to a default there is none of.
 // Enter on a focused button presses it, in this window and in every dialog; where a dialog has a
-// default, Enter on a focused Cancel pressed OK. Enter elsewhere still goes to the default alone.
+// default, Enter on a focused Cancel pressed OK, and OK was still drawn as the default. Enter
+// elsewhere still goes to the default alone.
 TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
 {
     FocusedButtonsTakeEnter(qApp);
@@ -200,8 +201,13 @@ TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
     QObject::connect(cancel, &QPushButton::clicked, [&] { pressed << "Cancel"; });
     showActive(&d);
     cancel->setFocus();
+    // The button Enter presses is the one drawn as the default, and only it.
+    EXPECT_TRUE(cancel->isDefault());
+    EXPECT_FALSE(ok->isDefault());
     QTest::keyClick(cancel, Qt::Key_Return);
     box->setFocus();
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(pressed, QStringList({"Cancel", "OK"}));
 }
