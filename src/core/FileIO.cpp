@@ -287,7 +287,7 @@ QByteArray readAll(const QString& path, FileError* err)
     return e ? QByteArray() : data;
 }
 
-bool fileToRead(const QString& path, FileError* err)
+bool fileToRead(const QString& path, FileError* err, qint64* size)
 {
     *err = {};
     const QString p = resolve(path);
@@ -305,6 +305,8 @@ bool fileToRead(const QString& path, FileError* err)
         *err = openFailure(p, OpenedAs::NotAFile, 0, {});
         return false;
     }
+    if (size)
+        *size = qint64(st.st_size);
     return true;
 }
 

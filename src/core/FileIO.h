@@ -98,8 +98,9 @@ QByteArray readAll(const QString& path, FileError* err);
 // which a file not made yet is no error: false with `err` clear where nothing stands at the name
 // (a link there into a folder away noted, as exists notes it); false with `err` naming it where
 // something else stands there (a folder, a pipe: NotAFile) or the name cannot be looked at (the
-// system's reason), so that it is never passed over as a file not made yet.
-bool fileToRead(const QString& path, FileError* err);
+// system's reason), so that it is never passed over as a file not made yet. `size`, when given,
+// gets the file's length as it was looked at.
+bool fileToRead(const QString& path, FileError* err, qint64* size = nullptr);
 // The whole of `path` (its letter case already resolved) as readAll reads it, for a reader to
 // which a file not made yet is no error (a first start, a list not made yet): nullopt with `err`
 // clear where neither the file nor its folder is there. Whatever stands there but cannot be read

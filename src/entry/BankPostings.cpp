@@ -122,9 +122,10 @@ FileError StageBankPostings(const App& app, int account, const QString& ymd,
         return e;
     const RawRecordFile ledger(*path, BankTxRecord::Length);
     QByteArray bytes;
-    if (files::exists(*path))
-        if ((e = ledger.readAllRaw(bytes)))
-            return e;
+    // A ledger not there reads as none; one that cannot be looked at is refused, never written
+    // over with the new postings alone.
+    if ((e = ledger.readAllRaw(bytes)))
+        return e;
     bytes += EncodeRecords(postingRecords(ymd, postings));
     return staged.stage(ledger.resolvedPath(), bytes);
 }

@@ -475,7 +475,9 @@ private:
             list_.emplace();
             if (const auto path = BankListPath(app_.settings, app_.pf)) {
                 std::vector<BankListRecord> rows;
-                const FileError e = files::exists(*path) ? RecordFile<BankListRecord>(*path).readAll(rows) : FileError{};
+                FileError e;
+                if (files::fileToRead(*path, &e))
+                    e = RecordFile<BankListRecord>(*path).readAll(rows);
                 listRead_ = !e;
                 for (size_t k = 0; k < rows.size(); ++k)
                     if (!rows[k].isEmptySlot())
@@ -500,13 +502,16 @@ private:
             .arg(which);
     }
 
-    // True when the ledger of `account` exists; each looked at once a check.
+    // True when the ledger of `account` exists; each looked at once a check. One that cannot be
+    // looked at (or a folder in its place) is no closed account: it is taken as there, and the
+    // turning that reads it names it.
     bool hasLedger(int account) const
     {
         if (const auto known = ledgers_.find(account); known != ledgers_.end())
             return known->second;
         const auto ledger = BankLedgerPath(app_.settings, app_.pf, account);
-        return ledgers_[account] = ledger && files::exists(*ledger);
+        FileError looked;
+        return ledgers_[account] = ledger && (files::fileToRead(*ledger, &looked) || looked);
     }
 
     const App& app_;

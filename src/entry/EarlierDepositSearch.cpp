@@ -342,9 +342,11 @@ private:
                 const QByteArrayView all(*s.records);
                 for (qsizetype at = 0; at + DepRecord::Length <= all.size(); at += DepRecord::Length)
                     take(DepRecord::decode(all.sliced(at, DepRecord::Length)), at / DepRecord::Length + 1, s.number, true);
-            } else if (!s.deposits.isEmpty() && files::exists(s.deposits)) {
+            } else if (FileError looked; !s.deposits.isEmpty() && files::fileToRead(s.deposits, &looked)) {
                 if (FileError e = read(s.deposits, s.number, true))
                     return e;
+            } else if (looked) {
+                return looked;
             } else if (auto away = files::linkAwayAtName(s.deposits)) {
                 away_.push_back(std::move(*away));
             }
@@ -439,7 +441,10 @@ private:
             const auto path = BankLedgerPath(app_.settings, pf_, account);
             if (!path)
                 continue;
-            if (!files::exists(*path)) {
+            FileError looked;
+            if (!files::fileToRead(*path, &looked)) {
+                if (looked)  // a ledger that cannot be looked at is no closed account
+                    return looked;
                 if (auto away = files::linkAwayAtName(*path))
                     away_.push_back(std::move(*away));
                 continue;

@@ -279,8 +279,8 @@ FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::ve
     for (const auto& [path, change] : byLedger) {
         // A ledger that went since the search is not made again: the change is refused.
         const RawRecordFile ledger(path, BankTxRecord::Length);
-        if (!files::exists(path))
-            return changedSince(path);
+        if (FileError looked; !files::fileToRead(path, &looked))
+            return looked ? looked : changedSince(path);
         EarlierDepositChange::Ledger file;
         file.account = change.account;
         file.path = ledger.resolvedPath();
@@ -389,9 +389,8 @@ FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std
 FileError EarlierDepositChange::Ledger::contentToBe(QByteArray& out) const
 {
     out.clear();
-    if (files::exists(path) || size > 0)
-        if (FileError e = RawRecordFile(path, BankTxRecord::Length).readAllRaw(out, added.size() / BankTxRecord::Length))
-            return e;
+    if (FileError e = RawRecordFile(path, BankTxRecord::Length).readAllRaw(out, added.size() / BankTxRecord::Length))
+        return e;
     if (out.size() != size || contentHash(out) != content)
         return changedSince(path);
     writeTurning(*this, out);
@@ -421,9 +420,8 @@ FileError planChange(const App& app, const std::vector<UndecidedDeposit>& undeci
     const QString path = depositsPath(app);
     const RawRecordFile deposits(path, DepRecord::Length);
     out.deposits.path = files::exists(path) ? deposits.resolvedPath() : path;
-    if (files::exists(path))
-        if (FileError e = deposits.readAllRaw(out.deposits.asRead))
-            return e;
+    if (FileError e = deposits.readAllRaw(out.deposits.asRead))
+        return e;
     QByteArray bytes = out.deposits.asRead;
     const std::vector<EarlierDepositPosting>* turned = &found;
     if (!undecided.empty()) {
@@ -465,9 +463,8 @@ FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::S
     const EarlierDepositChange::File& d = change.deposits;
     if (d.after != d.asRead) {
         QByteArray now;
-        if (files::exists(d.path) || !d.asRead.isEmpty())
-            if (FileError e = RawRecordFile(d.path, DepRecord::Length).readAllRaw(now))
-                return e;
+        if (FileError e = RawRecordFile(d.path, DepRecord::Length).readAllRaw(now))
+            return e;
         if (now != d.asRead)
             return changedSince(d.path);
         if (FileError e = staged.stage(d.path, d.after))

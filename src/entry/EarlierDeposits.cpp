@@ -30,7 +30,7 @@ QByteArray filesStamp(const App& app)
     files::FolderIndex dataFolder(app.settings.DataPath);
     QByteArray stamp;
     const auto add = [&stamp](const QString& path) {
-        const QString p = files::exists(path) ? files::resolve(path) : path;
+        const QString p = files::resolve(path);
         stamp += path.toUtf8() + '\0';
         struct stat st {};
         if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
@@ -131,7 +131,10 @@ void TurnRemovedPortfolioDeposits(App& app)
 {
     HandOver::RemovedPortfolioDeposits& removal = app.hand.RemovedDeposits;
     removal.handled = true;
-    if (!removal.staged || !files::exists(earlier::depositsPathOf(app, removal.portfolio)))
+    if (!removal.staged)
+        return;
+    // A deposits file that cannot be looked at is never passed over as none: nothing is deleted.
+    if (!files::fileToRead(earlier::depositsPathOf(app, removal.portfolio), &removal.error))
         return;
     BusyPointer busy(app.shell);
     const bool copy = removal.replacedBy > 0;
@@ -195,7 +198,7 @@ void AskAgainAtNextSelection(App& app)
     const QString path = earlier::depositsPath(app);
     if (path.isEmpty())
         return;
-    const QString told = files::exists(path) ? files::resolve(path) : path;
+    const QString told = files::resolve(path);
     app.hand.EarlierDepositsTold.removeAll(told);
     app.hand.EarlierDepositsClean.remove(told);
 }
@@ -285,10 +288,12 @@ void TurnSourceDepositsBeforeCopy(App& app)
     h.handled = true;
     h.proceed = true;
     const QString path = earlier::depositsPath(app);
-    if (!app.prompter || path.isEmpty() || !files::exists(path))
+    if (!app.prompter || path.isEmpty())
         return;
     EarlierDepositSearch search;
-    {
+    if (!files::fileToRead(path, &search.error) && !search.error)
+        return;
+    if (!search.error) {
         BusyPointer busy(app.shell);
         search = FindEarlierDepositPostings(app);
     }
@@ -328,17 +333,24 @@ void OfferToTurnEarlierDepositPostings(App& app)
     if (!app.prompter || !app.pf.isSelected())
         return;
     const QString path = earlier::depositsPath(app);
-    if (path.isEmpty() || !files::exists(path))
+    // A deposits file that cannot be looked at (or a folder in its place) is named below, never
+    // passed over as none.
+    FileError looked;
+    if (path.isEmpty() || (!files::fileToRead(path, &looked) && !looked))
         return;
     const QString told = files::resolve(path);
     if (app.hand.EarlierDepositsTold.contains(told))
         return;
     // Taken before the files are read: a change while they are read shows at the next selection.
-    const QByteArray stamp = filesStamp(app);
-    if (app.hand.EarlierDepositsClean.value(told) == stamp)
+    const QByteArray stamp = looked ? QByteArray() : filesStamp(app);
+    if (!looked && app.hand.EarlierDepositsClean.value(told) == stamp)
         return;
 
-    const EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    EarlierDepositSearch search;
+    if (looked)
+        search.error = looked;
+    else
+        search = FindEarlierDepositPostings(app);
     // A ledger or deposits file behind a link into a folder that is away, which the selection's
     // own question has named: nothing is asked or kept without it, and the entries are looked at
     // again at a selection that can read it.

@@ -85,9 +85,10 @@ FileError stageRecords(App& app, const QString& fileName, SortKind kind, const s
 {
     const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
     QByteArray bytes;
-    if (files::exists(file.path()))
-        if (FileError e = file.readAllRaw(bytes, qsizetype(recs.size())))
-            return e;
+    // A file not there reads as no records; one that cannot be looked at is refused, never
+    // written over with the new records alone.
+    if (FileError e = file.readAllRaw(bytes, qsizetype(recs.size())))
+        return e;
     if (edit)
         if (FileError e = edit(bytes, file.resolvedPath()))
             return e;

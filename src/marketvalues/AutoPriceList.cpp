@@ -71,11 +71,17 @@ AutoListOutcome CreateMarketValueList(App& app)
     // The list's folder and the data folder are each read at most once, whatever they hold.
     files::FolderIndex valuesFolder(app.settings.ValuesPath.trimmed()), dataFolder(app.settings.DataPath);
     const QString listPath = files::resolve(dataFile(app.settings.ValuesPath.trimmed(), fileName));
-    if (files::exists(listPath)) {
-        if (files::size(listPath) > 0)
+    // A list of that day that cannot be looked at is never taken for none and written over.
+    FileError looked;
+    qint64 listSize = 0;
+    if (files::fileToRead(listPath, &looked, &listSize)) {
+        if (listSize > 0)
             return AutoListOutcome::ListExists;
         if (!files::remove(listPath))
             NoteTakenOutByProgram(listPath);  // the folder's only file, it may leave it empty
+    } else if (looked) {
+        ShowFileError(*app.prompter, looked);
+        return AutoListOutcome::Failed;
     }
     const ChartFolders folders = foldersOfLastSource(app);
     if (folders.unread) {

@@ -423,9 +423,10 @@ QString ChartFileFinder::find(const QString& code, bool optionCode)
         std::unique_ptr<files::FolderIndex>& index = indexes_[folder];
         if (!index)
             index = std::make_unique<files::FolderIndex>(folder);
-        // Something else of that name is the code's file too: opening it is refused, naming it.
+        // Something else of that name, or one that cannot be looked at, is the code's file too:
+        // opening it is refused, naming it.
         const QString path = index->path(c + ChartFileExtension);
-        if (QFileInfo::exists(path))
+        if (FileError looked; files::fileToRead(path, &looked) || looked)
             return path;
     }
     return {};

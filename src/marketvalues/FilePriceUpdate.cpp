@@ -229,10 +229,15 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
 FilePricesOutcome fromServiceFile(App& app, Sheet& s)
 {
     const PriceUpdateState& pu = app.hand.PriceUpdate;
-    // A file gone since it was chosen gives no prices; anything else in its place is refused as
-    // it is read, naming it.
-    if (pu.PriceFilePath.trimmed().isEmpty() || !QFileInfo::exists(files::resolve(pu.PriceFilePath)))
-        return {};
+    // A file gone since it was chosen gives no prices; one that cannot be looked at, or anything
+    // else in its place, is refused, naming it.
+    FileError looked;
+    if (pu.PriceFilePath.trimmed().isEmpty() || !files::fileToRead(pu.PriceFilePath, &looked)) {
+        if (!looked)
+            return {};
+        app.prompter->message(TextFileOpenMessage(looked), TextDataTitle);
+        return refusedFile();
+    }
     const int layout = ServiceLayoutOf(pu.PriceFileName);
     if (layout == 0 || layout != pu.ServiceLayout) {
         app.prompter->message(NotCompatible, QStringLiteral("ORVIX Data"));

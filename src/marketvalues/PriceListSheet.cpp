@@ -78,8 +78,9 @@ void FillPriceSheet(Sheet& s, const std::vector<PriceLine>& lines)
 FileError LoadPriceList(const QString& path, Sheet& s)
 {
     const QString p = files::resolve(path);
-    if (!QFileInfo::exists(p))
-        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    FileError looked;
+    if (!files::fileToRead(p, &looked))
+        return looked ? looked : FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
     std::vector<PriceLine> lines;
     if (FileError err = ReadPriceLines(p, lines))
         return err;

@@ -186,8 +186,12 @@ FileError WriteMarketValueList(const QString& path, const std::vector<std::pair<
 FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileName)
 {
     const QString path = dataFile(valuesPath, fileName);
-    if (!IsPlainFileName(fileName) || !files::exists(path))
-        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    const FileError notFound{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    FileError looked;
+    if (!IsPlainFileName(fileName))
+        return notFound;
+    if (!files::fileToRead(path, &looked))
+        return looked ? looked : notFound;
     if (FileError e = files::remove(path))
         return e;
     // The last list deleted leaves the folder empty by the user's own command: no share away.

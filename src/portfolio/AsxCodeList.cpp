@@ -7,8 +7,9 @@ FileError ScanAsxCodeList(const QString& dataPath, const std::function<bool(cons
                           bool createMissing)
 {
     const RecordFile<AsxRecord> file(dataFile(dataPath, AsxCodesFile));
-    if (createMissing && !files::exists(file.path()))
-        return file.ensureExists();
+    FileError looked;
+    if (createMissing && !files::fileToRead(file.path(), &looked))
+        return looked ? looked : file.ensureExists();  // one that cannot be looked at is never made anew
     return file.forEach([&](const AsxRecord& r, qint64) { return fn(r); });
 }
 

@@ -49,16 +49,16 @@ FileError RawRecordFile::count(qint64& n) const
 {
     n = 0;
     const QString p = resolvedPath();
-    QFileInfo fi(p);
-    if (!fi.exists()) {
-        // Read as no records, unless its link leads into a folder that is away: then noted,
-        // for the command to name it as left out.
-        files::AwayReads::noteMissing(p);
+    // Only a file that is not there reads as no records (unless its link leads into a folder
+    // that is away: then noted, for the command to name it as left out); one that cannot be
+    // looked at, or something else in its place, is named by the system's reason.
+    FileError looked;
+    qint64 size = 0;
+    if (!files::fileToRead(p, &looked, &size)) {
+        if (looked)
+            return looked;
         return folderExists(p) ? FileError{} : folderMissing(p);
     }
-    if (!fi.isFile())
-        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    const qint64 size = fi.size();
     if (size % length_ != 0)
         return badLength(size);
     n = size / length_;

@@ -539,7 +539,10 @@ private:
             if (!ledger)
                 continue;
             sources << *ledger;
-            if (!files::exists(*ledger)) {
+            FileError looked;
+            if (!files::fileToRead(*ledger, &looked)) {
+                if (looked)  // one that cannot be looked at is no closed account
+                    return looked;
                 // A ledger behind a link into a folder that is away has a balance nobody knows.
                 if (files::AwayReads::isNoted(*ledger)) {
                     const int row = rep_.appendRow(ReportElement::BodyText);

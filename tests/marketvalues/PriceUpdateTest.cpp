@@ -10,12 +10,16 @@
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "support/PipeInPlace.h"
 #include "support/TempDir.h"
 #include "ChartFixture.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <limits>
 #include <functional>
@@ -732,5 +736,48 @@ TEST(PriceFiles, EveryOtherReadRefusesAPipeNamingIt)
         EXPECT_EQ(cases[i].read(t.path() + "/", file), QString(said[i]).replace("|F", QDir::toNativeSeparators(file)))
             << cases[i].what;
         EXPECT_FALSE(fifo.waited()) << cases[i].what << ": the read waited on the pipe";
+    }
+}
+
+// A service file or a charting file that could not be looked at (a link that leads round in a
+// circle: the look fails), or a folder in its place, was taken for one that is not there: the
+// service file gave no prices in silence, the code's charting file was passed over as none.
+// Each is named with the system's reason, and no price is written from it.
+TEST(PriceFiles, AFileThatCannotBeLookedAtIsNamedNeverTakenForNone)
+{
+    struct Case {
+        const char* what;
+        PriceSource source;
+        QString file;  // under the test's folder
+        bool folder;   // a folder in its place, else a link to itself
+        const char* told;  // what names it, "|D/" the test's folder
+    };
+    const Case cases[] = {
+        {"service file, a look that fails", service("120"), "05JAN04.ASX", false,
+         "Unexpected error. Device I/O error (open): |D/05JAN04.ASX: Too many levels of symbolic links"},
+        {"service file, a folder in its place", service("120"), "05JAN04.ASX", true, "Unexpected error. Not a file: |D/05JAN04.ASX"},
+        {"charting file, a look that fails", chart(1.5f, false), "data/ABC.wdt", false, "|D/data/ABC.wdt could not be read (Too many levels of symbolic links)"},
+        {"charting file, a folder in its place", chart(1.5f, false), "data/ABC.wdt", true, "|D/data/ABC.wdt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsEnv env;
+        c.source(env);
+        const QString path = env.dir.path() + "/" + c.file;
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(path));
+        else
+            ASSERT_TRUE(QFile::link(QFileInfo(path).fileName(), path));
+        Sheet s;
+        s.setText(1, PriceCol::Code, "ABC");
+        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+        EXPECT_EQ(s.textRC(1, PriceCol::Price), "");
+        EXPECT_FALSE(out.written);
+        const QString told = QString(c.told).replace("|D/", env.dir.path() + "/");
+        const QString said = out.unpriced.join('\n') + vemo::testing::WholeMessages(env.prompter).join('\n');
+        EXPECT_TRUE(said.contains(told)) << said.toStdString();
+        EXPECT_EQ(QFileInfo(path).isDir(), c.folder);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !c.folder);
     }
 }

@@ -10,6 +10,11 @@
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
+#include "entry/BankPostings.h"
+#include "core/CommitJournal.h"
+#include "reports/PositionReportKeys.h"
+#include "reports/Valuation.h"
+#include "portfolio/RecordFile.h"
 #include "adjust/Adjustments.h"
 #include "adjust/IndexNumbers.h"
 #include "adjust/Recalc.h"
@@ -636,4 +641,77 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Equities), f.data + TempEqyName);
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Dividends), f.link());
     EXPECT_FALSE(QFileInfo::exists(f.data + TempDivName));
+}
+
+// A deposits file or a bank ledger that could not be looked at (a link that leads round in a
+// circle: the look fails), or a folder in its place, was taken for one that is not there: the
+// selection's question passed the deposit entries over, a ledger read as a closed account, a
+// bank posting wrote its lines alone over the ledger, a record count read no records. Each names
+// the file with the system's reason and changes nothing, and a save after it does not write over
+// it either.
+TEST(LeftOutCommands, AFileThatCannotBeLookedAtIsNamedNeverTakenForNone)
+{
+    const Command posting{"a bank posting", [](SyncedPortfolio& f) {
+                              files::StagedFiles staged(f.env.app.settings.DataPath);
+                              FileError e = StageBankPostings(f.env.app, 1, QStringLiteral("20040701"),
+                                                              {{QStringLiteral("Paid in"), Money(), Money::fromInt(5)}}, staged);
+                              if (!e)
+                                  e = staged.commit();
+                              if (e)
+                                  f.env.prompter.message(e.description, QStringLiteral("Bank"), MsgButtons::Ok, MsgIcon::Exclamation);
+                          }};
+    const Command count{"a record count", [](SyncedPortfolio& f) {
+                            qint64 n = -1;
+                            if (const FileError e = RawRecordFile(f.data + f.away, DivRecord::Length).count(n))
+                                f.env.prompter.message(e.description, QStringLiteral("Count"), MsgButtons::Ok, MsgIcon::Exclamation);
+                            EXPECT_EQ(n, 0);
+                        }};
+    const Command valuation{"the valuation", [](SyncedPortfolio& f) {
+                                Sheet s;
+                                PositionReport r{f.env.app, s};
+                                r.MVFile = QStringLiteral("30JUN04.mv");
+                                r.RepDate = QStringLiteral("30/6/04");
+                                r.PriceDateYmd = QStringLiteral("20040630");
+                                f.env.app.report.RepKey = QStringLiteral("Value");
+                                f.env.app.report.UseCurrent = true;  // balances are today's
+                                const PositionReportKey* k = FindPositionReportKey(QStringLiteral("Value"));
+                                r.RepKey = k->key;
+                                SetUpPositionGrid(r, *k, HeadingsFor(*k, r.RepDate, f.env.app.settings.TaxDednPct, false));
+                                r.caption = PositionCaption(*k, r.RepDate);
+                                ShowValue(r);
+                            }};
+    struct Case {
+        const Command& command;
+        const char* file;
+    };
+    const Case cases[] = {
+        {selection, "DORI3.DEP"}, {selection, "Bank3.b1"}, {posting, "Bank3.b1"},
+        {valuation, "Bank3.b1"},  {count, "DORI3.DIV"},
+    };
+    for (const Case& c : cases)
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(QLatin1String(c.command.name), QLatin1String(c.file),
+                                                        folder ? "a folder" : "a look that fails")
+                             .toStdString());
+            SyncedPortfolio f(QString(), false);
+            f.away = QString::fromLatin1(c.file);  // the file in question, not a link away
+            const QString path = f.data + f.away;
+            ASSERT_TRUE(QFile::remove(path));
+            if (folder)
+                ASSERT_TRUE(QDir().mkpath(path));
+            else
+                ASSERT_TRUE(QFile::link(f.away, path));
+            const auto before = f.files();
+            c.command.run(f);
+            const QString told = WholeMessages(f.env.prompter).join('\n');
+            EXPECT_TRUE(told.contains(path + (folder ? "" : ": Too many levels of symbolic links"))) << told.toStdString();
+            EXPECT_EQ(f.files(), before);
+            // Done again (the question at the next selection, the posting saved again): nothing
+            // is written over it.
+            f.env.prompter.clear();
+            c.command.run(f);
+            EXPECT_EQ(f.files(), before);
+            EXPECT_EQ(QFileInfo(path).isDir(), folder);
+            EXPECT_EQ(QFileInfo(path).isSymLink(), !folder);
+        }
 }

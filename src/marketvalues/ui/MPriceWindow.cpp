@@ -287,7 +287,8 @@ std::optional<QStringList> MPrice::replacedPrices(const QString& path,
                                                   const std::vector<std::pair<QString, QString>>& lines)
 {
     const QString target = files::resolve(path);
-    if (!files::exists(target) || isListShown(target))
+    // One that cannot be looked at is asked about as a list that cannot be read, below.
+    if (FileError looked; (!files::fileToRead(target, &looked) && !looked) || isListShown(target))
         return QStringList();
     const QFileInfo info(target);
     const QString values = files::resolve(app_.settings.ValuesPath.trimmed());

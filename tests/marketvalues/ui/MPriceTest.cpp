@@ -171,6 +171,31 @@ TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
     EXPECT_EQ(w->windowTitle(), "Market Prices 05Jan04");
 }
 
+// A list of that date that could not be looked at (a link that leads round in a circle) was
+// taken for none, and the save went on over it unasked: it is asked about as a list that cannot
+// be read, No the default, and No leaves it.
+TEST_F(MPriceTest, ASaveOverAListThatCannotBeLookedAtAsksFirst)
+{
+    writeValues("05Jan04.mv", "BHP,48.00\r\n");
+    ASSERT_TRUE(QFile::remove(values + "05Jan04.mv"));
+    ASSERT_TRUE(QFile::link("05Jan04.mv", values + "05Jan04.mv"));
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(1);
+    s.setText(1, 1, "BHP");
+    w->refreshGrid();
+    type(w->grid(), 1, 2, "49");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(w->SaveMV());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("The price list 05Jan04.mv is there already and could not be read ("))
+        << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains("Too many levels of symbolic links"));
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(QFileInfo(values + "05Jan04.mv").symLinkTarget(), values + "05Jan04.mv");
+}
+
 // A list made for a date whose list exists replaced it without a question, its prices and
 // all. Where the save would leave a code without the price that list holds, it asks first,
 // naming those codes, No the default; the list the window opened or saved asks nothing.
