@@ -47,7 +47,7 @@ public:
             layOut();
         if (lh_ > 0 && right_ > 0)
             fitTitle();
-        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 2);
+        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 3);
 
         if (lh_ <= 0 || right_ <= 0 || bottom_ <= 0) {
             finish(false, PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
