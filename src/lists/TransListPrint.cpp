@@ -15,9 +15,11 @@
 #include "core/Sheet.h"
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace vemo {
 
@@ -50,13 +52,21 @@ bool trailMissingOrEmpty(const QString& path) { return !FileExists(path) || file
 void printCharCells(PrintDevice& dev, const QString& line, double e, double w)
 {
     const double y = dev.currentY();
+    std::vector<double> xs(size_t(line.size()));
+    double least = 0;
     for (qsizetype j = 0; j < line.size(); ++j) {
         const QString ch(line[j]);
         const double t = std::round(dev.textWidth(ch));
         const double c = (ch == QLatin1String("W") || ch == QLatin1String("w")) ? w : e;
+        xs[size_t(j)] = double(j + 1) * e - t - (c - t) / 2;
+        least = std::min(least, xs[size_t(j)]);
+    }
+    // A first letter wider than its cell ("O", "N") would start left of the page's edge: the
+    // whole line moves right by as much.
+    for (qsizetype j = 0; j < line.size(); ++j) {
         dev.setCurrentY(y);
-        dev.setCurrentX(double(j + 1) * e - t - (c - t) / 2);
-        dev.print(ch, false);
+        dev.setCurrentX(xs[size_t(j)] - least);
+        dev.print(QString(line[j]), false);
     }
     dev.setCurrentY(y);
 }

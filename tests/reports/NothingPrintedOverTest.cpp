@@ -9,6 +9,7 @@
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
 #include "reports/StatusPrint.h"
+#include "adjust/Adjustments.h"
 #include "adjust/IndexListPrint.h"
 #include "ledgers/LedgerPrint.h"
 #include "ledgers/Ledgers.h"
@@ -133,7 +134,11 @@ protected:
         write("Bank4.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 75)});
         writeValues("05JUL04.mv", "CBA,36.45\r\nANZ,41.20\r\nANZKC,1.25\r\n");
         writeValues("01JUL03.mv", "CBA,28.00\r\nANZ,22.00\r\nANZKC,0.50\r\n");
-        dir.write("DORI3.ADJ", "EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units\r\n");
+        // The trail as an adjustment writes it, its figures as large as the trades'.
+        QStringList trail{"EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units"};
+        trail += AdjustmentLine("OLD", "01/07/2003", "12,500,000", "12,500,000", "9.8765", "98,765.43", "123,456,789.01");
+        trail += AdjustmentLine("NEW", "01/07/2003", "13,750,000", "13,750,000", "8.9786", "98,765.43", "123,456,789.01");
+        dir.write("DORI3.ADJ", (trail.join("\r\n") + "\r\n").toLatin1());
     }
 
     void useFace(const Face& face, int orient)
