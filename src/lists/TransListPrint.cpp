@@ -19,7 +19,6 @@
 #include <functional>
 #include <cmath>
 #include <map>
-#include <vector>
 
 namespace vemo {
 
@@ -52,21 +51,17 @@ bool trailMissingOrEmpty(const QString& path) { return !FileExists(path) || file
 void printCharCells(PrintDevice& dev, const QString& line, double e, double w)
 {
     const double y = dev.currentY();
-    std::vector<double> xs(size_t(line.size()));
-    double least = 0;
+    // The cells start in from the page's edge by the widest letter's overhang, so that a "W"
+    // or an "O" in the first cell does not start left of it; the same on every line, so the
+    // cells stand under each other.
+    const double in = std::max(0.0, w - e);
     for (qsizetype j = 0; j < line.size(); ++j) {
         const QString ch(line[j]);
         const double t = std::round(dev.textWidth(ch));
         const double c = (ch == QLatin1String("W") || ch == QLatin1String("w")) ? w : e;
-        xs[size_t(j)] = double(j + 1) * e - t - (c - t) / 2;
-        least = std::min(least, xs[size_t(j)]);
-    }
-    // A first letter wider than its cell ("O", "N") would start left of the page's edge: the
-    // whole line moves right by as much.
-    for (qsizetype j = 0; j < line.size(); ++j) {
         dev.setCurrentY(y);
-        dev.setCurrentX(xs[size_t(j)] - least);
-        dev.print(QString(line[j]), false);
+        dev.setCurrentX(in + double(j + 1) * e - t - (c - t) / 2);
+        dev.print(ch, false);
     }
     dev.setCurrentY(y);
 }
