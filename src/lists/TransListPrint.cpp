@@ -15,6 +15,7 @@
 #include "core/Sheet.h"
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <cmath>
 #include <map>
@@ -50,12 +51,16 @@ bool trailMissingOrEmpty(const QString& path) { return !FileExists(path) || file
 void printCharCells(PrintDevice& dev, const QString& line, double e, double w)
 {
     const double y = dev.currentY();
+    // The cells start in from the page's edge by the widest letter's overhang, so that a "W"
+    // or an "O" in the first cell does not start left of it; the same on every line, so the
+    // cells stand under each other.
+    const double in = std::max(0.0, w - e);
     for (qsizetype j = 0; j < line.size(); ++j) {
         const QString ch(line[j]);
         const double t = std::round(dev.textWidth(ch));
         const double c = (ch == QLatin1String("W") || ch == QLatin1String("w")) ? w : e;
         dev.setCurrentY(y);
-        dev.setCurrentX(double(j + 1) * e - t - (c - t) / 2);
+        dev.setCurrentX(in + double(j + 1) * e - t - (c - t) / 2);
         dev.print(ch, false);
     }
     dev.setCurrentY(y);

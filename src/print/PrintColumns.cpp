@@ -393,4 +393,47 @@ void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& 
     }
 }
 
+QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)
+{
+    QStringList lines;
+    QString line;
+    const auto put = [&](const QString& before, const QString& text) {
+        if (!line.isEmpty() && dev.textWidth(line + before + text) <= width) {
+            line += before + text;
+            return;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = text;
+    };
+    for (const TitlePart& part : parts) {
+        const QString text = part.text.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (dev.textWidth(text) <= width || !text.contains(QLatin1Char(' '))) {
+            put(part.before, text);
+            continue;
+        }
+        // Too wide for a line of its own: its words, as many to a line as fit.
+        const QStringList words = wordsOf(text);
+        put(part.before, words[0]);
+        for (int i = 1; i < words.size(); ++i) {
+            const QString word = words[i].trimmed();
+            put(words[i].left(words[i].size() - word.size()), word);
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)
+{
+    double widest = 0;
+    for (const TitlePart& part : parts)
+        for (const QString& word : wordsOf(part.text))
+            widest = std::max(widest, dev.textWidth(word.trimmed()));
+    return widest > width && widest > 0 ? width / widest : 1;
+}
+
 } // namespace vemo

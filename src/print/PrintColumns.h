@@ -143,4 +143,17 @@ private:
     bool giveWayFirst_ = false;
 };
 
+// A title made of parts (an account's number, its name, its type, a date) laid across the
+// page in the device's current font: the parts joined by their own blanks on one line where
+// they fit in `width`, else each part that does not fit starting a line of its own, and a part
+// wider than the page broken at its blanks. A word wider than the page stands on its own line;
+// TitleScale tells how much smaller the font must print for it to fit.
+struct TitlePart {
+    QString text;
+    QString before;  // the blanks that part it from the part before on a shared line
+};
+QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width);
+// The share of the current font at which every word of the parts fits in `width` (1 or less).
+double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width);
+
 } // namespace vemo

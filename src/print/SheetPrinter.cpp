@@ -1,4 +1,5 @@
 #include "print/SheetPrinter.h"
+#include "print/PrintColumns.h"
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
@@ -211,16 +212,11 @@ private:
                 dev_.setFont(*opt_.titleFont);
             else
                 dev_.setFontBold(true);
-            if (opt_.titleAtLeft) {
-                dev_.setCurrentX(0);
-                dev_.print(opt_.title);
-            } else {
-                centred(opt_.title);
-            }
+            fitted(opt_.title, opt_.titleAtLeft);
             dev_.setFont(body_);
         }
         for (const QString& s : opt_.subTitles)
-            centred(s);
+            fitted(s, false);
         dev_.newLine();
         if (opt_.columnHeadings && hasHeadings()) {
             const int sample = rowList_.empty() ? 1 : rowList_.front();
@@ -249,6 +245,27 @@ private:
             if (!sheet_.colText(c.col).trimmed().isEmpty())
                 return true;
         return false;
+    }
+
+    // A title over as many lines as the page needs, in smaller type only where one of its
+    // words is wider than the page.
+    void fitted(const QString& text, bool atLeft)
+    {
+        const std::vector<TitlePart> parts{{text, QString()}};
+        const double size = dev_.font().size;
+        dev_.setFontSize(size * TitleScale(dev_, parts, area_.right));
+        QStringList lines = FitTitleLines(dev_, parts, area_.right);
+        if (lines.isEmpty())
+            lines << QString();  // an empty sub-title keeps its line
+        for (const QString& line : lines) {
+            if (atLeft) {
+                dev_.setCurrentX(0);
+                dev_.print(line);
+            } else {
+                centred(line);
+            }
+        }
+        dev_.setFontSize(size);
     }
 
     void centred(const QString& text)

@@ -2,7 +2,8 @@
 // Prints a Sheet on a PrintDevice with the program's page layout, so a list or report only
 // has to fill a Sheet:
 //   - the page margins of the page set-up (unset margins as the page set-up first shows them);
-//   - on every page: "   Page  n" at the right, the title and any sub-titles centred, an
+//   - on every page: "   Page  n" at the right, the title and any sub-titles centred (over
+//     more lines where one is wider than the page, never past its edges), an
 //     empty line, the column headings in bold and an empty line;
 //   - one printed line per row, each column at its share of the printable width (from the
 //     sheet's column widths; hidden columns are left out), numbers and right-aligned cells

@@ -16,7 +16,6 @@
 namespace vemo {
 
 namespace {
-constexpr int FirstRowLine = 5;
 constexpr std::array<double, 7> ColumnEnds = {0.10, 0.15, 0.50, 0.65, 0.80, 0.85, 0.90};
 
 class Statement {
@@ -44,12 +43,11 @@ public:
         zi_ = std::nearbyint(dev_.textWidth(QStringLiteral("ZI")));
         for (size_t i = 0; i < ColumnEnds.size(); ++i)
             p_[i] = std::nearbyint(right_ * ColumnEnds[i]);
-        title_ = QStringLiteral("Bank Account  ") + names(0) + QString(5, QLatin1Char(' ')) + names(1)
-            + QString(5, QLatin1Char(' ')) + names(2) + QString(12, QLatin1Char(' '))
-            + FormatMediumDate(app_.today());
         if (lh_ > 0)
             layOut();
-        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines);
+        if (lh_ > 0 && right_ > 0)
+            fitTitle();
+        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 3);
 
         if (lh_ <= 0 || right_ <= 0 || bottom_ <= 0) {
             finish(false, PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
@@ -117,29 +115,76 @@ private:
         lh_ = std::max(1, printerLineStep(dev_));
     }
 
+    // The title's parts: the account (its number, name and type) and today's date, over as
+    // many lines as the page needs, in smaller type only where a word of it is wider than the page.
+    void fitTitle()
+    {
+        titleFont(10);
+        const std::vector<TitlePart> parts = {
+            {QStringLiteral("Bank Account  ") + names(0), QString()},
+            {names(1), QString(5, QLatin1Char(' '))},
+            {names(2), QString(5, QLatin1Char(' '))},
+            {FormatMediumDate(app_.today()), QString(12, QLatin1Char(' '))}};
+        const double width = right_ - titleLeft();
+        titleSize_ = 10 * TitleScale(dev_, parts, width);
+        titleFont(titleSize_);
+        titleLines_ = FitTitleLines(dev_, parts, width);
+        titleStep_ = std::max(double(lh_), dev_.textHeight());
+        bodyFont();
+    }
+    double titleLeft() const { return right_ * 0.001; }
+    void titleFont(double size)
+    {
+        dev_.setFontBold(true);
+        dev_.setFontSize(size);
+    }
+    void bodyFont()
+    {
+        dev_.setFontSize(bodySize_);
+        dev_.setFontBold(false);
+    }
+    QString pageText(int page) const { return QStringLiteral("Page  ") + StrNumber(double(page)); }
+    // Where the page number of `page` starts beside the title's last line; -1 where it does
+    // not fit there and takes the line under the title.
+    double pageBeside(int page)
+    {
+        titleFont(titleSize_);
+        const double titleEnd = titleLeft() + dev_.textWidth(titleLines_.value(titleLines_.size() - 1))
+                              + dev_.textWidth(QStringLiteral("  "));
+        bodyFont();
+        const double at = std::max(double(p_[6]), titleEnd);
+        return at + dev_.textWidth(pageText(page)) > right_ ? -1 : at;
+    }
+    // The lines the title and page number of `page` take, counted in body lines (the column
+    // headings stand on the second line under them).
+    int topLines(int page)
+    {
+        const int n = std::max(1, int(titleLines_.size())) + (pageBeside(page) < 0 ? 1 : 0);
+        return std::max(2, int(std::ceil(n * titleStep_ / lh_ - 0.01)));
+    }
+
     void heading()
     {
         if (page_ > 1)
             dev_.newPage();
-        dev_.setFontBold(true);
-        dev_.setFontSize(10);
-        dev_.setCurrentY(0);
-        dev_.setCurrentX(right_ * 0.001);
-        dev_.print(title_, false);
-        const double titleEnd = right_ * 0.001 + dev_.textWidth(title_) + dev_.textWidth(QStringLiteral("  "));
-        dev_.setFontSize(bodySize_);
-        dev_.setFontBold(false);
-        // The page number beside the title where the page holds it, else on the line under it.
-        const QString pageText = QStringLiteral("Page  ") + StrNumber(double(page_));
-        const double pageAt = std::max(double(p_[6]), titleEnd);
-        if (pageAt + dev_.textWidth(pageText) > right_) {
-            dev_.setCurrentY(double(lh_));
-            dev_.setCurrentX(right_ - dev_.textWidth(pageText));
-        } else {
-            dev_.setCurrentX(pageAt);
+        titleFont(titleSize_);
+        for (int i = 0; i < titleLines_.size(); ++i) {
+            dev_.setCurrentY(i * titleStep_);
+            dev_.setCurrentX(titleLeft());
+            dev_.print(titleLines_[i], false);
         }
-        dev_.print(pageText, true);
-        line_ = 3;
+        bodyFont();
+        // The page number beside the title where the page holds it, else on the line under it.
+        const double last = std::max(0.0, double(titleLines_.size() - 1));
+        if (const double at = pageBeside(page_); at >= 0) {
+            dev_.setCurrentY(last * titleStep_);
+            dev_.setCurrentX(at);
+        } else {
+            dev_.setCurrentY((last + 1) * titleStep_);
+            dev_.setCurrentX(right_ - dev_.textWidth(pageText(page_)));
+        }
+        dev_.print(pageText(page_), true);
+        line_ = topLines(page_) + 1;
         dev_.setCurrentY(double(lh_) * line_);
         dev_.setFontBold(true);
         dev_.setFontItalic(false);
@@ -150,7 +195,7 @@ private:
         }
         dev_.newLine();
         dev_.setFontBold(false);
-        line_ = FirstRowLine;
+        line_ += 2;
         dev_.setCurrentY(double(lh_) * line_);
     }
 
@@ -198,18 +243,20 @@ private:
     double zi_ = 0;
     std::array<double, 7> p_{};
     PrintColumns cols_;
-    QString title_;
+    QStringList titleLines_;
+    double titleSize_ = 10;
+    double titleStep_ = 0;
     int page_ = 1;
     int line_ = 1;
 };
 } // namespace
 
-int StatementRowsPerPage(qint32 bottom, int lineHeight, int marginLines)
+int StatementRowsPerPage(qint32 bottom, int lineHeight, int marginLines, int firstLine)
 {
     if (lineHeight <= 0)
         return 0;
     int rows = 0;
-    for (int line = FirstRowLine;; ) {
+    for (int line = firstLine;; ) {
         ++rows;
         ++line;
         if (StatementPageFull(line, lineHeight, bottom, marginLines) || rows > 100000)

@@ -1,7 +1,8 @@
 #pragma once
 // The printed bank statement: the ledger grid as shown, with the program's own page layout
-// (title with the account and today's date, "Page  n", the grid's column headings in bold,
-// the rows from line 5 of every page, "Vemo Investor Software" below the last row).
+// (title with the account and today's date, over more lines where the page is too narrow for
+// it, "Page  n" beside it or under it, the grid's column headings in bold, the rows from the
+// second line under them, "Vemo Investor Software" below the last row).
 #include <QtGlobal>
 
 namespace vemo {
@@ -23,8 +24,8 @@ inline bool StatementPageFull(int line, int lineHeight, qint32 bottom, int margi
 {
     return qint64(lineHeight) * line >= qint64(bottom) - qint64(lineHeight) * marginLines;
 }
-// How many rows a page holds (rows start on line 5).
-int StatementRowsPerPage(qint32 bottom, int lineHeight, int marginLines);
+// How many rows a page holds, its rows starting on line `firstLine` (5 under a title of one line).
+int StatementRowsPerPage(qint32 bottom, int lineHeight, int marginLines, int firstLine = 5);
 
 // Prints one copy of the statement of `grid` (all rows, or with PrnSelected the rows of its
 // selection) for the account in BankNames. Refuses with a message when printer font 1 was

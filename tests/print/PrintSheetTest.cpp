@@ -129,6 +129,39 @@ TEST(PrintSheet, PagesKeepInsideTheMarginsNumberEachPageAndEndWithTheFooter)
     EXPECT_GT(last.find("Vemo")[0].yMin, last.find("R120")[0].yMax);
 }
 
+// A title or sub-title wider than the page (a report's caption with the longest portfolio name,
+// in a large title font) ran past both edges: it goes over more lines, every word whole and
+// within the margins, centred or from the left as asked, and the rows still fill the pages.
+TEST(PrintSheet, TitleWiderThanThePageGoesOverMoreLines)
+{
+    const QString title = "WWW Capital Gains Tax Calculation Report as at 30/06/2004 for the WWWWWWWW "
+                          "Superannuation Fund of the Smith Family";
+    const QString sub = "Superannuation Fund of the Smith and Wesson-Worthington Family Trust Portfolio Number Two";
+    for (bool atLeft : {false, true}) {
+        SCOPED_TRACE(atLeft);
+        SheetPrintOptions opt;
+        opt.title = title;
+        opt.titleAtLeft = atLeft;
+        opt.titleFont = PrintFont{"DejaVu Sans", 16, true};
+        opt.subTitles = {sub};
+        const Printed p = printToPdf(codesSheet(120), pageState(), opt);
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        QStringList all;
+        for (const auto& rows : p.rowsByPage())
+            all += rows;
+        EXPECT_EQ(all, expectedRows(1, 120));
+        for (const PdfPage& page : p.doc.pages) {
+            for (const QString& w : (title + ' ' + sub).split(' '))
+                EXPECT_GE(page.count(w), 1) << w.toStdString();
+            for (const auto& w : page.words) {
+                EXPECT_GE(w.xMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();
+            }
+        }
+        EXPECT_EQ(PdfWordsPrintedOver(p.doc), QStringList()) << PdfLines(p.doc).join("\n").toStdString();
+    }
+}
+
 TEST(PrintSheet, MarginReductionTakesItsLinesOffEveryPage)
 {
     PrintState ps = pageState();

@@ -98,6 +98,36 @@ TEST_F(StatementTest, PagesOfRowsWithHeadingsAndClosingLine)
     EXPECT_EQ(shell.panel, QString("Growth"));
 }
 
+// An account's number, name and type as long as the bank list keeps them ran the title past
+// the page's edge: it now goes over more lines, every word whole, the page number under it on
+// every page, and the rows start lower on each page by as much.
+TEST_F(StatementTest, LongestAccountTitleGoesOverMoreLinesAndThePagesHoldFewerRows)
+{
+    app.hand.BankNames = {"062-000-123456789012", "COMMONWEALTH BANK OF AUSTRALIA DIVERSIFIED HOLDINGS ACCOUNTS",
+                          "SUPERANNUATION CASH MANAGEMENT", ""};
+    postings(60);
+    auto dev = PrintDevice::pdf(pdf);
+    const BankStatementResult res = PrintBankAC(app, *dev, grid);
+    ASSERT_TRUE(res.printed);
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_EQ(int(doc.pages.size()), res.pages);
+    ASSERT_EQ(res.pages, 2);
+    EXPECT_EQ(items(doc.pages[0]), res.rowsPerPage);
+    EXPECT_EQ(items(doc.pages[1]), 60 - res.rowsPerPage);
+    EXPECT_LT(res.rowsPerPage, 38);  // a one-line title leaves room for 38
+    EXPECT_EQ(PdfWordsPrintedOver(doc), QStringList()) << PdfLines(doc).join("\n").toStdString();
+    for (const PdfPage& page : doc.pages) {
+        const QString text = page.text();
+        for (const QString& w : app.hand.BankNames.mid(0, 3).join(' ').split(' ', Qt::SkipEmptyParts))
+            EXPECT_EQ(page.count(w), 1) << w.toStdString();
+        EXPECT_TRUE(text.contains("03-Apr-05")) << text.toStdString();
+        // The column headings stand clear below the title's last line.
+        ASSERT_EQ(page.count("Particulars"), 1);
+        EXPECT_GT(page.find("Particulars")[0].yMin, page.find("03-Apr-05")[0].yMax);
+        EXPECT_GT(page.find("Particulars")[0].yMin, page.find("Page")[0].yMax);
+    }
+}
+
 TEST_F(StatementTest, SelectedRowsOnly)
 {
     postings(10);

@@ -9,6 +9,7 @@
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
 #include "reports/StatusPrint.h"
+#include "adjust/Adjustments.h"
 #include "adjust/IndexListPrint.h"
 #include "ledgers/LedgerPrint.h"
 #include "ledgers/Ledgers.h"
@@ -24,6 +25,7 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/Sorts.h"
 #include "reflists/BankLedgerSheet.h"
+#include "reflists/BankList.h"
 #include "reflists/BankStatementPrint.h"
 #include "reflists/ListPrints.h"
 #include "utilities/PortfolioSearch.h"
@@ -36,7 +38,6 @@
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
-#include <QRegularExpression>
 #include <functional>
 
 using namespace vemo;
@@ -44,39 +45,13 @@ using namespace vemo::testing;
 
 namespace {
 
-// Words of a page printed over one another, or run together into one word ("ProceedsIndex",
-// "100.0029.95"), or past the page's edges, or a figure shown as "#".
+// The words of the portfolio's long names and headings: a word printed as only the start of
+// one was cut to fit.
 QStringList overprinted(const PdfDoc& doc)
 {
-    static const QRegularExpression runTogether(QStringLiteral("[a-z][A-Z]|\\d\\.\\d+\\D*\\.\\d|%[\\w(]"));
-    static const QRegularExpression hashes(QStringLiteral("^#+$"));
-    // The words of the portfolio's long names and headings: a word printed as only the start
-    // of one was cut to fit.
     static const QStringList whole = {"COMMONWEALTH", "AUSTRALIA", "ZEALAND", "DIVERSIFIED", "INDUSTRIAL",
                                       "HOLDINGS", "DECEMBER", "Superannuation", "Family", "Foreign", "Income"};
-    QStringList out;
-    for (size_t p = 0; p < doc.pages.size(); ++p) {
-        const PdfPage& page = doc.pages[p];
-        const QString at = QStringLiteral("page %1: ").arg(p + 1);
-        const auto& w = page.words;
-        for (size_t i = 0; i < w.size(); ++i) {
-            if (w[i].text.contains(runTogether) || w[i].text.contains(hashes))
-                out << at + w[i].text;
-            for (const QString& word : whole)
-                if (w[i].text.size() >= 3 && w[i].text != word && word.startsWith(w[i].text))
-                    out << at + w[i].text + " cut from " + word;
-            if (w[i].xMin < -0.5 || w[i].xMax > page.width + 0.5)
-                out << at + w[i].text + " past the edge";
-            for (size_t j = i + 1; j < w.size(); ++j) {
-                const double dx = std::min(w[i].xMax, w[j].xMax) - std::max(w[i].xMin, w[j].xMin);
-                const double dy = std::min(w[i].yMax, w[j].yMax) - std::max(w[i].yMin, w[j].yMin);
-                const double h = std::min(w[i].yMax - w[i].yMin, w[j].yMax - w[j].yMin);
-                if (dx > 0.3 && dy > 0.3 * h)
-                    out << at + w[i].text + " / " + w[j].text;
-            }
-        }
-    }
-    return out;
+    return PdfWordsPrintedOver(doc, whole);
 }
 
 constexpr int ManyHoldings = 60;
@@ -159,7 +134,11 @@ protected:
         write("Bank4.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 75)});
         writeValues("05JUL04.mv", "CBA,36.45\r\nANZ,41.20\r\nANZKC,1.25\r\n");
         writeValues("01JUL03.mv", "CBA,28.00\r\nANZ,22.00\r\nANZKC,0.50\r\n");
-        dir.write("DORI3.ADJ", "EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units\r\n");
+        // The trail as an adjustment writes it, its figures as large as the trades'.
+        QStringList trail{"EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units"};
+        trail += AdjustmentLine("OLD", "01/07/2003", "12,500,000", "12,500,000", "9.8765", "98,765.43", "123,456,789.01");
+        trail += AdjustmentLine("NEW", "01/07/2003", "13,750,000", "13,750,000", "8.9786", "98,765.43", "123,456,789.01");
+        dir.write("DORI3.ADJ", (trail.join("\r\n") + "\r\n").toLatin1());
     }
 
     void useFace(const Face& face, int orient)
@@ -187,16 +166,21 @@ protected:
     }
 
     // A position report built as its window builds it, printed as its window prints it.
-    void positionReport(const QString& key)
+    void positionReport(const QString& key, bool special = false)
     {
         sheet.clear();
         BuildPositionReport(app, rep, key);
         if (HasFatalFailure())
             return;
         auto dev = PrintDevice::pdf(pdf());
-        if (key == "BankRep") {
+        // The bank report, and any report's "Print Special": the grid as it stands under
+        // its header, as the window prints them.
+        if (key == "BankRep" || special) {
             SheetPrintOptions o;
-            o.title = "Bank Account Balances";
+            o.title = special ? PrintSpecialHeader(rep.caption, app.pf.PFName)
+                              : BankPrintHeader(rep.caption, app.pf.PFName, app.settings.LimitBanks, app.today());
+            o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
+            o.orientation = app.print.RepOrient == 1 ? 1 : 2;
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             return;
         }
@@ -207,11 +191,19 @@ protected:
     }
 
     // A period report built and printed as its window does it, every section asked for.
-    void periodReport(const QString& key)
+    void periodReport(const QString& key, bool special = false)
     {
         sheet.clear();
         BuildPeriodReport(app, sheet, period, key);
         auto dev = PrintDevice::pdf(pdf());
+        if (special) {
+            SheetPrintOptions o;
+            o.title = PrintSpecialHeader(" PORTFOLIO REPORT ", app.pf.PFName);
+            o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
+            o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
+            return;
+        }
         StatusPrintChoice all;
         all.PrnSales = all.PrnDivs = all.PrnHoldings = true;
         EXPECT_TRUE(PrintStatusReport(app, *dev, sheet, period, " PORTFOLIO REPORT ", all, nullptr).printed);
@@ -294,6 +286,10 @@ protected:
             return positionReport(name);
         if (IsPeriodReportKey(name))
             return periodReport(name);
+        if (name.endsWith("Special") && positionKeys.contains(name.chopped(7)))
+            return positionReport(name.chopped(7), true);
+        if (name.endsWith("Special") && IsPeriodReportKey(name.chopped(7)))
+            return periodReport(name.chopped(7), true);
         Sheet grid;
         if (name == "TransList")
             return transactionList(false);
@@ -321,13 +317,33 @@ protected:
                 ASSERT_TRUE(ledger.load());
                 EXPECT_TRUE(PrintDepositReport(app, *dev, grid, ledger.caption(), ledger.mode()).printed);
             }
-        } else if (name == "BankLedger") {
+        } else if (name == "BankLedger" || name == "BankLedgerLongNames") {
             app.hand.LastBank = 1;
             app.hand.BankNames = {"062-000 12345678", "Cash Management Account", "Cheque", ""};
+            // The account's number, name and type as long as the bank list takes them.
+            if (name == "BankLedgerLongNames")
+                app.hand.BankNames = {"062-000-123456789012", "COMMONWEALTH BANK OF AUSTRALIA DIVERSIFIED HOLDINGS ACCOUNTS",
+                                      "DIVERSIFIED INDUSTRIAL ZEALAND", ""};
             BankLedgerSheet ledger(app, grid);
             ledger.load();
             auto dev = PrintDevice::pdf(pdf());
             EXPECT_TRUE(PrintBankAC(app, *dev, grid).printed);
+        } else if (name == "BankList") {
+            write("DORI3.BNK", std::vector<BankListRecord>{slot("062-000-123456789012",
+                "COMMONWEALTH BANK OF AUSTRALIA DIVERSIFIED HOLDINGS ACCOUNTS", "DIVERSIFIED INDUSTRIAL ZEALAND")});
+            BankAccountList list(app, grid);
+            list.load();
+            const std::vector<int> widths = BankAccountList::defaultWidths();
+            for (size_t j = 0; j < widths.size(); ++j)
+                grid.setColWidth(int(j) + 1, widths[j]);
+            SheetPrintOptions o;
+            o.title = "Bank Accounts List";
+            o.subTitles = {app.pf.PFName};
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
+        } else if (name == "Adjustments") {
+            auto dev = PrintDevice::pdf(pdf());
+            EXPECT_TRUE(PrintAdjustments(app, *dev, path("DORI3.ADJ")).printed);
         } else if (name == "AsxCodes" || name == "MiscCodes") {
             fill(grid, {{"CBA", "COMMONWEALTH BANK OF AUSTRALIA"}, {"ANZ", "AUSTRALIA AND NEW ZEALAND BANK"},
                         {"ANZKC", "ANZ CALL OPTIONS DECEMBER 2004"}});
@@ -396,5 +412,7 @@ INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                                            "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
                                            "PStatusClsc", "TransList", "TransListNoIndex", "History", "HistorySpecial",
                                            "OptionList", "DepositList", "DepositReport", "PropertyList", "BankLedger",
+                                           "BankLedgerLongNames", "BankList", "Adjustments", "CStatusSpecial",
+                                           "HowMuchSpecial", "HoldingsSpecial", "RealCGSpecial",
                                            "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
                                            "PriceList", "Search"));

@@ -165,3 +165,35 @@ inline QStringList PdfOverprinted(const PdfDoc& doc)
         }
     return out;
 }
+
+// Words of a page printed over one another, or run together into one word ("ProceedsIndex",
+// "100.0029.95"), or past the page's edges, or a figure shown as "#"; a word printed as only
+// the start of one of `whole` (three letters or more of it) was cut to fit.
+inline QStringList PdfWordsPrintedOver(const PdfDoc& doc, const QStringList& whole = {})
+{
+    static const QRegularExpression runTogether(QStringLiteral("[a-z][A-Z]|\\d\\.\\d+\\D*\\.\\d|%[\\w(]"));
+    static const QRegularExpression hashes(QStringLiteral("^#+$"));
+    QStringList out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const PdfPage& page = doc.pages[p];
+        const QString at = QStringLiteral("page %1: ").arg(p + 1);
+        const auto& w = page.words;
+        for (size_t i = 0; i < w.size(); ++i) {
+            if (w[i].text.contains(runTogether) || w[i].text.contains(hashes))
+                out << at + w[i].text;
+            for (const QString& word : whole)
+                if (w[i].text.size() >= 3 && w[i].text != word && word.startsWith(w[i].text))
+                    out << at + w[i].text + " cut from " + word;
+            if (w[i].xMin < -0.5 || w[i].xMax > page.width + 0.5 || w[i].yMin < -0.5 || w[i].yMax > page.height + 0.5)
+                out << at + w[i].text + " past the edge";
+            for (size_t j = i + 1; j < w.size(); ++j) {
+                const double dx = std::min(w[i].xMax, w[j].xMax) - std::max(w[i].xMin, w[j].xMin);
+                const double dy = std::min(w[i].yMax, w[j].yMax) - std::max(w[i].yMin, w[j].yMin);
+                const double h = std::min(w[i].yMax - w[i].yMin, w[j].yMax - w[j].yMin);
+                if (dx > 0.3 && dy > 0.3 * h)
+                    out << at + w[i].text + " / " + w[j].text;
+            }
+        }
+    }
+    return out;
+}

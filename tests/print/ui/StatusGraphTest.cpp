@@ -1,6 +1,9 @@
 #include "print/StatusGraph.h"
 #include "print/ui/StatusGraphView.h"
+#include "print/PrintDevice.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -94,4 +97,47 @@ TEST(StatusGraphViewTest, DrawsThirtySixBarsWithOther)
     ASSERT_NE(cats, nullptr);
     EXPECT_EQ(cats->categories().last(), "Other");
     EXPECT_EQ(cats->categories().first(), "C1");
+}
+
+// A graph printed on a page as the reports print theirs, from a crowded portfolio: sixty
+// holdings and the rest summed in "Other", figures of hundreds of millions, a large loss, the
+// longest of the reports' titles, in portrait and landscape. No label of it (title, the codes
+// under the bars, the figures of the value axis) prints over another or past the page's edges.
+TEST(StatusGraphPrintTest, NoLabelPrintedOverAnotherWithManyBarsAndLargeFigures)
+{
+    GraphItems items{{"CBA", 123456789.01f}, {"ANZ", 6543210.55f}, {"ANZKC", -123456.78f}, {"BHPLOSS", -98765432.10f}};
+    for (int k = 0; k < 60; ++k)
+        items.append({QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')), float(12345.67 * (k + 1))});
+    SortGraphItems(items);
+    const QList<StatusBar> bars = StatusGraphBars(items, int(items.size()));
+    ASSERT_EQ(bars.size(), StatusGraphMaxBars);
+    TestFolder dir;
+    for (const char* title : {" Portfolio Revaluation 1/7/03 - 31/3/04", " Realised Capital Gains / Loss",
+                              "Portfolio Status - DIVIDENDS"})
+        for (int orient : {1, 2})
+            for (bool shaded : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2").arg(title).arg(orient).toStdString());
+                const QString pdf = dir.file("graph.pdf");
+                {
+                    auto dev = PrintDevice::pdf(pdf);
+                    dev->setOrientation(orient);
+                    // Under the page's heading lines, as a report's graph page draws it.
+                    const double top = 1440;
+                    dev->drawPicture(0, top, dev->scaleWidth(), dev->scaleHeight() - top,
+                                     [&](QPainter& p, const QRectF& box) { PaintBarChart(p, box, bars, title, shaded, !shaded); });
+                    ASSERT_TRUE(dev->endDoc());
+                }
+                const PdfDoc doc = readPdfWords(pdf);
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                ASSERT_EQ(doc.pages.size(), 1u);
+                EXPECT_EQ(PdfWordsPrintedOver(doc, {"Revaluation", "Realised", "DIVIDENDS"}), QStringList())
+                    << PdfLines(doc).join("\n").toStdString();
+                // Every bar's code is printed under it.
+                for (const StatusBar& b : bars)
+                    EXPECT_EQ(doc.pages[0].count(b.label), 1) << b.label.toStdString();
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(pdf, QStringLiteral("%1/graph-%2-%3-%4.pdf").arg(qEnvironmentVariable("VEMO_KEEP_PDF"),
+                        QString::fromLatin1(title).simplified().left(12)).arg(orient).arg(shaded));
+                QFile::remove(pdf);
+            }
 }
