@@ -17,10 +17,12 @@
 #include "core/Sheet.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
+#include "support/TempDir.h"
 #include "support/ReadCuts.h"
 #include "support/RecordFixtures.h"
 #include "support/SelectedPortfolio.h"
 #include "support/SettingsEnv.h"
+#include "support/TempDir.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <cstring>
@@ -51,17 +53,8 @@ struct SettingsUnread : ::testing::Test {
         env.app.settings.LimitBanks = true;
         EXPECT_FALSE(SaveSetting(LastBankAccountKey, QStringLiteral("2")));
     }
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray bytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-    }
+    static void write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(writeFileAt(path, bytes)) << path.toStdString(); }
+    static QByteArray bytes(const QString& path) { return fileAt(path, "(none)"); }
 };
 
 } // namespace

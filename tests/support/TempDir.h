@@ -4,21 +4,23 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// A file's whole bytes put at, or read from, a path of any folder; `missing` for a file that
+// cannot be opened.
+inline bool writeFileAt(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+inline QByteArray fileAt(const QString& path, const QByteArray& missing = {})
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : missing;
+}
+
 struct TestFolder {
     QTemporaryDir dir;
     QString path() const { return dir.path(); }
     QString file(const QString& name) const { return dir.filePath(name); }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(file(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    }
-    QByteArray read(const QString& name) const
-    {
-        QFile f(file(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return f.readAll();
-    }
+    void write(const QString& name, const QByteArray& bytes) const { writeFileAt(file(name), bytes); }
+    QByteArray read(const QString& name) const { return fileAt(file(name)); }
 };

@@ -55,19 +55,10 @@ protected:
         app.settings.DataPath = data;
         app.settings.PFBakPath = bak;
     }
-    static void put(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    }
+    static void put(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(writeFileAt(path, bytes)) << path.toStdString(); }
     // A folder as the question names it.
     static QString folderOf(const QString& folder) { return folder.chopped(1); }
-    static QByteArray get(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray get(const QString& path) { return fileAt(path, "<missing>"); }
     // Every file of `folder`, hidden ones too, with its bytes.
     static QMap<QString, QByteArray> contents(const QString& folder)
     {

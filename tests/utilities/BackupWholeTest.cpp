@@ -10,6 +10,7 @@
 #include "reflists/BankLedger.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "support/TempDir.h"
 #include "support/BankFixtures.h"
 #include "support/IoFaults.h"
 #include "support/LedgerFixtures.h"
@@ -37,17 +38,8 @@ protected:
         bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
     }
 
-    static void put(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray get(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static void put(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(writeFileAt(path, bytes)) << path.toStdString(); }
+    static QByteArray get(const QString& path) { return fileAt(path, "<missing>"); }
     // The data files of a folder that hold records (an empty file holds none, as no file), with
     // their bytes; not its subfolders.
     static QMap<QString, QByteArray> files(const QString& folder)
