@@ -206,9 +206,12 @@ ListedFolder findListedFolder(const QString& folder, const QString& metPath)
     f.path = files::resolve(QDir::cleanPath(folder));
     const QFileInfo fi(f.path);
     f.key = fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(f.path).toCaseFolded();
-    if (!fi.exists() && !fi.isSymLink()) {
+    QString unlooked;
+    if (msfl::FolderGone(f.path, folder, &unlooked)) {
         f.gone = true;
         f.problem = QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown);
+    } else if (!unlooked.isEmpty()) {
+        f.problem = unlooked;
     } else if (const QString broken = msfl::BrokenFolderLink(f.path, folder); !broken.isEmpty()) {
         f.problem = broken;
     } else if (const QString root = QFileInfo(files::resolve(metPath)).canonicalFilePath(); !root.isEmpty() && f.key == root) {
@@ -528,8 +531,11 @@ QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* er
 
 bool MsListMissing(const QString& sysPath)
 {
-    const QFileInfo fi(files::resolve(dataFile(sysPath, MsListFile)));
-    return !fi.exists() && !fi.isSymLink();
+    // One that stands but cannot be looked at, or a link that leads nowhere, is there: its read
+    // names it.
+    const QString p = files::resolve(dataFile(sysPath, MsListFile));
+    FileError looked;
+    return !files::fileToRead(p, &looked) && !looked && !QFileInfo(p).isSymLink();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
+#include <utility>
 
 namespace vemo {
 
@@ -205,8 +206,17 @@ void PortfolioList::nameEdited(int row, const QString& text)
 
     if (!typed.isEmpty()) {
         makeDataFiles(dp, row);
-        eqy_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))));
-        div_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))));
+        // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
+        // list marks it at the load, and named: it is no portfolio without that file.
+        FileError told;
+        for (auto [has, kind] : {std::pair{&eqy_, QStringLiteral("EQY")}, std::pair{&div_, QStringLiteral("DIV")}}) {
+            FileError e;
+            (*has)[size_t(row)] = files::fileToRead(dataFile(dp, portfolioFileName(row, kind)), &e) || e;
+            if (e && !told)
+                told = e;
+        }
+        if (told)
+            ShowFileError(*app_.prompter, told);
     } else {
         const QString title = QStringLiteral("Delete data files");
         const bool limit = app_.settings.LimitBanks;
@@ -282,10 +292,14 @@ void PortfolioList::nameEdited(int row, const QString& text)
             // courtesy copy first, which stops nothing unless the register may not be written).
             const RegisterData out = registerToWrite();
             if (!err && !cancelled) {
-                if (FileError e = BackUpRegister(dp); e.number == FileErr::UnfinishedChange)
+                FileError looked;
+                const QString target = RegisterPath(dp, &looked);
+                if (looked)
+                    err = looked;
+                else if (FileError e = BackUpRegister(dp); e.number == FileErr::UnfinishedChange)
                     err = e;
                 else
-                    err = staged.stage(RegisterPath(dp), EncodeRegister(out));
+                    err = staged.stage(target, EncodeRegister(out));
             }
             if (!err && !cancelled)
                 err = staged.commit();

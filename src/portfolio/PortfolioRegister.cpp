@@ -93,21 +93,30 @@ QByteArray EncodeRegister(const RegisterData& data)
     return bytes;
 }
 
-QString RegisterPath(const QString& dataPath)
+QString RegisterPath(const QString& dataPath, FileError* err)
 {
     const QString live = files::resolve(dataFile(dataPath, PFHeadFile));
-    return files::exists(live) ? live : dataFile(dataPath, SavedName);
+    // One that stands but cannot be looked at (or a folder in its place) is named: a save under
+    // the new name beside it would leave two registers.
+    if (files::fileToRead(live, err) || *err)
+        return live;
+    return dataFile(dataPath, SavedName);
 }
 
 FileError BackUpRegister(const QString& dataPath)
 {
-    return files::copyBeforeRewrite(RegisterPath(dataPath), dataFile(dataPath, BackupName));
+    FileError err;
+    const QString live = RegisterPath(dataPath, &err);
+    return err ? err : files::copyBeforeRewrite(live, dataFile(dataPath, BackupName));
 }
 
 FileError WriteRegister(const QString& dataPath, const RegisterData& data)
 {
     const QByteArray bytes = EncodeRegister(data);
-    const QString target = RegisterPath(dataPath);
+    FileError looked;
+    const QString target = RegisterPath(dataPath, &looked);
+    if (looked)
+        return looked;
     const QString tmp = dataFile(dataPath, TempName);
     if (FileError e = files::writeAtomic(tmp, bytes)) {
         files::remove(tmp);

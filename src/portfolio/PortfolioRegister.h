@@ -43,8 +43,9 @@ std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n, FileErro
 // The 99 records as a save writes them.
 QByteArray EncodeRegister(const RegisterData& data);
 // The register's path as a save writes it: the file there (in its letter case), else the
-// name the save gives it.
-QString RegisterPath(const QString& dataPath);
+// name the save gives it; one that stands but cannot be looked at, or is no file, is named in
+// `err` (its path returned), never taken for none.
+QString RegisterPath(const QString& dataPath, FileError* err);
 // The courtesy copy PFHead.BAK of the register, taken before each save.
 FileError BackUpRegister(const QString& dataPath);
 

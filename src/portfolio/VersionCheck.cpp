@@ -273,7 +273,20 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
 
     const QString eqyPath = dataFile(dp, eqyFile);
     const QString eqtPath = dataFile(dp, eqtFile);
-    if (files::size(eqyPath) >= 1)
+    // A file that cannot be looked at, or a folder in its place, is named: never taken for none,
+    // so the old file is not copied over the user's own, nor an empty one made in its place.
+    FileError looked;
+    qint64 eqySize = 0;
+    auto there = [&](const QString& p, qint64* size = nullptr) {
+        const bool is = files::fileToRead(p, &looked, size);
+        if (looked)
+            ShowFileError(*app.prompter, looked);
+        return is;
+    };
+    const bool hasEqy = there(eqyPath, &eqySize);
+    if (looked)
+        return ConvertResult::FileFailed;
+    if (hasEqy && eqySize >= 1)
         return ConvertResult::NothingToDo;
     // Not there, but no missing file: the old file is not copied over the user's own.
     if (files::linkAwayAtName(eqyPath))
@@ -284,12 +297,12 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
     RawRecordFile eqy(eqyPath, EqyRecord::Length);
     auto create = [&](const RawRecordFile& f) {
         FileError e;
-        if (!files::exists(f.path()) && (e = f.ensureExists()))
+        if (!there(f.path()) && !looked && (e = f.ensureExists()))
             ShowFileError(*app.prompter, e);
-        return e.ok();
+        return e.ok() && looked.ok();
     };
-    if (!files::exists(eqtPath)) {
-        if (!create(eqt) || !create(eqy))
+    if (!there(eqtPath)) {
+        if (looked || !create(eqt) || !create(eqy))
             return ConvertResult::FileFailed;
         return ConvertResult::NothingToDo;
     }

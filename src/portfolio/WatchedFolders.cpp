@@ -44,8 +44,12 @@ FolderLook LookAtWatchedFolder(WatchedData what, const QString& folder)
         return {};
     if (what == WatchedData::Portfolios) {
         const QString list = dataFile(f, PFHeadFile);
-        const bool holds = files::exists(list);
-        return {holds, holds && QFileInfo(files::resolve(list)).size() >= PFHeadRecord::Length};
+        // A list that stands but cannot be looked at (or a folder in its place) is there, not
+        // away: the read that follows names it with the system's reason.
+        FileError looked;
+        qint64 size = 0;
+        const bool file = files::fileToRead(list, &looked, &size);
+        return {file || bool(looked), file && size >= PFHeadRecord::Length};
     }
     // Anything at all, or a folder that cannot be listed (it is not taken for an empty one).
     bool holds = false;

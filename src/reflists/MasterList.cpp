@@ -48,9 +48,9 @@ std::int16_t ScrambleChar(std::int16_t ch)
     return isAsciiLetterOrDigit(ch) ? BuildMasterCharTables().MasterCharTable[size_t(ch)] : ch;
 }
 
-bool MasterList::exists(const QString& sysPath)
+bool MasterList::exists(const QString& sysPath, FileError* err)
 {
-    return files::exists(pathOf(sysPath, MasterListFile));
+    return files::fileToRead(pathOf(sysPath, MasterListFile), err);
 }
 
 FileError MasterList::damaged(const QString& file, const QString& why) const
@@ -151,8 +151,14 @@ std::optional<MasterProposal> ProposeFromMasterList(const QString& sysPath, cons
 {
     if (err)
         *err = {};
-    if (code.trimmed().isEmpty() || !MasterList::exists(sysPath))
+    if (code.trimmed().isEmpty())
         return std::nullopt;
+    // A master list that cannot be looked at is named, never taken for none.
+    if (FileError looked; !MasterList::exists(sysPath, &looked)) {
+        if (err)
+            *err = looked;
+        return std::nullopt;
+    }
     MasterList master;
     FileError e = master.load(sysPath);
     auto found = e ? std::nullopt : master.lookup(code, 1, true, &e);

@@ -47,7 +47,9 @@ struct MasterEntry {
 
 class MasterList {
 public:
-    static bool exists(const QString& sysPath);
+    // Whether VemoName.Mas is there; one that stands but cannot be looked at, or is no file, is
+    // false with `err` naming it.
+    static bool exists(const QString& sysPath, FileError* err);
 
     // Reads VemoName.Mas and VemoName.idx. A master file that is not a whole number of
     // records, or an index line that is not 26 values (each empty or a whole number), is

@@ -627,6 +627,11 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock folder |P/ is not a folder."}, none},
         {"data folder deleted", [](MsUpdate& u, const QString&) { QDir(u.d).removeRecursively(); },
          {"The MetaStock folder |P/ does not exist."}, none},
+        // A folder above it that cannot be looked at is named with the system's reason, never taken for none.
+        {"data folder a link round in a loop",
+         [](MsUpdate& u, const QString&) { QDir(u.d).removeRecursively(), QFile::link(u.d.chopped(1), u.d.chopped(1)); },
+         {"The MetaStock folder |P/ cannot be looked at: Too many levels of symbolic links."}, none, true,
+         {"does not exist"}},
         {"MASTER and EMASTER disagree about a security",
          [](MsUpdate& u, const QString& p) {
              MsSecurity other = u.xyz;

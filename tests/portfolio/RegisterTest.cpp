@@ -599,6 +599,47 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
     }
 }
 
+// A register that could no longer be looked at when the list was saved (a link that leads round
+// in a circle, a folder in its place) was taken for none: the list went to a second register
+// beside it under another letter case. A portfolio's file in that state, as its name was typed,
+// was marked as none and passed over in silence.
+TEST_F(Register, AFileOfTheListThatCannotBeLookedAtIsNamedNeverTakenForNone)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a look that fails");
+        for (const char* name : {"PFHEAD.JUV", "DORI5.EQY"})
+            QFile::remove(path(name)), QDir(path(name)).removeRecursively();
+        writeRegister({{4, "Four"}});
+        dir.write("DORI5.EQY", "");
+        PortfolioList list(app);
+        list.load();
+        auto block = [&](const QString& name) {
+            const QString p = path(name);
+            ASSERT_TRUE(QFile::remove(p));
+            ASSERT_TRUE(folder ? QDir().mkpath(p) : QFile::link(name, p));
+        };
+        auto entries = [&] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); };
+        auto toldOf = [&](const QString& name) {
+            const QString told = prompter.messages().join('\n');
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(name)) + (folder ? "" : ": Too many levels of symbolic links")))
+                << told.toStdString();
+            prompter.clear();
+        };
+
+        block("DORI5.EQY");
+        list.nameEdited(5, "Five");
+        EXPECT_TRUE(list.hasEqy(5));  // something stands there
+        toldOf("DORI5.EQY");
+
+        block("PFHEAD.JUV");
+        const QStringList before = entries();
+        EXPECT_FALSE(list.save());
+        toldOf("PFHEAD.JUV");
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(QFileInfo(path("PFHEAD.JUV")).isDir(), folder);
+    }
+}
+
 TEST_F(Register, CloseRequestOffersToSaveAChangedList)
 {
     writeRegister({{7, "Growth"}});

@@ -126,6 +126,30 @@ TEST_F(VersionCheck, ConvertTo97AsksFirstAndLeavesFilledFilesAlone)
     EXPECT_EQ(dir.read("DORI3.EQY"), before);
 }
 
+// An equity file, old or new, that could not be looked at (a link that leads round in a circle)
+// or a folder in its place was taken for none: the conversion made an empty file there or
+// failed with a reason of its own. It is named with the system's reason and nothing is made.
+TEST_F(VersionCheck, AConversionNamesAFileThatCannotBeLookedAt)
+{
+    for (const char* name : {"DORI3.EQY", "DORI3.EQT"})
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (folder ? ", a folder" : ", a look that fails"));
+            for (const char* n : {"DORI3.EQY", "DORI3.EQT"})
+                QFile::remove(path(n)), QDir(path(n)).removeRecursively();
+            writeRecords<OldEqtRecord>(path("DORI3.EQT"), {oldEqt("BHP", "B", 10)});
+            QFile::remove(path(name));
+            ASSERT_TRUE(folder ? QDir().mkpath(path(name)) : QFile::link(name, path(name)));
+            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            prompter.clear();
+            EXPECT_EQ(ConvertTo97(app, "DORI3.EQY", true), ConvertResult::FileFailed);
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].contains(QDir::toNativeSeparators(path(name))
+                                                         + (folder ? "" : ": Too many levels of symbolic links")))
+                << prompter.messages()[0].toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+        }
+}
+
 TEST_F(VersionCheck, ChkVer4QuietForAPortfolioWithoutFiles)
 {
     app.settings.ConvertQuiet = true;

@@ -465,6 +465,19 @@ TEST(LinksAwayStart, ADataFolderThatHeldPortfoliosAndShowsNoneIsNamedBeforeItIsR
     EXPECT_TRUE(started);
     EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
 
+    // A list that stands but cannot be looked at (a link round in a circle) is no folder away:
+    // not asked about as gone (its read names it), and left as it is.
+    const QByteArray list = env.dir.read("prog/pfdata/PFHEAD.JUV");
+    ASSERT_TRUE(QFile::remove(data + "PFHEAD.JUV"));
+    ASSERT_TRUE(QFile::link("PFHEAD.JUV", data + "PFHEAD.JUV"));
+    (void)start(&started);
+    for (const PromptRecord& r : env.prompter.shown)
+        EXPECT_NE(r.buttons, MsgButtons::RetryGoOnCancel) << r.text.toStdString();
+    EXPECT_EQ(QFileInfo(data + "PFHEAD.JUV").symLinkTarget(), QFileInfo(data + "PFHEAD.JUV").absoluteFilePath());
+    ASSERT_TRUE(QFile::remove(data + "PFHEAD.JUV"));
+    env.dir.write("prog/pfdata/PFHEAD.JUV", list);
+    env.prompter.clear();
+
     // Its share not mounted: the mount point stands empty.
     ASSERT_TRUE(QDir().rename(data, away));
     ASSERT_TRUE(QDir().mkpath(data));

@@ -36,6 +36,20 @@ QString BrokenFolderLink(const QString& path, const QString& shownPath)
         .arg(shown, QDir::toNativeSeparators(fi.symLinkTarget()));
 }
 
+bool FolderGone(const QString& path, const QString& shownPath, QString* why)
+{
+    why->clear();
+    struct stat st;
+    if (::lstat(QFile::encodeName(QDir::cleanPath(path)).constData(), &st) == 0)
+        return false;
+    const int e = errno;
+    if (e == ENOENT || e == ENOTDIR)
+        return true;
+    *why = QStringLiteral("The MetaStock folder %1 cannot be looked at: %2.")
+               .arg(QDir::toNativeSeparators(shownPath), QString::fromLocal8Bit(std::strerror(e)));
+    return false;
+}
+
 int Library::fail(int code, const QString& detail) const
 {
     details_[code] = detail;
@@ -69,8 +83,11 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
     const QString clean = QDir::cleanPath(path);
     const QFileInfo fi(clean);
     const QString shown = QDir::toNativeSeparators(path);
-    if (path.trimmed().isEmpty() || (!fi.exists() && !fi.isSymLink()))
+    QString unlooked;
+    if (path.trimmed().isEmpty() || FolderGone(clean, path, &unlooked))
         return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown));
+    if (!unlooked.isEmpty())
+        return fail(FolderNotFound, unlooked);
     if (const QString broken = BrokenFolderLink(path, path); !broken.isEmpty())
         return fail(FolderNotFound, broken);
     if (!fi.isDir())

@@ -39,6 +39,10 @@ bool LeadsRoundInALoop(const QString& path);
 // link that leads to nothing (round in a loop, or to a folder that does not exist); empty
 // otherwise.
 QString BrokenFolderLink(const QString& path, const QString& shownPath);
+// Whether nothing at all stands at `path` (the system says no such name); a name that cannot be
+// looked at (a folder above it that may not be searched) is no gone folder: `why`, when it is
+// neither, gets the system's reason for the failed look, named with `shownPath`.
+bool FolderGone(const QString& path, const QString& shownPath, QString* why);
 
 struct SecurityInfo {
     int handle = 0;

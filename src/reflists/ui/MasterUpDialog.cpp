@@ -78,7 +78,9 @@ void MasterUp::UpdateFromMasterList(bool missingOnly)
     BusyPointer busy(app_.shell);
 
     const QString sysPath = app_.settings.SysPath;
-    if (!MasterList::exists(sysPath)) {
+    FileError looked;
+    // One that stands but cannot be looked at is told as a list that cannot be read, not as none.
+    if (!MasterList::exists(sysPath, &looked) && !looked) {
         if (app_.prompter)
             app_.prompter->message(QStringLiteral("There is no master list (VemoName.Mas) in ")
                                        + QDir::toNativeSeparators(sysPath) + QStringLiteral("folder ")
@@ -89,7 +91,7 @@ void MasterUp::UpdateFromMasterList(bool missingOnly)
         return;
     }
     MasterList master;
-    FileError e = master.load(sysPath);
+    FileError e = looked ? looked : master.load(sysPath);
     if (!e)
         e = vemo::UpdateFromMasterList(grid_, master, missingOnly, [this](int r) { ProgressBar1->setValue(r); });
     if (e) {

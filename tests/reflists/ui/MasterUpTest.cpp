@@ -3,6 +3,8 @@
 #include "core/Sheet.h"
 #include "widgets/SheetView.h"
 #include "support/CodeListFixture.h"
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <QTimer>
 #include <QApplication>
@@ -53,6 +55,21 @@ TEST_F(MasterUpDialog, MissingOrDamagedMasterList)
     EXPECT_TRUE(prompter.lastMessage()->text.contains("VemoName.idx"));
     EXPECT_EQ(prompter.lastMessage()->title, "Master List");
     EXPECT_EQ(s.textRC(1, 2), "");
+
+    // One that cannot be looked at, or a folder in its place, is named with the system's reason,
+    // never told as none.
+    for (const bool folder : {false, true}) {
+        const QString mas = sys.file(MasterListFile);
+        QFile::remove(mas);
+        ASSERT_TRUE(folder ? QDir().mkpath(mas) : QFile::link(MasterListFile, mas));
+        MasterUp unlooked(app, s);
+        unlooked.Command1_Click();
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith("There is a problem with the Master list"));
+        EXPECT_TRUE(prompter.lastMessage()->text.contains(QDir::toNativeSeparators(mas)
+                                                          + (folder ? "" : ": Too many levels of symbolic links")))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(s.textRC(1, 2), "");
+    }
 }
 
 TEST_F(MasterUpDialog, TheCodeListIsMarkedChangedEvenWhenCancelled)
