@@ -1441,8 +1441,12 @@ FileError copyBeforeRewrite(const QString& live, const QString& backup)
     if (FileError refused = pendingRefusal(live))
         return refused;
     // The copy is the program's, filled from the live file: a link in its place is no file of
-    // the user's to write through.
-    return exists(live) ? copy(live, backup, AtLink::Replace) : FileError{};
+    // the user's to write through. A live file that cannot be looked at is no file not made yet:
+    // the rewrite after it must not go on.
+    FileError err;
+    if (!fileToRead(live, &err))
+        return err;
+    return copy(live, backup, AtLink::Replace);
 }
 
 FileError remove(const QString& path)

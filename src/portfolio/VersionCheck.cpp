@@ -384,7 +384,11 @@ void EquityCheck(App& app)
     const QString eqyFile = app.pf.EqyFile.trimmed();
     if (eqyFile.isEmpty() || files::size(dataFile(dp, eqyFile)) >= 1)
         return;
-    if (files::size(dataFile(dp, EqtFileFor(eqyFile))) > 0)
+    // An earlier version's file that cannot be looked at goes to the conversion too, which names
+    // it, rather than leaving the portfolio to show no trades in silence.
+    FileError err;
+    qint64 eqtSize = 0;
+    if (files::fileToRead(dataFile(dp, EqtFileFor(eqyFile)), &err, &eqtSize) ? eqtSize > 0 : bool(err))
         ConvertTo97(app, eqyFile, true);
 }
 

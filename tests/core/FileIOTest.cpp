@@ -744,3 +744,20 @@ TEST(FileIO, ALineLoopPassesOverAnOverLongLineAndTakesTheLastUnendedOne)
     }));
     EXPECT_EQ(seen, QStringList({"A,/x", "B,/y", "C,/z"}));
 }
+
+// The courtesy copy before a rewrite took a live file it could not look at for one not made yet,
+// so the rewrite went on over it: a folder in its place, or a link leading round in a circle.
+TEST(FileIO, ACopyBeforeARewriteRefusesALiveFileThatCannotBeLookedAt)
+{
+    TestFolder dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ASXCodes.lst"));
+    ASSERT_TRUE(QFile::link("Miscodes.lst", dir.file("Miscodes.lst")));
+    for (const char* name : {"ASXCodes.lst", "Miscodes.lst"}) {
+        const FileError e = files::copyBeforeRewrite(dir.file(name), dir.file("copy.bak"));
+        EXPECT_TRUE(bool(e)) << name;
+        EXPECT_TRUE(e.description.contains(name)) << e.description.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("copy.bak"))) << name;
+    }
+    // Not there at all: nothing to copy, and no error.
+    EXPECT_FALSE(bool(files::copyBeforeRewrite(dir.file("Indexnos.dat"), dir.file("copy.bak"))));
+}
