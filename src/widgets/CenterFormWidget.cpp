@@ -1,4 +1,5 @@
 #include "widgets/CenterFormWidget.h"
+#include "widgets/AppFilters.h"
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -145,12 +146,7 @@ public:
 
 void FitDialogCaptions(QCoreApplication* app)
 {
-    static const QString name = QStringLiteral("vemo_dialogCaptionFitter");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* fitter = new DialogCaptionFitter(app);
-    fitter->setObjectName(name);
-    app->installEventFilter(fitter);
+    InstallAppFilterOnce<DialogCaptionFitter>(app, QStringLiteral("vemo_dialogCaptionFitter"));
 }
 
 } // namespace vemo

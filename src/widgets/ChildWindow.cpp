@@ -1,4 +1,5 @@
 #include "widgets/ChildWindow.h"
+#include "widgets/AppFilters.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/Twips.h"
@@ -424,22 +425,12 @@ private:
 
 void KeyboardBackAfterEveryWindow(QCoreApplication* app)
 {
-    static const QString name = QStringLiteral("vemo_keyboardBackAfterWindows");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* filter = new KeyboardBackAfterWindows(app);
-    filter->setObjectName(name);
-    app->installEventFilter(filter);
+    InstallAppFilterOnce<KeyboardBackAfterWindows>(app, QStringLiteral("vemo_keyboardBackAfterWindows"));
 }
 
 void ShowFocusMovedByKeys(QCoreApplication* app)
 {
-    static const QString name = QStringLiteral("vemo_focusMovedByKeys");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* filter = new FocusMovedByKeys(app);
-    filter->setObjectName(name);
-    app->installEventFilter(filter);
+    InstallAppFilterOnce<FocusMovedByKeys>(app, QStringLiteral("vemo_focusMovedByKeys"));
 }
 
 namespace {
