@@ -150,6 +150,25 @@ TEST_F(VersionCheck, AConversionNamesAFileThatCannotBeLookedAt)
         }
 }
 
+// At the selection, an empty equity file beside an earlier version's one that could not be looked
+// at was left as it stood, the portfolio showing no trades without a word.
+TEST_F(VersionCheck, TheSelectionNamesAnEarlierEquityFileThatCannotBeLookedAt)
+{
+    selectState(3, "Growth");
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a look that fails");
+        QFile::remove(path("DORI3.EQT")), QDir(path("DORI3.EQT")).removeRecursively();
+        writeRecords<EqyRecord>(path("DORI3.EQY"), {});
+        ASSERT_TRUE(folder ? QDir().mkpath(path("DORI3.EQT")) : QFile::link("DORI3.EQT", path("DORI3.EQT")));
+        prompter.clear();
+        EquityCheck(app);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains(QDir::toNativeSeparators(path("DORI3.EQT"))))
+            << prompter.messages()[0].toStdString();
+        EXPECT_EQ(sizeOf("DORI3.EQY"), 0);
+    }
+}
+
 TEST_F(VersionCheck, ChkVer4QuietForAPortfolioWithoutFiles)
 {
     app.settings.ConvertQuiet = true;
