@@ -8,6 +8,7 @@ pkgs=(
   libxlsxwriter-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   unzip poppler-utils
+  xvfb openbox xdotool
 )
 missing=()
 for p in "${pkgs[@]}"; do
