@@ -9,6 +9,7 @@
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include "reflists/BankLedger.h"
 #include "entry/BankPostings.h"
 #include "core/CommitJournal.h"
@@ -552,7 +553,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 // A command of one portfolio read a file behind a link into a folder that is away as empty and
 // wrote from it: a purchase and a withdrawal posted without their ledger, an adjustment, a
 // combination without the dividends, a sale marked off against no parcels, an expiry of no
-// contracts, an as-at copy of nothing that the report then read as the portfolio. Each names
+// contracts, a sort of nothing, an as-at copy of nothing that the report then read as the portfolio. Each names
 // the file and changes nothing, or (the as-at copy) leaves the file for the report, which names it.
 TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNothing)
 {
@@ -606,6 +607,8 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
              error(f, ListBuys(f.env.app, "BHP", "20040701", parcels));
          },
          ""},
+        {"the deposits sorted after an entry", "DORI3.DEP",
+         [](SyncedPortfolio& f) { EXPECT_EQ(SortDeposits(f.env.app).number, FileErr::LeftOut); }, "Deposits not sorted: "},
         {"the open contracts an expiry closes", "DORI3.OPT",
          [&](SyncedPortfolio& f) {
              std::vector<OpenContract> open;
