@@ -405,7 +405,7 @@ std::optional<TypingRefused> OptionList::typingRefusal(int row, int col) const
 {
     if (startEdit(row, col))
         return std::nullopt;
-    if (readFailed_)
+    if (readFailed_ || notRead_)
         return TypingRefused::NotReadInFull;
     if (!editable_)
         return TypingRefused::PartOfFile;
@@ -719,8 +719,15 @@ void OptionList::refresh()
 
 bool OptionList::save()
 {
-    if (!editable_)
+    if (!editable_) {
+        // A list of a file not read in full is never saved over it: said, never passed over.
+        const FileError away = notRead_ ? LeftOutErrorOf(source_) : FileError{};
+        if (away)
+            ShowFileError(*app_.prompter, away);
+        else if (readFailed_ || notRead_)
+            app_.prompter->message(TypingRefusalText(TypingRefused::NotReadInFull), QStringLiteral("Transaction List"));
         return false;
+    }
     const std::vector<qsizetype> order = transactionOrder();
     FileError e;
     {
