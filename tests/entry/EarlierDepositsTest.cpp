@@ -112,6 +112,16 @@ protected:
     // The one window's answers, as typed row by row (from 0): the account, then the amounts a
     // row takes; then OK.
     void answerWindow(const ScriptedPrompter::TableAnswers& rows) { prompter.tables.push_back(rows); }
+    // The bank window's save of a folded ledger runs its procedure as the program does.
+    void foldsThroughTheProcedure()
+    {
+        shell.procedure = [this](const QString& name) {
+            if (name != Win::KeepEarlierDepositTies)
+                return false;
+            SaveFoldedLedger(app);
+            return true;
+        };
+    }
     // The rows of each window shown, each a line of its cells.
     QList<QStringList> windowsShown() const
     {
@@ -1050,12 +1060,7 @@ TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogethe
                                                      + earlierLine("20040201", "Pay", "0", "100"));
     app.hand.LastBank = 1;
     app.hand.BankNames = {QStringLiteral("06 1"), QStringLiteral("Everyday"), QStringLiteral("Cheque")};
-    shell.procedure = [&](const QString& name) {
-        if (name != Win::KeepEarlierDepositTies)
-            return false;
-        SaveFoldedLedger(app);
-        return true;
-    };
+    foldsThroughTheProcedure();
     Sheet grid;
     BankLedgerSheet sheet(app, grid);
     auto fold = [&] {
@@ -1100,12 +1105,7 @@ TEST_F(EarlierDeposits, ToBalanceFwdOfOneAccountNeedsNothingOfAnotherLedgerAway)
     ASSERT_TRUE(QFile::link(away + "/Bank3.b1", path("Bank3.b1")));
     app.hand.LastBank = 2;
     app.hand.BankNames = {QStringLiteral("06 2"), QStringLiteral("Savings"), QStringLiteral("Savings")};
-    shell.procedure = [&](const QString& name) {
-        if (name != Win::KeepEarlierDepositTies)
-            return false;
-        SaveFoldedLedger(app);
-        return true;
-    };
+    foldsThroughTheProcedure();
     Sheet grid;
     BankLedgerSheet sheet(app, grid);
     sheet.load();
