@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -54,7 +55,7 @@ AdjList::AdjList(App& app, QWidget* parent) : QWidget(parent), app_(app)
             ShowFileError(*app_.prompter, e);
         }
     }
-    if (lines.isEmpty() && loaded_ && files::linkAwayAtName(path_)) {
+    if (lines.isEmpty() && loaded_ && !NoDataIsTrue(app_.prompter, path_, QStringLiteral("Adjustment List"))) {
         // Behind a link into a folder that is away the trail is not known, never one of none,
         // and is not saved over.
         loaded_ = false;
