@@ -264,6 +264,9 @@ public:
     // Whether the innermost of these living on this thread has noted `path` (letter case aside):
     // a reader's own look at the file it found missing, without looking at the disk again.
     static bool isNoted(const QString& path);
+    // Whether the innermost of these living on this thread has noted any file: what a build
+    // read so far left out (a total of every file it reads leaves that out).
+    static bool anyNoted();
     // Why no file may be written now: what the reads of a command that refuses writes (and of
     // those inside it) left out; none where nothing was.
     static FileError writeRefusal();

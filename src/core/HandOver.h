@@ -82,6 +82,8 @@ struct HandOver {
         QByteArray bytes;
         bool handled = false;  // the procedure ran; `error` tells how it went
         FileError error;
+        // Files left out of the search for the ties, none of which could be kept without them.
+        std::vector<files::LinkAway> tiesNotKept;
     };
     FoldedLedgerSave FoldedLedger;
     // The deletion of a portfolio's data files where one bank list serves every portfolio (or

@@ -1,6 +1,7 @@
 #include "core/LeftOutRows.h"
 #include "core/Sheet.h"
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace vemo {
@@ -33,6 +34,11 @@ void noteFont(Sheet& s, int row1, int row2, int col)
 
 } // namespace
 
+QString DataNotReadText(const QString& what, const QString& path)
+{
+    return QStringLiteral(" %1 data in file %2 not read").arg(what, QFileInfo(path).fileName());
+}
+
 QString FilesLeftOutText(int files)
 {
     if (files <= 0)
@@ -45,6 +51,27 @@ bool IsLeftOut(const QString& path) { return files::AwayReads::isNoted(path); }
 bool AnyLeftOut(const QStringList& paths)
 {
     return std::any_of(paths.begin(), paths.end(), [](const QString& p) { return IsLeftOut(p); });
+}
+
+bool AnyLeftOutSoFar() { return files::AwayReads::anyNoted(); }
+
+QString MarkedShareFormat(const QString& format)
+{
+    // The patterns of shares hold no quoted text: each section ends where a ';' stands.
+    QStringList sections = format.split(QLatin1Char(';'));
+    for (QString& section : sections)
+        section += QLatin1Char('\\') + ShareMark;
+    return sections.join(QLatin1Char(';'));
+}
+
+void AddShareMarkNote(Sheet& s, const QString& total)
+{
+    const int row = s.maxRow() + 1;
+    const int col = noteColumn(s);
+    s.setText(row, col, ShareMark + QStringLiteral(" A share of the ") + total
+                            + QStringLiteral(", which leaves out what is named below."));
+    s.setNoteRow(row);
+    noteFont(s, row, row, col);
 }
 
 int LeftOutOfTotal(const Sheet& s, int row, const std::vector<files::LinkAway>& left)

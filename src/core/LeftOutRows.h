@@ -17,6 +17,10 @@ class Sheet;
 // A figure that comes wholly from a file left out: missing, in place of an amount (never .00).
 inline const QString NotReadText = QStringLiteral("not read");
 
+// What a grid or page shows in place of the data of a file left out: " Option data in file
+// DORI3.OPT not read" (`what` "Option", the file's name without its folder).
+QString DataNotReadText(const QString& what, const QString& path);
+
 // "1 file left out", "3 files left out"; empty for none.
 QString FilesLeftOutText(int files);
 
@@ -25,6 +29,19 @@ QString FilesLeftOutText(int files);
 bool IsLeftOut(const QString& path);
 // Whether any of `paths` is left out so.
 bool AnyLeftOut(const QStringList& paths);
+
+// Whether the build in hand has left out any file so far: a total of every file it reads
+// leaves that out.
+bool AnyLeftOutSoFar();
+
+// A share or ratio worked over a total that leaves a file out carries that total's mark: its
+// figure is followed by ShareMark (put into each section of its pattern, so that the grid, the
+// export and the printout all show it), and a note row says what the mark means.
+inline const QString ShareMark = QStringLiteral("*");
+QString MarkedShareFormat(const QString& format);
+// Appends that note row, of the shares of the total labelled `total`, at the end of the grid
+// as built (before MarkLeftOut's notes, which name what the total leaves out).
+void AddShareMarkNote(Sheet& s, const QString& total);
 
 // How many of `left` the totals row `row` leaves out: those among the files it names, or all
 // of them where it names none. 0 for a row that is no totals row.

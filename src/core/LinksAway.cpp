@@ -199,6 +199,8 @@ bool AwayReads::isNoted(const QString& path)
     });
 }
 
+bool AwayReads::anyNoted() { return innermostAwayReads && !innermostAwayReads->noted_.empty(); }
+
 FileError AwayReads::writeRefusal()
 {
     // What the ones inside a command that refuses writes noted counts for it as well: they hand

@@ -286,15 +286,28 @@ void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAw
 
 bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
 {
-    const std::optional<files::LinkAway> away = files::linkAway(path);
-    if (!away)
+    return NoDataIsTrue(prompter, QStringList{path}, title);
+}
+
+bool NoDataIsTrue(Prompter* prompter, const QStringList& paths, const QString& title)
+{
+    std::vector<files::LinkAway> left;
+    QStringList named;
+    for (const QString& path : paths)
+        if (!path.trimmed().isEmpty())
+            if (std::optional<files::LinkAway> away = files::linkAway(path)) {
+                left.push_back(std::move(*away));
+                named << path;
+            }
+    if (left.empty())
         return true;
     if (files::AwayReads::gathering()) {
-        files::AwayReads::noteMissing(path);
+        for (const QString& path : std::as_const(named))
+            files::AwayReads::noteMissing(path);
         return false;
     }
     if (prompter) {
-        const ListMessage m = LeftOutNotice({*away});
+        const ListMessage m = LeftOutNotice(left);
         prompter->detailedMessage(m.text, m.detail, title, MsgButtons::Ok, MsgIcon::Exclamation);
     }
     return false;

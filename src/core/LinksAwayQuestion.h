@@ -73,5 +73,7 @@ ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, 
 // named instead: by the command that gathers what its reads leave out (noted for it here), or
 // now, with `title`, where none does.
 bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title);
+// The same of several files, those left out named together.
+bool NoDataIsTrue(Prompter* prompter, const QStringList& paths, const QString& title);
 
 } // namespace vemo

@@ -598,7 +598,8 @@ FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
     return {};
 }
 
-FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath, const QByteArray& ledgerBytes)
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath, const QByteArray& ledgerBytes,
+                                 std::vector<files::LinkAway>* notKept)
 {
     // The portfolios whose entries the ledger holds: the current one, or every one where one
     // list serves them all.
@@ -610,8 +611,10 @@ FileError KeepEarlierDepositTies(const App& app, int account, const QString& led
         portfolios.push_back(app.pf.number());
     }
     const EarlierDepositSearch search = FindInPortfolios(app, portfolios);
-    if (search.error)
+    if (search.error && (search.leftOut.empty() || ledgerPath.isEmpty() || !notKept))
         return search.error;
+    if (notKept)
+        *notKept = search.leftOut;
     std::map<int, std::vector<const EarlierDepositPosting*>> byPortfolio;
     for (const EarlierDepositPosting* f : TiedBySearchAlone(search.found))
         if (f->account == account && f->lineNo > 0)

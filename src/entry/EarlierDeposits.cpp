@@ -189,7 +189,7 @@ void TurnRemovedPortfolioDeposits(App& app)
 void SaveFoldedLedger(App& app)
 {
     HandOver::FoldedLedgerSave& save = app.hand.FoldedLedger;
-    save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes);
+    save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes, &save.tiesNotKept);
     save.handled = true;
 }
 

@@ -362,9 +362,14 @@ FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
 // window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
 // those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
 // Forward changes for them. Changes no figure; the deposits files changed are put in place
-// together, and with them the ledger's new content when `ledgerPath` names it.
+// together, and with them the ledger's new content when `ledgerPath` names it. Where a ledger
+// or deposits file the search reads is behind a link into a folder that is away, any line may
+// be another entry's as well, so no tie is beyond doubt: none is kept, the ledger is put in
+// place all the same (it needs nothing of them), and the files are named in `notKept` (with no
+// ledger to put in place, the search's refusal is returned).
 FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath = {},
-                                 const QByteArray& ledgerBytes = {});
+                                 const QByteArray& ledgerBytes = {},
+                                 std::vector<files::LinkAway>* notKept = nullptr);
 
 // The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
 // kept and the ledger written in one change; the outcome is handed back there.

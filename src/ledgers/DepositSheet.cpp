@@ -2,6 +2,7 @@
 #include "print/ReportStyles.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/ReportStyleState.h"
 
 namespace vemo {
@@ -57,8 +58,8 @@ public:
         if (withBf_ && bfPending_)
             broughtForward(next, groupCode_);
         // The last group, unless a code with nothing in the period closed it already; a
-        // listing of nothing still shows its one Totals row.
-        if (!groupStart_ || !totalsShown_)
+        // listing of nothing still shows its one Totals row, a file not read none.
+        if ((!groupStart_ || !totalsShown_) && !o_.source.notRead)
             totals();
         overall();
         finish();
@@ -184,7 +185,15 @@ private:
 
     void overall()
     {
-        sumRow(El::OverallTotals, QStringLiteral("OVERALL") + QString(9, QLatin1Char(' ')), all_);
+        if (!o_.source.notRead) {
+            sumRow(El::OverallTotals, QStringLiteral("OVERALL") + QString(9, QLatin1Char(' ')), all_);
+        } else {
+            const int r = newRow(El::OverallTotals);
+            s_.setText(r, DepCol::Details, QStringLiteral("OVERALL"));
+            for (int c = DepCol::Deposit; c <= DepCol::Income; ++c)
+                s_.setText(r, c, NotReadText);
+        }
+        s_.setTotalsRow(s_.maxRow(), {o_.source.path});
     }
 
     void finish()

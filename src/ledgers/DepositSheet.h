@@ -22,6 +22,7 @@ struct DepositSheetOptions {
     bool skipDeleted = false;                         // records marked "X" are left out
     const ReportStyleState* look = nullptr;           // the row fonts; required
     const QHash<QString, QString>* names = nullptr;   // code names for the heading rows
+    LedgerSource source;  // "OVERALL" is the total of its file; not read, it shows "not read"
 };
 
 // The rate in the amount format ("5.25 "), empty for 0; the period in months ("6"), empty for 0.

@@ -7,6 +7,8 @@
 #include "core/FileHelpers.h"
 #include "core/ListRows.h"
 #include "core/ListMessage.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
@@ -94,23 +96,38 @@ bool Ledger::load()
         }
     }
 
+    GridBuildReads reads;
     if (FileError e = ReadMiscNames(app_.settings.DataPath, names_))
         ShowFileError(prompter(), e);
-    if (FileError e = readEntries(dataFile(app_.settings.DataPath, gridFile_))) {
+    source_ = {dataFile(app_.settings.DataPath, gridFile_), false};
+    if (FileError e = readEntries(source_.path)) {
         box.close();
         ShowFileError(prompter(), e);
         return false;
     }
     if (entryCount() == 0) {
-        box.close();
-        prompter().message(emptyText(), emptyTitle());
-        return false;
+        // Behind a link into a folder that is away the file is not known, never empty.
+        source_.notRead = IsLeftOut(source_.path);
+        if (!source_.notRead) {
+            box.close();
+            prompter().message(emptyText(), emptyTitle());
+            return false;
+        }
     }
-    editable_ = editableFor(mode_, period_.allTrans);
+    editable_ = !source_.notRead && editableFor(mode_, period_.allTrans);
     build();
+    const std::vector<files::LinkAway> toTell = reads.finish(grid_, leftOut_);
     shown_ = true;
     activeOnTypingCell();
+    box.close();
+    TellLeftOut(app_, emptyTitle(), toTell);
     return true;
+}
+
+void Ledger::rebuild()
+{
+    build();
+    MarkLeftOut(grid_, leftOut_);  // a rebuild says it again
 }
 
 qsizetype Ledger::entryOf(int row) const
@@ -132,6 +149,8 @@ std::optional<TypingRefused> Ledger::typingRefusal(int row, int col) const
         return std::nullopt;
     if (!editable_ && !shown_)
         return TypingRefused::NothingShown;
+    if (source_.notRead)
+        return TypingRefused::NotReadInFull;
     if (!editable_)
         return period_.allTrans ? TypingRefused::Report : TypingRefused::PartOfFile;
     return isTransactionRow(row) ? TypingRefused::Column : TypingRefused::NotATransaction;
@@ -325,7 +344,7 @@ bool Ledger::save()
         // What is saved is what the window shows.
         BusyPointer busy(app_.shell);
         layoutLoaded_ = false;
-        build();
+        rebuild();
         activeOnTypingCell();
     }
     if (app_.shell)
@@ -341,7 +360,7 @@ void Ledger::refresh()
     keepEntries(transactionOrder(), true);
     layoutLoaded_ = false;
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
-    build();
+    rebuild();
     activeOnTypingCell();
 }
 
@@ -352,11 +371,11 @@ void Ledger::reformat()
     LoadReportFonts(app_.repStyle, app_.print, &unread);
     TellLookSettingsUnread(app_, unread);
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
-    if (entryCount() == 0)
+    if (entryCount() == 0 && !source_.notRead)
         return;
     if (editable_)
         keepEntries(transactionOrder(), false);
-    build();
+    rebuild();
     activeOnTypingCell();
 }
 

@@ -52,7 +52,9 @@ public:
     // setUp(), then loads the saved layout and the report fonts, chooses the file (the as-at
     // copy for a period that ended more than asAtDays() ago), reads it and builds the rows.
     // False when there are no rows to show (an empty file, or one that could not be read:
-    // both are told). The progress box shows "Loading -  WAIT" meanwhile.
+    // both are told). A file behind a link into a folder that is away is not known, never
+    // empty: its totals show "not read", marked with what was left out, and nothing is saved.
+    // The progress box shows "Loading -  WAIT" meanwhile.
     bool load();
 
     LedgerMode mode() const { return mode_; }
@@ -162,6 +164,8 @@ protected:
 
     Prompter& prompter() const { return *app_.prompter; }
     const ReportStyleState& look() const { return app_.repStyle; }
+    // The file the rows were read from, and whether it could not be read at all.
+    const LedgerSource& source() const { return source_; }
     bool skipDeleted() const { return mode_ == LedgerMode::Report && !editable_; }
     const QHash<QString, QString>& names() const { return names_; }
     // An amount cell as an edit leaves it: the body font, dark red when negative.
@@ -172,6 +176,8 @@ protected:
 
 private:
     std::vector<qsizetype> transactionOrder() const;
+    // The rows built again from the records, and marked with what the load left out.
+    void rebuild();
     // The active cell moved, in its column, to the nearest row below (else above) that takes
     // typing, when it stands on one that takes none (a heading, a total, a blank row): the
     // keyboard is where the highlight is.
@@ -183,6 +189,8 @@ private:
     LedgerPeriod period_;
     QString caption_;
     QString gridFile_;
+    LedgerSource source_;
+    std::vector<files::LinkAway> leftOut_;  // what the load's reads left out
     QHash<QString, QString> names_;
     bool editable_ = false;
     bool changed_ = false;

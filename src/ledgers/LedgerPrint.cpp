@@ -91,6 +91,8 @@ protected:
             return t;
         };
         for (int r = firstRow; r <= grid_.maxRow(); ++r) {
+            if (grid_.isNoteRow(r))
+                continue;  // printed whole, across the page
             rowFont(r);
             cols_.addLine(dev_, texts(r), [this](int c) { return textPlace(cellPlace(c)); });
         }
@@ -143,6 +145,23 @@ protected:
     }
 
     void companyLine() { PrintPageFooter(dev_, anchor_[2], 8); }
+
+    // A total with the mark under it that says what it leaves out: both on one page.
+    bool markUnder(int r) const { return r < grid_.maxRow() && grid_.isMarkRow(r + 1); }
+    // Note row `r` (what was left out) whole, from the left edge across the page, in the body
+    // font; `nextLine` moves to each line after its first, and after its last.
+    void note(int r, const std::function<bool()>& nextLine)
+    {
+        // A page heading on the way leaves its own font.
+        const auto step = [&] {
+            const bool ok = nextLine();
+            SetPrinterFont(dev_, app_.repStyle, El::BodyText);
+            return ok;
+        };
+        SetPrinterFont(dev_, app_.repStyle, El::BodyText);
+        PrintNoteRow(dev_, grid_, r, 0, width_, step);
+        nextLine();
+    }
 
     LedgerPrintResult end()
     {
@@ -206,7 +225,23 @@ public:
                [this](int c) { return skipped(c); });
         page_ = 1;
         header();
+        const auto nextLine = [this] {
+            dev_.newLine();
+            if (dev_.currentY() >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+                ++page_;
+                header();
+            }
+            return dev_.ok();
+        };
         for (int r = 2; r <= grid_.maxRow() && dev_.ok(); ++r) {
+            if (grid_.isNoteRow(r)) {
+                note(r, nextLine);
+                continue;
+            }
+            if (markUnder(r) && dev_.currentY() + pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+                ++page_;
+                header();
+            }
             rowFont(r);
             for (int c = 2; c <= grid_.maxCol(); ++c) {
                 if (skipped(c))
@@ -311,8 +346,28 @@ public:
             [this](int c) { return skipped(c); });
         page_ = 1;
         header();
+        const auto pageFull = [this](int lines) {
+            return double(line_ + lines - 1) * pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines;
+        };
+        const auto nextLine = [&] {
+            ++line_;
+            if (pageFull(1)) {
+                ++page_;
+                header();
+            }
+            dev_.setCurrentY(double(line_) * pitch_);
+            return dev_.ok();
+        };
         bool firstHeading = true;
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
+            if (grid_.isNoteRow(r)) {
+                note(r, nextLine);
+                continue;
+            }
+            if (markUnder(r) && pageFull(2)) {
+                ++page_;
+                header();
+            }
             dev_.setFontSize(size_);
             dev_.setFontBold(false);
             switch (kindOf(r)) {

@@ -35,6 +35,13 @@ struct LedgerPeriod {
     bool contains(const QString& ymd) const { return allTrans || (!before(ymd) && !after(ymd)); }
 };
 
+// The file a grid's rows are read from, and whether it could not be read at all: behind a
+// link into a folder that is away, its totals are not known, never none.
+struct LedgerSource {
+    QString path;
+    bool notRead = false;
+};
+
 // "########.00 ;(########.00)": 1234.5 -> "1234.50 ", -12.5 -> "(12.50)", 0 -> ".00 ".
 inline const QString LedgerAmountFormat = QStringLiteral("########.00 ;(########.00)");
 // The sums inside the "Totals " and "OVERALL" texts: -12.5 -> "-12.50".

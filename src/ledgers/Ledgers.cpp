@@ -37,6 +37,7 @@ void DepositLedger::build()
     o.skipDeleted = skipDeleted();
     o.look = &look();
     o.names = &names();
+    o.source = source();
     LoadDepositSheet(grid_, entries_, o);
 }
 
@@ -328,10 +329,11 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
     BusyPointer busy(app_.shell);
     const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
     if (search.error) {
-        ShowFileError(prompter(), search.error);
-        // A ledger behind a link into a folder that is away: nothing is saved without it.
-        // Otherwise saved all the same: the entry is asked about when the files cannot tell.
-        return search.error.number != FileErr::LeftOut;
+        // A ledger that cannot be read (behind a link into a folder that is away, or a read
+        // that fails part-way) may hold the posting the edited entry made: nothing is saved
+        // without it, and the edits stay in the window.
+        ShowNothingChanged(prompter(), search.error);
+        return false;
     }
     QHash<qint64, const EarlierDepositPosting*> byNumber;
     for (const EarlierDepositPosting& f : search.found)
@@ -447,6 +449,7 @@ void PropertyLedger::build()
     o.skipDeleted = skipDeleted();
     o.look = &look();
     o.names = &names();
+    o.source = source();
     LoadPropGrid(grid_, entries_, o);
 }
 

@@ -2,6 +2,7 @@
 #include "print/ReportStyles.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/ReportStyleState.h"
 
 namespace vemo {
@@ -58,8 +59,8 @@ public:
             subtotal();
         }
         // The last property, unless one with nothing in the period closed it already; a
-        // listing of nothing still shows its one Totals row.
-        if (!starting_ || !totalsShown_)
+        // listing of nothing still shows its one Totals row, a file not read none.
+        if ((!starting_ || !totalsShown_) && !o_.source.notRead)
             totals();
         overall();
         finish();
@@ -217,7 +218,18 @@ private:
         totalsShown_ = true;
     }
 
-    void overall() { sumRow(1, El::OverallTotals, QStringLiteral("OVERALL TOTALS"), all_); }
+    void overall()
+    {
+        if (!o_.source.notRead) {
+            sumRow(1, El::OverallTotals, QStringLiteral("OVERALL TOTALS"), all_);
+        } else {
+            const int r = newRow(2, El::OverallTotals);
+            s_.setText(r, ProCol::Details, QStringLiteral("OVERALL TOTALS"));
+            for (int c = ProCol::Purchase; c <= ProCol::Net; ++c)
+                s_.setText(r, c, NotReadText);
+        }
+        s_.setTotalsRow(s_.maxRow(), {o_.source.path});
+    }
 
     void finish()
     {

@@ -19,6 +19,7 @@ struct PropertySheetOptions {
     bool skipDeleted = false;
     const ReportStyleState* look = nullptr;
     const QHash<QString, QString>* names = nullptr;
+    LedgerSource source;  // "OVERALL TOTALS" is the total of its file; not read, it shows "not read"
 };
 
 // Twelve columns with their headings, blanks kept (a report has none over Item, Date and T).

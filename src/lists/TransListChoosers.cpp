@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/WindowNames.h"
 #include <QSet>
 
@@ -23,14 +24,19 @@ QString ListWindowOf(ListKind kind)
 bool HasListTransactions(App& app, ListKind kind)
 {
     const CurrentPortfolio& pf = app.pf;
+    QStringList looked;  // the files looked at, as paths
     auto has = [&](const QString& file) {
-        return !file.trimmed().isEmpty() && FileHasData(dataFile(app.settings.DataPath, file.trimmed()));
+        if (file.trimmed().isEmpty())
+            return false;
+        looked << dataFile(app.settings.DataPath, file.trimmed());
+        return FileHasData(looked.last());
     };
     bool found = false;
     QString name;
     switch (kind) {
     case ListKind::EquitiesAndDividends:
-        found = has(pf.EqyFile) || has(pf.DivFile);
+        found = has(pf.EqyFile);
+        found = has(pf.DivFile) || found;
         name = QStringLiteral("TRADING or DIVIDEND");
         break;
     case ListKind::Options:
@@ -46,7 +52,8 @@ bool HasListTransactions(App& app, ListKind kind)
         name = QStringLiteral("PROPERTY");
         break;
     }
-    if (!found && app.prompter)
+    // A file behind a link into a folder that is away is not known to hold none: it is named.
+    if (!found && NoDataIsTrue(app.prompter, looked, QStringLiteral("Transactions")) && app.prompter)
         app.prompter->message(QStringLiteral("There are no ") + name + QStringLiteral(" transactions for this portfolio"),
                               QStringLiteral("Transactions"));
     return found;
@@ -96,7 +103,9 @@ PortfolioCodes CodesOfPortfolio(App& app)
     scan(RecordFile<EqyRecord>(dataFile(data, app.pf.EqyFile.trimmed())), out.eqyCount);
     scan(RecordFile<DivRecord>(dataFile(data, app.pf.DivFile.trimmed())), out.divCount);
     out.codes.sort(Qt::CaseInsensitive);
-    if (out.eqyCount == 0 && out.divCount == 0 && app.prompter)
+    if (out.eqyCount == 0 && out.divCount == 0 && app.prompter
+        && NoDataIsTrue(app.prompter, {dataFile(data, app.pf.EqyFile.trimmed()), dataFile(data, app.pf.DivFile.trimmed())},
+                        QStringLiteral("Equity Transactions")))
         app.prompter->message(QStringLiteral("There are no Equity Trading or Dividend transactions for this portfolio"),
                               QStringLiteral("Equity Transactions"));
     return out;

@@ -72,11 +72,15 @@ void printCharCells(PrintDevice& dev, const QString& line, double e, double w)
 enum class Trail { None, Printed, Unreadable };
 Trail printTrail(App& app, PrintDevice& dev, const QString& path, const std::function<bool()>& nextLine)
 {
-    if (trailMissingOrEmpty(path)) {
+    // Behind a link into a folder that is away the trail is not known, never one of none.
+    const bool away = files::linkAwayAtName(path).has_value();
+    if (away)
+        files::AwayReads::noteMissing(path);
+    if (away || trailMissingOrEmpty(path)) {
         dev.setCurrentX(0);
         dev.print(QString());
         dev.setCurrentX(0);
-        dev.print(NoAdjustments);
+        dev.print(away ? DataNotReadText(QStringLiteral("Adjustment"), path) : NoAdjustments);
         return Trail::None;
     }
     QStringList lines;

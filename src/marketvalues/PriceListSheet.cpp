@@ -1,4 +1,5 @@
 #include "marketvalues/PriceListSheet.h"
+#include "core/LinksAwayQuestion.h"
 #include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
@@ -79,8 +80,14 @@ FileError LoadPriceList(const QString& path, Sheet& s)
 {
     const QString p = files::resolve(path);
     FileError looked;
-    if (!files::fileToRead(p, &looked))
-        return looked ? looked : FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    if (!files::fileToRead(p, &looked)) {
+        if (looked)
+            return looked;
+        // Behind a link into a folder that is away it is not known, never a list not there.
+        if (FileError away = LeftOutErrorOf(p))
+            return away;
+        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    }
     std::vector<PriceLine> lines;
     if (FileError err = ReadPriceLines(p, lines))
         return err;

@@ -1,5 +1,6 @@
 #include "options/OptionHistory.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftOutRows.h"
 #include "options/OptionList.h"
 #include "entry/EntryAmounts.h"
 #include "portfolio/RecordFile.h"
@@ -8,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <QFileInfo>
 #include <algorithm>
 
 namespace vemo {
@@ -106,7 +108,19 @@ bool ShowDateSeq(App& app, Sheet& grid, bool& noDataShown)
     grid.setFont(CellRange{1, 1, 1, 7}, fonts[ReportElement::ColumnHeadings]);
     grid.setActiveCell(1, 1);
 
-    QString listFile = dataFile(app.settings.DataPath, app.pf.OptFile.trimmed());
+    GridBuildReads reads;
+    std::vector<files::LinkAway> left;
+    const QString optionsFile = dataFile(app.settings.DataPath, app.pf.OptFile.trimmed());
+    // Behind a link into a folder that is away the options are not known: neither sorted into
+    // an empty copy nor listed as none.
+    files::lookAtReads({optionsFile});
+    if (IsLeftOut(optionsFile)) {
+        grid.setMaxRow(2);
+        grid.setText(2, 4, DataNotReadText(QStringLiteral("Option"), optionsFile));
+        TellLeftOut(app, QStringLiteral("Options Transactions"), reads.finish(grid, left));
+        return true;
+    }
+    QString listFile = optionsFile;
     if (dateOrder) {
         if (FileError e = SortOptsByDate(app)) {
             ShowFileError(*app.prompter, e);
@@ -185,6 +199,7 @@ bool ShowDateSeq(App& app, Sheet& grid, bool& noDataShown)
         grid.setActiveCell(3, 5);
         grid.setSelection(3, 5, 3, 5);
     }
+    TellLeftOut(app, QStringLiteral("Options Transactions"), reads.finish(grid, left));
     return true;
 }
 

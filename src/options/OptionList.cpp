@@ -1,5 +1,6 @@
 #include "options/OptionList.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftOutRows.h"
 #include "options/OptionKinds.h"
 #include "entry/EntryAmounts.h"
 #include "portfolio/RecordFile.h"
@@ -127,9 +128,12 @@ bool OptionList::load()
     filter_ = OptListFilterOf(app_);
     BusyPointer busy(app_.shell);
     records_.clear();
+    GridBuildReads reads;
     const RecordFile<OptRecord> file(dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed()));
     FileError e = file.readAll(records_);
     readFailed_ = bool(e);
+    source_ = file.path();
+    notRead_ = !e && records_.empty() && IsLeftOut(source_);
     if (e) {
         records_.clear();
         ShowFileError(*app_.prompter, e);
@@ -144,13 +148,15 @@ bool OptionList::load()
                                    QStringLiteral("Options Transactions"));
     }
     // A list of part of the file, or of a file that could not be read, is never written back.
-    editable_ = !readFailed_ && filter_.allTrans && !filter_.byCode;
+    editable_ = !readFailed_ && !notRead_ && filter_.allTrans && !filter_.byCode;
     changed_ = false;
     if (app_.shell && records_.size() >= 2)
         app_.shell->showMainProgress(1, int(std::min<size_t>(records_.size(), INT_MAX)), 1);
+    leftOut_.clear();
     build();
     if (app_.shell)
         app_.shell->hideMainProgress();
+    TellLeftOut(app_, QStringLiteral("Options Transactions"), reads.finish(grid_, leftOut_));
     return !readFailed_;
 }
 
@@ -222,6 +228,11 @@ void OptionList::build()
         amount(GST, t.gst, t.gstOver);
         amount(Total, t.net, t.netOver);
         amount(ProfitLoss, t.pl, t.plOver);
+        grid_.setTotalsRow(row, {source_});
+        if (notRead_)
+            for (const int c : {int(Open), int(AveContract), int(Costs), int(GST), int(Total), int(ProfitLoss)})
+                if (c != Open || openCount)
+                    grid_.setText(row, c, NotReadText);
         ++row;
     };
     auto add = [](Totals& t, const OptRecord& r) {
@@ -256,7 +267,9 @@ void OptionList::build()
         add(g, r);
         add(all, r);
     }
-    totalsRow(QStringLiteral(" Total:"), group, g, OptTeal);
+    // A file not read has no code to close: only its totals stand, not known.
+    if (!notRead_ || filter_.byCode)
+        totalsRow(QStringLiteral(" Total:"), group, g, OptTeal);
     if (!filter_.byCode) {
         all.open = Money();
         all.openOver = false;
@@ -278,6 +291,7 @@ void OptionList::build()
     applyColumns();
     grid_.setActiveCell(3, Expiry);
     grid_.setSelection(3, Expiry, 3, Expiry);
+    MarkLeftOut(grid_, leftOut_);  // a rebuild says it again
 }
 
 void OptionList::writeRow(int row, const OptRecord& r, qsizetype index)
@@ -391,7 +405,7 @@ std::optional<TypingRefused> OptionList::typingRefusal(int row, int col) const
 {
     if (startEdit(row, col))
         return std::nullopt;
-    if (readFailed_)
+    if (readFailed_ || notRead_)
         return TypingRefused::NotReadInFull;
     if (!editable_)
         return TypingRefused::PartOfFile;
@@ -705,8 +719,15 @@ void OptionList::refresh()
 
 bool OptionList::save()
 {
-    if (!editable_)
+    if (!editable_) {
+        // A list of a file not read in full is never saved over it: said, never passed over.
+        const FileError away = notRead_ ? LeftOutErrorOf(source_) : FileError{};
+        if (away)
+            ShowFileError(*app_.prompter, away);
+        else if (readFailed_ || notRead_)
+            app_.prompter->message(TypingRefusalText(TypingRefused::NotReadInFull), QStringLiteral("Transaction List"));
         return false;
+    }
     const std::vector<qsizetype> order = transactionOrder();
     FileError e;
     {

@@ -133,6 +133,11 @@ private:
     bool allColumns_ = true;
     bool noDataShown_ = false;
     bool readFailed_ = false;
+    // The option file, and whether it is behind a link into a folder that is away: its totals
+    // are not known then, never none.
+    QString source_;
+    bool notRead_ = false;
+    std::vector<files::LinkAway> leftOut_;  // what the load's reads left out
     struct Pending {
         int row = 0, col = 0;
         Typed value;

@@ -88,14 +88,38 @@ public:
         heading();
         QString lastCode;
         bool totals = false;
-        for (int r = 3; r <= grid_.maxRow() - 1 && dev_.ok(); ++r) {
-            if (range.selectedOnly && (r < range.first || r > range.last))
+        const auto nextLine = [this] {
+            ++n_;
+            if (n_ * l_ >= h_ - l_ * app_.print.PrnMarginLines) {
+                ++page_;
+                n_ = 1;
+                heading();
+                dev_.setFontBold(false);
+            }
+            toLine();
+            return dev_.ok();
+        };
+        for (int r = 3; r <= grid_.maxRow() && dev_.ok(); ++r) {
+            if (range.selectedOnly && (r < range.first || r > range.last) && !grid_.isNoteRow(r))
                 continue;
             dev_.setFontBold(false);
             dev_.setFontItalic(false);
+            if (grid_.isNoteRow(r)) {
+                // What was left out, whole, across the page (a total's mark right under it).
+                PrintNoteRow(dev_, grid_, r, 0, w_, nextLine);
+                nextLine();
+                if (grid_.isMarkRow(r))
+                    nextLine();  // the space after its total
+                continue;
+            }
+            if (blankRow(r))
+                continue;
+            const bool marked = r < grid_.maxRow() && grid_.isMarkRow(r + 1);
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
                 totals = true;
+                if (marked)
+                    pageCheck(3);  // the total and its mark on one page
                 dev_.setFontBold(true);
                 dev_.setFontItalic(true);
             } else {
@@ -144,9 +168,9 @@ public:
                 dev_.setCurrentX(c == OptCol::Date ? x_[size_t(c)] : x_[size_t(c)] - dev_.textWidth(t));
                 dev_.print(t, false);
             }
-            n_ += totals ? 2 : 1;
+            n_ += totals && !marked ? 2 : 1;
             totals = false;
-            if (n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
+            if (!marked && n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
                 ++page_;
                 n_ = 1;
                 heading();
@@ -169,14 +193,21 @@ private:
         heading();
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
-            for (int c = 1; c <= std::min(grid_.maxCol(), OptDateSeqCols); ++c) {
-                // The grid shows its headings in the heading bar and leaves row 1 empty.
-                const QString t = dateSeqText(r, c);
-                if (t.isEmpty())
-                    continue;
-                dev_.setForeColor(QColor::fromRgba(grid_.fontRC(r, c).colour));
-                dev_.setCurrentX(optDateSeqEndsAt(c) ? x_[size_t(c)] - dev_.textWidth(t) : x_[size_t(c)]);
-                dev_.print(t, false);
+            if (grid_.isNoteRow(r)) {
+                // What was left out, whole, across the page.
+                PrintNoteRow(dev_, grid_, r, 0, w_, [&] {
+                    ++n_;
+                    if (n_ * l_ >= h_ - l_ * margin) {
+                        ++page_;
+                        n_ = 1;
+                        heading();
+                        SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
+                    }
+                    toLine();
+                    return dev_.ok();
+                });
+            } else {
+                dateSeqRow(r);
             }
             if (r == 1) {
                 dev_.newLine();
@@ -197,6 +228,19 @@ private:
         return finish(sent, dev_.errorNumber(), dev_.errorText());
     }
 
+    void dateSeqRow(int r)
+    {
+        for (int c = 1; c <= std::min(grid_.maxCol(), OptDateSeqCols); ++c) {
+            // The grid shows its headings in the heading bar and leaves row 1 empty.
+            const QString t = dateSeqText(r, c);
+            if (t.isEmpty())
+                continue;
+            dev_.setForeColor(QColor::fromRgba(grid_.fontRC(r, c).colour));
+            dev_.setCurrentX(optDateSeqEndsAt(c) ? x_[size_t(c)] - dev_.textWidth(t) : x_[size_t(c)]);
+            dev_.print(t, false);
+        }
+    }
+
     // The text of a history cell as printed: the headings stand for the empty first row.
     QString dateSeqText(int r, int c) const
     {
@@ -213,6 +257,8 @@ private:
             return;
         double contract = 0, open = 0;
         for (int r = 1; r <= grid_.maxRow(); ++r) {
+            if (grid_.isNoteRow(r))
+                continue;
             if (r <= 2)
                 SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
             contract = std::max(contract, dev_.textWidth(dateSeqText(r, 2)));
@@ -290,8 +336,8 @@ private:
             }
         PrintColumns cols(at, w_, 0);
         const PrintFont kept = dev_.font();
-        for (int r = 3; r <= grid_.maxRow() - 1; ++r) {
-            if (range.selectedOnly && (r < range.first || r > range.last))
+        for (int r = 3; r <= grid_.maxRow(); ++r) {
+            if ((range.selectedOnly && (r < range.first || r > range.last)) || grid_.isNoteRow(r) || blankRow(r))
                 continue;
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             const bool total = label == QLatin1String("Total:") || label == QLatin1String("TOTALS");
@@ -313,6 +359,16 @@ private:
             x_[size_t(printed[k])] = cols.at(int(k) + 1);
         l_ = std::max(1.0, std::nearbyint(std::nearbyint(dev_.textHeight(QStringLiteral("R"))) * 1.1));
         cols_ = std::move(cols);
+    }
+
+    // A row of the grid with nothing in it (the one after the last total, the one before the
+    // notes): printed as nothing.
+    bool blankRow(int r) const
+    {
+        for (int c = 1; c <= grid_.maxCol(); ++c)
+            if (!grid_.textRC(r, c).trimmed().isEmpty())
+                return false;
+        return true;
     }
 
     QString detailOf(int r) const

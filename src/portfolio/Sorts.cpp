@@ -4,9 +4,11 @@
 #include "core/ShellServices.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Prompter.h"
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -423,16 +425,36 @@ FileError report(App& app, const FileError& err)
 template <class Spec>
 FileError sortTransactions(App& app, const QString& fileName, const SortInfo& info)
 {
-    BusyPointer busy(app.shell);
-    ProgressScope progress(app, info);
-    if (fileName.trimmed().isEmpty())
-        return {};
-    int dropped = -1;
-    if (FileError e = sortRecordFile<Spec>(dataFile(app.settings.DataPath, fileName.trimmed()), 1, dropped))
-        return report(app, e);
-    if (dropped >= 0)
-        app.hand.PickNo = dropped;
-    return {};
+    std::optional<files::LinkAway> away;
+    {
+        BusyPointer busy(app.shell);
+        ProgressScope progress(app, info);
+        if (fileName.trimmed().isEmpty())
+            return {};
+        const QString path = dataFile(app.settings.DataPath, fileName.trimmed());
+        // A file behind a link into a folder that is away is not known, never none to sort: it
+        // is not sorted, and that is told (by the command around, where one gathers what its
+        // reads leave out; else here, once the box is closed).
+        away = files::linkAwayAtName(path);
+        if (!away) {
+            int dropped = -1;
+            if (FileError e = sortRecordFile<Spec>(path, 1, dropped))
+                return report(app, e);
+            if (dropped >= 0)
+                app.hand.PickNo = dropped;
+            return {};
+        }
+        if (files::AwayReads::gathering()) {
+            files::AwayReads::noteMissing(path);
+            return LeftOutError({*away});
+        }
+    }
+    if (app.prompter)
+        ShowListMessage(*app.prompter,
+                        LeftOutRefusal(info.title + QStringLiteral(" not sorted: "), {*away},
+                                       QStringLiteral(" Once the folder is back, sort again.")),
+                        QStringLiteral("SORT"), MsgButtons::Ok, MsgIcon::Exclamation);
+    return LeftOutError({*away});
 }
 
 template <class Spec>

@@ -5,6 +5,8 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -58,6 +60,8 @@ void BankLedgerSheet::styleRows(int first, int last)
 void BankLedgerSheet::load()
 {
     loadFailed_ = false;
+    notRead_ = false;
+    leftOut_.clear();
     changed_ = false;
     folded_ = false;
     loadedCount_ = 0;
@@ -83,13 +87,22 @@ void BankLedgerSheet::load()
         return;
     }
 
+    GridBuildReads reads;
     std::vector<BankTxRecord> postings;
     if (FileError e = ReadBankLedger(path_, postings)) {
         loadFailed_ = true;
         ShowFileError(prompter(), e);
     }
     loadedCount_ = qint64(postings.size());
-    if (postings.empty() && !loadFailed_) {
+    // Behind a link into a folder that is away the ledger is not known: no new one, no balance.
+    notRead_ = postings.empty() && !loadFailed_ && IsLeftOut(path_);
+    if (notRead_) {
+        loadFailed_ = true;
+        grid_.setMaxRow(1);
+        grid_.setText(1, ColParticulars, DataNotReadText(QStringLiteral("Bank"), path_));
+        grid_.setText(1, ColBalance, NotReadText);
+        styleRows(1, 1);
+    } else if (postings.empty() && !loadFailed_) {
         // A new ledger: the user types the opening amount into this row.
         const QDate today = app_.today();
         LedgerRow opening;
@@ -100,12 +113,27 @@ void BankLedgerSheet::load()
     } else {
         appendPostings(postings);
     }
-    styleRows(1, grid_.maxRow());
-    recalcBalance();
-    if (grid_.maxRow() >= 1) {
-        grid_.setActiveCell(grid_.maxRow(), ColDate);
-        grid_.setSelection(grid_.maxRow(), ColDate, grid_.maxRow(), ColDate);
+    if (!notRead_) {
+        styleRows(1, grid_.maxRow());
+        recalcBalance();
     }
+    TellLeftOut(app_, WindowTitle, reads.finish(grid_, leftOut_));
+    if (grid_.maxRow() >= 1) {
+        const int last = notRead_ ? 1 : grid_.maxRow();
+        grid_.setActiveCell(last, ColDate);
+        grid_.setSelection(last, ColDate, last, ColDate);
+    }
+}
+
+bool BankLedgerSheet::refusedNotRead() const
+{
+    if (!notRead_)
+        return false;
+    const std::optional<files::LinkAway> away = files::linkAwayAtName(path_);
+    const QString why = away ? CannotBeReadNow({*away}).text : fileName_ + QStringLiteral(" could not be read.");
+    prompter().message(why + QStringLiteral(" Nothing in this ledger can be changed until it can be read."), WindowTitle,
+                       MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
 }
 
 void BankLedgerSheet::appendPostings(const std::vector<BankTxRecord>& postings)
@@ -161,8 +189,9 @@ Money BankLedgerSheet::balanceAt(int r) const
 {
     Money b;
     for (int i = 1; i <= std::min(r, grid_.maxRow()); ++i)
-        b = NextBalance(b, grid_.money(i, ColDebit).value_or(Money{}),
-                        grid_.money(i, ColCredit).value_or(Money{}));
+        if (!grid_.isNoteRow(i))
+            b = NextBalance(b, grid_.money(i, ColDebit).value_or(Money{}),
+                            grid_.money(i, ColCredit).value_or(Money{}));
     return b;
 }
 
@@ -179,6 +208,8 @@ void BankLedgerSheet::recalcBalance()
 {
     Money b;
     for (int r = 1; r <= grid_.maxRow(); ++r) {
+        if (grid_.isNoteRow(r))
+            continue;
         b = NextBalance(b, grid_.money(r, ColDebit).value_or(Money{}),
                         grid_.money(r, ColCredit).value_or(Money{}));
         showBalance(r, b);
@@ -187,6 +218,8 @@ void BankLedgerSheet::recalcBalance()
 
 void BankLedgerSheet::sortByDate()
 {
+    if (refusedNotRead())
+        return;
     changed_ = true;
     const int n = grid_.maxRow();
     if (n < 2)
@@ -213,6 +246,8 @@ std::vector<BankTxRecord> BankLedgerSheet::recordsToSave() const
     std::vector<BankTxRecord> out;
     out.reserve(size_t(grid_.maxRow()));
     for (int r = 1; r <= grid_.maxRow(); ++r) {
+        if (grid_.isNoteRow(r))
+            continue;
         const LedgerRow x = row(r);
         // A row added here that never got particulars or an amount is not a posting.
         if (x.origin == 0 && x.particulars.trimmed().isEmpty() && x.debit.isZero() && x.credit.isZero())
@@ -231,6 +266,8 @@ std::vector<BankTxRecord> BankLedgerSheet::recordsToSave() const
 bool BankLedgerSheet::save()
 {
     Prompter& prompter = this->prompter();
+    if (refusedNotRead())
+        return false;
     if (loadFailed_) {
         prompter.message(QStringLiteral("This ledger could not be read in full, so it cannot be saved.")
                              + NL + QStringLiteral("Close it and check the file ") + fileName_,
@@ -241,6 +278,7 @@ bool BankLedgerSheet::save()
     FileError e;
     bool together = false;  // the ledger put in place with the deposits files
     std::vector<BankTxRecord> appended;
+    std::vector<files::LinkAway> tiesNotKept;
     {
         BusyPointer busy(app_.shell);
         // Postings another window appended since the load follow the grid's rows.
@@ -261,6 +299,7 @@ bool BankLedgerSheet::save()
             app_.shell->runProcedure(Win::KeepEarlierDepositTies);
             together = app_.hand.FoldedLedger.handled;
             e = app_.hand.FoldedLedger.error;
+            tiesNotKept = std::move(app_.hand.FoldedLedger.tiesNotKept);
             app_.hand.FoldedLedger = {};
         }
         if (!e && !together)
@@ -278,6 +317,19 @@ bool BankLedgerSheet::save()
     folded_ = false;
     if (app_.shell)
         app_.shell->showSaved();
+    if (!tiesNotKept.empty()) {
+        // The ledger needs nothing of another, but the ties of its cleared postings could not be
+        // told beyond doubt without it.
+        ShowListMessage(prompter,
+                        LeftOutRefusal(QStringLiteral("Bank account %1 is cleared to a balance forward, but ").arg(account_),
+                                       tiesNotKept,
+                                       QStringLiteral(" Without %1, the deposit entries of an earlier version that its "
+                                                      "cleared postings were made by cannot be told beyond doubt, so none "
+                                                      "is marked: the deposits are looked at again at a selection %2.")
+                                           .arg(tiesNotKept.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                                                OnceBack(tiesNotKept))),
+                        WindowTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
     if (!appended.empty()) {
         // The grid now shows what the file holds: its rows, then the postings kept.
         const int first = grid_.maxRow() + 1;
@@ -296,7 +348,7 @@ bool BankLedgerSheet::save()
 
 bool BankLedgerSheet::queryClose()
 {
-    if (!changed_)
+    if (!changed_ || notRead_)
         return true;
     if (loadFailed_) {
         prompter().message(QStringLiteral("This ledger could not be read in full, so your changes "
@@ -316,6 +368,8 @@ bool BankLedgerSheet::queryClose()
 bool BankLedgerSheet::startEdit(int row, int col)
 {
     Q_UNUSED(row);
+    if (refusedNotRead())
+        return false;
     if (col == ColBalance || col == ColDrCr) {
         prompter().message(QStringLiteral("You cannot edit this column. Edit the Debit or Credit item"),
                                EditTitle);
@@ -391,6 +445,8 @@ void BankLedgerSheet::editEnded(int row, int col)
 
 int BankLedgerSheet::addRow()
 {
+    if (refusedNotRead())
+        return 0;
     const int n = grid_.maxRow() + 1;
     grid_.setMaxRow(n);
     grid_.setRowTag(n, 0);
@@ -406,6 +462,8 @@ int BankLedgerSheet::addRow()
 
 bool BankLedgerSheet::deleteRows(int first, int last)
 {
+    if (refusedNotRead())
+        return false;
     if (last < first)
         last = first;
     const QString question = last != first
@@ -433,6 +491,8 @@ bool BankLedgerSheet::deleteRows(int first, int last)
 
 bool BankLedgerSheet::balanceForward(int r, int col)
 {
+    if (refusedNotRead())
+        return false;
     if (r < 1 || r > grid_.maxRow()) {
         prompter().message(QStringLiteral("You must first click on the last row that you want cleared"),
                                QStringLiteral("Clear Items"));

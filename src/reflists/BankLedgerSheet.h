@@ -37,12 +37,15 @@ public:
 
     // Forms the file name and caption from LastBank and BankNames and fills the grid from the
     // ledger file. A file that cannot be read whole is reported; the postings before the
-    // fault are shown and saving stays refused.
+    // fault are shown and saving stays refused. A ledger behind a link into a folder that is
+    // away is not known, never a new one: the grid names it as not read, with no balance, and
+    // nothing in it can be changed.
     void load();
     QString fileName() const { return fileName_; }
     QString path() const { return path_; }
     QString caption() const { return caption_; }
     bool loadFailed() const { return loadFailed_; }
+    bool notRead() const { return notRead_; }
     qint64 postingsAtLoad() const { return loadedCount_; }
 
     bool changed() const { return changed_; }
@@ -86,12 +89,16 @@ private:
     void showBalance(int r, Money balance);
     std::vector<BankTxRecord> recordsToSave() const;
     void appendPostings(const std::vector<BankTxRecord>& postings);
+    // A change to a ledger not read is refused, naming it; true when refused.
+    bool refusedNotRead() const;
 
     App& app_;
     Sheet& grid_;
     QString fileName_, path_, caption_;
     int account_ = 0;
     bool loadFailed_ = false;
+    bool notRead_ = false;
+    std::vector<files::LinkAway> leftOut_;  // what the load's reads left out
     bool changed_ = false;
     bool folded_ = false;  // rows were cleared into a balance forward since the load or save
     qint64 loadedCount_ = 0;

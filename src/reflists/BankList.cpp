@@ -1,4 +1,5 @@
 #include "reflists/BankList.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
@@ -47,6 +48,10 @@ void BankAccountList::load()
     if (!full) {
         loadFailed_ = true;
         prompter().message(QStringLiteral("A Portfolio must be selected"), Title);
+    } else if (!NoDataIsTrue(app_.prompter, path_, Title)) {
+        // Behind a link into a folder that is away the list is not known: neither made empty
+        // through the link nor saved over.
+        loadFailed_ = true;
     } else {
         const RecordFile<BankListRecord> file(path_);
         FileError e = file.ensureExists();

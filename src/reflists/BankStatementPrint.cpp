@@ -105,7 +105,8 @@ private:
         };
         const auto at = [this](int c) { return placeOf(c); };
         for (int r = 1; r <= grid_.maxRow(); ++r)
-            cols_.addLine(dev_, texts(r), at);
+            if (!grid_.isNoteRow(r))  // printed whole, across the page
+                cols_.addLine(dev_, texts(r), at);
         dev_.setFontBold(true);
         cols_.addLine(dev_, texts(0), at);
         dev_.setFontBold(false);
@@ -211,10 +212,7 @@ private:
         page_ = 1;
         line_ = 1;
         heading();
-        for (int r = first; r <= last && dev_.ok(); ++r) {
-            for (int c = 1; c <= grid_.maxCol(); ++c)
-                place(c, grid_.textRC(r, c));
-            ++result_.rows;
+        const auto nextLine = [this] {
             ++line_;
             if (StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
                 ++page_;
@@ -222,6 +220,23 @@ private:
                 heading();
             }
             dev_.setCurrentY(double(lh_) * line_);
+            return dev_.ok();
+        };
+        for (int r = first; r <= last && dev_.ok(); ++r) {
+            if (grid_.isNoteRow(r)) {
+                // What was left out, whole, across the page.
+                PrintNoteRow(dev_, grid_, r, 0, right_, [&] {
+                    const bool ok = nextLine();
+                    bodyFont();
+                    return ok;
+                });
+                nextLine();
+                continue;
+            }
+            for (int c = 1; c <= grid_.maxCol(); ++c)
+                place(c, grid_.textRC(r, c));
+            ++result_.rows;
+            nextLine();
         }
     }
 

@@ -538,9 +538,10 @@ FileError StatusBuilder::dividends(bool& empty)
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
     s_.setTotalsRow(row, {file.path()});
     if (notRead) {
-        // Behind a link into a folder away the dividends are not known, never none.
-        const int first = l_.divReceived;
-        notReadCells(row, {first, first + 1, first + 2, first + 3, first + 4});
+        // Behind a link into a folder away the dividends are not known, never none: nor are
+        // the extended amounts, whose blank reads as none.
+        for (int c = l_.divReceived; c <= l_.divReceived + 10 && c <= l_.columns; ++c)
+            notReadCells(row, {c});
         return {};
     }
     dividendCells(row, total);

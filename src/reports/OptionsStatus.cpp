@@ -106,7 +106,7 @@ void OptionsStatusBuilder::run()
     s_.setActiveCell(first, 1);
     if (count == 0) {
         // Behind a link into a folder away the options are not known, never none.
-        s_.setText(first, 2, IsLeftOut(path_) ? QStringLiteral(" Option data in file %1 not read").arg(QFileInfo(path_).fileName())
+        s_.setText(first, 2, IsLeftOut(path_) ? DataNotReadText(QStringLiteral("Option"), path_)
                                               : QStringLiteral(" There is no option data"));
         return;
     }

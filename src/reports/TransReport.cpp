@@ -79,7 +79,7 @@ void TransBuilder::run()
     ApplyReportFonts(s_, rep_.look(), first, ReportElement::SubHeadings);
     if (count == 0) {
         // Behind a link into a folder away the trades are not known, never none.
-        s_.setText(first, 2, IsLeftOut(path) ? QStringLiteral(" Trading data in file %1 not read").arg(QFileInfo(path).fileName())
+        s_.setText(first, 2, IsLeftOut(path) ? DataNotReadText(QStringLiteral("Trading"), path)
                                              : QStringLiteral(" No Trading data in file ") + QFileInfo(path).fileName());
         return;
     }

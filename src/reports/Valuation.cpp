@@ -696,7 +696,10 @@ private:
             return;  // no shares of nothing
 
         // Each share is the row's amount as shown over the portfolio value; their sum is
-        // taken from the sum of those amounts, so it is rounded once.
+        // taken from the sum of those amounts, so it is rounded once. Over a value that leaves
+        // a file out, each carries its mark.
+        const bool marked = AnyLeftOutSoFar();
+        const QString shareFormat = marked ? MarkedShareFormat(SignedPercentFormat) : SignedPercentFormat;
         Money summed;
         for (int r = 1; r <= valueRow - 2; ++r) {
             const bool isTotal = s_.textRC(r, 1) == Total;
@@ -714,7 +717,7 @@ private:
                 counts = !isTotal;
             }
             const Money share = v.mulDiv(hundred(), portfolioValue_, Rounding::HalfEven).value_or(Money{});
-            percent(r, SharesColumn, share, SignedPercentFormat);
+            percent(r, SharesColumn, share, shareFormat);
             if (!counts)
                 continue;
             if (share < Money{})
@@ -722,10 +725,12 @@ private:
             summed += v;
         }
         const Money sum = summed.mulDiv(hundred(), portfolioValue_, Rounding::HalfEven).value_or(Money{});
-        percent(valueRow, SharesColumn, sum, SignedPercentFormat);
+        percent(valueRow, SharesColumn, sum, shareFormat);
         addRows(1);
         s_.setBorder({valueRow + 1, 1, valueRow + 1, last}, false, false, false, false, true, BorderLine::Double);
         addRows(1);
+        if (marked)
+            AddShareMarkNote(s_, QStringLiteral("Portfolio Value"));
     }
 
     // The printout heads each page itself: the Holdings title and headings, and the empty

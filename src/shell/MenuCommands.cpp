@@ -53,12 +53,14 @@ TransactionsFound HasTransactions(App& app)
 {
     TransactionsFound found;
     const QString data = app.settings.DataPath;
-    found.trading = FileHasRecords(dataFile(data, app.pf.EqyFile.trimmed()));
-    found.dividends = FileHasRecords(dataFile(data, app.pf.DivFile.trimmed()));
-    if (!found.trading)
+    const QString eqy = dataFile(data, app.pf.EqyFile.trimmed()), div = dataFile(data, app.pf.DivFile.trimmed());
+    found.trading = FileHasRecords(eqy);
+    found.dividends = FileHasRecords(div);
+    // A file behind a link into a folder that is away is not known to hold none: it is named.
+    if (!found.trading && NoDataIsTrue(app.prompter, eqy, QStringLiteral("Transactions")))
         app.prompter->info(QStringLiteral("There are no TRADING transactions for this portfolio"),
                            QStringLiteral("Transactions"));
-    if (!found.dividends)
+    if (!found.dividends && NoDataIsTrue(app.prompter, div, QStringLiteral("Transactions")))
         app.prompter->info(QStringLiteral("There are no DIVIDEND transactions for this portfolio"),
                            QStringLiteral("Transactions"));
     return found;
@@ -156,6 +158,9 @@ bool MenuChecks::transactions()
 bool MenuChecks::optionsFile()
 {
     const QString path = dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed());
+    // Behind a link into a folder that is away it is not known, never missing: it is named.
+    if (!NoDataIsTrue(app_.prompter, path, QStringLiteral("Options Transactions")))
+        return false;
     // Opening the file creates it empty when it is missing; the option lists expect one.
     if (!FileExists(path))
         files::append(path, QByteArray());

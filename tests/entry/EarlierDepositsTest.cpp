@@ -7,6 +7,7 @@
 #include "support/FolderReadings.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
+#include "support/ReadCuts.h"
 #include "support/QStringPrint.h"
 #include "reflists/BankLedgerSheet.h"
 #include "core/FileHelpers.h"
@@ -111,6 +112,16 @@ protected:
     // The one window's answers, as typed row by row (from 0): the account, then the amounts a
     // row takes; then OK.
     void answerWindow(const ScriptedPrompter::TableAnswers& rows) { prompter.tables.push_back(rows); }
+    // The bank window's save of a folded ledger runs its procedure as the program does.
+    void foldsThroughTheProcedure()
+    {
+        shell.procedure = [this](const QString& name) {
+            if (name != Win::KeepEarlierDepositTies)
+                return false;
+            SaveFoldedLedger(app);
+            return true;
+        };
+    }
     // The rows of each window shown, each a line of its cells.
     QList<QStringList> windowsShown() const
     {
@@ -1049,12 +1060,7 @@ TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogethe
                                                      + earlierLine("20040201", "Pay", "0", "100"));
     app.hand.LastBank = 1;
     app.hand.BankNames = {QStringLiteral("06 1"), QStringLiteral("Everyday"), QStringLiteral("Cheque")};
-    shell.procedure = [&](const QString& name) {
-        if (name != Win::KeepEarlierDepositTies)
-            return false;
-        SaveFoldedLedger(app);
-        return true;
-    };
+    foldsThroughTheProcedure();
     Sheet grid;
     BankLedgerSheet sheet(app, grid);
     auto fold = [&] {
@@ -1081,6 +1087,54 @@ TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogethe
     select();
     EXPECT_TRUE(prompter.tablesShown.isEmpty());
     EXPECT_EQ(shared(), M("2150"));
+}
+
+// To Balance Fwd of account 2 while account 1's ledger is behind a link into a folder that is
+// away (a synced folder not mounted) was refused, though clearing account 2 needs nothing of
+// account 1. It is done; the entry its cleared postings tie is left unmarked rather than marked
+// by a search that could not see every line, and the message says so and names the ledger. A
+// read of account 1 that fails part-way is no ledger away: the clearance is refused, nothing
+// changed.
+TEST_F(EarlierDeposits, ToBalanceFwdOfOneAccountNeedsNothingOfAnotherLedgerAway)
+{
+    earlierDeposits({earlierDep("TD1", "20040115", "C", "", "1000")});
+    earlierLedger(2, {earlierLine("20040101", "Pay", "0", "5000"), earlierLine("20040115", "TD1 Deposit  ", "0", "1000"),
+                      earlierLine("20040201", "Pay", "0", "100")});
+    const QByteArray depositsBefore = dir.read("DORI3.DEP");
+    const QString away = dir.file("Sync/vemo");
+    ASSERT_TRUE(QFile::link(away + "/Bank3.b1", path("Bank3.b1")));
+    app.hand.LastBank = 2;
+    app.hand.BankNames = {QStringLiteral("06 2"), QStringLiteral("Savings"), QStringLiteral("Savings")};
+    foldsThroughTheProcedure();
+    Sheet grid;
+    BankLedgerSheet sheet(app, grid);
+    sheet.load();
+    prompter.clear();
+    ASSERT_TRUE(sheet.balanceForward(2, 1));  // the first two rows: 6,000
+    ASSERT_TRUE(sheet.save());
+    const std::vector<BankTxRecord> folded = ledger(QStringLiteral("Bank3.b2"));
+    ASSERT_EQ(folded.size(), 2u);
+    EXPECT_EQ(LedgerBalance(folded), M("6100"));
+    EXPECT_EQ(dir.read("DORI3.DEP"), depositsBefore);  // not marked
+    const QString told = prompter.messages().join('\n');
+    EXPECT_TRUE(told.startsWith("Bank account 2 is cleared to a balance forward, but " + path("Bank3.b1")
+                                + " cannot be read now, behind a link into "))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("so none is marked")) << told.toStdString();
+
+    // Account 1 there, its read failing part-way: refused, nothing changed.
+    ASSERT_TRUE(QFile::remove(path("Bank3.b1")));
+    ledgerFile(1, {posting("20040101", "Pay", 0, 10), posting("20040102", "Pay", 0, 20)});
+    earlierLedger(2, {earlierLine("20040101", "Pay", "0", "5000"), earlierLine("20040115", "TD1 Deposit  ", "0", "1000")});
+    const QByteArray ledgerBefore = dir.read("Bank3.b2");
+    sheet.load();
+    vemo::testing::ReadCut cut("Bank3.b1", BankTxRecord::Length);
+    prompter.clear();
+    ASSERT_TRUE(sheet.balanceForward(2, 1));
+    EXPECT_FALSE(sheet.save());
+    EXPECT_EQ(dir.read("Bank3.b2"), ledgerBefore);
+    EXPECT_EQ(dir.read("DORI3.DEP"), depositsBefore);
+    EXPECT_TRUE(prompter.messages().join('\n').contains("No file has been changed.")) << prompter.messages().join('\n').toStdString();
 }
 
 // Interest an earlier version paid into a bank with costs of 0 and GST typed beside them: that

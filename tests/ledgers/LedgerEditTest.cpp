@@ -7,6 +7,7 @@
 #include "core/FileIO.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
+#include "support/ReadCuts.h"
 #include "support/ScriptedPrompter.h"
 #include <cerrno>
 
@@ -95,6 +96,17 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     ASSERT_TRUE(type(rowOf(1), DepCol::Deposit, "10500"));
     ASSERT_TRUE(type(rowOf(2), DepCol::Code, "TD7"));
     ASSERT_TRUE(type(rowOf(3), DepCol::Deposit, "750"));  // never posted
+    {
+        // The ledger's read failing part-way, it may hold the posting: the save told the failure,
+        // then saved the entries without TD7's mark. Now nothing is saved, the edits kept.
+        const QByteArray before = dir.read("DORI3.DEP");
+        vemo::testing::ReadCut cut("Bank3.b1", BankTxRecord::Length);
+        EXPECT_FALSE(ledger.save());
+        EXPECT_EQ(dir.read("DORI3.DEP"), before);
+        EXPECT_TRUE(ledger.changed());
+        EXPECT_TRUE(prompter.messages().join('\n').endsWith("No file has been changed.")) << prompter.messages().join('\n').toStdString();
+        prompter.clear();
+    }
     ASSERT_TRUE(ledger.save());
     QStringList how;
     for (const DepRecord& r : saved())

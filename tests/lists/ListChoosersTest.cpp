@@ -21,20 +21,31 @@ TEST_F(ListChoosers, EachKindLooksAtItsOwnFile)
     struct Case {
         ListKind kind;
         const char* name;
-    } cases[] = {{ListKind::Options, "PUT and CALL OPTIONS"}, {ListKind::Deposits, "DEPOSIT"},
-                 {ListKind::Property, "PROPERTY"}};
+        const char* file;
+    } cases[] = {{ListKind::Options, "PUT and CALL OPTIONS", "DORI3.OPT"}, {ListKind::Deposits, "DEPOSIT", "DORI3.DEP"},
+                 {ListKind::Property, "PROPERTY", "DORI3.PRO"}, {ListKind::EquitiesAndDividends, "TRADING or DIVIDEND", "DORI3.EQY"}};
+    const QString away = dir.file("Sync/vemo");  // a synced folder not mounted
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         prompter.clear();
+        if (c.kind == ListKind::EquitiesAndDividends) {
+            QFile::remove(divPath());
+            QFile::remove(eqyPath());
+        }
         EXPECT_FALSE(HasListTransactions(app, c.kind));
         EXPECT_EQ(prompter.messages(),
                   QStringList{QStringLiteral("There are no %1 transactions for this portfolio").arg(c.name)});
         EXPECT_EQ(prompter.lastMessage()->title, QString("Transactions"));
+        // Behind a link into that folder the file is not known to hold none: it is named.
+        const QString link = path(QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFile::link(away + "/" + c.file, link));
+        prompter.clear();
+        EXPECT_FALSE(HasListTransactions(app, c.kind));
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: " + link + ", behind a link into "))
+            << prompter.shown[0].text.toStdString();
+        ASSERT_TRUE(QFile::remove(link));
     }
-    QFile::remove(divPath());
-    QFile::remove(eqyPath());
-    prompter.clear();
-    EXPECT_FALSE(HasListTransactions(app, ListKind::EquitiesAndDividends));
-    EXPECT_EQ(prompter.messages(), QStringList{"There are no TRADING or DIVIDEND transactions for this portfolio"});
     EXPECT_EQ(ListWindowOf(ListKind::Property), Win::Property);
 }
 

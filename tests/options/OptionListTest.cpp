@@ -4,6 +4,8 @@
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/OptionListFixture.h"
+#include <QFile>
+#include <QFileInfo>
 
 using namespace vemo;
 
@@ -307,8 +309,24 @@ TEST_F(OptionListTest, FileOfPartRecordsIsToldAndNeverSaved)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Error");
     EXPECT_FALSE(list.editable());
+    prompter.clear();
     EXPECT_FALSE(list.save());
     EXPECT_EQ(sizeOf("DORI3.OPT"), OptRecord::Length + 5);
+    // The save refused says so, never nothing.
+    EXPECT_EQ(messages(), QStringList{"The file could not be read in full, so this list cannot be changed. | Transaction List"});
+
+    // Behind a link into a folder that is away (a synced folder not mounted): named, never saved.
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+    ASSERT_TRUE(QFile::link(dir.file("Sync/vemo/DORI3.OPT"), path("DORI3.OPT")));
+    prompter.clear();
+    OptionList& away = loaded();
+    EXPECT_FALSE(away.editable());
+    prompter.clear();
+    EXPECT_FALSE(away.save());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(path("DORI3.OPT") + " cannot be read now, behind a link into "))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo(path("DORI3.OPT")).isSymLink());
 }
 
 TEST_F(OptionListTest, OverflowingTotalShowsAsAnError)

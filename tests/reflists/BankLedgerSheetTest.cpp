@@ -8,6 +8,9 @@
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
 #include "support/ReadCuts.h"
+#include "core/LeftOutRows.h"
+#include <QFile>
+#include <functional>
 #include <cstring>
 #include <optional>
 #include <QFileInfo>
@@ -514,6 +517,50 @@ TEST_F(LedgerTest, LedgerReadInPartIsNeverSaved)
         EXPECT_EQ(dir.read("Bank12.b3"), c.bytes);
         EXPECT_EQ(shell.savedCount, 0);
     }
+}
+
+// A ledger behind a link into a folder that is away (a synced folder not mounted, after Go On)
+// was taken for a new one: "OPENING BALANCE" with a balance of .00. It is named as not read,
+// with no balance, the folder in the notes under it; and every change to it is refused naming
+// it, the link left as it was.
+TEST_F(LedgerTest, ALedgerBehindALinkAwayIsNoNewLedgerAndNothingInItChanges)
+{
+    const QString away = dir.file("Sync/vemo");
+    ASSERT_TRUE(QFile::link(away + "/Bank12.b3", path("Bank12.b3")));
+    ledger.load();
+    EXPECT_TRUE(ledger.notRead());
+    EXPECT_EQ(grid.textRC(1, 2), QString(" Bank data in file Bank12.b3 not read"));
+    EXPECT_EQ(grid.textRC(1, 5), NotReadText);
+    EXPECT_FALSE(column(2).contains("OPENING BALANCE"));
+    QStringList notes;
+    for (int r = 1; r <= grid.maxRow(); ++r)
+        if (grid.isNoteRow(r))
+            notes << grid.textRC(r, 1);
+    EXPECT_EQ(notes.value(1), path("Bank12.b3"));
+    EXPECT_EQ(notes.value(3), away);
+    ASSERT_EQ(prompter.shown.size(), 1);  // told as it opens
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: " + path("Bank12.b3")));
+
+    const std::function<bool()> changes[] = {
+        [&] { return ledger.startEdit(1, 4); },     [&] { return ledger.addRow() > 0; },
+        [&] { return ledger.balanceForward(1, 1); }, [&] { return ledger.deleteRows(1, 1); },
+        [&] {
+            ledger.sortByDate();
+            return ledger.changed();
+        },
+        [&] { return ledger.save(); },
+    };
+    for (const auto& change : changes) {
+        prompter.clear();
+        EXPECT_FALSE(change());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith(path("Bank12.b3") + " cannot be read now, behind a link into " + away))
+            << prompter.messages()[0].toStdString();
+    }
+    EXPECT_TRUE(ledger.queryClose());
+    EXPECT_TRUE(QFileInfo(path("Bank12.b3")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(away));
+    EXPECT_EQ(shell.savedCount, 0);
 }
 
 TEST_F(LedgerTest, FailedSaveKeepsTheFileAndTheChanges)

@@ -1,10 +1,11 @@
-// Every report with its trades or its dividends behind a link into a folder that is away (the
-// user's synced folder not mounted, after Go On at the start): built as its window builds it,
-// then exported and printed, and the export and the printed page read back. Each total wholly
-// from the file left out shows "not read", never .00 or "no data"; each total that leaves the
-// file out says so in a row of its own under it; the notes at the end name the file and the
-// folder; and on paper no label is cut, no figure overprinted, no note lost, no name taken for
-// a total.
+// Every report, and every list and ledger window, with a file it reads behind a link into a
+// folder that is away (the user's synced folder not mounted, after Go On at the start): built
+// as its window builds it, then exported and printed, and the export and the printed page read
+// back. Each total wholly from the file left out shows "not read", never .00, a balance, a new
+// ledger or "no data"; each total that leaves the file out says so in a row of its own under
+// it, and each share worked over it carries its mark; the notes at the end name the file and
+// the folder; and on paper no label is cut, no figure overprinted, no note lost, no name taken
+// for a total.
 #include "reports/BankReport.h"
 #include "reports/CapitalGains.h"
 #include "reports/ClassicStatus.h"
@@ -20,6 +21,13 @@
 #include "reports/StatusPrint.h"
 #include "reports/TransReport.h"
 #include "reports/Valuation.h"
+#include "ledgers/LedgerPrint.h"
+#include "ledgers/Ledgers.h"
+#include "options/OptionHistory.h"
+#include "options/OptionList.h"
+#include "options/OptionListPrint.h"
+#include "reflists/BankLedgerSheet.h"
+#include "reflists/BankStatementPrint.h"
 #include "portfolio/AsxCodeList.h"
 #include "print/PrintDevice.h"
 #include "print/ReportStyles.h"
@@ -34,19 +42,23 @@
 #include "support/PdfWords.h"
 #include "support/XlsxParts.h"
 #include <functional>
+#include <memory>
 
 using namespace vemo;
 using namespace vemo::testing;
 
 namespace {
 
-// What a report shows of the file left out: the labels (columns 1 and 2) of its rows whose
-// figures are not read, the marks under its totals in order, and a text it shows in place of
-// the file's data.
+// What a report shows of the file left out: the labels (columns 1 and 2, else the first text)
+// of its rows whose figures are not read, the marks under its totals in order, a text it shows
+// in place of the file's data, how many figures show "not read" (where counted), and whether
+// its shares of a total carry that total's mark.
 struct Expected {
     QStringList notRead;
     QStringList marks;
     QString says = {};
+    int cells = 0;
+    bool shares = false;
 };
 
 struct Case {
@@ -63,10 +75,10 @@ const Case Cases[] = {
     {"CStatus", "DORI3.EQY", {{"Current Holdings Totals :", "Actual Profit(Loss) :"}, {One}}},
     {"CStatus", "DORI3.DIV", {DividendSummary, {}}},
     {"OptStat", "DORI3.OPT", {{}, {}, " Option data in file DORI3.OPT not read"}},
-    {"Value", "DORI3.EQY", {{"Total Equities"}, {One, One}}},
-    {"Value", "Bank3.b1", {{"1 Cheque", "Total Bank Accounts"}, {One, One}}},
+    {"Value", "DORI3.EQY", {{"Total Equities"}, {One, One}, {}, 0, true}},
+    {"Value", "Bank3.b1", {{"1 Cheque", "Total Bank Accounts"}, {One, One}, {}, 0, true}},
     {"Value", "DORI3.DIV", {{}, {}}},  // a file it does not read leaves it as it was
-    {"ValueInd", "DORI3.EQY", {{"Total Equities"}, {One, One}}},
+    {"ValueInd", "DORI3.EQY", {{"Total Equities"}, {One, One}, {}, 0, true}},
     {"HowMuch", "DORI3.EQY", {{"TOTALS:"}, {One}}},
     {"TransRep", "DORI3.EQY", {{}, {}, " Trading data in file DORI3.EQY not read"}},
     {"GSTRep", "DORI3.EQY", {{"Total GST Equities"}, {One, One}}},
@@ -78,8 +90,18 @@ const Case Cases[] = {
     {"PFIncome", "DORI3.EQY", {{}, {}}},
     {"RealCG", "DORI3.EQY", {{"TOTALS:"}, {One}}},
     {"PStatusClsc", "DORI3.EQY", {{"TOTALS:"}, {One}}},
-    {"PStatusClsc", "DORI3.DIV", {{"TOTALS:"}, {One}}},
+    {"PStatusClsc", "DORI3.DIV", {{"TOTALS:"}, {One}, {}, 11}},  // received, four more and the six extended
+    // The windows' own grids, as they print them.
+    {"Deposits", "DORI3.DEP", {{"OVERALL"}, {One}, {}, 5}},
+    {"DepositList", "DORI3.DEP", {{"OVERALL"}, {One}, {}, 5}},
+    {"Property", "DORI3.PRO", {{"OVERALL TOTALS"}, {One}}},
+    {"PropertyList", "DORI3.PRO", {{"OVERALL TOTALS"}, {One}}},
+    {"OptList", "DORI3.OPT", {{"TOTALS"}, {One}, {}, 5}},
+    {"OptDateSeq", "DORI3.OPT", {{}, {}, " Option data in file DORI3.OPT not read"}},
+    {"BankAC", "Bank3.b1", {{"Bank data in file Bank3.b1 not read"}, {}, " Bank data in file Bank3.b1 not read", 1}},
 };
+
+const QString ShareNote = QStringLiteral("* A share of the Portfolio Value, which leaves out what is named below.");
 
 class LeftOutOnPaper : public PositionBuilderFixture {
 protected:
@@ -107,6 +129,8 @@ protected:
         write("DORI3.DEP", std::vector<DepRecord>{dep("TD1", "20030901", "D", "Term deposit", 5000, 120)});
         write("DORI3.BNK", std::vector<BankListRecord>{slot("123", "Cheque", "Cheque")});
         write("Bank3.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 150)});
+        write("DORI3.PRO", std::vector<ProRecord>{pro("HSE", "20030801", "A", "Purchase", 250000),
+                                                   pro("HSE", "20031001", "R", "Rent", 1200)});
         write("DORI4.BNK", std::vector<BankListRecord>{slot("456", "Savings", "Savings")});
         write("Bank4.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 75)});
         writeValues("05JUL04.mv", "TCL,3.00\r\nXYZ,4.00\r\n");
@@ -144,11 +168,51 @@ protected:
     }
 
     static bool periodKey(const QString& key) { return IsPeriodReportKey(key); }
+    // A list or ledger window's grid: its load gathers and marks what it left out itself.
+    static bool windowKey(const QString& key)
+    {
+        static const QStringList keys{"Deposits", "DepositList", "Property", "PropertyList", "OptList", "OptDateSeq", "BankAC"};
+        return keys.contains(key);
+    }
+    LedgerMode ledgerMode(const QString& key) const
+    {
+        return key.endsWith("List") ? LedgerMode::List : LedgerMode::Report;
+    }
+
+    void buildWindowGrid(const QString& key)
+    {
+        if (key.startsWith("Deposit") || key.startsWith("Property")) {
+            app.report.DepMode = ledgerMode(key) == LedgerMode::List ? QStringLiteral("T") : QStringLiteral("R");
+            std::unique_ptr<Ledger> ledger;
+            if (key.startsWith("Deposit"))
+                ledger = std::make_unique<DepositLedger>(app, sheet);
+            else
+                ledger = std::make_unique<PropertyLedger>(app, sheet);
+            ledger->load();
+            caption = ledger->caption();
+        } else if (key == "OptList") {
+            app.hand.TranListKey = QStringLiteral("OptCodeSeq");
+            OptionList list(app, sheet);
+            list.load();
+        } else if (key == "OptDateSeq") {
+            app.hand.TranListKey = OptDateSeqKey;
+            bool noData = false;
+            ShowDateSeq(app, sheet, noData);
+        } else {
+            app.hand.LastBank = 1;
+            app.hand.BankNames = {"123", "Cheque", "Cheque"};
+            BankLedgerSheet ledger(app, sheet);
+            ledger.load();
+        }
+    }
+    QString caption;
 
     // The report built as its window builds it: its reads gathered, its grid marked.
     void buildReport(const QString& key)
     {
         sheet.clear();
+        if (windowKey(key))
+            return buildWindowGrid(key);
         GridBuildReads reads;
         if (periodKey(key))
             BuildPeriodReport(app, sheet, period, key);
@@ -166,7 +230,17 @@ protected:
         QFile::remove(pdf);
         {
             auto dev = PrintDevice::pdf(pdf);
-            if (key == "BankRep") {
+            if (key.startsWith("Deposit")) {
+                EXPECT_TRUE(PrintDepositReport(app, *dev, sheet, caption, ledgerMode(key)).printed);
+            } else if (key.startsWith("Property")) {
+                EXPECT_TRUE(PrintPropReport(app, *dev, sheet, ledgerMode(key)).printed);
+            } else if (key.startsWith("Opt")) {
+                OptListPrintRange range;
+                range.dateSeq = key == "OptDateSeq";
+                EXPECT_TRUE(PrintOptionList(app, *dev, sheet, range).printed);
+            } else if (key == "BankAC") {
+                EXPECT_TRUE(PrintBankAC(app, *dev, sheet).printed);
+            } else if (key == "BankRep") {
                 SheetPrintOptions o;
                 o.title = "Bank Account Balances";
                 EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
@@ -184,7 +258,14 @@ protected:
         return readPdfWords(pdf);
     }
 
-    QString label(int r) const { return (sheet.textRC(r, 1).trimmed() + " " + sheet.textRC(r, 2).trimmed()).trimmed(); }
+    QString label(int r) const
+    {
+        const QString l = (sheet.textRC(r, 1).trimmed() + " " + sheet.textRC(r, 2).trimmed()).trimmed();
+        for (int c = 3; l.isEmpty() && c <= sheet.maxCol(); ++c)
+            if (!sheet.textRC(r, c).trimmed().isEmpty())
+                return sheet.textRC(r, c).trimmed();
+        return l;
+    }
 };
 
 } // namespace
@@ -200,7 +281,8 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
             EXPECT_FALSE(rowHasNotRead(r)) << r;
     }
     const QMap<QString, QString> noData = {{"DORI3.EQY", "No Trading data"}, {"DORI3.DIV", "No Dividend data"},
-                                           {"DORI3.OPT", "no option data"}};
+                                           {"DORI3.OPT", "no option data"}, {"DORI3.DEP", "No Deposit data"},
+                                           {"DORI3.PRO", "No Property data"}, {"Bank3.b1", "OPENING BALANCE"}};
     for (const Case& c : Cases) {
         SCOPED_TRACE(std::string(c.key) + " with " + c.leftOut + " left out");
         const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.leftOut);
@@ -210,6 +292,7 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
 
         // The grid: the file left out is never shown as one without data, nor a name as a total.
         QStringList notRead, marks, notes;
+        int cells = 0;
         bool says = c.expected.says.isEmpty();
         for (int r = 1; r <= sheet.maxRow(); ++r) {
             for (int col = 1; col <= sheet.maxCol(); ++col) {
@@ -217,6 +300,10 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
                 if (noData.contains(file))
                     EXPECT_FALSE(t.contains(noData[file])) << t.toStdString();
                 says = says || t == c.expected.says;
+                cells += t == NotReadText ? 1 : 0;
+                // A share of the Portfolio Value that leaves a file out carries its mark.
+                if (QString::fromLatin1(c.key).startsWith("Value") && col == 11 && sheet.isNumber(r, col))
+                    EXPECT_EQ(t.endsWith("*"), c.expected.shares) << r << " " << t.toStdString();
                 // A security and a portfolio whose names read as totals are marked as nothing.
                 if (t == "Total Care Ltd")
                     EXPECT_FALSE(sheet.isTotalsRow(r));
@@ -235,13 +322,16 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
         EXPECT_TRUE(says) << c.expected.says.toStdString();
         EXPECT_EQ(notRead, c.expected.notRead);
         EXPECT_EQ(marks, c.expected.marks);
+        if (c.expected.cells > 0)
+            EXPECT_EQ(cells, c.expected.cells);
         if (c.expected.notRead.isEmpty() && c.expected.marks.isEmpty() && c.expected.says.isEmpty()) {
             EXPECT_TRUE(notes.isEmpty());
             continue;
         }
-        ASSERT_EQ(notes, (QStringList{"Left out, as it cannot be read now (neither shown nor counted in any total):",
-                                      QDir::toNativeSeparators(path(file)), "Folder that cannot be reached:",
-                                      QDir::toNativeSeparators(sync)}));
+        const QStringList named{"Left out, as it cannot be read now (neither shown nor counted in any total):",
+                                QDir::toNativeSeparators(path(file)), "Folder that cannot be reached:",
+                                QDir::toNativeSeparators(sync)};
+        ASSERT_EQ(notes, (c.expected.shares ? QStringList{ShareNote} : QStringList()) + named);
 
         // The export: each mark, note and missing figure whole in its own cell.
         const QString csv = QString::fromUtf8(sheetToCsv(sheet, true));

@@ -9,6 +9,7 @@
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include "reflists/BankLedger.h"
 #include "entry/BankPostings.h"
 #include "core/CommitJournal.h"
@@ -23,6 +24,10 @@
 #include "options/OpenContracts.h"
 #include "utilities/Combine.h"
 #include "adjust/ui/IndexUpWindow.h"
+#include "adjust/ui/AdjListWindow.h"
+#include "marketvalues/PriceListSheet.h"
+#include "reflists/BankList.h"
+#include <QListWidget>
 #include "portfolio/VersionCheck.h"
 #include "utilities/CodeChange.h"
 #include "utilities/ui/CodeChgWindow.h"
@@ -552,7 +557,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 // A command of one portfolio read a file behind a link into a folder that is away as empty and
 // wrote from it: a purchase and a withdrawal posted without their ledger, an adjustment, a
 // combination without the dividends, a sale marked off against no parcels, an expiry of no
-// contracts, an as-at copy of nothing that the report then read as the portfolio. Each names
+// contracts, a sort of nothing, an as-at copy of nothing that the report then read as the portfolio. Each names
 // the file and changes nothing, or (the as-at copy) leaves the file for the report, which names it.
 TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNothing)
 {
@@ -606,6 +611,8 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
              error(f, ListBuys(f.env.app, "BHP", "20040701", parcels));
          },
          ""},
+        {"the deposits sorted after an entry", "DORI3.DEP",
+         [](SyncedPortfolio& f) { EXPECT_EQ(SortDeposits(f.env.app).number, FileErr::LeftOut); }, "Deposits not sorted: "},
         {"the open contracts an expiry closes", "DORI3.OPT",
          [&](SyncedPortfolio& f) {
              std::vector<OpenContract> open;
@@ -714,4 +721,61 @@ TEST(LeftOutCommands, AFileThatCannotBeLookedAtIsNamedNeverTakenForNone)
             EXPECT_EQ(QFileInfo(path).isDir(), folder);
             EXPECT_EQ(QFileInfo(path).isSymLink(), !folder);
         }
+}
+
+// A list whose file is behind a link into a folder that is away was shown as one holding
+// nothing ("There are no adjustments for this portfolio", a price list "not found", a bank
+// accounts list made empty through the link): each names the file, and its save writes
+// nothing over it.
+TEST(LeftOutCommands, AListThatCannotReadItsFileNamesItAndNeverSavesOverIt)
+{
+    struct Case {
+        const char* list;
+        const char* file;  // in the data folder, else in the price folder
+        bool prices;
+        std::function<void(SyncedPortfolio&)> run;
+        const char* says;  // what the list shows in place of its lines, where it shows one
+    } cases[] = {
+        {"the bank accounts list", "DORI3.BNK", false,
+         [](SyncedPortfolio& f) {
+             Sheet grid;
+             BankAccountList list(f.env.app, grid);
+             list.load();
+             EXPECT_FALSE(list.save());
+         },
+         nullptr},
+        {"a price list opened", "30JUN04.mv", true,
+         [](SyncedPortfolio& f) {
+             Sheet grid;
+             const FileError e = LoadPriceList(f.root + "pfvals/30JUN04.mv", grid);
+             EXPECT_EQ(e.number, FileErr::LeftOut);
+             ShowFileError(f.env.prompter, e);
+         },
+         nullptr},
+        {"the adjustments list", "DORI3.ADJ", false,
+         [](SyncedPortfolio& f) {
+             AdjList list(f.env.app);
+             ASSERT_EQ(list.List1->count(), 1);
+             EXPECT_EQ(list.List1->item(0)->text(), "Adjustment data in file DORI3.ADJ not read");
+             EXPECT_FALSE(list.alsv_Click());
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        SyncedPortfolio f(QString(), false);
+        const QString link = (c.prices ? f.root + "pfvals/" : f.data) + c.file;
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(f.sync + "/" + c.file, link));
+        c.run(f);
+        const QStringList told = WholeMessages(f.env.prompter);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().startsWith("Left out, as it cannot be read now: " + link + ", behind a link into ")
+                    || told.first().startsWith(link + " cannot be read now, behind a link into "))
+            << told.join("\n---\n").toStdString();
+        for (const QString& t : told)
+            EXPECT_FALSE(t.contains("There are no") || t.contains("not found")) << t.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(f.sync));  // nothing made through the link
+    }
 }

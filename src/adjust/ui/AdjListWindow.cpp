@@ -3,6 +3,8 @@
 #include "reflists/ui/GridRows.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -53,7 +55,13 @@ AdjList::AdjList(App& app, QWidget* parent) : QWidget(parent), app_(app)
             ShowFileError(*app_.prompter, e);
         }
     }
-    if (lines.isEmpty()) {
+    if (lines.isEmpty() && loaded_ && !NoDataIsTrue(app_.prompter, path_, QStringLiteral("Adjustment List"))) {
+        // Behind a link into a folder that is away the trail is not known, never one of none,
+        // and is not saved over.
+        loaded_ = false;
+        placeholder_ = true;
+        List1->addItem(DataNotReadText(QStringLiteral("Adjustment"), path_).trimmed());
+    } else if (lines.isEmpty()) {
         placeholder_ = true;
         List1->addItem(NoAdjustments);
     } else {

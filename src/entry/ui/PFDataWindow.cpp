@@ -19,6 +19,7 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
@@ -1686,7 +1687,9 @@ void PFData::FindFirstInst()
         return;
     }
     if (candidates.empty()) {
-        if (app_.prompter)
+        // Behind a link into a folder that is away the trades are not known to hold none.
+        if (app_.prompter
+            && NoDataIsTrue(app_.prompter, dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()), NoInitialInstalmentTitle))
             app_.prompter->message(NoInitialInstalmentText(b.TrCode), NoInitialInstalmentTitle);
         return;
     }

@@ -12,6 +12,8 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include "portfolio/AsxCodeList.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/FileHelpers.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -175,7 +177,12 @@ void ASXList::ListCodes()
     Sheet& s = SS1->sheet();
     if (!loadCodes())
         return;
-    if (s.maxRow() == 0 && kind_ == CodeListKind::Asx && app_.prompter) {
+    if (s.maxRow() == 0 && !NoDataIsTrue(app_.prompter, dataFile(app_.settings.DataPath, kind_ == CodeListKind::Asx ? AsxCodesFile : MiscCodesFile),
+                                          QStringLiteral("ASX List"))) {
+        // Behind a link into a folder that is away the list is not known: never saved over.
+        loaded_ = false;
+        action(QStringLiteral("axSave"))->setEnabled(false);
+    } else if (s.maxRow() == 0 && kind_ == CodeListKind::Asx && app_.prompter) {
         app_.prompter->message(QStringLiteral("There are no codes in ASX List"), QStringLiteral("ASX List"));
     }
 }

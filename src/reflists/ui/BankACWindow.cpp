@@ -209,6 +209,8 @@ void BankAC::bmExit_Click() { closeWindow(this); }
 void BankAC::bmAR_Click()
 {
     const int n = ledger_.addRow();
+    if (n < 1)
+        return;
     SS1->refresh();
     SS1->setActiveCell(n, BankLedgerSheet::ColDate, false);
     // The new row stands 16th from the top once the grid is longer than 17 rows.

@@ -4,6 +4,7 @@
 #include "reflists/ListFiles.h"
 #include "reflists/ListPrints.h"
 #include "core/App.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
@@ -106,6 +107,8 @@ BrokerH::BrokerH(App& app, QWidget* parent) : QWidget(parent), app_(app)
     if (FileError e = ReadHinFile(app_.pf.HINFile, rows, lines)) {
         loadFailed_ = true;
         ShowFileError(*app_.prompter, e);
+    } else if (lines == 0 && !NoDataIsTrue(app_.prompter, app_.pf.HINFile, HinTitle)) {
+        loadFailed_ = true;  // behind a link into a folder that is away: not known, never saved over
     } else if (lines == 0) {
         app_.prompter->message(QStringLiteral("There are no H.I.N. entries for this portfolio"), HinTitle);
     }
