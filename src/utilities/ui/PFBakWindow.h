@@ -37,7 +37,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QString selectedName() const;
+    // The file the list's selection names: in the source folder, or in a folder it was set aside in.
+    struct Selected {
+        QString folder, name;
+    };
+    static constexpr int AsideFolderRole = Qt::UserRole;
+    static constexpr int AsideNameRole = Qt::UserRole + 1;
+    Selected selected() const;
+    void fillList(const QStringList& names);
+    void relist();
     bool restoring() const;
     void takeBackFocus(QPushButton* pressed);
 
