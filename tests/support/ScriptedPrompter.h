@@ -160,6 +160,14 @@ public:
                 out << r.text;
         return out;
     }
+    // The first message box shown whose text starts with `head`; an empty record when none was.
+    PromptRecord firstStarting(const QString& head) const
+    {
+        for (const auto& r : shown)
+            if (r.kind == PromptRecord::Message && r.text.startsWith(head))
+                return r;
+        return {PromptRecord::Message, {}, {}};
+    }
     const PromptRecord* lastMessage() const
     {
         for (auto it = shown.crbegin(); it != shown.crend(); ++it)

@@ -85,14 +85,7 @@ protected:
         return at < 0 ? QString() : text.mid(at, QStringLiteral("vemo-set-aside-yyyyMMdd-HHmmss").size());
     }
     // The question "From: ... To  : ..." of the last copy of all files (after any about empty files).
-    PromptRecord copyQuestion() const
-    {
-        for (const PromptRecord& p : prompter.shown)
-            if (p.text.startsWith("From: "))
-                return p;
-        ADD_FAILURE() << "no question From/To";
-        return {};
-    }
+    PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
     // The data and backup folders emptied of files.
     void emptyFolders() const
     {

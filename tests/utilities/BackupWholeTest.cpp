@@ -151,6 +151,16 @@ protected:
         if (!app.settings.LimitBanks)
             put(path(QStringLiteral("Bank%1.b2").arg(n)), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400)}));
     }
+    // Portfolios 1 (Growth) and 3 (Family) as a year of use leaves them, backed up whole.
+    void backedUpPortfolios()
+    {
+        clearFolder(data);
+        clearFolder(bak);
+        writeRegister({{1, "Growth"}, {3, "Family"}});
+        usedPortfolio(1, false);
+        usedPortfolio(3, false);
+        completes(copyAll(data, bak), prompter);
+    }
     // The end-of-year clearance of the selected portfolio, every section, all transactions.
     void clearance()
     {
@@ -212,14 +222,7 @@ protected:
                              [](const PromptRecord& p) { return p.buttons == MsgButtons::YesNoEscapeKeeps; });
     }
     // The last copy's question "From: ... To  : ...".
-    PromptRecord copyQuestion() const
-    {
-        for (const PromptRecord& p : prompter.shown)
-            if (p.text.startsWith("From: "))
-                return p;
-        ADD_FAILURE() << "no question From/To";
-        return {};
-    }
+    PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
     // `part` whole in a message's text or its detail (a long line is shortened in the text).
     static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
     // A copy that completes: nothing passed over or held back, nothing called damaged but by the
@@ -270,15 +273,10 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
     for (const bool shared : {false, true})
         for (const Way& way : ways) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
-            clearFolder(data);
-            clearFolder(bak);
             app.settings.DataPath = data;
             app.settings.LimitBanks = shared;
-            writeRegister({{1, "Growth"}, {3, "Family"}});
-            usedPortfolio(1, false);
-            usedPortfolio(3, false);
+            backedUpPortfolios();
             selectState(3, "Family");
-            completes(copyAll(data, bak), prompter);
             const QByteArray dividends = get(bak + "DORI3.DIV");
 
             way.clear();
@@ -432,12 +430,7 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                         enteredSince();
                     }
                 } else {
-                    clearFolder(data);
-                    clearFolder(bak);
-                    writeRegister({{1, "Growth"}, {3, "Family"}});
-                    usedPortfolio(1, false);
-                    usedPortfolio(3, false);
-                    ASSERT_FALSE(copyAll(data, bak).error);
+                    backedUpPortfolios();
                     buy(1, "WBC", "20050302");  // entered since, in another portfolio
                     buy(3, "NAB", "20050301");
                     put(dataFile(from, "DORI3.EQY"), "");
@@ -507,12 +500,7 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(bad.what, c.what).toStdString());
             app.settings.LimitBanks = c.shared;
             const QString from = c.restore ? bak : data, to = c.restore ? data : bak;
-            clearFolder(data);
-            clearFolder(bak);
-            writeRegister({{1, "Growth"}, {3, "Family"}});
-            usedPortfolio(1, false);
-            usedPortfolio(3, false);
-            ASSERT_FALSE(copyAll(data, bak).error);
+            backedUpPortfolios();
             if (c.intoEmpty)
                 clearFolder(to);
             else
@@ -628,12 +616,7 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(shape.what, answer, shared ? "a shared bank list" : "own bank lists")
                                  .toStdString());
                 app.settings.LimitBanks = shared;
-                clearFolder(data);
-                clearFolder(bak);
-                writeRegister({{1, "Growth"}, {3, "Family"}});
-                usedPortfolio(1, false);
-                usedPortfolio(3, false);
-                completes(copyAll(data, bak), prompter);
+                backedUpPortfolios();
                 buy(3, "NAB", "20050301");  // a trade saved since
                 const QString from = shape.restore ? bak : data, to = shape.restore ? data : bak;
                 const QString file = QString::fromLatin1(shape.file);

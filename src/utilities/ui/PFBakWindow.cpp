@@ -80,7 +80,8 @@ PFBak::PFBak(App& app, QWidget* parent) : QDialog(parent), app_(app)
     fillList(names);
     if (File1->count() > 0)
         File1->setCurrentRow(0);
-    else if (restoring())
+    // What copies set aside is no backup: the folder locations are asked for all the same.
+    if (names.isEmpty() && restoring())
         NothingToRestore = true;
     if (NothingToRestore)
         app_.prompter->message(NothingToRestoreText(app_.settings.PFBakPath), QStringLiteral("Restore Files"));

@@ -1,6 +1,7 @@
 #pragma once
-// Backup and restore of the data files: the source folder's files listed, the selected one or
-// all of them copied to the destination folder. The menu command sets the direction.
+// Backup and restore of the data files: the source folder's files listed (in a restore, the
+// files copies set aside after them), the selected one or all of them copied to the destination
+// folder. The menu command sets the direction.
 #include "core/WindowSetup.h"
 #include <QDialog>
 
