@@ -1052,12 +1052,13 @@ private:
             return;
         const ListedNames names = portfolioNames(c_, from_);
         QStringList lines;
-        bool tied = false;  // a file of portfolios tied by the bank accounts they share
+        bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
         for (Item* item : stakes) {
             const Look kept = lookAt(item->plan.keep);
             lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, kept.size), c_.intoData,
                                      names);
             tied = tied || item->group == QLatin1String("*");
+            ofPortfolio = ofPortfolio || !item->group.isEmpty();
         }
         const ListMessage q = MakeListMessage(
             c_.intoData ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names "
@@ -1066,14 +1067,16 @@ private:
                                          "data:\n"),
             lines,
             QStringLiteral("\n\n") + EmptyFileHint + QStringLiteral("\n\n")
-                + (c_.intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them, %1; No puts the empty files in "
+                + (c_.intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in "
                                                 "their places, each of those files set aside first in the folder %2 of the "
                                                 "data folder.")
-                               : QStringLiteral("Keep the backup's copies? Yes keeps them, %1; No puts the empty files in "
+                               : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in "
                                                 "their places, each copy set aside first in the folder %2 of the backup "
                                                 "folder."))
-                      .arg(tied ? QStringLiteral("and the portfolios and the bank accounts they share are left as they are")
-                                : QStringLiteral("each with the other files of its portfolio left as they are"),
+                      .arg(tied           ? QStringLiteral(", and the portfolios and the bank accounts they share are left as "
+                                                           "they are")
+                           : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                                          : QString(),
                            keptFolder_),
             ListLayout::Lines);
         if (ask_.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps,
@@ -1082,10 +1085,8 @@ private:
             return;
         for (size_t i = 0; i < stakes.size(); ++i) {
             Refusal& kept = stakes[i]->plan.refusal;
-            kept = {lines[qsizetype(i)],
-                    c_.intoData ? QStringLiteral("the data folder's is kept.") : QStringLiteral("the backup's copy is kept."),
-                    c_.intoData ? QStringLiteral("the data folder's was kept.") : QStringLiteral("the backup's copy was kept."),
-                    true, Refusal::Why::Kept};
+            kept = {lines[qsizetype(i)], QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true,
+                    Refusal::Why::Kept};
             r_.kept << stakes[i]->name;
             if (holding_.contains(stakes[i]->group))
                 held_ << stakes[i]->group;
@@ -1502,7 +1503,7 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
         const QString when = made.isValid() ? made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : aside;
         const QString kept = dataFile(f, aside) + QLatin1Char('/');
         for (const QString& name : ListCopyFiles(kept))
-            out.push_back({kept, name, QStringLiteral("%1 (set aside %2 in %3)").arg(name, when, where)});
+            out.push_back({kept, name, QStringLiteral("%1 (set aside %2, %3)").arg(name, when, where)});
     }
     return out;
 }

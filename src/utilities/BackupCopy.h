@@ -51,9 +51,9 @@ inline const QString SetAsideFolderPrefix = QStringLiteral("vemo-set-aside-");
 struct SetAsideFile {
     QString folder;  // the set-aside folder, ending in "/"
     QString name;
-    QString shown;   // "DORI3.EQY (set aside 16/12/2026 07:09:44 in the backup folder)"
+    QString shown;   // "DORI3.EQY (set aside 16/12/2026 07:09:44, backup folder)"
 };
-// The files of the set-aside folders in `folder` (called `where` in the list: "the backup folder"),
+// The files of the set-aside folders in `folder` (called `where` in the list: "backup folder"),
 // the latest folder first, each folder's files by name.
 std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where);
 

@@ -635,8 +635,16 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
                 EXPECT_FALSE(r.error);
                 const bool tied = shared && file != "PFHEAD.JUV";
+                // What Yes leaves as it is with the copy it keeps.
+                EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                            : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
+                                                     "are left as they are; No"
+                                                   : "? Yes keeps them, each with the other files of its portfolio left as "
+                                                     "they are; No"))
+                    << q.text.toStdString();
                 if (keep) {
                     EXPECT_EQ(r.kept, QStringList{file});
+                    EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."});
                     EXPECT_EQ(get(dataFile(to, file)), held);
                     EXPECT_TRUE(r.setAside.isEmpty());
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
@@ -685,8 +693,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 // aside, which the restore window lists.
                 QString source = bak;
                 if (!keep) {
-                    const std::vector<SetAsideFile> listed = ListSetAsideFiles(
-                        shape.restore ? data : bak, shape.restore ? "the data folder" : "the backup folder");
+                    const std::vector<SetAsideFile> listed =
+                        ListSetAsideFiles(shape.restore ? data : bak, shape.restore ? "data folder" : "backup folder");
                     ASSERT_EQ(listed.size(), 1u);
                     EXPECT_EQ(listed[0].name, file);
                     EXPECT_TRUE(listed[0].shown.startsWith(file + " (set aside ")) << listed[0].shown.toStdString();

@@ -119,8 +119,8 @@ void PFBak::fillList(const QStringList& names)
     File1->addItems(names);
     if (!restoring())
         return;
-    for (const auto& [folder, where] : {std::pair{from_, QStringLiteral("the backup folder")},
-                                        std::pair{to_, QStringLiteral("the data folder")}})
+    for (const auto& [folder, where] : {std::pair{from_, QStringLiteral("backup folder")},
+                                        std::pair{to_, QStringLiteral("data folder")}})
         for (const SetAsideFile& f : ListSetAsideFiles(folder, where)) {
             auto* item = new QListWidgetItem(f.shown, File1);
             item->setData(AsideFolderRole, f.folder);

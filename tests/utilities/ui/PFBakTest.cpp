@@ -306,8 +306,8 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList rows;
     for (int i = 0; i < w.File1->count(); ++i)
         rows << w.File1->item(i)->text();
-    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44 in the backup folder)",
-                                 "DORI1.EQY (set aside 16/12/2026 07:09:44 in the data folder)"}));
+    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44, backup folder)",
+                                 "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder)"}));
 
     w.File1->setFocus();
     QTest::keyClick(w.File1, Qt::Key_End);
@@ -337,6 +337,6 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList after;
     for (int i = 0; i < again->File1->count(); ++i)
         after << again->File1->item(i)->text();
-    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .* in the data folder\\)$")).size(), 1)
+    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\)$")).size(), 1)
         << after.join(" | ").toStdString();
 }
