@@ -36,7 +36,7 @@ QString NameTheProgramReads(const QStringList& sameButCase);
 bool IsProgramWorkFile(const QString& name);
 
 // Why no copy can be made from one folder to the other (the same folder, or one inside the
-// other); empty when it can.
+// other, but for a set-aside folder of `to` itself, whose files come back into it); empty when it can.
 QString FolderPairRefusal(const QString& from, const QString& to);
 
 // The record length of a data file by its name (DORI7.EQY: 192, PFHEAD.JUV: 62, ...); 0 for a

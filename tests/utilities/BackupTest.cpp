@@ -130,15 +130,19 @@ TEST_F(Backup, OnlyVisibleDataFilesAndLinksAreListedInNameOrder)
 
 TEST_F(Backup, TheSameFolderOrOneInsideTheOtherIsRefused)
 {
-    QDir(root.path()).mkpath("pfdata/bak");
+    QDir(root.path()).mkpath("pfdata/bak/vemo-set-aside-20261216-070944");
+    QDir(root.path()).mkpath("pfdata/vemo-set-aside-20261216-070944");
     QFile::link(data, root.path() + "/datalink");
     const std::pair<QString, QString> refused[] = {
         {data, data}, {data, root.path() + "/pfdata"}, {data, data + "bak/"}, {data + "bak/", data},
         {data, root.path() + "/datalink/"}, {data, root.path() + "/pfdata/./"}, {data, ""},
+        {data, data + "vemo-set-aside-20261216-070944/"}, {data + "bak/vemo-set-aside-20261216-070944/", data},
     };
     for (const auto& [from, to] : refused)
         EXPECT_FALSE(FolderPairRefusal(from, to).isEmpty()) << from.toStdString() << " -> " << to.toStdString();
     EXPECT_EQ(FolderPairRefusal(data, bak), "");
+    // A file set aside in a folder of the data folder comes back into it.
+    EXPECT_EQ(FolderPairRefusal(data + "vemo-set-aside-20261216-070944/", data), "");
     EXPECT_EQ(FolderPairRefusal(data, root.path() + "/pfdatabak/"), "");  // a name that only begins alike
 }
 

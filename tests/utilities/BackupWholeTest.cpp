@@ -395,6 +395,12 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
                                                              "folder's portfolios: " + openedSince() + ". They are set aside "
                                                              "in the folder vemo-set-aside-"))
                 << prompter.shown.front().text.toStdString();
+            // The ledger opened since is listed by the restore window, and comes back from there.
+            const std::vector<SetAsideFile> listed = ListSetAsideFiles(data, "data folder");
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(listed[0].name, openedSince());
+            EXPECT_TRUE(CopySelectedFile(app, listed[0].folder, data, openedSince()));
+            EXPECT_EQ(get(path(openedSince())), entered[openedSince()]);
         }
 }
 
