@@ -859,6 +859,23 @@ const QString EmptyFileHint = QStringLiteral(
     "sync tool, another program's crash, or a stick pulled out without ejecting it) may be damaged, and the copy "
     "that holds data may be the only good one.");
 
+// The one question about the empty files `lines` names beside copies holding data: Yes keeps the
+// copies (`withThem` says what it leaves as it is with them), No sets them aside in `keptFolder`.
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, const QString& withThem, const QString& keptFolder)
+{
+    return MakeListMessage(
+        intoData ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
+                 : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n"),
+        lines,
+        QStringLiteral("\n\n") + EmptyFileHint + QStringLiteral("\n\n")
+            + (intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their "
+                                         "places, each of those files set aside first in the folder %2 of the data folder.")
+                        : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their "
+                                         "places, each copy set aside first in the folder %2 of the backup folder."))
+                  .arg(withThem, keptFolder),
+        ListLayout::Lines);
+}
+
 // The portfolios' names as the data folder's portfolio list gives them, and as the backup's does.
 struct ListedNames {
     PortfolioNames data, backup;
@@ -1060,25 +1077,10 @@ private:
             tied = tied || item->group == QLatin1String("*");
             ofPortfolio = ofPortfolio || !item->group.isEmpty();
         }
-        const ListMessage q = MakeListMessage(
-            c_.intoData ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names "
-                                         "hold data:\n")
-                        : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold "
-                                         "data:\n"),
-            lines,
-            QStringLiteral("\n\n") + EmptyFileHint + QStringLiteral("\n\n")
-                + (c_.intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in "
-                                                "their places, each of those files set aside first in the folder %2 of the "
-                                                "data folder.")
-                               : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in "
-                                                "their places, each copy set aside first in the folder %2 of the backup "
-                                                "folder."))
-                      .arg(tied           ? QStringLiteral(", and the portfolios and the bank accounts they share are left as "
-                                                           "they are")
-                           : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
-                                          : QString(),
-                           keptFolder_),
-            ListLayout::Lines);
+        const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+            : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                                      : QString();
+        const ListMessage q = emptyFilesQuestion(lines, c_.intoData, withThem, keptFolder_);
         if (ask_.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps,
                                  MsgIcon::Exclamation)
             == MsgAnswer::No)
