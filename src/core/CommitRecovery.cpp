@@ -1061,6 +1061,14 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         } else {
             FileError err;
             text = readAll(p.journal, &err);
+            if (err && !setAside) {
+                // A read that fails (a failing disk) tells nothing of the record: never taken for a
+                // damaged one. The change waits, every file as it is, for a later try.
+                r.outcome = CommitRecovery::Outcome::Failed;
+                r.problems << QStringLiteral("Its record %1 cannot be read now (%2)")
+                                  .arg(QDir::toNativeSeparators(p.journal), err.reason.isEmpty() ? err.description : err.reason);
+                return r;
+            }
             if (err)
                 why = err.description;
             else
@@ -1187,6 +1195,32 @@ void partFromFile(const QString& copy, const QString& file)
         (void)flushFolder(folderOf(copy));
 }
 
+// Why the file at `path` cannot be read through now, by the system's reason; empty when it can,
+// or when nothing readable stands there (no file, a folder).
+QString readFailure(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    int e = fd < 0 ? errno : 0;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    while (fd >= 0) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            e = errno;
+        if (n <= 0)
+            break;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!e)
+        return {};
+    const FileError err = errorForErrno(e, path, QStringLiteral("read"));
+    return QStringLiteral("%1 cannot be read now (%2)").arg(QDir::toNativeSeparators(path), err.reason);
+}
+
 // A set-aside's journal as the files stand: which hold the new content, which the old, which
 // neither; and whether its kept copies can make every file new, or every file old. Nothing is
 // looked at further where a folder of it cannot be reached or written (nullopt).
@@ -1210,6 +1244,23 @@ std::optional<SetAsideReview> reviewOf(const Places& p, const LeftAside& a, Jour
     SetAsideReview rv;
     rv.kept = a.kept;
     rv.state = described(*j);
+    // A file or copy that cannot be read now (a failing disk) tells nothing of what it holds: the
+    // change is neither judged nor settled, every copy kept, till a start can read them all.
+    for (const JournalEntry& e : entries)
+        for (const QString& path : {e.targetPath(), copyNow(e, e.keep, a.kept), copyNow(e, e.tmp, a.kept)})
+            if (const QString why = readFailure(path); !why.isEmpty())
+                rv.unread << why;
+    if (!rv.unread.isEmpty()) {
+        rv.state.problems << rv.unread;
+        for (const JournalEntry& e : entries)
+            for (const QString& copy : {copyNow(e, e.keep, a.kept), copyNow(e, e.tmp, a.kept)})
+                if (!copy.isEmpty())
+                    rv.state.setAside << QDir::toNativeSeparators(copy) + QStringLiteral(": a copy of ")
+                            + QDir::toNativeSeparators(e.targetPath());
+        if (out)
+            *out = *j;
+        return rv;
+    }
     rv.canFinish = rv.canUndo = true;
     for (const JournalEntry& e : entries) {
         const QString target = e.targetPath();
@@ -1443,6 +1494,12 @@ CommitRecovery settleSetAside(const QString& journalFolder, const QStringList& o
         const std::optional<SetAsideReview> rv = reviewOf(p, a, &j);
         if (!rv)
             return r;
+        if (!rv->unread.isEmpty()) {
+            // What cannot be read is never settled, nor told as settled for good.
+            r = rv->state;
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
+        }
         if (way == SettleWay::Leave) {
             // Told once: it stays set aside as any other, its copies kept.
             r = rv->state;

@@ -59,7 +59,8 @@ struct CommitRecovery {
 
 // Run at start-up before any data file is read, with the one-copy lock held. An interrupted
 // commit's journal in `journalFolder` is rolled forward or back, unless a file it names holds
-// neither its old content nor its new (`changed`: nothing is touched); a journal may name files of
+// neither its old content nor its new (`changed`: nothing is touched), or the journal cannot be
+// read now (Failed, nothing touched, kept for a later try); a journal may name files of
 // `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved, a
 // file's link followed, through a folder not there now too). A journal that names a folder not
 // there now, or one that shows no trace of its files (an empty mount point, a folder made again),
@@ -101,6 +102,10 @@ struct SetAsideReview {
     // Every file holds its new content already: the change is complete, and Finish only removes
     // its copies, as a start does for a journal it finds complete.
     bool whole = false;
+    // The files and copies of it that cannot be read now ("path cannot be read now (reason)"):
+    // while any is, nothing is judged (neither way offered) and nothing settled; a later start
+    // looks again.
+    QStringList unread;
 };
 
 // The set-asides of `journalFolder` (with the folders a change may reach, as recoverCommit) that
@@ -122,7 +127,8 @@ enum class SettleWay {
 // marked settled, and its copies, marks, lists and folders go, the journal last (a stop there
 // leaves them for the next start's review to remove). Outcome Completed or Undone (journalLeft
 // where something could not be removed yet), or Failed (nothing more done, `problems` says why,
-// which files hold what); Nothing when the set-aside is not one reviewSetAsides gives.
+// which files hold what; so for any way while a file or copy of it cannot be read); Nothing when
+// the set-aside is not one reviewSetAsides gives.
 CommitRecovery settleSetAside(const QString& journalFolder, const QStringList& otherFolders, const QString& kept,
                               SettleWay way);
 

@@ -316,7 +316,12 @@ RecoveryMessage SetAsideReviewText(const files::SetAsideReview& rv)
                             "every folder of it can be reached again")
                  .arg(changeOf(r), what);
     const QString mix = mixText(r);
-    if (!rv.canFinish && !rv.canUndo) {
+    if (!rv.unread.isEmpty()) {
+        m.text += QStringLiteral(", but what its files or copies hold cannot be read now.");
+        addProblems(m, r);
+        m.text += QStringLiteral("\nNo file has been changed, and its copies stay kept, listed in the details; the next "
+                                 "start looks at it again.");
+    } else if (!rv.canFinish && !rv.canUndo) {
         m.text += QStringLiteral(", but it can be neither completed nor undone from its kept copies");
         if (!mix.isEmpty())
             m.text += QStringLiteral(": ") + mix;
@@ -406,6 +411,12 @@ void ReviewSetAsideChanges(App& app, QStringList& later)
             continue;
         }
         const RecoveryMessage m = SetAsideReviewText(rv);
+        if (!rv.unread.isEmpty()) {
+            // Told, and looked at again at the next start: a read that failed settles nothing.
+            app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
+            later << rv.kept;
+            continue;
+        }
         if (!rv.canFinish && !rv.canUndo) {
             app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
             const files::CommitRecovery left = files::settleSetAside(data, others, rv.kept, files::SettleWay::Leave);

@@ -28,8 +28,11 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -162,7 +165,9 @@ QString ProgramSpelling(const QString& name)
                                       QStringLiteral("PFHead.BAK")};
     for (const Form& f : forms)
         if (const QRegularExpressionMatch m = f.pattern.match(name); m.hasMatch())
-            return f.spelling.arg(m.captured(1), f.spelling.contains(QLatin1String("DORI")) ? m.captured(2).toUpper() : m.captured(2));
+            return !f.spelling.contains(QLatin1String("%2"))
+                ? f.spelling.arg(m.captured(1))
+                : f.spelling.arg(m.captured(1), f.spelling.contains(QLatin1String("DORI")) ? m.captured(2).toUpper() : m.captured(2));
     for (const QString& f : fixed)
         if (f.compare(name, Qt::CaseInsensitive) == 0)
             return f;
@@ -197,41 +202,67 @@ QString FolderPairRefusal(const QString& from, const QString& to)
 {
     const QString a = realFolder(from);
     const QString b = realFolder(to);
-    if (folderForm(from).isEmpty() || folderForm(to).isEmpty() || inside(a, b) || inside(b, a))
+    // A folder a copy set files aside in is the one folder inside another that a file comes back from.
+    const bool setAsideThere = QFileInfo(a).fileName().startsWith(SetAsideFolderPrefix) && QFileInfo(a).absolutePath() == b;
+    if (folderForm(from).isEmpty() || folderForm(to).isEmpty() || (inside(a, b) && !setAsideThere) || inside(b, a))
         return QStringLiteral("The files cannot be copied from %1 to %2: the two folders must be different "
                               "folders, neither inside the other. Check the directory paths option.")
             .arg(folderForm(from), folderForm(to));
     return {};
 }
 
-int RecordLengthOfFile(const QString& name)
+namespace {
+
+// What a data file holds, by its name: its record length (0 for a file not of records), what the
+// user calls it, and what its records are.
+struct FileKind {
+    QRegularExpression pattern;
+    int length = 0;
+    QString what, one, many;  // "trades file", "trade", "trades"
+};
+
+const FileKind* kindOf(const QString& name)
 {
-    struct Rule {
-        QRegularExpression pattern;
-        int length;
-    };
     // Made once: a backup asks for every file it copies.
-    static const std::vector<Rule> rules = [] {
-        const std::pair<const char*, int> given[] = {
-            {"DORI\\d+\\.EQY", EqyRecord::Length},   {"DORI\\d+\\.DIV", DivRecord::Length},
-            {"DORI\\d+\\.OPT", OptRecord::Length},   {"DORI\\d+\\.DEP", DepRecord::Length},
-            {"DORI\\d+\\.PRO", ProRecord::Length},   {"DORI\\d+\\.BNK", BankListRecord::Length},
-            {"DORI\\d+\\.SRN", SrnRecord::Length},   {"PFHEAD\\.JUV", PFHeadRecord::Length},
-            {"ASXCodes\\.lst", AsxRecord::Length},   {"MisCodes\\.DAT", MiscRecord::Length},
-            {"BankList\\.Dat", BankListRecord::Length}, {"Bank\\d+\\.b\\d+", BankTxRecord::Length},
-            {"Bank\\d+\\.Dat", BankTxRecord::Length},
+    static const std::vector<FileKind> kinds = [] {
+        const struct {
+            const char* pattern;
+            int length;
+            const char *what, *one, *many;
+        } given[] = {
+            {"DORI\\d+\\.EQY", EqyRecord::Length, "trades file", "trade", "trades"},
+            {"DORI\\d+\\.DIV", DivRecord::Length, "dividends file", "dividend", "dividends"},
+            {"DORI\\d+\\.OPT", OptRecord::Length, "options file", "option entry", "option entries"},
+            {"DORI\\d+\\.DEP", DepRecord::Length, "deposits file", "deposit entry", "deposit entries"},
+            {"DORI\\d+\\.PRO", ProRecord::Length, "property file", "property entry", "property entries"},
+            {"DORI\\d+\\.BNK", BankListRecord::Length, "bank accounts list", "bank account", "bank accounts"},
+            {"DORI\\d+\\.SRN", SrnRecord::Length, "holder numbers file", "holder number", "holder numbers"},
+            {"PFHEAD\\.JUV", PFHeadRecord::Length, "portfolio list", "portfolio", "portfolios"},
+            {"ASXCodes\\.lst", AsxRecord::Length, "security code list", "code", "codes"},
+            {"MisCodes\\.DAT", MiscRecord::Length, "other codes list", "code", "codes"},
+            {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
+            {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
+            {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
         };
-        std::vector<Rule> out;
-        for (const auto& [pattern, length] : given)
-            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(pattern)),
+        std::vector<FileKind> out;
+        for (const auto& g : given)
+            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(g.pattern)),
                                               QRegularExpression::CaseInsensitiveOption),
-                           length});
+                           g.length, QLatin1String(g.what), QLatin1String(g.one), QLatin1String(g.many)});
         return out;
     }();
-    for (const Rule& r : rules)
-        if (r.pattern.match(name).hasMatch())
-            return r.length;
-    return 0;
+    for (const FileKind& k : kinds)
+        if (k.pattern.match(name).hasMatch())
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+int RecordLengthOfFile(const QString& name)
+{
+    const FileKind* k = kindOf(name);
+    return k ? k->length : 0;
 }
 
 namespace {
@@ -283,15 +314,20 @@ private:
     QHash<QString, Look> looks_;
 };
 
+// "1,152 bytes", "1 trade".
+QString countOf(qint64 n, const QString& one, const QString& many)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
 // "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
 QString sizeAndDate(const Look& l)
 {
-    QString digits = QString::number(l.size);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return QStringLiteral("%1 %2, %3")
-        .arg(digits, l.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
-             QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    return countOf(l.size, QStringLiteral("byte"), QStringLiteral("bytes")) + QStringLiteral(", ")
+        + QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
 // The content of a source file already looked at: opened without waiting and checked on the
@@ -319,23 +355,62 @@ bool readsWhole(const QString& path, FileError* err)
     return !*err;
 }
 
+// "5 trades", "3 portfolios", "1,152 bytes": what a file of `size` bytes holds, as the user counts
+// it (the portfolio list by the portfolios it names, read from it).
+QString holdsText(const QString& path, const QString& name, qint64 size)
+{
+    const FileKind* k = kindOf(name);
+    if (!k || k->length == 0 || size % k->length != 0)
+        return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
+    qint64 n = size / k->length;
+    if (k->length == PFHeadRecord::Length && name.compare(PFHeadFile, Qt::CaseInsensitive) == 0) {
+        FileError err;
+        const QByteArray bytes = readLooked(path, &err);
+        if (err || bytes.size() != size)
+            return countOf(n, QStringLiteral("record"), QStringLiteral("records"));
+        n = 0;
+        for (qsizetype at = 0; at + PFHeadRecord::Length <= bytes.size(); at += PFHeadRecord::Length)
+            if (!PFHeadRecord::decode(QByteArrayView(bytes).sliced(at, PFHeadRecord::Length)).PortName.isBlank())
+                ++n;
+    }
+    return countOf(n, k->one, k->many);
+}
+
+// The portfolios' names as the portfolio list of `folder` gives them, by number; blank where it
+// names none, and all blank where it cannot be read.
+using PortfolioNames = std::array<QString, MaxPortfolios + 1>;
+PortfolioNames namesListedIn(const QString& folder)
+{
+    PortfolioNames out;
+    FileError err;
+    const QByteArray bytes = readLooked(files::resolve(dataFile(folder, PFHeadFile)), &err);
+    for (qsizetype n = 1; !err && n <= MaxPortfolios && n * PFHeadRecord::Length <= bytes.size(); ++n)
+        out[size_t(n)] = PFHeadRecord::decode(QByteArrayView(bytes).sliced((n - 1) * PFHeadRecord::Length, PFHeadRecord::Length))
+                             .PortName.trimmed();
+    return out;
+}
+
 // Why a file is passed over, and what becomes of it: said in the question before anything is
 // copied, and again after.
 struct Refusal {
+    // What the way on is: the same command once the file can be read; none from these folders
+    // (a file damaged); or the user's own choice, asked again at the next copy of all files.
+    enum class Why { Other, Unread, Damaged, Kept };
     QString reason;
     QString now, then;  // "it is not copied." and "it was not copied."
     // Its portfolio's other files are left as they are with it where the destination holds any of
     // them (every refusal but that of a name the program does not read, whose file is copied under
     // the name it reads).
     bool holdsPortfolio = true;
+    Why why = Why::Other;
     bool isEmpty() const { return reason.isEmpty(); }
     QString before() const { return reason + QStringLiteral("; ") + now; }
     QString after() const { return reason + QStringLiteral("; ") + then; }
 };
 
-Refusal notCopied(const QString& reason, bool holdsPortfolio = true)
+Refusal notCopied(const QString& reason, bool holdsPortfolio = true, Refusal::Why why = Refusal::Why::Other)
 {
-    return {reason, QStringLiteral("it is not copied."), QStringLiteral("it was not copied."), holdsPortfolio};
+    return {reason, QStringLiteral("it is not copied."), QStringLiteral("it was not copied."), holdsPortfolio, why};
 }
 
 Refusal notReplaced(const QString& reason)
@@ -488,7 +563,7 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
         return p;
     }
     if (s.link && !s.file) {
-        p.refusal = notCopied(brokenLinkReason(p.src));
+        p.refusal = notCopied(brokenLinkReason(p.src), true, Refusal::Why::Unread);
         return p;
     }
     if (!s.file) {
@@ -498,7 +573,15 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
     const int length = RecordLengthOfFile(sourceName);
     if (length > 0 && s.size % length != 0) {
         p.refusal = notCopied(QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
-                                  .arg(p.src, QString::number(s.size), QString::number(length)));
+                                  .arg(p.src, QString::number(s.size), QString::number(length)),
+                              true, Refusal::Why::Damaged);
+        // A data file damaged so: the backup's whole copy, where it holds one, is the way back.
+        if (!c.intoData && d.file && d.size > 0 && d.size % length == 0) {
+            p.refusal.now = QStringLiteral("it is not copied, and the backup's copy, which holds %1, stays: Restore Data "
+                                           "From Backup brings it back with Restore Selected File.")
+                                .arg(holdsText(p.dst, destinationName, d.size));
+            p.refusal.then = QString(p.refusal.now).replace(QStringLiteral("it is not copied"), QStringLiteral("it was not copied"));
+        }
         return p;
     }
     // Anything in the destination's place that is not a file or a link is left as it is.
@@ -632,6 +715,9 @@ ListMessage extrasNote(const QStringList& names, bool intoData, const QString& k
                                .arg(keptFolder));
 }
 
+// The way back for whatever a copy sets aside.
+const QString BringBackNote = QStringLiteral("Restore Data From Backup lists them, and Restore Selected File brings each back.");
+
 // What a copy set aside: every file goes into the one folder, named once.
 ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
 {
@@ -642,13 +728,13 @@ ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
         kept << QFileInfo(path).fileName();
     return JoinListMessages(MakeListMessage(QStringLiteral("\n\nSet aside in the folder "),
                                             {QDir::toNativeSeparators(keptFolder)}, QStringLiteral(": ")),
-                            MakeListMessage({}, kept, QStringLiteral(".")));
+                            MakeListMessage({}, kept, QStringLiteral(". ") + BringBackNote));
 }
 
 // A name for the folder a copy sets files aside in that the folder does not hold yet.
 QString freshAsideName(files::FolderIndex& folder)
 {
-    const QString stamp = QStringLiteral("vemo-set-aside-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = SetAsideFolderPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stamp;
     for (int n = 2; !folder.names().matching(name).isEmpty(); ++n)
         name = QStringLiteral("%1-%2").arg(stamp).arg(n);
@@ -742,18 +828,86 @@ FileError foldersRead(Prompter& ask, const files::FolderListing& source, const Q
     return err;
 }
 
-// The way on from a copy that passes files over, the window's own commands, said before the lists
-// of what is passed over (which a long list may carry into the details).
-ListMessage wayForward(bool intoData, bool done)
+// The way on from a copy that passes files over, said before the lists of what is passed over
+// (which a long list may carry into the details): only ways that work from the window the user
+// is in, for the files there are (a damaged file's own line says whether a copy brings it back).
+ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held)
 {
-    const QString head = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back. ")
-                              : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back. ");
-    return {head
-                + (intoData ? QStringLiteral("Restore Selected File brings back one file at a time: a file of a portfolio "
-                                             "left as it is, or one that could not be read, once it can be.")
-                            : QStringLiteral("Backup Selected File copies one file at a time; Restore Selected File brings "
-                                             "back the backup's copy of a data file that cannot be read or is damaged.")),
-            {}};
+    QStringList ways;
+    if (unread)
+        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file that could not be read, once it can be.")
+                          : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
+    if (kept)
+        ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
+                          : QStringLiteral("Backup all files asks again about each empty file of the data folder; Restore "
+                                           "Data From Backup brings back the backup's copy with Restore Selected File."));
+    if (held)
+        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
+                          : QStringLiteral("Backup Selected File copies a file of a portfolio left as it is, alone."));
+    QString text = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back.")
+                        : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back.");
+    if (!ways.isEmpty())
+        text += QLatin1Char(' ') + ways.join(QLatin1Char(' '));
+    return {text, {}};
+}
+
+// What tells an empty file the program left from one damaged, said beside every question that
+// offers to copy an empty file over a copy holding data.
+const QString EmptyFileHint = QStringLiteral(
+    "The program leaves a file empty when an end-of-year clearance removes all its entries, when a portfolio is named "
+    "or duplicated, and when every entry of a file is deleted; an empty file that was not emptied so (cut short by a "
+    "sync tool, another program's crash, or a stick pulled out without ejecting it) may be damaged, and the copy "
+    "that holds data may be the only good one.");
+
+// The one question about the empty files `lines` names beside copies holding data: Yes keeps the
+// copies (`withThem` says what it leaves as it is with them), No sets them aside in `keptFolder`.
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, const QString& withThem, const QString& keptFolder)
+{
+    return MakeListMessage(
+        intoData ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
+                 : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n"),
+        lines,
+        QStringLiteral("\n\n") + EmptyFileHint + QStringLiteral("\n\n")
+            + (intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their "
+                                         "places, each of those files set aside first in the folder %2 of the data folder.")
+                        : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their "
+                                         "places, each copy set aside first in the folder %2 of the backup folder."))
+                  .arg(withThem, keptFolder),
+        ListLayout::Lines);
+}
+
+// The portfolios' names as the data folder's portfolio list gives them, and as the backup's does.
+struct ListedNames {
+    PortfolioNames data, backup;
+};
+ListedNames portfolioNames(const CopyContext& c, const QString& from)
+{
+    return {namesListedIn(c.intoData ? c.toFound : from), namesListedIn(c.intoData ? from : c.toFound)};
+}
+
+// "Main Shares (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's
+// copy holds 5 trades": an empty file of the source beside the destination's copy of `name`
+// that holds `held`, with the portfolio it belongs to as the portfolio lists name it (both, where
+// they differ: a number freed and filled again).
+QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names)
+{
+    QString who;
+    if (const int n = PortfolioOfFile(name); n > 0 && n <= MaxPortfolios) {
+        const QString& mine = names.data[size_t(n)];
+        const QString& backup = names.backup[size_t(n)];
+        who = mine.isEmpty() && backup.isEmpty() ? QStringLiteral("Portfolio %1").arg(n)
+            : mine.isEmpty()                     ? QStringLiteral("%1 (portfolio %2 in the backup's list)").arg(backup).arg(n)
+            : backup.isEmpty() || backup == mine ? QStringLiteral("%1 (portfolio %2)").arg(mine).arg(n)
+                                                 : QStringLiteral("%1 (portfolio %2; the backup's list names it %3)")
+                                                       .arg(mine).arg(n).arg(backup);
+    } else if (SharedBankFile(name)) {
+        who = QStringLiteral("The bank accounts the portfolios share");
+    }
+    const FileKind* k = kindOf(name);
+    const QString file = (k ? k->what : QStringLiteral("file")) + QLatin1Char(' ') + name;
+    const QString line = intoData ? QStringLiteral("the %1 in the backup is empty; the data folder's holds %2").arg(file, held)
+                                  : QStringLiteral("the %1 in the data folder is empty; the backup's copy holds %2").arg(file, held);
+    return who.isEmpty() ? line.left(1).toUpper() + line.mid(1) : who + QStringLiteral(": ") + line;
 }
 
 // Whether two files hold the same: both absent (or empty, no records as no file), or the same
@@ -809,242 +963,357 @@ QString CopyFailureText(const FileError& err)
     return head + QLatin1Char('\n') + err.description;
 }
 
-CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder, const QStringList& names)
-{
-    CopyAllResult r;
-    if (!foldersReady(app, fromFolder, toFolder))
-        return r;
-    Prompter& ask = *app.prompter;
-    // The destination is read once, whatever the count; each file on either side is looked at
-    // once, and every check made from that look.
-    files::FolderIndex destination(toFolder);
-    // What each folder holds is judged by this command's own reading of it: one that cannot be
-    // read is never taken for empty (a destination's portfolio for none, a source's for gone).
-    const files::FolderListing source = files::listFolder(files::resolve(folderForm(fromFolder)));
-    if ((r.error = foldersRead(ask, source, fromFolder, destination)))
-        return r;
-    const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
-    DestinationLooks looksThere(c.toFound);
-    const bool sharedBanks = app.settings.LimitBanks;
-    auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
-    QHash<QString, QStringList> sameButCase;
-    for (const QString& name : names)
-        sameButCase[caseKey(name)] << name;
+namespace {
+
+// "Copy all files", in the steps it takes: each reads what the steps before it found.
+class CopyAll {
+public:
+    CopyAll(App& app, const QString& from, const QString& to, const QStringList& names)
+        : app_(app), ask_(*app.prompter), from_(from), to_(to), names_(names), sharedBanks_(app.settings.LimitBanks)
+    {
+    }
+
+    CopyAllResult run()
+    {
+        if (!foldersReady(app_, from_, to_) || !readFolders())
+            return r_;
+        planFiles();
+        readThrough();
+        holdBack();
+        chooseForEmptyFiles();
+        gather();
+        if (!confirm() || !putInPlace())
+            return r_;
+        tell();
+        return r_;
+    }
+
+private:
     struct Item {
         QString name, group, destination;
         QStringList sources, destinations;
         CopyPlan plan;
     };
-    std::vector<Item> items;
-    items.reserve(names.size());
-    std::vector<Look> looks(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
-        Item item{name, groupOf(name, sharedBanks), {}, sameButCase[caseKey(name)], destinationNames(destination, name), {}};
-        const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, c.intoData) : Pairing{name, name};
-        item.destination = pair.destination;
-        // Of names that differ only in case, one file is copied onto one: the others would go onto
-        // the same destination, or be passed over unseen.
-        if (name != pair.source) {
-            item.plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
-        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
-            item.plan.refusal = other;
-        } else {
-            looks[size_t(i)] = lookAt(dataFile(fromFolder, name));
-            item.plan = planCopy(c, looks[size_t(i)], looksThere.at(pair.destination), name, pair.destination);
-        }
-        items.push_back(std::move(item));
-    }
-    const QStringList linkedFromData = c.intoData ? QStringList() : linkedFiles(fromFolder, names, looks);
-    // Every file to copy is read through before the question: one the disk cannot read is named
-    // there, and holds back only its own portfolio, never the whole copy.
-    {
-        BusyPointer busy(app.shell);
-        for (Item& item : items)
-            if (item.plan.refusal.isEmpty() && !item.plan.skipped)
-                if (FileError err; !readsWhole(item.plan.src, &err))
-                    item.plan.refusal = notCopied(unreadableReason(item.plan.src, err));
-    }
-
-    // What the destination holds of each portfolio, and its files of portfolios that the source
-    // does not hold under any letter case.
-    QSet<QString> fromNames;
-    for (const QString& name : source.names)
-        fromNames << name.toCaseFolded();
-    QStringList all(destination.names().all().begin(), destination.names().all().end());
-    std::sort(all.begin(), all.end());
-    QSet<QString> holding;  // groups the destination holds a file of that may hold records
+    // The destination's file of a portfolio that the source does not hold under any letter case.
     struct Extra {
         QString name, group;
         Look look;
     };
-    std::vector<Extra> extras;
-    for (const QString& other : std::as_const(all)) {
-        const QString group = groupOf(other, sharedBanks);
-        if (group.isEmpty() || IsProgramWorkFile(other))
-            continue;
-        const Look l = looksThere.at(other);
-        if (l.holdsData())
-            holding << group;
-        if (!fromNames.contains(other.toCaseFolded()) && (l.file || l.link))
-            extras.push_back({other, group, l});
+
+    // What each folder holds is judged by this command's own reading of it: one that cannot be
+    // read is never taken for empty (a destination's portfolio for none, a source's for gone).
+    // The destination is read once, whatever the count; each file on either side is looked at
+    // once, and every check made from that look.
+    bool readFolders()
+    {
+        destination_.emplace(to_);
+        source_ = files::listFolder(files::resolve(folderForm(from_)));
+        if ((r_.error = foldersRead(ask_, source_, from_, *destination_)))
+            return false;
+        c_ = copyContext(app_, from_, to_, destination_->folder());
+        looksThere_.emplace(c_.toFound);
+        keptFolder_ = freshAsideName(*destination_);
+        return true;
     }
+
+    // Each file's copy worked out from one look at each side. Of names that differ only in case,
+    // one file is copied onto one: the others would go onto the same destination, or be passed
+    // over unseen.
+    void planFiles()
+    {
+        auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
+        QHash<QString, QStringList> sameButCase;
+        for (const QString& name : names_)
+            sameButCase[caseKey(name)] << name;
+        std::vector<Look> looks(size_t(names_.size()));
+        items_.reserve(names_.size());
+        for (qsizetype i = 0; i < names_.size(); ++i) {
+            const QString& name = names_[i];
+            Item item{name, groupOf(name, sharedBanks_), {}, sameButCase[caseKey(name)], destinationNames(*destination_, name), {}};
+            const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, c_.intoData) : Pairing{name, name};
+            item.destination = pair.destination;
+            if (name != pair.source) {
+                item.plan.refusal = notCopied(sameButCaseReason(dataFile(from_, name), pair.source), false);
+            } else if (const Refusal other = otherFileInAnotherCase(*destination_, from_, name); !other.isEmpty()) {
+                item.plan.refusal = other;
+            } else {
+                looks[size_t(i)] = lookAt(dataFile(from_, name));
+                item.plan = planCopy(c_, looks[size_t(i)], looksThere_->at(pair.destination), name, pair.destination);
+            }
+            items_.push_back(std::move(item));
+        }
+        linkedFromData_ = c_.intoData ? QStringList() : linkedFiles(from_, names_, looks);
+    }
+
+    // Every file to copy is read through before the questions: one the disk cannot read is named
+    // there, and holds back only its own portfolio, never the whole copy.
+    void readThrough()
+    {
+        BusyPointer busy(app_.shell);
+        for (Item& item : items_)
+            if (item.plan.refusal.isEmpty() && !item.plan.skipped)
+                if (FileError err; !readsWhole(item.plan.src, &err))
+                    item.plan.refusal = notCopied(unreadableReason(item.plan.src, err), true, Refusal::Why::Unread);
+    }
+
+    // An empty file beside a copy holding data: a clearance's doing, or damage the user did not
+    // do. Which, the user says, knowing what each side holds, in one question for all; keeping the
+    // copies holding data is the default (Enter and Esc), each then held as a file passed over.
+    void chooseForEmptyFiles()
+    {
+        std::vector<Item*> stakes;  // not asked about where their portfolio is held back anyway
+        for (Item& item : items_)
+            if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !held_.contains(item.group))
+                stakes.push_back(&item);
+        if (stakes.empty())
+            return;
+        const ListedNames names = portfolioNames(c_, from_);
+        QStringList lines;
+        bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
+        for (Item* item : stakes) {
+            const Look kept = lookAt(item->plan.keep);
+            lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, kept.size), c_.intoData,
+                                     names);
+            tied = tied || item->group == QLatin1String("*");
+            ofPortfolio = ofPortfolio || !item->group.isEmpty();
+        }
+        const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+            : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                                      : QString();
+        const ListMessage q = emptyFilesQuestion(lines, c_.intoData, withThem, keptFolder_);
+        if (ask_.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps,
+                                 MsgIcon::Exclamation)
+            == MsgAnswer::No)
+            return;
+        for (size_t i = 0; i < stakes.size(); ++i) {
+            Refusal& kept = stakes[i]->plan.refusal;
+            kept = {lines[qsizetype(i)], QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true,
+                    Refusal::Why::Kept};
+            r_.kept << stakes[i]->name;
+            if (holding_.contains(stakes[i]->group))
+                held_ << stakes[i]->group;
+        }
+    }
+
     // A file passed over holds back its portfolio where the destination holds any of it: a part
     // copied would stand beside the rest of another time. Where the destination holds none of it
     // (a first backup, a restore into a folder emptied by a lost disk) nothing can mix, and the
     // rest of the portfolio is copied. In a restore, a file of the data folder that cannot be
     // reached (a link into a folder that is away) may hold anything: its portfolio is left whole.
-    QSet<QString> passing;
-    std::vector<std::pair<QString, Refusal>> extraRefusals;
-    for (const Item& item : items)
-        if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
-            passing << item.group;
-    for (const Extra& x : extras)
-        if (c.intoData && x.look.link && !x.look.file) {
-            extraRefusals.push_back({x.group, leftAsItIs(dataFile(c.toFound, x.name)
-                                                         + QStringLiteral(" is a link to a file that cannot be reached"))});
-            passing << x.group;
-        }
-    const QSet<QString> held = passing & holding;
-
-    const QString keptFolder = freshAsideName(destination);
-    QStringList refusedNow, links, emptied, aside, asideText, extraNames;
-    QStringList removed;  // of `aside`, the names that go; the others are replaced by their copies
-    QMap<QString, QStringList> heldNames;
-    std::vector<const Item*> copies;
-    for (const Item& item : items) {
-        const CopyPlan& plan = item.plan;
-        const bool passed = !plan.refusal.isEmpty() || held.contains(item.group);
-        // A name the program does not read is no file's other name: it has none of its own.
-        const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
-        const OtherNames others = paired ? otherNames(c, looksThere, item.sources, item.destinations, item.destination,
-                                                      plan.source, !passed, linkedFromData, keptFolder)
-                                         : OtherNames{};
-        r.leftAsIs << others.leftAsIs;
-        aside << others.aside;
-        removed << others.aside;
-        asideText << others.asideText;
-        if (!plan.refusal.isEmpty()) {
-            refusedNow << plan.refusal.before();
-            r.refused << plan.refusal.after();
-            continue;
-        }
-        if (passed) {
-            if (!plan.skipped)
-                heldNames[item.group] << item.name;
-            continue;
-        }
-        if (plan.skipped) {
-            r.skipped << item.name;
-            continue;
-        }
-        if (!plan.linkReplaced.isEmpty())
-            links << plan.linkReplaced;
-        if (plan.emptiesData) {
-            emptied << item.destination;
-            aside << plan.keep;
-        }
-        copies.push_back(&item);
-    }
-    for (const auto& [group, why] : extraRefusals) {
-        refusedNow << why.before();
-        r.refused << why.after();
-    }
-    // The destination's files of a portfolio copied that the source does not hold are set aside:
-    // not left to mix into it (a deleted portfolio's ledger under a new one of its number, a ledger
-    // opened since the backup). An empty one holds no records, as no file; a file a link of the
-    // data folder names is the user's own, kept where it is.
-    for (const Extra& x : extras) {
-        if (held.contains(x.group) || (x.look.link && !x.look.file && c.intoData))
-            continue;
-        if (!x.look.link && x.look.size == 0)
-            continue;
-        const QString path = dataFile(c.toFound, x.name);
-        if (!c.intoData && linkedFromData.contains(dataFile(c.toReal, x.name))) {
-            r.leftAsIs << path + QStringLiteral(" is a file of a portfolio that the data folder does not hold under that "
-                                                "name; a link of the data folder names it, so it was left as it is.");
-            continue;
-        }
-        extraNames << x.name;
-        aside << path;
-        removed << path;
-    }
-    QStringList heldLines;
-    for (auto it = heldNames.begin(); it != heldNames.end(); ++it) {
-        heldLines << groupText(it.key(), *it);
-        r.heldBack << *it;
-    }
-    // The question names first the way on from what is passed over, and what that is, then what
-    // the copies replace beyond the files themselves: the files holding data that an empty file
-    // takes the place of, the destination's files of a portfolio that the source does not hold and
-    // the backup's other names of a file (each set aside), and the links replaced by name.
-    const bool passes = !refusedNow.isEmpty() || !heldLines.isEmpty();
-    ListMessage note = passes ? wayForward(c.intoData, false) : ListMessage{};
-    note = JoinListMessages(note, JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false)));
-    note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied, keptFolder),
-                                                   extrasNote(extraNames, c.intoData, keptFolder)));
-    note = JoinListMessages(note, JoinListMessages(asideNote(asideText), LinksReplacedNote(links)));
-    const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
-        + folderForm(toFolder) + note.text;
-    // OK replaces the destination's files of the same names (in a restore, the data itself).
-    if (ask.detailedMessage(question, note.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
-        != MsgAnswer::Ok)
-        return r;
-    r.asked = true;
-    const QString keptPath = dataFile(c.toFound, keptFolder);
+    void holdBack()
     {
-        // Every copy is staged first and all are put in place together: a failure changes nothing.
-        BusyPointer busy(app.shell);
-        files::StagedFiles staged(app.settings.DataPath.trimmed());
+        QSet<QString> fromNames;
+        for (const QString& name : source_.names)
+            fromNames << name.toCaseFolded();
+        const QSet<QString>& there = destination_->names().all();
+        QStringList all(there.begin(), there.end());
+        std::sort(all.begin(), all.end());
+        for (const QString& other : std::as_const(all)) {
+            const QString group = groupOf(other, sharedBanks_);
+            if (group.isEmpty() || IsProgramWorkFile(other))
+                continue;
+            const Look l = looksThere_->at(other);
+            if (l.holdsData())
+                holding_ << group;
+            if (!fromNames.contains(other.toCaseFolded()) && (l.file || l.link))
+                extras_.push_back({other, group, l});
+        }
+        QSet<QString> passing;
+        for (const Item& item : items_)
+            if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+                passing << item.group;
+        for (const Extra& x : extras_)
+            if (c_.intoData && x.look.link && !x.look.file) {
+                extraRefusals_ << leftAsItIs(dataFile(c_.toFound, x.name) + QStringLiteral(" is a link to a file that cannot be reached"));
+                passing << x.group;
+            }
+        held_ = passing & holding_;
+    }
+
+    // What is copied, what is passed over or held back, and what is set aside: the files holding
+    // data that an empty file takes the place of, the backup's other names of a file, and the
+    // destination's files of a portfolio copied that the source does not hold.
+    void gather()
+    {
+        for (const Item& item : items_) {
+            const CopyPlan& plan = item.plan;
+            const bool passed = !plan.refusal.isEmpty() || held_.contains(item.group);
+            // A name the program does not read is no file's other name: it has none of its own.
+            const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
+            const OtherNames others = paired ? otherNames(c_, *looksThere_, item.sources, item.destinations, item.destination,
+                                                          plan.source, !passed, linkedFromData_, keptFolder_)
+                                             : OtherNames{};
+            r_.leftAsIs << others.leftAsIs;
+            aside_ << others.aside;
+            removed_ << others.aside;
+            asideText_ << others.asideText;
+            if (!plan.refusal.isEmpty()) {
+                refusals_ << plan.refusal;
+                continue;
+            }
+            if (passed) {
+                if (!plan.skipped)
+                    heldNames_[item.group] << item.name;
+                continue;
+            }
+            if (plan.skipped) {
+                r_.skipped << item.name;
+                continue;
+            }
+            if (!plan.linkReplaced.isEmpty())
+                links_ << plan.linkReplaced;
+            if (plan.emptiesData) {
+                emptied_ << item.destination;
+                aside_ << plan.keep;
+            }
+            copies_.push_back(&item);
+        }
+        refusals_ << extraRefusals_;
+        for (const Refusal& why : std::as_const(refusals_))
+            r_.refused << why.after();
+        // Not left to mix into a portfolio copied (a deleted portfolio's ledger under a new one of
+        // its number, a ledger opened since the backup). An empty one holds no records, as no file;
+        // a file a link of the data folder names is the user's own, kept where it is.
+        for (const Extra& x : extras_) {
+            if (held_.contains(x.group) || (x.look.link && !x.look.file && c_.intoData))
+                continue;
+            if (!x.look.link && x.look.size == 0)
+                continue;
+            const QString path = dataFile(c_.toFound, x.name);
+            if (!c_.intoData && linkedFromData_.contains(dataFile(c_.toReal, x.name))) {
+                r_.leftAsIs << path + QStringLiteral(" is a file of a portfolio that the data folder does not hold under that "
+                                                     "name; a link of the data folder names it, so it was left as it is.");
+                continue;
+            }
+            extraNames_ << x.name;
+            aside_ << path;
+            removed_ << path;
+        }
+        for (auto it = heldNames_.begin(); it != heldNames_.end(); ++it) {
+            heldLines_ << groupText(it.key(), *it);
+            r_.heldBack << *it;
+        }
+    }
+
+    // The way on from what is passed over, and what that is, then what the copies replace beyond
+    // the files themselves and the links replaced by name; OK replaces the destination's files
+    // of the same names (in a restore, the data itself).
+    bool confirm()
+    {
+        QStringList now;
+        for (const Refusal& why : std::as_const(refusals_))
+            now << why.before();
+        ListMessage note = passedOver(false, now);
+        note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied_, keptFolder_),
+                                                       extrasNote(extraNames_, c_.intoData, keptFolder_)));
+        note = JoinListMessages(note, JoinListMessages(asideNote(asideText_), LinksReplacedNote(links_)));
+        const QString question = QStringLiteral("From: \n") + folderForm(from_) + QStringLiteral("\nTo  : \n") + folderForm(to_)
+            + note.text;
+        if (ask_.detailedMessage(question, note.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
+            != MsgAnswer::Ok)
+            return false;
+        r_.asked = true;
+        return true;
+    }
+
+    // Every copy is staged first and all are put in place together: a failure changes nothing.
+    // What the copy takes out of its destination, or puts an empty file in the place of, keeps a
+    // name in a folder of its own there.
+    bool putInPlace()
+    {
+        keptPath_ = dataFile(c_.toFound, keptFolder_);
+        BusyPointer busy(app_.shell);
+        files::StagedFiles staged(app_.settings.DataPath.trimmed());
         staged.describe(QStringLiteral("the copy of the files of %1 to %2")
-                            .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
+                            .arg(QDir::toNativeSeparators(from_), QDir::toNativeSeparators(to_)));
         QStringList copied, emptiedNames, kept;
-        for (const Item* item : copies) {
-            const QByteArray bytes = readLooked(item->plan.src, &r.error);
-            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
+        for (const Item* item : copies_) {
+            const QByteArray bytes = readLooked(item->plan.src, &r_.error);
+            if (r_.error || (r_.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
                 break;
             copied << item->name;
             if (item->plan.emptiesData)
                 emptiedNames << item->name;
         }
-        // What the copy takes out of its destination, or puts an empty file in the place of, keeps
-        // a name in a folder of its own there.
-        if (!r.error && !aside.isEmpty())
-            r.error = keepAside(aside, keptPath, &kept);
-        for (const QString& path : removed)
-            if (!r.error)
-                r.error = staged.stageRemoval(path);
-        if (!r.error && (r.error = staged.commit()).ok()) {
-            r.copied = copied;
-            r.emptied = emptiedNames;
-            r.setAside = aside;
-            if (!aside.isEmpty())
-                r.keptFolder = keptPath;
-        } else if (!aside.isEmpty()) {
-            dropKept(kept, keptPath);
+        if (!r_.error && !aside_.isEmpty())
+            r_.error = keepAside(aside_, keptPath_, &kept);
+        for (const QString& path : std::as_const(removed_))
+            if (!r_.error)
+                r_.error = staged.stageRemoval(path);
+        if (!r_.error)
+            r_.error = staged.commit();
+        if (r_.error) {
+            if (!aside_.isEmpty())
+                dropKept(kept, keptPath_);
+            ShowChangeFailed(ask_, CopyFailureText(r_.error), r_.error, CopyFilesTitle);
+            return false;
         }
+        r_.copied = copied;
+        r_.emptied = emptiedNames;
+        r_.setAside = aside_;
+        if (!aside_.isEmpty())
+            r_.keptFolder = keptPath_;
+        return true;
     }
-    if (r.error) {
-        ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
-        return r;
+
+    // Done only when the two folders hold the same: else how many were copied, and the files
+    // passed over, or left in another letter case, named.
+    void tell()
+    {
+        const ListMessage asideTold = asideDone(r_.setAside, keptPath_);
+        if (r_.refused.isEmpty() && r_.leftAsIs.isEmpty() && r_.heldBack.isEmpty()) {
+            ShowListMessage(ask_, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
+            return;
+        }
+        ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r_.copied.size()), {}}, passedOver(true, r_.refused));
+        if (!r_.leftAsIs.isEmpty())
+            told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r_.leftAsIs, {},
+                                                          ListLayout::Lines));
+        told = JoinListMessages(told, asideTold);
+        ShowListMessage(ask_, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     }
-    const ListMessage asideTold = asideDone(r.setAside, keptPath);
-    if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
-        ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
-        return r;
+
+    // The files passed over and those held back with them, after the way on from them.
+    ListMessage passedOver(bool done, const QStringList& lines) const
+    {
+        if (lines.isEmpty() && heldLines_.isEmpty())
+            return {};
+        const auto any = [this](Refusal::Why why) {
+            return std::any_of(refusals_.begin(), refusals_.end(), [why](const Refusal& r) { return r.why == why; });
+        };
+        ListMessage m = wayForward(c_.intoData, done, any(Refusal::Why::Unread), any(Refusal::Why::Kept), !heldLines_.isEmpty());
+        m = JoinListMessages(m, notCopiedNote(lines));
+        return JoinListMessages(m, heldNote(heldLines_, done));
     }
-    // Done only when the two folders hold the same: the files passed over are told instead.
-    ListMessage told{BackupRestoreNotDone(r.copied.size()), {}};
-    if (passes)
-        told = JoinListMessages(told, wayForward(c.intoData, true));
-    told = JoinListMessages(told, notCopiedNote(r.refused));
-    told = JoinListMessages(told, heldNote(heldLines, true));
-    if (!r.leftAsIs.isEmpty())
-        told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {},
-                                                      ListLayout::Lines));
-    told = JoinListMessages(told, asideTold);
-    ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-    return r;
+
+    App& app_;
+    Prompter& ask_;
+    const QString from_, to_;
+    const QStringList& names_;
+    const bool sharedBanks_;
+    std::optional<files::FolderIndex> destination_;  // made once the folder is
+    files::FolderListing source_;
+    CopyContext c_;
+    std::optional<DestinationLooks> looksThere_;
+    QString keptFolder_, keptPath_;
+    std::vector<Item> items_;
+    QStringList linkedFromData_;
+    std::vector<Extra> extras_;
+    QList<Refusal> extraRefusals_, refusals_;
+    QSet<QString> holding_;  // groups the destination holds a file of that may hold records
+    QSet<QString> held_;
+    QStringList links_, emptied_, aside_, asideText_, extraNames_, heldLines_;
+    QStringList removed_;  // of `aside_`, the names that go; the others are replaced by their copies
+    QMap<QString, QStringList> heldNames_;
+    std::vector<const Item*> copies_;
+    CopyAllResult r_;
+};
+
+} // namespace
+
+CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder, const QStringList& names)
+{
+    return CopyAll(app, fromFolder, toFolder, names).run();
 }
 
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name)
@@ -1063,9 +1332,13 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     DestinationLooks looksThere(c.toFound);
     const QString keptFolder = freshAsideName(destination);
     CopyPlan plan;
+    QString destinationName;
     QStringList leftAsIs;
     OtherNames others;
     QStringList apart;  // its portfolio's other files that differ between the two folders
+    // A file a copy set aside, brought back: of its portfolio's other files, only those set aside
+    // with it are its own time's.
+    const bool fromAside = QFileInfo(folderForm(fromFolder)).fileName().startsWith(SetAsideFolderPrefix);
     {
         BusyPointer busy(app.shell);
         // The file's names in other letter cases: only the one paired with the destination's is copied.
@@ -1080,6 +1353,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             sources << name;
         const QStringList destinations = destinationNames(destination, name);
         const Pairing pair = programName(name) ? pairNames(sources, destinations, c.intoData) : Pairing{name, name};
+        destinationName = pair.destination;
         if (name != pair.source) {
             plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
         } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
@@ -1103,9 +1377,14 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                 keptFolder);
             leftAsIs = others.leftAsIs;
             if (copying && !plan.missing) {
-                const QSet<QString>& there = destination.names().all();
-                apart = portfolioFilesApart(folder, listing.names, c.toFound, QStringList(there.begin(), there.end()), name,
-                                            app.settings.LimitBanks);
+                QSet<QString> held;
+                for (const QString& n : listing.names)
+                    held << n.toCaseFolded();
+                QStringList there;
+                for (const QString& n : destination.names().all())
+                    if (!fromAside || held.contains(n.toCaseFolded()))
+                        there << n;
+                apart = portfolioFilesApart(folder, listing.names, c.toFound, there, name, app.settings.LimitBanks);
             }
         }
     }
@@ -1125,21 +1404,33 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (plan.emptiesData)
         aside << plan.keep;
     if (plan.emptiesData || !others.aside.isEmpty() || !apart.isEmpty()) {
-        ListMessage q{plan.emptiesData ? plan.src + QStringLiteral(" is empty: ") + plan.dst
-                              + QStringLiteral(", which holds data, is set aside in the folder %1 beside it, and the empty "
-                                               "file put in its place.")
-                                    .arg(keptFolder)
-                                       : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
-                      {}};
+        ListMessage q{plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'), {}};
+        if (plan.emptiesData) {
+            // What is at stake, as Copy all files names it.
+            const ListedNames names = portfolioNames(c, fromFolder);
+            q.text = emptyBesideData(destinationName, holdsText(plan.keep, destinationName, lookAt(plan.keep).size),
+                                     c.intoData, names)
+                + QStringLiteral(".\n\n") + EmptyFileHint + QStringLiteral("\n\n") + plan.src
+                + QStringLiteral(" is copied to ") + plan.dst
+                + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(keptFolder);
+        }
         q = JoinListMessages(q, asideNote(others.asideText));
         if (!apart.isEmpty())
             q = JoinListMessages(
-                q, MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio differ between the "
-                                                  "two folders and stay as they are, so an entry may stand there without "
-                                                  "its posting, or a posting without its entry: "),
-                                   apart,
-                                   c.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
-                                              : QStringLiteral(". Backup all files copies the portfolio whole.")));
+                q, fromAside ? MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio, set "
+                                                              "aside with it, differ from those of the destination and "
+                                                              "stay as they are, so an entry may stand there without its "
+                                                              "posting, or a posting without its entry: "),
+                                               apart,
+                                               QStringLiteral(". Restore Selected File brings back each of them, listed "
+                                                              "with it."))
+                             : MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio differ "
+                                                              "between the two folders and stay as they are, so an entry may "
+                                                              "stand there without its posting, or a posting without its "
+                                                              "entry: "),
+                                               apart,
+                                               c.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
+                                                          : QStringLiteral(". Backup all files copies the portfolio whole.")));
         q.text += apart.isEmpty() ? QStringLiteral("\n\nCopy it?") : QStringLiteral("\n\nCopy it alone?");
         if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
             return false;
@@ -1196,6 +1487,27 @@ QString BackupRestoreNotDone(qsizetype copied)
         : copied == 1               ? QStringLiteral("1 file was copied")
                                     : QStringLiteral("%1 files were copied").arg(copied);
     return QStringLiteral("File Backup/Restore not completed: ") + what + QLatin1Char('.');
+}
+
+std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where)
+{
+    std::vector<SetAsideFile> out;
+    const QString f = files::resolve(folderForm(folder));
+    const files::FolderListing listing = files::listFolder(f);
+    QStringList asides;
+    for (const QString& name : listing.names)
+        if (const QFileInfo fi(dataFile(f, name)); name.startsWith(SetAsideFolderPrefix) && fi.isDir() && !fi.isSymLink())
+            asides << name;
+    // The names carry the time they were made: the latest first.
+    std::sort(asides.begin(), asides.end(), std::greater<>());
+    for (const QString& aside : std::as_const(asides)) {
+        const QDateTime made = QDateTime::fromString(aside.mid(SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString when = made.isValid() ? made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : aside;
+        const QString kept = dataFile(f, aside) + QLatin1Char('/');
+        for (const QString& name : ListCopyFiles(kept))
+            out.push_back({kept, name, QStringLiteral("%1 (set aside %2, %3)").arg(name, when, where)});
+    }
+    return out;
 }
 
 QString NothingToRestoreText(const QString& backupFolder)

@@ -5,6 +5,7 @@
 #include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace vemo {
 
@@ -35,12 +36,26 @@ QString NameTheProgramReads(const QStringList& sameButCase);
 bool IsProgramWorkFile(const QString& name);
 
 // Why no copy can be made from one folder to the other (the same folder, or one inside the
-// other); empty when it can.
+// other, but for a set-aside folder of `to` itself, whose files come back into it); empty when it can.
 QString FolderPairRefusal(const QString& from, const QString& to);
 
 // The record length of a data file by its name (DORI7.EQY: 192, PFHEAD.JUV: 62, ...); 0 for a
 // file that is not a record file.
 int RecordLengthOfFile(const QString& name);
+
+// The folders a copy sets files aside in, in its destination: this, then the date and time.
+inline const QString SetAsideFolderPrefix = QStringLiteral("vemo-set-aside-");
+
+// A file a backup or restore set aside, which Restore Selected File brings back into the data
+// folder.
+struct SetAsideFile {
+    QString folder;  // the set-aside folder, ending in "/"
+    QString name;
+    QString shown;   // "DORI3.EQY (set aside 16/12/2026 07:09:44, backup folder)"
+};
+// The files of the set-aside folders in `folder` (called `where` in the list: "backup folder"),
+// the latest folder first, each folder's files by name.
+std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where);
 
 // The message of a copy that failed, naming its file.
 QString CopyFailureText(const FileError& err);
@@ -48,6 +63,7 @@ QString CopyFailureText(const FileError& err);
 struct CopyAllResult {
     bool asked = false;        // the question was answered OK
     QStringList copied;        // names (none after a failure)
+    QStringList kept;          // empty files passed over beside the destination's copies holding data, as chosen
     QStringList skipped;       // empty files, not copied, the destination's holding no data
     QStringList emptied;       // empty files copied over the destination's that held data (those set aside)
     QStringList refused;       // "path ... why": the files passed over, each with its reason
@@ -68,30 +84,35 @@ struct CopyAllResult {
 // the one the program would read there, and the others on either side are named, except that a
 // backup sets aside the backup folder's other names of a file it copies that the data folder does
 // not hold and no link of the data folder names; any other name is copied onto itself only.
-// An empty file holds no records and is never taken for damage: it is passed over beside nothing
-// or an empty file, and over a file that holds data it goes in, that file set aside. Each
-// portfolio is to stand in the destination as the source holds it: the destination's files of a
-// portfolio (or of the shared bank list) that the source does not hold are set aside, not left to
-// mix in. A file that cannot be copied (unreadable, of partial records, a link that names nothing)
-// is passed over, named, and holds back the rest of its portfolio (where the portfolios share one
-// bank list, every portfolio's with it) only where the destination holds any of it; so does, in a
-// restore, a file of the data folder that cannot be reached. Everything set aside goes into one
-// folder of its own in the destination, never deleted. In the data folder a link of the user's is
-// written through, as a save writes it, unless it names a file the program holds under another
-// name; in the backup folder a link is the program's copy, replaced by name. The question
-// "From: ... To  : ..." names every file passed over or left with its portfolio and the way on
-// (Backup or Restore Selected File), then what is set aside and the links replaced; then the
-// copies are staged and put in place together, the set-asides with them (a failure names its file
-// and changes no file), and the completion message is shown only when the two folders then hold
-// the same: else how many were copied and the files passed over, or left in another letter case,
+// An empty file holds no records and is never taken for damage: beside nothing or an empty file
+// it is passed over. Beside a file that holds data it is the user's choice, asked once for all
+// such files before the copy's question, each named with its portfolio and what each side holds:
+// Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
+// file in its place, that file set aside. Each portfolio is to stand in the destination as the
+// source holds it: the destination's files of a portfolio (or of the shared bank list) that the
+// source does not hold are set aside, not left to mix in. A file that cannot be copied (unreadable,
+// of partial records, a link that names nothing, kept beside an empty file) is passed over, named,
+// and holds back the rest of its portfolio (where the portfolios share one bank list, every
+// portfolio's with it) only where the destination holds any of it; so does, in a restore, a file
+// of the data folder that cannot be reached. Everything set aside goes into one folder of its own
+// in the destination, never deleted, which the restore window lists. In the data folder a link of
+// the user's is written through, as a save writes it, unless it names a file the program holds
+// under another name; in the backup folder a link is the program's copy, replaced by name. The
+// question "From: ... To  : ..." names every file passed over or left with its portfolio and the
+// ways on that work for them, then what is set aside and the links replaced; then the copies are
+// staged and put in place together, the set-asides with them (a failure names its file and
+// changes no file), and the completion message is shown only when the two folders then hold the
+// same: else how many were copied and the files passed over, or left in another letter case,
 // named. The destination is read once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
-// over a file that holds data, that file set aside after asking, Cancel the default) and
-// "File ... copied", naming a link it replaced and the destination's names of it in another letter
-// case; in a backup those the data folder does not hold are set aside with the copy, after asking.
+// over a file that holds data, that file set aside after asking, named with its portfolio and what
+// it holds, Cancel the default) and "File ... copied", naming a link it replaced and the
+// destination's names of it in another letter case; in a backup those the data folder does not
+// hold are set aside with the copy, after asking. From a set-aside folder of the destination
+// (ListSetAsideFiles) the file comes back into the folder it was set aside from.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

@@ -10,6 +10,7 @@
 #include "support/QStringPrint.h"
 #include "support/LinkKinds.h"
 #include "support/OwnFileSystems.h"
+#include "support/ReadCuts.h"
 #include "support/ShownWhole.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
@@ -236,8 +237,6 @@ struct TwoFolders {
         data.write("B.DAT", "old b");
         values.write("c.mv", "old c");
     }
-    // A case that took the second folder away leaves nothing behind in the temporary folder.
-    ~TwoFolders() { QDir(values.path() + "-away").removeRecursively(); }
     TwoFolders(const TwoFolders&) = delete;
     TwoFolders& operator=(const TwoFolders&) = delete;
     // The same change each time; a file that holds its new content already gets it again, told
@@ -325,6 +324,28 @@ TEST(CommitRecovery, ACrashBetweenTheRenamesIsCompletedAtTheNextStartWithNoWorkF
         // A second start finds nothing to do.
         EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Nothing);
     }
+}
+
+// A read of the journal that failed part-way (a failing disk) was taken for a damaged record: the
+// change it could finish was left mixed, its copies set aside. It is named, nothing touched, and
+// the start that can read it finishes the change.
+TEST(CommitRecovery, AJournalWhoseReadFailsIsNotTakenForADamagedOne)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    const auto mixed = f.both();
+    {
+        const vemo::testing::ReadCut cut(".vemo-commit.journal", 20);
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
+        ASSERT_EQ(r.problems.size(), 1);
+        EXPECT_TRUE(r.problems[0].startsWith("Its record " + QDir::toNativeSeparators(f.data.file(files::CommitJournalName))
+                                             + " cannot be read now ("))
+            << r.problems[0].toStdString();
+    }
+    EXPECT_EQ(f.both(), mixed);  // the journal and every copy where they were
+    EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Completed);
+    EXPECT_EQ(f.both(), NewTwo);
 }
 
 TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereReplaced)
@@ -859,7 +880,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         if (!c.chosen)
             f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
         if (c.values == Values::Gone)
-            QDir(f.values.path()).removeRecursively();
+            EXPECT_TRUE(f.values.removeWhole());
         if (c.values == Values::Away)
             QDir().rename(f.values.path(), away(f));
     };
@@ -977,14 +998,14 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                     EXPECT_EQ(hidden(f.values).size(), 2u);
                 }
                 if (c.values == Values::Away) {  // back under another path: nothing there is removed
-                    const QString elsewhere = f.values.path() + "-elsewhere";
+                    const QString elsewhere = f.parked.file("elsewhere");
                     ASSERT_TRUE(QDir().rename(away(f), elsewhere));
                     const files::CommitRecovery r = files::recoverCommit(f.data.path(), {elsewhere});
                     EXPECT_EQ(r.outcome, Outcome::Nothing);
                     EXPECT_EQ(r.workFilesRemoved, 0);
                     EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(), 3)  // c.mv, its copy, the mark
                         << QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
-                    QDir(elsewhere).removeRecursively();
+                    EXPECT_TRUE(f.parked.removeMade(elsewhere));
                 }
             }
         }
@@ -1264,7 +1285,7 @@ TEST(CommitRecovery, ASetAsidesCopiesStayWhereverTheirFolderComesBack)
         QString back = bak;
         if (how & KeptRemoved)
             for (const QString& kept : QDir(data.path()).entryList({"vemo-kept-*"}, QDir::Dirs))
-                ASSERT_TRUE(QDir(data.file(kept)).removeRecursively());
+                ASSERT_TRUE(data.removeMade(data.file(kept)));
         if (how & Elsewhere) {
             back = root.file("media-2");
             ASSERT_TRUE(QDir().rename(unplugged, back));
@@ -1685,7 +1706,7 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
         const QDir shown(folder);
         for (int start = 0; start < 2; ++start) {
             if (start == 1 && c.named == SetAsideListFolderRemoved)
-                ASSERT_TRUE(QDir(data.file("vemo-kept-20240105-101500")).removeRecursively());
+                ASSERT_TRUE(data.removeMade(data.file("vemo-kept-20240105-101500")));
             const files::CommitRecovery r = files::recoverCommit(data.path(), {folder});
             EXPECT_EQ(r.outcome, Outcome::Nothing);
             EXPECT_EQ(r.workFilesRemoved, c.removed && start == 0 ? 1 : 0);
@@ -1823,7 +1844,7 @@ TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadAsWrittenKeepsEveryCopy)
                 ASSERT_TRUE(QFile::remove(f.data.file(record)));
                 damage(f.data, inFolder);
             } else {
-                ASSERT_TRUE(QDir(f.data.file(r.keptFolder)).removeRecursively());
+                ASSERT_TRUE(f.data.removeMade(f.data.file(r.keptFolder)));
                 damage(f.data, record);
             }
             for (int start = 0; start < 2; ++start) {
@@ -2014,7 +2035,7 @@ TEST(CommitRecovery, ADataFolderReachedByThePathOfAnotherKeepsTheOthersCopies)
         if (how != EarlierVersion)
             s.backUp(0);  // A's first backup, which made its mark
         if (how == CopyOfIt) {  // B a copy of A, with its mark, parked
-            ASSERT_TRUE(QDir(s.root.file("parked-B")).removeRecursively());
+            ASSERT_TRUE(s.root.removeMade(s.root.file("parked-B")));
             ASSERT_EQ(std::system(("cp -a '" + s.path() + "' '" + s.root.file("parked-B") + "'").toLocal8Bit().constData()), 0);
             ASSERT_TRUE(QFile::exists(s.root.file("parked-B/" + FolderMarkName)));
         }
@@ -3233,6 +3254,41 @@ TEST(CommitRecovery, AStopOrAFaultAtAnyStepOfMakingASetAsideWholeLosesNothing)
                 EXPECT_EQ(f.state(), other == files::SettleWay::Finish ? AllNew : AllOld);
                 nothingLeftOf(f);
             }
+}
+
+// A kept copy that could not be read was called "No whole copy ... is kept", and Undo then removed
+// it with the rest. While a file or copy of the change cannot be read, neither way is offered or
+// taken, every copy stays, and a later start that reads them all offers both again.
+TEST(CommitRecovery, ASetAsideWhoseCopyCannotBeReadIsNeitherJudgedNorSettled)
+{
+    LinkedShare f;
+    ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));  // the equity file new, the ledger old
+    const files::SetAsideReview whole = reviewed(f);
+    ASSERT_TRUE(whole.canFinish && whole.canUndo);
+    // The ledger's new content, kept in the set-aside's folder beside it.
+    const QStringList copies = QDir(f.data.file(whole.kept)).entryList({"*Bank3.b1*"}, QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(copies.isEmpty());
+    const auto data = f.dataNow();
+    const auto shared = f.shareNow();
+    for (const QString& copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        {
+            const vemo::testing::ReadCut cut(QFile::encodeName(copy).constData(), 3);
+            const files::SetAsideReview rv = reviewed(f);
+            EXPECT_FALSE(rv.canFinish || rv.canUndo);
+            ASSERT_EQ(rv.unread.size(), 1);
+            EXPECT_TRUE(rv.unread[0].contains(copy + " cannot be read now (")) << rv.unread[0].toStdString();
+            EXPECT_TRUE(rv.state.changed.isEmpty());
+            for (const files::SettleWay way : {files::SettleWay::Finish, files::SettleWay::Undo, files::SettleWay::Leave})
+                EXPECT_EQ(files::settleSetAside(f.data.path(), {}, rv.kept, way).outcome, Outcome::Failed);
+        }
+        EXPECT_EQ(f.dataNow(), data);
+        EXPECT_EQ(f.shareNow(), shared);
+    }
+    const files::SetAsideReview again = reviewed(f);
+    EXPECT_TRUE(again.canFinish && again.canUndo);
+    EXPECT_EQ(files::settleSetAside(f.data.path(), {}, again.kept, files::SettleWay::Undo).outcome, Outcome::Undone);
+    EXPECT_EQ(f.state(), AllOld);
 }
 
 // After Set Aside the user went on: a posting saved to the ledger since. The change can be made

@@ -520,8 +520,8 @@ TEST_F(EntrySave, ASaveThroughALinkIntoAShareAwayAtTheNextStartIsSettledWholeWhe
     const QString share = QDir::cleanPath(mounts.file("stick"));
     const QString away = share + "-unplugged";
     auto lay = [&] {
-        QDir(away).removeRecursively();
-        QDir(share).removeRecursively();
+        mounts.removeMade(away);
+        mounts.removeMade(share);
         ASSERT_TRUE(QDir().mkpath(share));
         vemo::testing::writeRecords(share + "/DORI3.EQY", std::vector<EqyRecord>{PortfolioFixture::buy("ZZZ", "20020301", 10)});
         vemo::testing::writeRecords(path("Bank3.b2"), std::vector<BankTxRecord>{});

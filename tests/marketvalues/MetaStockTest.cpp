@@ -620,16 +620,16 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         {"XMASTER zeroed", [](MsUpdate&, const QString& p) { writeFile(p + "XMASTER", QByteArray(300, '\0')); },
          {"|P/XMASTER is damaged: it names no security although it holds 1 record. The securities it names are not read."},
          both},
-        {"folder deleted", [](MsUpdate&, const QString& p) { QDir(p).removeRecursively(); },
+        {"folder deleted", [](MsUpdate& u, const QString& p) { removeFolderMade(p, u.env.dir.path()); },
          {"The MetaStock folder |P/ does not exist."}, none},
         {"folder replaced by a file",
-         [](MsUpdate&, const QString& p) { QDir(p).removeRecursively(), writeFile(p.chopped(1), "x"); },
+         [](MsUpdate& u, const QString& p) { removeFolderMade(p, u.env.dir.path()), writeFile(p.chopped(1), "x"); },
          {"The MetaStock folder |P/ is not a folder."}, none},
-        {"data folder deleted", [](MsUpdate& u, const QString&) { QDir(u.d).removeRecursively(); },
+        {"data folder deleted", [](MsUpdate& u, const QString&) { removeFolderMade(u.d, u.env.dir.path()); },
          {"The MetaStock folder |P/ does not exist."}, none},
         // A folder above it that cannot be looked at is named with the system's reason, never taken for none.
         {"data folder a link round in a loop",
-         [](MsUpdate& u, const QString&) { QDir(u.d).removeRecursively(), QFile::link(u.d.chopped(1), u.d.chopped(1)); },
+         [](MsUpdate& u, const QString&) { removeFolderMade(u.d, u.env.dir.path()), QFile::link(u.d.chopped(1), u.d.chopped(1)); },
          {"The MetaStock folder |P/ cannot be looked at: Too many levels of symbolic links."}, none, true,
          {"does not exist"}},
         {"MASTER and EMASTER disagree about a security",
@@ -1098,8 +1098,8 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          [](MsUpdate&, const QString& p) { QFile::remove(p + "MASTER"), fifo(p + "MASTER"); },
          {"The MetaStock index file |P/MASTER is not a file. The securities were read from |P/EMASTER."}, both, false},
         {"folder a link round in a loop",
-         [](MsUpdate&, const QString& p) {
-             QDir(p).removeRecursively();
+         [](MsUpdate& u, const QString& p) {
+             removeFolderMade(p, u.env.dir.path());
              QFile::link(p.chopped(1), p.chopped(1));
          },
          {"The MetaStock folder |P/ is a link that leads round in a loop, never to a folder."}, none},
@@ -1494,7 +1494,7 @@ const std::vector<UnnamedCase>& unnamedCases()
           "QQQ was listed in the MetaStock folder |P/, which holds no index file any more: the new list leaves QQQ out.",
           "XYZ was listed in the MetaStock folder |P/, which holds no index file any more: the new list leaves XYZ out."},
          3},
-        {"the folder removed", [](Unnamed& u) { QDir(u.p).removeRecursively(); },
+        {"the folder removed", [](Unnamed& u) { removeFolderMade(u.p, u.env.dir.path()); },
          {"ABC|", "XYZ|", "QQQ|"},
          {"The MetaStock folder |P/ does not exist.",
           "ABC is listed in the MetaStock folder |P/, which is gone: ABC is left without a price.",
@@ -1661,8 +1661,8 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
                         "the security of that record is not read.");
 
     // A rebuild that finds nothing says so and why in one box (once two), and keeps the old list.
-    QDir(u.d + "A").removeRecursively();
-    QDir(u.d + "B").removeRecursively();
+    ASSERT_TRUE(u.env.dir.removeMade(u.d + "A"));
+    ASSERT_TRUE(u.env.dir.removeMade(u.d + "B"));
     u.env.prompter.clear();
     EXPECT_FALSE(BuildMsFileList(u.state, app));
     ASSERT_EQ(u.env.prompter.shown.size(), 1);

@@ -571,7 +571,7 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
          UnfinishedChangeText + "\nFile of an unfinished change: " + QDir::toNativeSeparators(path("PFHEAD.JUV")), true},
         {"failed: the new register cannot be put in place",
          [this] { QDir(dir.path()).mkpath("PFHead.TMP/inside"); },
-         [this] { QDir(path("PFHead.TMP")).removeRecursively(); },
+         [this] { dir.removeMade(path("PFHead.TMP")); },
          "There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path("PFHead.TMP")), false},
     };
     for (const Case& c : cases) {
@@ -608,7 +608,7 @@ TEST_F(Register, AFileOfTheListThatCannotBeLookedAtIsNamedNeverTakenForNone)
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "a folder" : "a look that fails");
         for (const char* name : {"PFHEAD.JUV", "DORI5.EQY"})
-            QFile::remove(path(name)), QDir(path(name)).removeRecursively();
+            QFile::remove(path(name)), dir.removeMade(path(name));
         writeRegister({{4, "Four"}});
         dir.write("DORI5.EQY", "");
         PortfolioList list(app);
@@ -768,7 +768,7 @@ TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReading
     ASSERT_TRUE(list.select());
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_TRUE(app.foldersGoneOnWithout.isEmpty());
-    ASSERT_TRUE(QDir(sync).removeRecursively());  // and away again
+    ASSERT_TRUE(root.removeMade(sync));  // and away again
     prompter.answers = {MsgAnswer::GoOn};
     ASSERT_TRUE(list.select());
     EXPECT_EQ(prompter.shown.size(), 1);

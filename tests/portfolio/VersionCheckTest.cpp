@@ -135,7 +135,7 @@ TEST_F(VersionCheck, AConversionNamesAFileThatCannotBeLookedAt)
         for (const bool folder : {false, true}) {
             SCOPED_TRACE(std::string(name) + (folder ? ", a folder" : ", a look that fails"));
             for (const char* n : {"DORI3.EQY", "DORI3.EQT"})
-                QFile::remove(path(n)), QDir(path(n)).removeRecursively();
+                QFile::remove(path(n)), dir.removeMade(path(n));
             writeRecords<OldEqtRecord>(path("DORI3.EQT"), {oldEqt("BHP", "B", 10)});
             QFile::remove(path(name));
             ASSERT_TRUE(folder ? QDir().mkpath(path(name)) : QFile::link(name, path(name)));
@@ -157,7 +157,7 @@ TEST_F(VersionCheck, TheSelectionNamesAnEarlierEquityFileThatCannotBeLookedAt)
     selectState(3, "Growth");
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "a folder" : "a look that fails");
-        QFile::remove(path("DORI3.EQT")), QDir(path("DORI3.EQT")).removeRecursively();
+        QFile::remove(path("DORI3.EQT")), dir.removeMade(path("DORI3.EQT"));
         writeRecords<EqyRecord>(path("DORI3.EQY"), {});
         ASSERT_TRUE(folder ? QDir().mkpath(path("DORI3.EQT")) : QFile::link("DORI3.EQT", path("DORI3.EQT")));
         prompter.clear();

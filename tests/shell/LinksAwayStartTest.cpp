@@ -32,6 +32,7 @@
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
 #include "support/StoppedShareSave.h"
+#include "support/ReadCuts.h"
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -285,6 +286,40 @@ TEST(LinksAwayStart, AStartThatReachesAChangeSetAsideWhileItsShareWasAwayOffersT
         EXPECT_TRUE(f.start());
         EXPECT_TRUE(f.env.prompter.shown.isEmpty());
     }
+}
+
+// A kept copy of that change which the disk could not read at a start was called no whole copy,
+// and Undo removed it. That start says it cannot be read now and changes nothing; the next start,
+// which reads it, offers Finish and Undo again.
+TEST(LinksAwayStart, AChangeSetAsideWhoseCopyCannotBeReadIsToldAndAskedAgainAtTheNextStart)
+{
+    SetAsideShare f;
+    QStringList copies;
+    for (QDirIterator it(f.data, {"*Bank3.b1*"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString path = it.next(); path.contains("/vemo-kept-"))
+            copies << QFileInfo(path).fileName();
+    ASSERT_FALSE(copies.isEmpty());
+    {
+        std::vector<std::unique_ptr<vemo::testing::ReadCut>> cuts;
+        for (const QString& copy : copies)
+            cuts.push_back(std::make_unique<vemo::testing::ReadCut>(QFile::encodeName(copy).constData(), 3));
+        EXPECT_TRUE(f.start());
+        ASSERT_EQ(f.env.prompter.shown.size(), 1);
+        const PromptRecord told = f.env.prompter.shown[0];
+        EXPECT_EQ(told.buttons, MsgButtons::Ok);
+        EXPECT_TRUE(told.text.contains("but what its files or copies hold cannot be read now.\n")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains("cannot be read now (Input/output error)")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.endsWith("No file has been changed, and its copies stay kept, listed in the details; the next "
+                                       "start looks at it again."))
+            << told.text.toStdString();
+        EXPECT_EQ(f.state(), "new eqy | old bank");
+    }
+    f.env.prompter.clear();
+    f.env.prompter.answers = {MsgAnswer::Undo, MsgAnswer::Ok};
+    EXPECT_TRUE(f.start());
+    ASSERT_FALSE(f.env.prompter.shown.isEmpty());
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::FinishUndoLater);
+    EXPECT_EQ(f.state(), "old eqy | old bank");
 }
 
 // Gone on without the folder at the start, the user opens the list and selects the portfolio
@@ -547,7 +582,7 @@ TEST(LinksAwayStart, APriceFolderThatHeldListsAndHoldsNothingIsNamedAtTheStart)
     ASSERT_TRUE(startOn(env, &started));
     EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
 
-    ASSERT_TRUE(QDir(values).removeRecursively());
+    ASSERT_TRUE(env.dir.removeMade(values));
     ASSERT_TRUE(QDir().mkpath(values));
     env.prompter.clear();
     env.prompter.answers = {MsgAnswer::Cancel};
@@ -613,8 +648,8 @@ TEST(LinksAwayStart, AFolderEmptiedByTheProgramsOwnCommandIsNoFolderAwayAtTheNex
          },
          false},
         {"the price lists taken away by another hand",
-         [](SettingsEnv&, const QString& root) {
-             ASSERT_TRUE(QDir(root + "pfvals").removeRecursively());
+         [](SettingsEnv& env, const QString& root) {
+             ASSERT_TRUE(env.dir.removeMade(root + "pfvals"));
              ASSERT_TRUE(QDir().mkpath(root + "pfvals"));
          },
          true},

@@ -369,7 +369,7 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
         (void)set.stage(bak + "DORI1.DIV", "div");
         (void)set.commit();
     });
-    ASSERT_TRUE(QDir(bak).removeRecursively());
+    ASSERT_TRUE(env.dir.removeMade(bak));
     ASSERT_TRUE(QDir().mkpath(bak));
     bool started = false;
     auto start = [&] { return startOnce(env, [&](bool) { started = true; }); };

@@ -24,6 +24,9 @@ class ScriptedPrompter : public Prompter {
 public:
     QList<PromptRecord> shown;
     std::deque<MsgAnswer> answers;              // for message()
+    // The answer to every message box of these buttons, whenever one is shown (a question that a
+    // command asks only in some cases), before `answers` is asked.
+    std::map<MsgButtons, MsgAnswer> standing;
     std::deque<std::optional<QString>> inputs;  // for input()
     std::deque<QString> paths;                  // for openFile/saveFile/chooseFolder
     // For askTable(): each answers one OK of the window: the answers typed, by row (from 0),
@@ -45,6 +48,8 @@ public:
         shown.append({PromptRecord::Message, text, title, buttons, icon});
         if (whileShown && whileShown(text))
             whileShown = nullptr;
+        if (const auto it = standing.find(buttons); it != standing.end())
+            return it->second;
         if (!answers.empty()) {
             auto a = answers.front();
             answers.pop_front();
@@ -154,6 +159,14 @@ public:
             if (r.kind == PromptRecord::Message)
                 out << r.text;
         return out;
+    }
+    // The first message box shown whose text starts with `head`; an empty record when none was.
+    PromptRecord firstStarting(const QString& head) const
+    {
+        for (const auto& r : shown)
+            if (r.kind == PromptRecord::Message && r.text.startsWith(head))
+                return r;
+        return {PromptRecord::Message, {}, {}};
     }
     const PromptRecord* lastMessage() const
     {

@@ -84,6 +84,8 @@ protected:
         const qsizetype at = text.indexOf("vemo-set-aside-");
         return at < 0 ? QString() : text.mid(at, QStringLiteral("vemo-set-aside-yyyyMMdd-HHmmss").size());
     }
+    // The question "From: ... To  : ..." of the last copy of all files (after any about empty files).
+    PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
     // The data and backup folders emptied of files.
     void emptyFolders() const
     {
@@ -128,15 +130,19 @@ TEST_F(Backup, OnlyVisibleDataFilesAndLinksAreListedInNameOrder)
 
 TEST_F(Backup, TheSameFolderOrOneInsideTheOtherIsRefused)
 {
-    QDir(root.path()).mkpath("pfdata/bak");
+    QDir(root.path()).mkpath("pfdata/bak/vemo-set-aside-20261216-070944");
+    QDir(root.path()).mkpath("pfdata/vemo-set-aside-20261216-070944");
     QFile::link(data, root.path() + "/datalink");
     const std::pair<QString, QString> refused[] = {
         {data, data}, {data, root.path() + "/pfdata"}, {data, data + "bak/"}, {data + "bak/", data},
         {data, root.path() + "/datalink/"}, {data, root.path() + "/pfdata/./"}, {data, ""},
+        {data, data + "vemo-set-aside-20261216-070944/"}, {data + "bak/vemo-set-aside-20261216-070944/", data},
     };
     for (const auto& [from, to] : refused)
         EXPECT_FALSE(FolderPairRefusal(from, to).isEmpty()) << from.toStdString() << " -> " << to.toStdString();
     EXPECT_EQ(FolderPairRefusal(data, bak), "");
+    // A file set aside in a folder of the data folder comes back into it.
+    EXPECT_EQ(FolderPairRefusal(data + "vemo-set-aside-20261216-070944/", data), "");
     EXPECT_EQ(FolderPairRefusal(data, root.path() + "/pfdatabak/"), "");  // a name that only begins alike
 }
 
@@ -199,18 +205,20 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
 
-        // Cancel at the question: nothing changes.
+        // Chosen, then Cancel at the question: nothing changes.
         prompter.clear();
-        prompter.answers = {MsgAnswer::Cancel};
+        prompter.answers = {MsgAnswer::No, MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
-        const QString kept = keptFolderNamed(prompter.shown[0].text);
-        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
+        const QString kept = keptFolderNamed(prompter.shown[1].text);
+        EXPECT_EQ(prompter.shown[1].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
                                               + "\n\nDORI1.DIV is empty: the destination's file of that name, which "
                                                 "holds data, is set aside in the folder " + kept
                                               + " beside it, and the empty file put in its place.");
         EXPECT_EQ(get(to + "DORI1.DIV"), before["DORI1.DIV"]);
 
         prompter.clear();
+        prompter.answers = {MsgAnswer::No};
         const CopyAllResult r = CopyBackupFiles(app, from, to, ListCopyFiles(from));
         EXPECT_FALSE(r.error);
         EXPECT_EQ(r.copied, QStringList({"DORI1.DIV", "DORI1.EQY"}));
@@ -223,8 +231,8 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder "));
         EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder));
-        EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
-        QDir(r.keptFolder).removeRecursively();
+        EXPECT_TRUE(prompter.lastMessage()->text.contains(": DORI1.DIV. "));
+        ASSERT_TRUE(root.removeMade(r.keptFolder));
 
         // The next copy finds both empty: passed over, and complete.
         prompter.clear();
@@ -239,12 +247,15 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
+    prompter.answers = {MsgAnswer::No};
     const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
+    // One question for both.
+    EXPECT_EQ(prompter.shown[0].text.count("\nPortfolio "), 2) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[1].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
                                                 "files of those names, which hold data, are set aside in the folder "
-                                                + keptFolderNamed(prompter.shown[0].text)
+                                                + keptFolderNamed(prompter.shown[1].text)
                                                 + " beside them, and the empty files put in their places."))
-        << prompter.shown[0].text.toStdString();
+        << prompter.shown[1].text.toStdString();
     EXPECT_EQ(get(bak + "DORI3.DIV"), "");
     EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
@@ -373,8 +384,8 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));  // the others are copied
     // Not all done, so not told done.
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nThe files "
-                                                        "below were not copied, each named with what it held back. Backup "
-                                                        "Selected File copies one file at a time"))
+                                                        "below were not copied, each named with what it held back.\n\n"
+                                                        "Not copied:\n"))
         << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
@@ -386,9 +397,14 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     prompter.answers = {MsgAnswer::Cancel};
     // Over a file that holds data, that file is set aside first: never called damaged.
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty: " + bak + "DORI1.DIV, which holds data, is set aside in "
-                                          "the folder " + keptFolderNamed(prompter.shown[0].text)
-                                          + " beside it, and the empty file put in its place.\n\nCopy it?");
+    // Named as Copy all files names it: its portfolio, what the copy holds, and that it may be damaged.
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Portfolio 1: the dividends file DORI1.DIV in the data folder is empty; the "
+                                                  "backup's copy holds 1 dividend.\n\nThe program leaves a file empty when"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\n" + data + "DORI1.DIV is copied to " + bak + "DORI1.DIV, which is set "
+                                                "aside first in the folder " + keptFolderNamed(prompter.shown[0].text)
+                                                + " beside it.\n\nCopy it?"))
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
@@ -399,7 +415,8 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_EQ(get(bak + kept[0] + "/DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\nSet aside in the folder "));
     EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
-    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
+    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV. Restore Data From Backup lists them, and Restore "
+                                                      "Selected File brings each back."));
 }
 
 // A restore whose every file was refused said " File Backup/Restore completed " above the list of
@@ -877,10 +894,11 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         auto backupFolder = [&] { return contents(bak); };
         // Cancel changes nothing; the question names what would go, with its size and date.
         prompter.clear();
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // an empty file: asked, and chosen
         prompter.answers = {MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).asked);
         EXPECT_EQ(backupFolder(), c.bak);
-        const PromptRecord question = prompter.shown.front();
+        const PromptRecord question = copyQuestion();
         EXPECT_EQ(question.title, "Copy all Files");
         EXPECT_TRUE(question.text.contains("\n\nThe data folder holds no file of these names:\n"));
         const qint64 twinSize = c.bak[c.twin].size(), keptSize = c.data.first().size();
@@ -917,7 +935,7 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
         }
         EXPECT_EQ(backupFolder(), c.after);
-        QDir(r.keptFolder).removeRecursively();
+        ASSERT_TRUE(root.removeMade(r.keptFolder));
     }
 }
 
@@ -993,7 +1011,7 @@ TEST_F(Backup, ABackupThatSetsATwinAsideStoppedOrFailingAtAnyStepLeavesAllOldOrA
         for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(bak + name);
         for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(bak + kept).removeRecursively();
+            ASSERT_TRUE(root.removeMade(bak + kept));
         for (auto it = before.begin(); it != before.end(); ++it)
             put(bak + it.key(), it.value());
     };
@@ -1082,8 +1100,8 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
     EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in the folder "));
     EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
-    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": Bank3.b1."));
-    QDir(bak + kept[0]).removeRecursively();
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(": Bank3.b1. Restore Data From Backup lists them"));
+    ASSERT_TRUE(root.removeMade(bak + kept[0]));
     // Then the copy asks nothing.
     prompter.clear();
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
@@ -1100,7 +1118,7 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
         put(bak + "Bank3.b1", old);
         put(bak + "BANK3.B1", old);
         for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(bak + kept).removeRecursively();
+            ASSERT_TRUE(root.removeMade(bak + kept));
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         bool copied = false;
@@ -1180,7 +1198,7 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
                                        "all:\nportfolio 3: Bank3.b1"))
         << question.text.toStdString();
     EXPECT_TRUE(question.text.contains("\n\nThe files below are not copied, each named with what it holds back. Restore "
-                                       "Selected File brings back one file at a time"))
+                                       "Selected File brings back a file of a portfolio left as it is, alone."))
         << question.text.toStdString();
     EXPECT_EQ(get(data + "Bank3.b1"), newBank);
 
@@ -1191,7 +1209,8 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     EXPECT_EQ(r.heldBack, QStringList{"Bank3.b1"});
     const QString told = prompter.lastMessage()->text;
     EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nThe files below were not copied, each named with what it "
-                                                          "held back. Restore Selected File brings back one file at a time"))
+                                                          "held back. Restore Selected File brings back a file of a "
+                                                          "portfolio left as it is, alone."))
         << told.toStdString();
     EXPECT_TRUE(told.contains("\n\nNot copied:\n")) << told.toStdString();
     EXPECT_TRUE(told.contains("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
@@ -1388,6 +1407,7 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
 // file by file, whoever emptied it: it goes over the backup's copy, which is set aside, named.
 TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 {
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // asked, and chosen
     auto divOf = [](const char* code, bool deleted) {
         DivRecord r;
         r.Code = QString::fromLatin1(code);
@@ -1461,11 +1481,12 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
         EXPECT_EQ(get(bak + name), "");
         EXPECT_EQ(get(r.keptFolder + "/" + name), held);
-        EXPECT_TRUE(prompter.shown.front().text.contains("\n\n" + name + " is empty: the destination's file of that name, "
-                                                         "which holds data, is set aside in the folder "))
-            << prompter.shown.front().text.toStdString();
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(prompter.shown[1].text.contains("\n\n" + name + " is empty: the destination's file of that name, "
+                                                    "which holds data, is set aside in the folder "))
+            << prompter.shown[1].text.toStdString();
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
-        QDir(r.keptFolder).removeRecursively();
+        ASSERT_TRUE(root.removeMade(r.keptFolder));
     }
 }
 
@@ -1477,12 +1498,13 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 // copies are never lost.
 TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll)
 {
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // asked, and chosen
     const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
     const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
     auto current = [&] {
         emptyFolders();
         for (const QString& kept : QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs))
-            QDir(bak + kept).removeRecursively();
+            ASSERT_TRUE(root.removeMade(bak + kept));
         put(data + "DORI1.EQY", eqy);
         put(data + "DORI1.DIV", "");  // a clearance removed every dividend
         put(data + "DORI3.EQY", "");  // cut short by another hand
@@ -1511,8 +1533,8 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll
     EXPECT_TRUE(r.heldBack.isEmpty());
     EXPECT_EQ(contents(bak), after);
     EXPECT_EQ(keptApart(), kept);
-    EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV, DORI3.EQY. "))
-        << prompter.shown.front().text.toStdString();
+    EXPECT_TRUE(prompter.shown[1].text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV, DORI3.EQY. "))
+        << prompter.shown[1].text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
 
     // A restore after a dividend was entered: the data folder's dividends are set aside there.
@@ -1524,7 +1546,7 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll
     EXPECT_EQ(get(data + "DORI1.DIV"), "");
     EXPECT_EQ(get(back.keptFolder + "/DORI1.DIV"), div);
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
-    QDir(back.keptFolder).removeRecursively();
+    ASSERT_TRUE(root.removeMade(back.keptFolder));
 
     current();
     const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, data, bak, listed); });
@@ -1606,4 +1628,26 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     EXPECT_FALSE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
     EXPECT_TRUE(prompter.shown[0].text.contains("posting without its entry: Bank3.b1, Bank3.b2. Restore all files"))
         << prompter.shown[0].text.toStdString();
+
+    // From a folder a copy set files aside in, Restore all files would copy the backup, not what
+    // was set aside: the files set aside with it are its portfolio's, and each comes back alone.
+    const QString aside = data + "vemo-set-aside-20261216-070944/";
+    ASSERT_TRUE(QDir().mkpath(aside));
+    put(aside + "DORI3.EQY", oldTrades);
+    put(aside + "Bank3.b1", oldLedger);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, aside, data, "DORI3.EQY"));
+    EXPECT_EQ(prompter.shown[0].text, aside + "DORI3.EQY is copied to " + data
+                                          + "DORI3.EQY.\n\nIt is copied alone: these files of its portfolio, set aside with "
+                                            "it, differ from those of the destination and stay as they are, so an entry may "
+                                            "stand there without its posting, or a posting without its entry: Bank3.b1. "
+                                            "Restore Selected File brings back each of them, listed with it.\n\nCopy it "
+                                            "alone?");
+    // Alone in its folder, it is its own portfolio's only file of that time: nothing more to ask.
+    ASSERT_TRUE(QFile::remove(aside + "Bank3.b1"));
+    prompter.clear();
+    EXPECT_TRUE(CopySelectedFile(app, aside, data, "DORI3.EQY"));
+    EXPECT_EQ(prompter.messages(), QStringList{"File " + aside + "DORI3.EQY copied"});
+    EXPECT_EQ(get(data + "DORI3.EQY"), oldTrades);
 }

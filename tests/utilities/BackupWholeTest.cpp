@@ -10,6 +10,7 @@
 #include "reflists/BankLedger.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "reflists/CodeLookups.h"
 #include "support/TempDir.h"
 #include "support/BankFixtures.h"
 #include "support/IoFaults.h"
@@ -18,7 +19,9 @@
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
 #include <QDirIterator>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace vemo;
 using vemo::testing::dividend;
@@ -69,7 +72,7 @@ protected:
         }
         return out;
     }
-    static void plant(const QString& folder, const QMap<QString, QByteArray>& files)
+    void plant(const QString& folder, const QMap<QString, QByteArray>& files) const
     {
         clearFolder(folder);
         for (auto it = files.begin(); it != files.end(); ++it) {
@@ -99,10 +102,11 @@ protected:
                 out << it.key();
         return out;
     }
-    static void clearFolder(const QString& folder)
+    // Emptied: the data folder or the backups, each the test's own temporary folder.
+    void clearFolder(const QString& folder) const
     {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const bool own = QDir::cleanPath(folder) == QDir::cleanPath(dir.path());
+        ASSERT_TRUE(emptyFolderMade(folder, own ? dir.path() : backups.path()));
     }
     CopyAllResult copyAll(const QString& from, const QString& to)
     {
@@ -146,6 +150,16 @@ protected:
                                                {vemo::testing::pro("HOUSE", "20010301", "A", "Purchase", 300000)});
         if (!app.settings.LimitBanks)
             put(path(QStringLiteral("Bank%1.b2").arg(n)), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400)}));
+    }
+    // Portfolios 1 (Growth) and 3 (Family) as a year of use leaves them, backed up whole.
+    void backedUpPortfolios()
+    {
+        clearFolder(data);
+        clearFolder(bak);
+        writeRegister({{1, "Growth"}, {3, "Family"}});
+        usedPortfolio(1, false);
+        usedPortfolio(3, false);
+        completes(copyAll(data, bak), prompter);
     }
     // The end-of-year clearance of the selected portfolio, every section, all transactions.
     void clearance()
@@ -201,14 +215,26 @@ protected:
         buy(7, "WBC", "20050401");
         put(path(openedSince()), recordBytes<BankTxRecord>({posting("20050402", "Opened", 0, 100)}));
     }
-    // A copy that completes: nothing passed over or held back, nothing called damaged, "completed".
+    // The questions about empty files beside copies holding data that the last copy asked.
+    long emptyQuestions() const
+    {
+        return std::count_if(prompter.shown.begin(), prompter.shown.end(),
+                             [](const PromptRecord& p) { return p.buttons == MsgButtons::YesNoEscapeKeeps; });
+    }
+    // The last copy's question "From: ... To  : ...".
+    PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
+    // `part` whole in a message's text or its detail (a long line is shortened in the text).
+    static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
+    // A copy that completes: nothing passed over or held back, nothing called damaged but by the
+    // question that asks about empty files, "completed".
     static void completes(const CopyAllResult& r, const ScriptedPrompter& shown)
     {
         EXPECT_FALSE(r.error);
         EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
         for (const PromptRecord& p : shown.shown)
-            EXPECT_FALSE(p.text.contains("damaged")) << p.text.toStdString();
+            if (p.buttons != MsgButtons::YesNoEscapeKeeps)
+                EXPECT_FALSE(p.text.contains("damaged")) << p.text.toStdString();
         EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreDone)) << shown.lastMessage()->text.toStdString();
     }
 };
@@ -219,9 +245,11 @@ protected:
 // it "empty, though the program did not empty it: it may be damaged" and held back its portfolio
 // (with a shared bank list, every portfolio), and so did one after the data folder was copied to
 // another disk, which lost the record. An empty file holds no records and is no damage to a copy
-// made file by file: the backup completes, the copy holding the dividends set aside, named.
+// made file by file: one question, what each side holds, and the user who cleared the year copies
+// it; the backup completes, the copy holding the dividends set aside, named, never asked again.
 TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
 {
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     TestFolder moved;
     const struct Way {
         const char* what;
@@ -236,7 +264,7 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
         {"this version's clearance, then the folder copied to another disk",
          [&] {
              clearance();
-             clearFolder(moved.path());
+             ASSERT_TRUE(emptyFolderMade(moved.path(), moved.path()));
              for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
                  ASSERT_TRUE(QFile::copy(path(name), moved.file(name)));
              app.settings.DataPath = moved.path() + "/";
@@ -245,15 +273,10 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
     for (const bool shared : {false, true})
         for (const Way& way : ways) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
-            clearFolder(data);
-            clearFolder(bak);
             app.settings.DataPath = data;
             app.settings.LimitBanks = shared;
-            writeRegister({{1, "Growth"}, {3, "Family"}});
-            usedPortfolio(1, false);
-            usedPortfolio(3, false);
+            backedUpPortfolios();
             selectState(3, "Family");
-            completes(copyAll(data, bak), prompter);
             const QByteArray dividends = get(bak + "DORI3.DIV");
 
             way.clear();
@@ -261,17 +284,24 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             const QString from = app.settings.DataPath;
             const CopyAllResult r = copyAll(from, bak);
             completes(r, prompter);
+            EXPECT_EQ(emptyQuestions(), 1);
+            EXPECT_TRUE(prompter.shown.front().text.contains("Family (portfolio 3): the dividends file DORI3.DIV in the data "
+                                                             "folder is empty; the backup's copy holds 2 dividends"))
+                << prompter.shown.front().text.toStdString();
             EXPECT_EQ(named(files(bak)), named(files(from)));
             EXPECT_EQ(r.emptied, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
-            EXPECT_TRUE(prompter.shown.front().text.contains(
+            EXPECT_TRUE(copyQuestion().text.contains(
                 "\n\nDORI3.DIV is empty: the destination's file of that name, which holds data, is set aside in the folder "
                 "vemo-set-aside-"))
-                << prompter.shown.front().text.toStdString();
+                << copyQuestion().text.toStdString();
             EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in the folder "));
-            EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI3.DIV.")) << prompter.lastMessage()->text.toStdString();
-            // Every later backup completes with nothing more to say; a restore brings the same back.
+            EXPECT_TRUE(prompter.lastMessage()->text.contains(": DORI3.DIV. Restore Data From Backup lists them"))
+                << prompter.lastMessage()->text.toStdString();
+            // Every later backup completes with nothing more to say or ask; a restore brings the
+            // same back.
             EXPECT_EQ(copyAll(from, bak).setAside, QStringList());
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
             app.settings.DataPath = from;
             completes(copyAll(bak, from), prompter);
@@ -284,6 +314,7 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
 // step, then started again, the backup that follows completes.
 TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
 {
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // the user who cleared the year
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "a shared bank list" : "own bank lists");
         app.settings.LimitBanks = shared;
@@ -306,6 +337,7 @@ TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
             EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
             const CopyAllResult r = copyAll(data, bak);
             completes(r, prompter);
+            EXPECT_LE(emptyQuestions(), 1);
             EXPECT_EQ(named(files(bak)), named(files(data)));
             EXPECT_EQ(lost(before, files(data), bak), QStringList());
         }
@@ -321,6 +353,7 @@ TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
 // stood at the backup, a ledger opened since set aside.
 TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
 {
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     for (const bool shared : {false, true})
         for (const FillWay& way : fillWays()) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
@@ -329,18 +362,23 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
             const QMap<QString, QByteArray> backupBefore = files(bak), dataBefore = files(data);
             CopyAllResult r = copyAll(data, bak);
             completes(r, prompter);
+            // The new portfolio's empty dividends beside the deleted one's: asked once, the two
+            // lists' names told.
+            EXPECT_EQ(emptyQuestions(), 1);
+            EXPECT_TRUE(prompter.shown.front().text.contains("(portfolio 7; the backup's list names it Older): the "
+                                                             "dividends file DORI7.DIV in the data folder is empty"))
+                << prompter.shown.front().text.toStdString();
             EXPECT_EQ(named(files(bak)), named(files(data)));
             QStringList aside{"DORI7.DEP", "DORI7.PRO"};
             if (!shared)
                 aside << "Bank7.b2";
             for (const QString& name : aside) {
                 EXPECT_EQ(get(r.keptFolder + "/" + name), backupBefore[name]) << name.toStdString();
-                EXPECT_TRUE(prompter.shown.front().text.contains(name) || prompter.shown.front().detail.contains(name))
-                    << name.toStdString();
+                EXPECT_TRUE(copyQuestion().text.contains(name) || copyQuestion().detail.contains(name)) << name.toStdString();
             }
-            EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThe data folder no longer holds these files of portfolios in "
-                                                             "the backup: "))
-                << prompter.shown.front().text.toStdString();
+            EXPECT_TRUE(copyQuestion().text.contains("\n\nThe data folder no longer holds these files of portfolios in "
+                                                     "the backup: "))
+                << copyQuestion().text.toStdString();
             EXPECT_EQ(lost(backupBefore, dataBefore, bak), QStringList());
             const QMap<QString, QByteArray> backedUp = files(bak);
 
@@ -350,59 +388,90 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
             const QMap<QString, QByteArray> entered = files(data);
             r = copyAll(bak, data);
             completes(r, prompter);
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(data)), named(backedUp));
             EXPECT_EQ(get(r.keptFolder + "/" + openedSince()), entered[openedSince()]);
             EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThe backup holds no copy of these files of the data "
                                                              "folder's portfolios: " + openedSince() + ". They are set aside "
                                                              "in the folder vemo-set-aside-"))
                 << prompter.shown.front().text.toStdString();
+            // The ledger opened since is listed by the restore window, and comes back from there.
+            const std::vector<SetAsideFile> listed = ListSetAsideFiles(data, "data folder");
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(listed[0].name, openedSince());
+            EXPECT_TRUE(CopySelectedFile(app, listed[0].folder, data, openedSince()));
+            EXPECT_EQ(get(path(openedSince())), entered[openedSince()]);
         }
 }
 
-// The same Backup all and Restore all stopped or failing at each step where they write: each
-// folder is all old or all new, and nothing set aside is lost.
-TEST_F(WholeBackup, ANumberFreedAndFilledAgainStoppedAtAnyStepIsAllOldOrAllNew)
+// The Backup all and Restore all of a number freed and filled again, and of a trades file cut to
+// nothing (the empty file copied, or the copy holding data kept), stopped or failing at each step
+// where they write: each folder is all old or all as the copy leaves it, and nothing set aside is
+// lost.
+TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
 {
-    for (const bool shared : {false, true})
-        for (const bool restore : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2")
-                             .arg(restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
-                             .toStdString());
-            app.settings.LimitBanks = shared;
-            freedAndFilled(fillWays().front());
-            if (restore) {
-                ASSERT_FALSE(copyAll(data, bak).error);
-                enteredSince();
-            }
-            const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
-            auto ready = [&] {
-                plant(data, dataTree);
-                plant(bak, bakTree);
-            };
-            const QString from = restore ? bak : data, to = restore ? data : bak;
-            const QMap<QString, QByteArray> old = files(to), whole = files(from);
-            const QStringList listed = ListCopyFiles(from);  // the window's list
-            auto copy = [&] { (void)CopyBackupFiles(app, from, to, listed); };
-            const QStringList steps = IoSteps::recorded(copy);
-            ASSERT_TRUE(steps.contains("set aside"));
-            for (int n = 1; n <= steps.size(); ++n) {
-                SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-                ready();
-                ASSERT_TRUE(diesAt("", n, copy));
-                EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
-                const QStringList now = named(files(to));
-                EXPECT_TRUE(now == named(old) || now == named(whole)) << now.join(", ").toStdString();
-                EXPECT_EQ(lost(old, whole, to), QStringList());
-                ready();
-                {
-                    IoSteps fail(n);
-                    copy();
+    const struct Shape {
+        const char* what;
+        std::optional<MsgAnswer> empty;  // the answer about empty files beside data; none for a freed number
+    } shapes[] = {{"a number freed and filled again", std::nullopt},
+                  {"the trades file cut to nothing, copied", MsgAnswer::No},
+                  {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes}};
+    for (const Shape& shape : shapes)
+        for (const bool shared : {false, true})
+            for (const bool restore : {false, true}) {
+                // Kept short: the shared list changes only which files a cut file holds back, and an
+                // empty file's backup stopped at each step is Backup.AnEmptyFileGoesOver...'s.
+                if (shape.empty && (shared || (shape.empty == MsgAnswer::No && !restore)))
+                    continue;
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                                 .arg(shape.what, restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
+                                 .toStdString());
+                app.settings.LimitBanks = shared;
+                const QString from = restore ? bak : data, to = restore ? data : bak;
+                prompter.standing[MsgButtons::YesNoEscapeKeeps] = shape.empty.value_or(MsgAnswer::No);
+                if (!shape.empty) {
+                    freedAndFilled(fillWays().front());
+                    if (restore) {
+                        ASSERT_FALSE(copyAll(data, bak).error);
+                        enteredSince();
+                    }
+                } else {
+                    backedUpPortfolios();
+                    buy(1, "WBC", "20050302");  // entered since, in another portfolio
+                    buy(3, "NAB", "20050301");
+                    put(dataFile(from, "DORI3.EQY"), "");
                 }
-                (void)files::recoverCommit(data, {bak});
-                EXPECT_EQ(named(files(to)), named(IoSteps::changeStands(steps[n - 1]) ? whole : old));
-                EXPECT_EQ(lost(old, whole, to), QStringList());
+                const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+                auto ready = [&] {
+                    plant(data, dataTree);
+                    plant(bak, bakTree);
+                };
+                const QMap<QString, QByteArray> old = files(to), whole = files(from);
+                const QStringList listed = ListCopyFiles(from);  // the window's list
+                auto copy = [&] { (void)CopyBackupFiles(app, from, to, listed); };
+                const QStringList steps = IoSteps::recorded(copy);
+                const QMap<QString, QByteArray> done = files(to);
+                if (shape.empty != MsgAnswer::Yes)
+                    ASSERT_EQ(named(done), named(whole));
+                ASSERT_TRUE(steps.contains(shape.empty == MsgAnswer::Yes ? "rename" : "set aside"));
+                for (int n = 1; n <= steps.size(); ++n) {
+                    SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+                    ready();
+                    ASSERT_TRUE(diesAt("", n, copy));
+                    EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+                    const QStringList now = named(files(to));
+                    EXPECT_TRUE(now == named(old) || now == named(done)) << now.join(", ").toStdString();
+                    EXPECT_EQ(lost(old, whole, to), QStringList());
+                    ready();
+                    {
+                        IoSteps fail(n);
+                        copy();
+                    }
+                    (void)files::recoverCommit(data, {bak});
+                    EXPECT_EQ(named(files(to)), named(IoSteps::changeStands(steps[n - 1]) ? done : old));
+                    EXPECT_EQ(lost(old, whole, to), QStringList());
+                }
             }
-        }
 }
 
 // One file the disk could not read stopped a whole Restore all ("No file has been changed"), even
@@ -437,12 +506,7 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(bad.what, c.what).toStdString());
             app.settings.LimitBanks = c.shared;
             const QString from = c.restore ? bak : data, to = c.restore ? data : bak;
-            clearFolder(data);
-            clearFolder(bak);
-            writeRegister({{1, "Growth"}, {3, "Family"}});
-            usedPortfolio(1, false);
-            usedPortfolio(3, false);
-            ASSERT_FALSE(copyAll(data, bak).error);
+            backedUpPortfolios();
             if (c.intoEmpty)
                 clearFolder(to);
             else
@@ -456,7 +520,12 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
                 r = copyAll(from, to);
             }
             EXPECT_FALSE(r.error);
-            ASSERT_EQ(r.refused, QStringList{from + "DORI3.EQY" + QString(bad.reason).replace("it is not", "it was not")});
+            // A data file cut short, beside the backup's whole copy: the way back is that copy.
+            QString reason = bad.reason;
+            if (!bad.unreadable && !c.restore && !c.intoEmpty)
+                reason.replace("it is not copied.", "it is not copied, and the backup's copy, which holds 1 trade, stays: "
+                                                    "Restore Data From Backup brings it back with Restore Selected File.");
+            ASSERT_EQ(r.refused, QStringList{from + "DORI3.EQY" + QString(reason).replace("it is not", "it was not")});
             EXPECT_EQ(r.heldBack, c.held);
             const QMap<QString, QByteArray> after = files(to), source = files(from);
             for (auto it = source.begin(); it != source.end(); ++it) {
@@ -466,21 +535,183 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
                     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
             }
             const PromptRecord question = prompter.shown.front();
-            // The way on first, then the file and what it holds back.
-            const QString way = c.restore ? "Restore Selected File brings back one file at a time: a file of a portfolio left "
-                                            "as it is, or one that could not be read, once it can be."
-                                          : "Backup Selected File copies one file at a time; Restore Selected File brings "
-                                            "back the backup's copy of a data file that cannot be read or is damaged.";
+            // The way on first, only the ways that work from where the user is, then the file and
+            // what it holds back: a backup's file cut short names none (Restore Selected File
+            // refuses it too).
+            QStringList ways;
+            if (bad.unreadable)
+                ways << (c.restore ? "Restore Selected File brings back a file that could not be read, once it can be."
+                                   : "Backup Selected File copies a file that could not be read, once it can be.");
+            if (!c.held.isEmpty())
+                ways << (c.restore ? "Restore Selected File brings back a file of a portfolio left as it is, alone."
+                                   : "Backup Selected File copies a file of a portfolio left as it is, alone.");
+            const QString way = ways.isEmpty() ? QString() : " " + ways.join(' ');
             EXPECT_TRUE(question.text.startsWith("From: \n" + from.chopped(1) + "\nTo  : \n" + to.chopped(1)
                                                  + "\n\nThe files below are not copied, each named with what it holds "
-                                                   "back. " + way + "\n\nNot copied:\n"))
+                                                   "back." + way + "\n\nNot copied:\n"))
                 << question.text.toStdString();
-            EXPECT_TRUE(question.text.contains(from + "DORI3.EQY" + bad.reason)) << question.text.toStdString();
+            EXPECT_TRUE(namedIn(question, from + "DORI3.EQY" + reason)) << question.text.toStdString();
             EXPECT_EQ(question.buttons, MsgButtons::OkCancelDefaultCancel);
             const PromptRecord told = *prompter.lastMessage();
             EXPECT_TRUE(told.text.startsWith(BackupRestoreNotDone(r.copied.size()) + "\n\nThe files below were not copied, "
-                                                                                      "each named with what it held back. " + way
+                                                                                      "each named with what it held back." + way
                                              + "\n\nNot copied:\n"))
                 << told.text.toStdString();
+            // Each way named works: the file cut short is brought back from the backup where it
+            // has a whole copy, and refused where it has none.
+            if (!bad.unreadable) {
+                prompter.clear();
+                const bool back = CopySelectedFile(app, bak, data, "DORI3.EQY");
+                EXPECT_EQ(back, !c.restore && !c.intoEmpty) << prompter.lastMessage()->text.toStdString();
+            }
         }
+}
+
+namespace {
+
+// A file cut to nothing outside the program (a sync tool, another program's crash, a stick pulled
+// out): in the data folder before a Backup all, or in the backup before a Restore all.
+struct CutShape {
+    const char* what;
+    bool restore;
+    const char* file;
+    const char* line;  // what the question says of it
+};
+const CutShape CutShapes[] = {
+    {"the trades file cut in the data folder", false, "DORI3.EQY",
+     "Family (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's copy holds 1 trade"},
+    {"the portfolio list cut in the data folder", false, "PFHEAD.JUV",
+     "The portfolio list PFHEAD.JUV in the data folder is empty; the backup's copy holds 2 portfolios"},
+    {"the trades file cut in the backup", true, "DORI3.EQY",
+     "Family (portfolio 3): the trades file DORI3.EQY in the backup is empty; the data folder's holds 2 trades"},
+    {"the portfolio list cut in the backup", true, "PFHEAD.JUV",
+     "The portfolio list PFHEAD.JUV in the backup is empty; the data folder's holds 2 portfolios"},
+};
+
+// The answers to the question about empty files: Enter, Esc, and the one that copies them.
+const std::pair<const char*, MsgAnswer> EmptyAnswers[] = {
+    {"Enter", MsgAnswer::Yes}, {"Esc", MsgAnswer::Cancel}, {"copy the empty file", MsgAnswer::No}};
+
+} // namespace
+
+// DORI3.EQY or PFHEAD.JUV cut to nothing went over the backup's only good copy (or, in a restore,
+// over the data folder's), "completed", and no command brought it back. The one question names
+// each such file with its portfolio and what each side holds; Enter and Esc keep the copy holding
+// data, its portfolio left as it is and the rest copied; the empty file goes in only when chosen,
+// the copy set aside where the restore window lists it, and nothing is asked again for it. Then a
+// second copy, Backup all, Restore all and Restore Selected File, and the portfolio's figures.
+TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWhatItSetsAsideComesBack)
+{
+    // The units of portfolio 3 and the portfolios the list names: what its windows show.
+    auto figures = [this] {
+        selectState(3, "Family");
+        QStringList out;
+        for (const char* code : {"BHP", "NAB"}) {
+            qint32 units = -1;
+            EXPECT_FALSE(GetUnitsHeld(app, code, units));
+            out << QStringLiteral("%1 %2").arg(code).arg(units);
+        }
+        for (const PFHeadRecord& r : readRegister())
+            if (!r.PortName.isBlank())
+                out << r.PortName.trimmed();
+        return out.join(", ");
+    };
+    for (const bool shared : {false, true})
+        for (const CutShape& shape : CutShapes)
+            for (const auto& [answer, given] : EmptyAnswers) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(shape.what, answer, shared ? "a shared bank list" : "own bank lists")
+                                 .toStdString());
+                app.settings.LimitBanks = shared;
+                backedUpPortfolios();
+                buy(3, "NAB", "20050301");  // a trade saved since
+                const QString from = shape.restore ? bak : data, to = shape.restore ? data : bak;
+                const QString file = QString::fromLatin1(shape.file);
+                put(dataFile(from, file), "");
+                const QByteArray held = get(dataFile(to, file));
+                const bool keep = given != MsgAnswer::No;
+
+                prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+                const CopyAllResult r = copyAll(from, to);
+                ASSERT_EQ(emptyQuestions(), 1);
+                const PromptRecord& q = prompter.shown.front();
+                EXPECT_EQ(q.title, "Copy all Files");
+                EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nThe program leaves a file empty when an "
+                                                                              "end-of-year clearance removes all its entries"))
+                    << q.text.toStdString();
+                EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
+                EXPECT_FALSE(r.error);
+                const bool tied = shared && file != "PFHEAD.JUV";
+                // What Yes leaves as it is with the copy it keeps.
+                EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                            : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
+                                                     "are left as they are; No"
+                                                   : "? Yes keeps them, each with the other files of its portfolio left as "
+                                                     "they are; No"))
+                    << q.text.toStdString();
+                if (keep) {
+                    EXPECT_EQ(r.kept, QStringList{file});
+                    EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."});
+                    EXPECT_EQ(get(dataFile(to, file)), held);
+                    EXPECT_TRUE(r.setAside.isEmpty());
+                    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                        << prompter.lastMessage()->text.toStdString();
+                    // Its portfolio held as it is, the rest copied.
+                    const QStringList heldBack = file == "PFHEAD.JUV" ? QStringList()
+                        : tied ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
+                               : QStringList({"Bank3.b1", "DORI3.DIV"});
+                    EXPECT_EQ(r.heldBack, heldBack);
+                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !tied);
+                    EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
+                                                                                    : "Backup all files asks again"))
+                        << prompter.lastMessage()->text.toStdString();
+                } else {
+                    completes(r, prompter);
+                    EXPECT_EQ(r.emptied, QStringList{file});
+                    EXPECT_EQ(get(dataFile(to, file)), "");
+                    EXPECT_EQ(get(r.keptFolder + "/" + file), held);
+                    EXPECT_EQ(named(files(to)), named(files(from)));
+                    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(
+                        ": " + file + ". Restore Data From Backup lists them, and Restore Selected File brings each back."))
+                        << prompter.lastMessage()->text.toStdString();
+                }
+
+                // The same copy again asks again only while the copy holding data is kept.
+                const CopyAllResult again = copyAll(from, to);
+                EXPECT_EQ(emptyQuestions(), keep ? 1 : 0);
+                if (!keep)
+                    completes(again, prompter);
+                prompter.standing.clear();  // Enter from here on
+
+                // Backup all, then Restore all: each completes, but a Backup all still asked about
+                // the data folder's empty file, which Enter keeps apart from its backup copy.
+                const CopyAllResult backup = copyAll(data, bak);
+                if (keep && !shape.restore) {
+                    EXPECT_EQ(emptyQuestions(), 1);
+                } else {
+                    EXPECT_EQ(emptyQuestions(), 0);
+                    completes(backup, prompter);
+                }
+                const CopyAllResult restore = copyAll(bak, data);
+                EXPECT_EQ(emptyQuestions(), 0);
+                completes(restore, prompter);
+
+                // Restore Selected File: from the backup, or where the copy holding data was set
+                // aside, which the restore window lists.
+                QString source = bak;
+                if (!keep) {
+                    const std::vector<SetAsideFile> listed =
+                        ListSetAsideFiles(shape.restore ? data : bak, shape.restore ? "data folder" : "backup folder");
+                    ASSERT_EQ(listed.size(), 1u);
+                    EXPECT_EQ(listed[0].name, file);
+                    EXPECT_TRUE(listed[0].shown.startsWith(file + " (set aside ")) << listed[0].shown.toStdString();
+                    source = listed[0].folder;
+                }
+                prompter.clear();
+                EXPECT_TRUE(CopySelectedFile(app, source, data, file));
+                EXPECT_EQ(prompter.lastMessage()->text, "File " + source + file + " copied");
+                // The trade saved since stands where the data folder's trades were kept or brought back,
+                // and where a backup copied them.
+                const bool since = shape.restore == (file != "PFHEAD.JUV");
+                EXPECT_EQ(figures(), since ? QString("BHP 1000, NAB 1000, Growth, Family") : QString("BHP 1000, NAB 0, Growth, Family"));
+            }
 }

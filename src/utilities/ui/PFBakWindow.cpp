@@ -77,10 +77,11 @@ PFBak::PFBak(App& app, QWidget* parent) : QDialog(parent), app_(app)
         app_.prompter->message(QStringLiteral("Path not found"), QString());
     else if (err)
         app_.prompter->message(CopyFailureText(err), CopyFilesTitle);
-    File1->addItems(names);
+    fillList(names);
     if (File1->count() > 0)
         File1->setCurrentRow(0);
-    else if (restoring())
+    // What copies set aside is no backup: the folder locations are asked for all the same.
+    if (names.isEmpty() && restoring())
         NothingToRestore = true;
     if (NothingToRestore)
         app_.prompter->message(NothingToRestoreText(app_.settings.PFBakPath), QStringLiteral("Restore Files"));
@@ -110,22 +111,56 @@ void PFBak::showEvent(QShowEvent* e)
     });
 }
 
+// The source folder's files, and in a restore every file a backup or restore set aside (in the
+// backup folder and in the data folder), each to be brought back alone.
+void PFBak::fillList(const QStringList& names)
+{
+    File1->clear();
+    File1->addItems(names);
+    if (!restoring())
+        return;
+    for (const auto& [folder, where] : {std::pair{from_, QStringLiteral("backup folder")},
+                                        std::pair{to_, QStringLiteral("data folder")}})
+        for (const SetAsideFile& f : ListSetAsideFiles(folder, where)) {
+            auto* item = new QListWidgetItem(f.shown, File1);
+            item->setData(AsideFolderRole, f.folder);
+            item->setData(AsideNameRole, f.name);
+        }
+}
+
+// After a copy: what it set aside is listed, the same file still selected.
+void PFBak::relist()
+{
+    FileError err;
+    const QStringList names = ListCopyFiles(from_, &err);
+    if (err)
+        return;
+    const QString current = File1->currentItem() ? File1->currentItem()->text() : QString();
+    fillList(names);
+    const QList<QListWidgetItem*> same = File1->findItems(current, Qt::MatchExactly);
+    File1->setCurrentRow(!same.isEmpty() ? File1->row(same.front()) : File1->count() > 0 ? 0 : -1);
+}
+
 bool PFBak::restoring() const
 {
     return from_.trimmed() == app_.settings.PFBakPath.trimmed() && from_.trimmed() != app_.settings.DataPath.trimmed();
 }
 
-QString PFBak::selectedName() const
+PFBak::Selected PFBak::selected() const
 {
     const QListWidgetItem* item = File1->currentItem();
-    return item ? item->text() : QString();
+    if (!item)
+        return {from_, {}};
+    if (const QString folder = item->data(AsideFolderRole).toString(); !folder.isEmpty())
+        return {folder, item->data(AsideNameRole).toString()};
+    return {from_, item->text()};
 }
 
 void PFBak::File1_Click()
 {
-    const QString name = selectedName();
-    Label1->setText(name.isEmpty() ? QString() : from_ + name);
-    Label2->setText(name.isEmpty() ? QString() : to_ + name);
+    const Selected s = selected();
+    Label1->setText(s.name.isEmpty() ? QString() : s.folder + s.name);
+    Label2->setText(s.name.isEmpty() ? QString() : to_ + s.name);
 }
 
 void PFBak::Command1_Click()
@@ -135,8 +170,11 @@ void PFBak::Command1_Click()
 
 void PFBak::Command2_Click()
 {
-    if (BackupFolderThere(app_, to_) && CopySelectedFile(app_, from_, to_, selectedName()))
+    const Selected s = selected();
+    if (BackupFolderThere(app_, to_) && CopySelectedFile(app_, s.folder, to_, s.name)) {
         NoteBackupHeld(app_, to_);
+        relist();
+    }
     takeBackFocus(Command2);
 }
 
@@ -162,9 +200,15 @@ void PFBak::Command3_Click()
 
     QStringList names;
     for (int i = 0; i < File1->count(); ++i)
-        names << File1->item(i)->text();
-    if (BackupFolderThere(app_, to_) && !CopyBackupFiles(app_, from_, to_, names).copied.isEmpty())
-        NoteBackupHeld(app_, to_);
+        if (File1->item(i)->data(AsideFolderRole).toString().isEmpty())
+            names << File1->item(i)->text();
+    if (BackupFolderThere(app_, to_)) {
+        const CopyAllResult r = CopyBackupFiles(app_, from_, to_, names);
+        if (!r.copied.isEmpty())
+            NoteBackupHeld(app_, to_);
+        if (r.asked)
+            relist();
+    }
 
     for (QPushButton* b : {Command1, Command2, Command3})
         b->setEnabled(true);

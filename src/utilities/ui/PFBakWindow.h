@@ -1,6 +1,7 @@
 #pragma once
-// Backup and restore of the data files: the source folder's files listed, the selected one or
-// all of them copied to the destination folder. The menu command sets the direction.
+// Backup and restore of the data files: the source folder's files listed (in a restore, the
+// files copies set aside after them), the selected one or all of them copied to the destination
+// folder. The menu command sets the direction.
 #include "core/WindowSetup.h"
 #include <QDialog>
 
@@ -37,7 +38,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QString selectedName() const;
+    // The file the list's selection names: in the source folder, or in a folder it was set aside in.
+    struct Selected {
+        QString folder, name;
+    };
+    static constexpr int AsideFolderRole = Qt::UserRole;
+    static constexpr int AsideNameRole = Qt::UserRole + 1;
+    Selected selected() const;
+    void fillList(const QStringList& names);
+    void relist();
     bool restoring() const;
     void takeBackFocus(QPushButton* pressed);
 

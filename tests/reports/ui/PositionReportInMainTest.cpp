@@ -357,7 +357,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(env.dir.path() + "/Sync").removeRecursively());
+        ASSERT_TRUE(env.dir.removeMade(env.dir.path() + "/Sync"));
         if (c.emptyFolder)
             ASSERT_TRUE(QDir().mkpath(sync));
         env.prompter.clear();
@@ -440,7 +440,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         for (const char* name : {"DORI1.EQY", "Bank1.b1"})
             ASSERT_TRUE(QFile::remove(sync + "/" + name));
         if (!c.emptyFolder)
-            ASSERT_TRUE(QDir(sync).removeRecursively());
+            ASSERT_TRUE(env.dir.removeMade(sync));
         GridAtNotice told;
         told.view = w->grid();
         env.app.prompter = &told;

@@ -1,6 +1,7 @@
 // The backup and restore window: its captions for each direction, its list and boxes, the
 // copies it makes, and a restore from an empty backup folder.
 #include "utilities/ui/PFBakWindow.h"
+#include "utilities/BackupCopy.h"
 #include "yearend/ClearEndOfYear.h"
 #include "yearend/ClearanceBuilders.h"
 #include "core/WindowNames.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -118,8 +120,8 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
 
 // Every backup after a year-end clearance that removed all the dividends said "not completed",
 // the backup's copy keeping the dividends cleared, and a restore brought them back. The clearance,
-// a backup and a restore, each through its own command: the dividends stay cleared, and the
-// backup's copy of them is set aside, kept.
+// a backup (asked once about the emptied dividends, and told to copy) and a restore, each through
+// its own command: the dividends stay cleared, and the backup's copy of them is set aside, kept.
 TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleared)
 {
     using vemo::testing::buy;
@@ -144,13 +146,18 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
     ASSERT_EQ(dir.read("DORI1.DIV"), "");
     const QByteArray equities = dir.read("DORI1.EQY");
 
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     const auto backup = copyAll(data, bak, "Backup", "BACKUP");
-    EXPECT_TRUE(backup.front().text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
-                                             "data, is set aside in the folder vemo-set-aside-"))
-        << backup.front().text.toStdString();
+    ASSERT_GE(backup.size(), 2);
+    EXPECT_TRUE(backup[0].text.contains("Growth (portfolio 1): the dividends file DORI1.DIV in the data folder is empty; "
+                                        "the backup's copy holds 3 dividends"))
+        << backup[0].text.toStdString();
+    EXPECT_TRUE(backup[1].text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
+                                        "data, is set aside in the folder vemo-set-aside-"))
+        << backup[1].text.toStdString();
     EXPECT_TRUE(backup.back().text.startsWith(" File Backup/Restore completed \n\nSet aside in the folder "))
         << backup.back().text.toStdString();
-    EXPECT_TRUE(backup.back().text.endsWith(": DORI1.DIV.")) << backup.back().text.toStdString();
+    EXPECT_TRUE(backup.back().text.contains(": DORI1.DIV. ")) << backup.back().text.toStdString();
     EXPECT_EQ(QFile(bak + "DORI1.DIV").size(), 0);
     // The cleared dividends are kept, set aside in the backup folder.
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
@@ -278,4 +285,58 @@ TEST_F(PFBakTest, ABackupFolderThatHeldABackupAndShowsNothingIsNamedBeforeACopy)
     w.Command3->click();
     EXPECT_EQ(prompter.lastMessage()->text, " File Backup/Restore completed ");
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
+}
+
+// What a backup or restore set aside (the backup's copy an empty file replaced, the data folder's
+// file a restore replaced) was in no list: the only way back was to point the backup folder at
+// the set-aside folder. The restore window lists each such file after the backup's own, from the
+// keyboard; Restore Selected File brings it back, Restore all files copies only the backup's own.
+TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboard)
+{
+    const QByteArray trades = QByteArray(2 * EqyRecord::Length, 't'), older(EqyRecord::Length, 'o');
+    dir.write("DORI1.EQY", trades);
+    for (const auto& [folder, bytes] : {std::pair{bak, older}, std::pair{data, trades}}) {
+        QDir().mkpath(folder + "vemo-set-aside-20261216-070944");
+        ASSERT_TRUE(writeFileAt(folder + "vemo-set-aside-20261216-070944/DORI1.EQY", bytes));
+    }
+    QFile::copy(path("PFHEAD.JUV"), bak + "PFHEAD.JUV");
+    dir.write("DORI1.EQY", "");  // cut to nothing since
+    const auto window = copyWindow(bak, data, "Restore", "RESTORE", 0xFFFFC0);
+    PFBak& w = *window;
+    QStringList rows;
+    for (int i = 0; i < w.File1->count(); ++i)
+        rows << w.File1->item(i)->text();
+    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44, backup folder)",
+                                 "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder)"}));
+
+    w.File1->setFocus();
+    QTest::keyClick(w.File1, Qt::Key_End);
+    EXPECT_EQ(w.Label1->text(), data + "vemo-set-aside-20261216-070944/DORI1.EQY");
+    EXPECT_EQ(w.Label2->text(), data + "DORI1.EQY");
+    QTest::keyClick(w.File1, Qt::Key_Up);
+    EXPECT_EQ(w.Label1->text(), bak + "vemo-set-aside-20261216-070944/DORI1.EQY");
+    prompter.clear();
+    w.Command2->click();
+    EXPECT_EQ(prompter.lastMessage()->text, "File " + bak + "vemo-set-aside-20261216-070944/DORI1.EQY copied");
+    EXPECT_EQ(dir.read("DORI1.EQY"), older);
+    EXPECT_EQ(w.File1->currentRow(), 1);  // still on it
+
+    // Over the older trades, the data folder's set aside is brought back too.
+    QTest::keyClick(w.File1, Qt::Key_Down);
+    w.Command2->click();
+    EXPECT_EQ(dir.read("DORI1.EQY"), trades);
+
+    // Restore all files copies the backup's own files only; what it sets aside is listed after them.
+    ASSERT_TRUE(QFile::copy(path("DORI1.EQY"), bak + "DORI1.EQY"));
+    dir.write("DORI1.DIV", QByteArray(DivRecord::Length, 'd'));  // not in the backup: set aside
+    const auto again = copyWindow(bak, data, "Restore", "RESTORE", 0xFFFFC0);
+    prompter.clear();
+    again->Command3->click();
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
+    EXPECT_FALSE(QFile::exists(path("DORI1.DIV")));
+    QStringList after;
+    for (int i = 0; i < again->File1->count(); ++i)
+        after << again->File1->item(i)->text();
+    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\)$")).size(), 1)
+        << after.join(" | ").toStdString();
 }
