@@ -1,4 +1,4 @@
-#include "utilities/ParcelNumbers.h"
+#include "portfolio/ParcelNumbers.h"
 #include "portfolio/Sorts.h"
 #include <QString>
 #include <cstdint>
