@@ -24,10 +24,8 @@ QString recordPath(const QString& dataPath) { return dataFile(dataPath, PendingC
 
 FileError damagedRecord(const QString& path, int line)
 {
-    FileError e(FileErr::BadFileFormat,
-                QStringLiteral("The record of the code changes still to be made, %1, is damaged (line %2).").arg(path).arg(line),
-                path);
-    return e;
+    return {FileErr::BadFileFormat,
+            QStringLiteral("The record of the code changes still to be made, %1, is damaged (line %2).").arg(path).arg(line), path};
 }
 
 // A code as a change writes it: up to six characters, no blank, comma or quote.

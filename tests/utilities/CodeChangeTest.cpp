@@ -8,6 +8,10 @@
 #include "support/Stops.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "portfolio/CodesHeld.h"
+#include "utilities/PortfolioSearch.h"
+#include "utilities/Combine.h"
+#include "core/Sheet.h"
 #include "support/QStringPrint.h"
 #include <cstring>
 #include "UtilityFixture.h"
@@ -765,4 +769,75 @@ TEST_F(CodeChangeLeftOut, TheDeletionOfAPortfolioTakesItsChangesStillToBeMade)
     EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), QStringList{"ABC   "});
     EXPECT_EQ(codes<EqyRecord>("DORI3.EQY"), QStringList{"ABCX  "});
     EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// The folder back, a command over every portfolio (the code list's upkeep, the prices of the codes
+// held, the search, the combine) read the file with the old code: the upkeep put it back in the
+// code list, the update priced a code the lists no longer know, the search did not find the holding
+// under the new code and the combine copied it under the old one for good. Each makes the change
+// still to be made first.
+TEST_F(CodeChangeLeftOut, ACommandOverEveryPortfolioMakesTheChangeStillToBeMadeFirst)
+{
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    } cases[] = {
+        {"the codes held",
+         [this] {
+             const CodeListResult held = BuildPortfolioCodeList(app, -1, -1, 0);
+             QStringList codes;
+             for (const CodeHeld& h : held.codes)
+                 codes << h.code;
+             EXPECT_TRUE(codes.contains("ABCX"));
+             EXPECT_FALSE(codes.contains("ABC"));
+         }},
+        {"the search",
+         [this] {
+             Sheet sheet;
+             SetUpSearchSheet(sheet, 1000);
+             const SearchResult found = RunSearch(app, "ABCX", sheet);
+             ASSERT_EQ(found.rows.size(), 1u);
+             EXPECT_EQ(found.rows[0].portfolio, 1);
+             EXPECT_EQ(found.rows[0].holding, Money::fromInt(107));  // its own 7 and the 100 changed to it
+         }},
+        {"the combine",
+         [this] {
+             writeRegister({{1, "Growth"}, {3, "Income"}, {5, "Both"}});
+             ASSERT_TRUE(CombineAsSelected(app, {1, 3}, 5));
+             const QStringList combined = codes<EqyRecord>("DORI5.EQY");
+             EXPECT_FALSE(combined.contains("ABC   "));
+             EXPECT_EQ(combined.count("ABCX  "), 3);  // the parcel, its sale and the parcel of ABCX
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        lay();
+        SyncedFile sync(path("DORI1.EQY"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        sync.plugIn();
+        prompter.clear();
+        c.run();
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(prompter.shown.value(0).text,
+                  "The change of the code ABC to ABCX has now been made in DORI1.EQY too: the file can be read again.");
+    }
+}
+
+// A record of changes still to be made that cannot be read is named by a start, and no change is
+// made over it (it would lose what is still to be made); a command of the menus goes on.
+TEST_F(CodeChangeLeftOut, ARecordThatCannotBeReadIsNamedAndNoChangeIsMadeOverIt)
+{
+    lay();
+    dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC\r\n");
+    const auto before = snapshot();
+    MakePendingCodeChanges(app, false);
+    EXPECT_TRUE(prompter.shown.empty());
+    MakePendingCodeChanges(app, true);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains(path(PendingCodeChangesFile) + ", is damaged (line 1)"))
+        << prompter.shown[0].text.toStdString();
+    const CodeChangeResult r = change("ABC", "ABCX");
+    EXPECT_EQ(r.error.path, path(PendingCodeChangesFile));
+    EXPECT_EQ(snapshot(), before);
 }
