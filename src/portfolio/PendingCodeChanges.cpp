@@ -1,4 +1,5 @@
 #include "portfolio/PendingCodeChanges.h"
+#include "portfolio/OldRecords.h"
 #include "portfolio/ParcelNumbers.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
@@ -57,8 +58,28 @@ bool renumberMerged(std::vector<EqyRecord>& recs, const std::vector<int>& change
     return true;
 }
 
+// An earlier version's share records are numbered as the share records they become.
+bool renumberMerged(std::vector<OldEqtRecord>& recs, const std::vector<int>& changed, const QString& to)
+{
+    std::vector<EqyRecord> as(recs.size());
+    for (size_t i = 0; i < recs.size(); ++i) {
+        as[i].Code = recs[i].Code.toString();
+        as[i].TranDate = recs[i].TranDate.toString();
+        as[i].TranType = recs[i].TranType.toString();
+        as[i].BuyDate = recs[i].BuyDate.toString();
+        as[i].SeqNo = recs[i].SeqNo;
+    }
+    if (!renumberMerged(as, changed, to))
+        return false;
+    for (size_t i = 0; i < recs.size(); ++i)
+        recs[i].SeqNo = as[i].SeqNo;
+    return true;
+}
+
+// `kind` sorts the file after each change; an earlier version's file keeps its order, as its
+// conversion reads it.
 template <class R>
-FileError planIn(const QString& path, SortKind kind, const std::vector<CodeSwap>& swaps,
+FileError planIn(const QString& path, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps,
                  std::optional<QByteArray>& bytes, QString* resolved)
 {
     const RecordFile<R> file(path);
@@ -70,7 +91,7 @@ FileError planIn(const QString& path, SortKind kind, const std::vector<CodeSwap>
         return e;
     if (resolved)
         *resolved = file.resolvedPath();
-    QByteArray out;
+    bool changedAny = false;
     for (const CodeSwap& s : swaps) {
         std::vector<int> changed(recs.size(), 0);
         bool newCodeHeld = false;
@@ -92,17 +113,22 @@ FileError planIn(const QString& path, SortKind kind, const std::vector<CodeSwap>
         }
         if (count == 0)
             continue;
-        if constexpr (std::is_same_v<R, EqyRecord>)
+        changedAny = true;
+        if constexpr (std::is_same_v<R, EqyRecord> || std::is_same_v<R, OldEqtRecord>)
             if (newCodeHeld && !renumberMerged(recs, changed, s.to))
                 return TooManyParcels(file.resolvedPath());
-        // Each change finds the file as the one before it left it: sorted.
-        out = EncodeRecords(recs);
-        SortRecordBytes(kind, out);
+        if (!kind)
+            continue;
+        // Each change finds the file as the one before it left it: sorted (the sort drops
+        // records marked deleted).
+        QByteArray sorted = EncodeRecords(recs);
+        SortRecordBytes(*kind, sorted);
+        recs.resize(size_t(sorted.size() / R::Length));
         for (size_t i = 0; i < recs.size(); ++i)
-            reccodec::decodeFrom(out.constData() + qsizetype(i) * R::Length, recs[i]);
+            reccodec::decodeFrom(sorted.constData() + qsizetype(i) * R::Length, recs[i]);
     }
-    if (!out.isNull())
-        bytes = std::move(out);
+    if (changedAny)
+        bytes = EncodeRecords(recs);
     return {};
 }
 
@@ -112,7 +138,7 @@ QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpp
 
 bool CodeChangeFile(const QString& name)
 {
-    static const QRegularExpression form(QStringLiteral("^DORI[1-9]\\d*\\.(?:EQY|DIV|OPT)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(QStringLiteral("^DORI[1-9]\\d*\\.(?:EQY|DIV|OPT|EQT)$"), QRegularExpression::CaseInsensitiveOption);
     return form.match(name).hasMatch();
 }
 
@@ -125,6 +151,8 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
         return planIn<EqyRecord>(path, SortKind::Equities, swaps, bytes, resolved);
     if (ext == QLatin1String("DIV"))
         return planIn<DivRecord>(path, SortKind::Dividends, swaps, bytes, resolved);
+    if (ext == QLatin1String("EQT"))
+        return planIn<OldEqtRecord>(path, std::nullopt, swaps, bytes, resolved);
     return planIn<OptRecord>(path, SortKind::Options, swaps, bytes, resolved);
 }
 

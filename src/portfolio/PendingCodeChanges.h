@@ -45,14 +45,15 @@ FileError StagePendingCodeChanges(const QString& dataPath, const std::vector<Pen
                                   files::StagedFiles& staged);
 
 // The share, dividend or option file among the files a code change changes (DORI<n>.EQY, .DIV,
-// .OPT, any letter case).
+// .OPT, and an earlier version's share file .EQT, any letter case).
 bool CodeChangeFile(const QString& name);
 
 // The code changes `swaps`, made in order, planned in the share, dividend or option file `path`
-// (its kind by its name) as each change makes them: every record whose code (trimmed, any case) is
-// the old one takes the new one (an option buy-back's cancelled code too); share parcels changed to
-// a code the file holds already are numbered after its own; the file is sorted as its sort sorts
-// it after each change that changed a record. `bytes` gets the new content, nothing where no
+// (its kind by its name; .EQT an earlier version's share file, which its conversion makes the
+// share file) as each change makes them: every record whose code (trimmed, any case) is the old
+// one takes the new one (an option buy-back's cancelled code too); share parcels changed to a code
+// the file holds already are numbered after its own; the file is sorted as its sort sorts it
+// after each change that changed a record (an earlier version's file keeps its order). `bytes` gets the new content, nothing where no
 // record changes or no file is there; `resolved` the file's name as it stands. A file behind a link
 // into a folder that is away is noted (files::AwayReads) and gives nothing; one that cannot be
 // read is refused with its error.

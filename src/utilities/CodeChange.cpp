@@ -6,6 +6,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "portfolio/VersionCheck.h"
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
@@ -141,7 +142,9 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             continue;  // an unnamed portfolio is not visited, whatever files it has
         const PortfolioFileNames f = PortfolioFiles(n, false);
         PortfolioLeftOut left{n, reg[size_t(n - 1)].PortName.trimmed(), {}};
-        for (const QString& name : {f.eqy, f.div, f.opt}) {
+        QStringList names{f.eqy, f.div, f.opt};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const QString name = names[k];
             visited << name.toUpper();
             std::vector<CodeSwap> swaps;
             for (const PendingCodeChange& p : pending)
@@ -161,6 +164,11 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             }
             if (e)
                 return fail(e);
+            // A share file without a record is made at the selection from an earlier version's
+            // file, where there is one: that file takes the change, so the holdings it brings
+            // come under the new code.
+            if (name == f.eqy && (resolved.isEmpty() || files::size(resolved) < 1))
+                names << EqtFileFor(f.eqy);
             if (!bytes)
                 continue;
             if (FileError s = staged.stage(resolved, *bytes))

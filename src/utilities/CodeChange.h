@@ -50,7 +50,8 @@ struct CodeChangeResult {
 // every price-list line of the old code in `valuesPath` gets the new code. Share parcels of
 // the changed records that would share a date and number with parcels of the new code are
 // numbered after them. Changed portfolio files and the code list are sorted as their sorts
-// sort them. A portfolio file that cannot be read now (behind a link into a folder that is
+// sort them. A portfolio whose share file has no record takes the change in its earlier
+// version's share file (.EQT), which its selection converts. A portfolio file that cannot be read now (behind a link into a folder that is
 // away) goes into the record of changes still to be made, with the rest of the change; one an
 // earlier change could not read gets that change first. `phase` is told the name of each phase
 // as it starts.

@@ -9,6 +9,8 @@
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/CodesHeld.h"
+#include "portfolio/OldRecords.h"
+#include "portfolio/VersionCheck.h"
 #include "utilities/PortfolioSearch.h"
 #include "utilities/Combine.h"
 #include "core/Sheet.h"
@@ -840,4 +842,46 @@ TEST_F(CodeChangeLeftOut, ARecordThatCannotBeReadIsNamedAndNoChangeIsMadeOverIt)
     const CodeChangeResult r = change("ABC", "ABCX");
     EXPECT_EQ(r.error.path, path(PendingCodeChangesFile));
     EXPECT_EQ(snapshot(), before);
+}
+
+// Portfolio 4 still in an earlier version's share file (DORI4.EQT, no DORI4.EQY yet): the change
+// passed it over, and its selection then converted it with the old code, a holding the code list
+// and the price lists no longer knew. That file takes the change (kept for later where it is away),
+// so the conversion brings the holding under the new code; a portfolio converted already keeps
+// its earlier file as it was.
+TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheChange)
+{
+    auto old = [](const char* code, const char* type, int units) {
+        OldEqtRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.TranDate = QStringLiteral("19960105");
+        r.TranType = QString::fromLatin1(type);
+        r.Holding = r.Units = units;
+        r.SeqNo = 1;
+        return r;
+    };
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "the earlier file away" : "the earlier file there");
+        lay();
+        writeRegister({{1, "Growth"}, {3, "Income"}, {4, "Old"}});
+        writeRecords<OldEqtRecord>(path("DORI4.EQT"), {old("abc", "B", 1500), old("TLS", "B", 10)});
+        writeRecords<OldEqtRecord>(path("DORI3.EQT"), {old("ABC", "B", 5)});  // DORI3.EQY holds records
+        const QByteArray income = fileAt(path("DORI3.EQT"));
+        std::unique_ptr<SyncedFile> sync;
+        if (away) {
+            sync = std::make_unique<SyncedFile>(path("DORI4.EQT"));
+            sync->unplug();
+        }
+        const CodeChangeResult r = change("ABC", "ABCX");
+        ASSERT_FALSE(r.error);
+        EXPECT_EQ(names(r.changedFiles).contains("DORI4.EQT"), !away);
+        if (away) {
+            EXPECT_EQ(record(), "DORI4.EQT,ABC,ABCX\r\n");
+            sync->plugIn();
+            ASSERT_EQ(MakePendingCodeChanges(app.settings.DataPath).made.size(), 1u);
+        }
+        EXPECT_EQ(fileAt(path("DORI3.EQT")), income);
+        ASSERT_EQ(ConvertTo97(app, "DORI4.EQY", true), ConvertResult::Done);
+        EXPECT_EQ(codes<EqyRecord>("DORI4.EQY"), (QStringList{"ABCX  ", "TLS   "}));
+    }
 }
