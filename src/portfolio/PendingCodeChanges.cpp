@@ -136,11 +136,18 @@ QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpp
 
 } // namespace
 
-bool CodeChangeFile(const QString& name)
+namespace {
+const QRegularExpression& codeChangeFileForm()
 {
-    static const QRegularExpression form(QStringLiteral("^DORI[1-9]\\d*\\.(?:EQY|DIV|OPT|EQT)$"), QRegularExpression::CaseInsensitiveOption);
-    return form.match(name).hasMatch();
+    static const QRegularExpression form(QStringLiteral("^DORI([1-9]\\d*)\\.(?:EQY|DIV|OPT|EQT)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return form;
 }
+} // namespace
+
+bool CodeChangeFile(const QString& name) { return codeChangeFileForm().match(name).hasMatch(); }
+
+int PendingCodeChange::portfolio() const { return codeChangeFileForm().match(file).captured(1).toInt(); }
 
 FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swaps, std::optional<QByteArray>& bytes,
                           QString* resolved)
@@ -307,7 +314,7 @@ void MakePendingCodeChanges(App& app, bool remind, int portfolio)
         if (portfolio == 0)
             app.codeChangesTold.clear();
         for (const auto& [c, link] : r.stillAway)
-            if (portfolio == 0 || (PortfolioOfFile(c.file) == portfolio && !app.codeChangesTold.contains(c.file.toUpper()))) {
+            if (portfolio == 0 || (c.portfolio() == portfolio && !app.codeChangesTold.contains(c.file.toUpper()))) {
                 still.push_back(c);
                 links.push_back(link);
             }

@@ -35,6 +35,7 @@ struct PendingCodeChange {
     QString file;  // the file's name in the data folder, as the program names it ("DORI1.DIV")
     CodeSwap codes;
     bool operator==(const PendingCodeChange&) const = default;
+    int portfolio() const;  // the number in the file's name
 };
 
 // The record's changes, in order; none where there is no record. A record that cannot be read, or

@@ -297,7 +297,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
             if (!err && !cancelled) {
                 std::vector<PendingCodeChange> pending;
                 err = ReadPendingCodeChanges(dp, pending);
-                if (!err && std::erase_if(pending, [row](const PendingCodeChange& c) { return PortfolioOfFile(c.file) == row; }) > 0)
+                if (!err && std::erase_if(pending, [row](const PendingCodeChange& c) { return c.portfolio() == row; }) > 0)
                     err = StagePendingCodeChanges(dp, pending, staged);
             }
             // The list without the name is saved in the same change, as Save saves it (its
