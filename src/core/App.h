@@ -30,6 +30,9 @@ struct App {
     // The folders that the user's links lead into and that were away when the user chose to go
     // on without them (at the start or a selection): not asked about again while they stay away.
     QStringList foldersGoneOnWithout;
+    // The files a code change is still to be made in that this run has told the user of (a
+    // selection tells only the others; a start tells them all again).
+    QStringList codeChangesTold;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;

@@ -1,5 +1,6 @@
 #include "portfolio/CodesHeld.h"
 #include "core/LinksAwayQuestion.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
@@ -102,6 +103,9 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
 {
     CodeListResult result;
     const QString dataPath = app.settings.DataPath;
+    // A file an earlier code change could not read would list the old code: the change is made
+    // first where it can be.
+    MakePendingCodeChanges(app, false);
     // The data folder is read at most once, however many portfolios' files are read.
     files::FolderIndex dataFolder(dataPath);
     files::AwayReads reads;

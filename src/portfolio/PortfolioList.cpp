@@ -1,4 +1,5 @@
 #include "portfolio/PortfolioList.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/DivHeadings.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/VersionCheck.h"
@@ -81,6 +82,9 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
     WriteJuvIni(dp, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QString::number(n));
 
+    // A code change an earlier command could not make in a file is made before anything reads it;
+    // the one still to be made in this portfolio's files is told.
+    MakePendingCodeChanges(app, true, n);
     EquityCheck(app);
     CheckVer7(app);
     if (app.shell) {
@@ -288,6 +292,14 @@ void PortfolioList::nameEdited(int row, const QString& text)
             for (const QString& p : std::as_const(paths))
                 if (cancelled || err || (err = staged.stageRemoval(p)))
                     break;
+            // A code change still to be made in its files goes with them: it is never made in
+            // the files of a portfolio named in this number later.
+            if (!err && !cancelled) {
+                std::vector<PendingCodeChange> pending;
+                err = ReadPendingCodeChanges(dp, pending);
+                if (!err && std::erase_if(pending, [row](const PendingCodeChange& c) { return c.portfolio() == row; }) > 0)
+                    err = StagePendingCodeChanges(dp, pending, staged);
+            }
             // The list without the name is saved in the same change, as Save saves it (its
             // courtesy copy first, which stops nothing unless the register may not be written).
             const RegisterData out = registerToWrite();

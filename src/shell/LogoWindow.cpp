@@ -1,4 +1,5 @@
 #include "shell/LogoWindow.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "core/App.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
@@ -154,6 +155,9 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
         if (!AskAboutDataAtStart(a, recovered))
             return false;
         RemoveRegisterLeftover(a.settings.DataPath.trimmed());
+        // A code change an earlier run could not make in a file is made once the file is back,
+        // before anything reads it; one still to be made is told.
+        MakePendingCodeChanges(a, true);
         return true;
     };
     const bool loaded =

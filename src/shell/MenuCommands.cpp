@@ -1,4 +1,5 @@
 #include "shell/MenuCommands.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "core/App.h"
 #include "shell/MenuTree.h"
 #include "shell/ReportCommands.h"
@@ -232,6 +233,9 @@ bool MenuCommands::run(const QString& item)
     // A command whose windows are not built yet does nothing (its menu item is disabled).
     if (!isAvailable(item))
         return findMenuItem(item) != nullptr;
+    // A code change an earlier command could not make in a file whose folder was away is made
+    // before any command reads that file.
+    MakePendingCodeChanges(app_, false);
     auto it = handlers.find(item);
     if (it != handlers.end()) {
         (this->*(it->second))();

@@ -1,11 +1,12 @@
 #include "utilities/CodeChange.h"
-#include "utilities/ParcelNumbers.h"
 #include "marketvalues/PriceLists.h"
 #include "portfolio/AsxCodeList.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "portfolio/VersionCheck.h"
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
@@ -22,72 +23,6 @@ namespace {
 
 constexpr int CodeWidth = 6;
 constexpr int FilesListed = 15;
-
-// The parcels of the new code: those it had and those changed to it, numbered apart.
-bool renumberMerged(std::vector<EqyRecord>& recs, const std::vector<int>& changed, const QString& to)
-{
-    std::vector<size_t> at;
-    std::vector<EqyRecord> merged;
-    std::vector<int> groups;
-    for (size_t i = 0; i < recs.size(); ++i)
-        if (UpperCode(recs[i].Code.trimmed()) == to) {
-            at.push_back(i);
-            merged.push_back(recs[i]);
-            groups.push_back(changed[i]);
-        }
-    if (!RenumberParcels(merged, groups))
-        return false;
-    for (size_t k = 0; k < at.size(); ++k)
-        recs[at[k]] = merged[k];
-    return true;
-}
-
-// A file's content to be, as the program reads its name.
-struct Planned {
-    QString path;
-    QByteArray bytes;
-};
-
-// Plans the change in one transaction file: read whole, codes changed, sorted.
-template <class R>
-FileError changeRecordFile(const QString& path, SortKind kind, const QString& from, const QString& to,
-                           std::vector<Planned>& planned)
-{
-    const RecordFile<R> file(path);
-    FileError there;
-    if (!files::fileToRead(path, &there))
-        return there;  // none to change, or one that cannot be read: never passed over as none
-    std::vector<R> recs;
-    if (FileError e = file.readAll(recs))
-        return e;
-    std::vector<int> changed(recs.size(), 0);
-    bool newCodeHeld = false;
-    int count = 0;
-    for (size_t i = 0; i < recs.size(); ++i) {
-        // An option buy-back names the code it cancels; the lists group it by that code.
-        if constexpr (std::is_same_v<R, OptRecord>)
-            if (UpperCode(recs[i].CancelsCode.trimmed()) == from) {
-                recs[i].CancelsCode = to;
-                ++count;
-            }
-        const QString code = UpperCode(recs[i].Code.trimmed());
-        newCodeHeld = newCodeHeld || code == to;
-        if (code != from)
-            continue;
-        recs[i].Code = to;
-        changed[i] = 1;
-        ++count;
-    }
-    if (count == 0)
-        return {};
-    if constexpr (std::is_same_v<R, EqyRecord>)
-        if (newCodeHeld && !renumberMerged(recs, changed, to))
-            return TooManyParcels(file.resolvedPath());
-    QByteArray bytes = EncodeRecords(recs);
-    SortRecordBytes(kind, bytes);
-    planned.push_back({file.resolvedPath(), std::move(bytes)});
-    return {};
-}
 
 FileError changeCodeList(const QString& dataPath, const QString& from, const QString& to,
                          files::StagedFiles& staged, QStringList& changedFiles)
@@ -181,8 +116,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     };
     // The data folder is read at most once, however many portfolios' files are changed.
     files::FolderIndex dataFolder(dataPath);
-    // Nothing is written from a read that left out a file behind a link into a folder that is
-    // away; a portfolio such a file is of is left whole as it was, and named.
+    // Nothing is written from a read that took a file behind a link into a folder that is away
+    // for one without the code: such a file is kept in the record of changes still to be made.
     files::AwayReads reads(files::AwayReads::RefuseWrites);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the change of the code %1 to %2").arg(from, to));
@@ -193,6 +128,12 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     };
 
     tell("Changing Portfolios");
+    // A file an earlier change could not read gets that change first, as it would have then.
+    std::vector<PendingCodeChange> pending, still;
+    if (FileError e = ReadPendingCodeChanges(dataPath, pending))
+        return fail(e);
+    QStringList visited;  // the files looked at, by their name in capitals
+    std::vector<PendingCodeChange> newlyLeft;
     std::vector<PFHeadRecord> reg;
     if (FileError e = RecordFile<PFHeadRecord>(dataFile(dataPath, PFHeadFile)).readAll(reg))
         return fail(e);
@@ -200,24 +141,53 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         if (reg[size_t(n - 1)].PortName.isBlank())
             continue;  // an unnamed portfolio is not visited, whatever files it has
         const PortfolioFileNames f = PortfolioFiles(n, false);
-        std::vector<Planned> planned;
-        files::AwayReads one;
-        if (FileError e = changeRecordFile<EqyRecord>(dataFile(dataPath, f.eqy), SortKind::Equities, from, to, planned))
-            return fail(e);
-        if (FileError e = changeRecordFile<DivRecord>(dataFile(dataPath, f.div), SortKind::Dividends, from, to, planned))
-            return fail(e);
-        if (FileError e = changeRecordFile<OptRecord>(dataFile(dataPath, f.opt), SortKind::Options, from, to, planned))
-            return fail(e);
-        if (!one.noted().empty()) {
-            result.leftOut.push_back({n, reg[size_t(n - 1)].PortName.trimmed(), one.take()});
-            continue;
-        }
-        for (const Planned& p : planned) {
-            if (FileError e = staged.stage(p.path, p.bytes))
+        PortfolioLeftOut left{n, reg[size_t(n - 1)].PortName.trimmed(), {}};
+        QStringList names{f.eqy, f.div, f.opt};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const QString name = names[k];
+            visited << name.toUpper();
+            std::vector<CodeSwap> swaps;
+            for (const PendingCodeChange& p : pending)
+                if (p.file.compare(name, Qt::CaseInsensitive) == 0)
+                    swaps.push_back(p.codes);
+            swaps.push_back({from, to});
+            // A file behind a link into a folder that is away keeps what it holds till the
+            // program finds it again and makes the change there; every other file is changed.
+            files::AwayReads one;
+            std::optional<QByteArray> bytes;
+            QString resolved;
+            const FileError e = PlanCodeChanges(dataFile(dataPath, name), swaps, bytes, &resolved);
+            if (std::vector<files::LinkAway> away = one.take(); !away.empty()) {
+                left.files.push_back(away.front());
+                newlyLeft.push_back({name, {from, to}});
+                continue;
+            }
+            if (e)
                 return fail(e);
-            changed << p.path;
+            // A share file without a record is made at the selection from an earlier version's
+            // file, where there is one: that file takes the change, so the holdings it brings
+            // come under the new code.
+            if (name == f.eqy && (resolved.isEmpty() || files::size(resolved) < 1))
+                names << EqtFileFor(f.eqy);
+            if (!bytes)
+                continue;
+            if (FileError s = staged.stage(resolved, *bytes))
+                return fail(s);
+            changed << resolved;
         }
+        if (!left.files.empty())
+            result.leftOut.push_back(std::move(left));
     }
+    // The record keeps what is still to be made: the earlier changes of the files not made now,
+    // then this change in the files left out.
+    for (const PendingCodeChange& p : pending)
+        if (!visited.contains(p.file.toUpper())
+            || std::any_of(newlyLeft.begin(), newlyLeft.end(),
+                           [&p](const PendingCodeChange& l) { return l.file.compare(p.file, Qt::CaseInsensitive) == 0; }))
+            still.push_back(p);
+    still.insert(still.end(), newlyLeft.begin(), newlyLeft.end());
+    if (FileError e = StagePendingCodeChanges(dataPath, still, staged))
+        return fail(e);
 
     tell("Changing ASX List");
     if (FileError e = changeCodeList(dataPath, from, to, staged, changed))
@@ -270,7 +240,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                               {app.pf.OptFile, &SortOptions}, {app.pf.DepFile, &SortDeposits},
                                               {app.pf.ProFile, &SortProperty}};
     QStringList unsorted;
-    // A portfolio left as it was is not sorted either.
+    // Nor are those of a portfolio with a file still to be changed: its sort could not read it.
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); });
     for (const auto& [name, sort] : sorts) {
@@ -280,15 +250,22 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             unsorted << name.trimmed();
     }
 
-    // Done only where every portfolio was changed; one left as it was is named.
+    // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
     if (!r.leftOut.empty()) {
         if (unsorted.isEmpty())
-            head.text = changed ? QStringLiteral("The code has been changed, but not in every portfolio.")
-                                : QStringLiteral("The files have been checked, but not those of every portfolio.");
+            head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
+                                : QStringLiteral("The files have been checked, but not yet every file.");
+        std::vector<files::LinkAway> away;
+        for (const PortfolioLeftOut& p : r.leftOut) {
+            away.insert(away.end(), p.files.begin(), p.files.end());
+            for (const files::LinkAway& l : p.files)
+                if (const QString name = QFileInfo(l.link).fileName().toUpper(); !app.codeChangesTold.contains(name))
+                    app.codeChangesTold << name;
+        }
         head.text += QLatin1Char('\n');
-        head = JoinListMessages(head, PortfoliosLeftAsTheyWere(r.leftOut, QStringLiteral("change the code again")));
+        head = JoinListMessages(head, CodeChangeStillToBeMade(QString(), away));
     }
     const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {

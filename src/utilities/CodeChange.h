@@ -38,8 +38,8 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText);
 struct CodeChangeResult {
     FileError error;            // what stopped the change; then no file was changed
     QStringList changedFiles;   // the files rewritten, full paths, in the order they were planned
-    // The portfolios left as they were: a file of theirs that the change reads is behind a link
-    // into a folder that is away.
+    // The portfolios with files the change could not read (behind a link into a folder that is
+    // away): those files are kept in the record of changes still to be made, the rest changed.
     std::vector<PortfolioLeftOut> leftOut;
 };
 
@@ -50,7 +50,11 @@ struct CodeChangeResult {
 // every price-list line of the old code in `valuesPath` gets the new code. Share parcels of
 // the changed records that would share a date and number with parcels of the new code are
 // numbered after them. Changed portfolio files and the code list are sorted as their sorts
-// sort them. `phase` is told the name of each phase as it starts.
+// sort them. A portfolio whose share file has no record takes the change in its earlier
+// version's share file (.EQT), which its selection converts. A portfolio file that cannot be read now (behind a link into a folder that is
+// away) goes into the record of changes still to be made, with the rest of the change; one an
+// earlier change could not read gets that change first. `phase` is told the name of each phase
+// as it starts.
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
                                     const std::function<void(const QString&)>& phase = {});

@@ -1,6 +1,7 @@
 #include "utilities/Combine.h"
 #include "utilities/CodeChange.h"
-#include "utilities/ParcelNumbers.h"
+#include "portfolio/ParcelNumbers.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/PortfolioRegister.h"
@@ -163,6 +164,8 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
         ask.message(CombineDestinationRefused, CombineTitle);
         return false;
     }
+    // A file an earlier code change could not read is given that change before it is copied.
+    MakePendingCodeChanges(app, false);
     if (sources.size() < 2 || dest < 1 || dest > MaxPortfolios) {
         ask.message(QStringLiteral("Click at least two portfolios to combine, then COMBINE TO and the "
                                    "destination portfolio."),

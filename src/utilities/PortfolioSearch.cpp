@@ -1,4 +1,5 @@
 #include "utilities/PortfolioSearch.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/Lookups.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
@@ -151,6 +152,8 @@ void FillSearchSheet(Sheet& sheet, const SearchResult& result)
 SearchResult RunSearch(App& app, const QString& code, Sheet& sheet, const std::function<void(int)>& progress)
 {
     SearchResult result;
+    // A file an earlier code change could not read holds the old code till the change is made.
+    MakePendingCodeChanges(app, false);
     {
         BusyPointer busy(app.shell);
         result = SearchPortfolios(app.settings.DataPath, code, progress);

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include "portfolio/VersionCheck.h"
 #include "utilities/CodeChange.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "utilities/ui/CodeChgWindow.h"
 #include "utilities/ui/UtilityWindows.h"
 #include "entry/ui/EntryWindows.h"
@@ -64,6 +65,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace vemo;
 using vemo::testing::WholeMessages;
@@ -168,12 +170,30 @@ struct SyncedPortfolio {
 };
 
 // What a command does with the synced folder away, and what it leaves.
-enum class Leaves { AsItWas, AsWithTheFolder, PortfolioAsItWas };
+// StillToBeMade: every file as with the folder there but the one away, kept with the change
+// still to be made in it, which is made once the folder is back.
+enum class Leaves { AsItWas, AsWithTheFolder, StillToBeMade };
 
 struct Command {
     const char* name;
     std::function<void(SyncedPortfolio&)> run;
 };
+
+// The valuation at the price list of 30 June 2004, as its window builds it.
+void buildValuation(App& app, Sheet& s)
+{
+    PositionReport r{app, s};
+    r.MVFile = QStringLiteral("30JUN04.mv");
+    r.RepDate = QStringLiteral("30/6/04");
+    r.PriceDateYmd = QStringLiteral("20040630");
+    app.report.RepKey = QStringLiteral("Value");
+    app.report.UseCurrent = true;  // balances are today's
+    const PositionReportKey* k = FindPositionReportKey(QStringLiteral("Value"));
+    r.RepKey = k->key;
+    SetUpPositionGrid(r, *k, HeadingsFor(*k, r.RepDate, app.settings.TaxDednPct, false));
+    r.caption = PositionCaption(*k, r.RepDate);
+    ShowValue(r);
+}
 
 const Command codeChange{"the code change", [](SyncedPortfolio& f) { MakeChanges(f.env.app, "BHP", "BHPX"); }};
 
@@ -205,7 +225,8 @@ QString codeChanged(const QString& files)
 } // namespace
 
 // With DORI3.DIV away the code change changed DORI3.EQY and said "FILES CHECKED AND CHANGES MADE",
-// the dividends under the old code for good; the clearance cleared the sales and said "Trading 3
+// the dividends under the old code for good (and last round, the whole portfolio under a code the
+// code list and the price lists no longer knew); the clearance cleared the sales and said "Trading 3
 // Dividend 0", the dividends left (with DORI3.EQY away, the other way round); Duplicate made a copy
 // without dividends and said "Portfolio Duplicated"; the selection took bank account 1's ledger
 // away for an account closed and kept the placement as posted to no bank. Each command, with each
@@ -227,9 +248,10 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
     const QString notCleared = "END OF FINANCIAL YEAR CLEARANCE for Growth not done: %1%3 cannot be read now, behind a "
                                "link into %2, a folder that cannot be reached.\nNothing of the portfolio has been "
                                "changed; once the folder is back, run the clearance again.";
-    const QString codeLeft = "The code has been changed, but not in every portfolio.\nGrowth (portfolio 3) is left as it "
-                             "was: %1%3 cannot be read now, behind a link into %2, a folder that cannot be reached. Once "
-                             "the folder is back, change the code again.\n\nFiles changed:\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv";
+    const QString codeLeft = "The code has been changed, but not yet in every file.\n%1%3 cannot be read now, behind a link into "
+                             "%2, a folder that cannot be reached.\nThe program changes it once the folder is back, at the first "
+                             "start, selection or command that finds it there.\n\nFiles changed:\nDORI3.%4\nDORI4.EQY\nASXCodes."
+                             "lst\n30JUN04.mv";
     // 1,000 bought and sold, the sale; the three dividends of the year.
     const QString clearedSummary = "Portfolio Clearance for Growth completed\r\nTransactions Removed :-\r\n\tTrading\t "
                                    "2\r\n\tDividend\t 3\r\n\tOption\t 0\r\n\tDeposit\t 0\r\n\tProperty\t 0\r\n\tBank "
@@ -240,8 +262,8 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
                                "it.\nNo file has been changed.";
     const Case cases[] = {
         {codeChange, false, "", Leaves::AsWithTheFolder, QStringList{codeChanged("DORI3.EQY\nDORI3.DIV\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv")}},
-        {codeChange, false, "DORI3.DIV", Leaves::PortfolioAsItWas, QStringList{codeLeft}},
-        {codeChange, false, "DORI3.EQY", Leaves::PortfolioAsItWas, QStringList{codeLeft}},
+        {codeChange, false, "DORI3.DIV", Leaves::StillToBeMade, QStringList{QString(codeLeft).replace("%4", "EQY")}},
+        {codeChange, false, "DORI3.EQY", Leaves::StillToBeMade, QStringList{QString(codeLeft).replace("%4", "DIV")}},
         {codeChange, false, "Bank3.b1", Leaves::AsWithTheFolder, {}},
         {clearance, false, "", Leaves::AsWithTheFolder, QStringList{clearedSummary}},
         {clearance, false, "DORI3.DIV", Leaves::AsItWas, QStringList{notCleared}},
@@ -319,11 +341,19 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         case Leaves::AsWithTheFolder:
             EXPECT_EQ(programFiles(after), withTheFolder[key]);
             break;
-        case Leaves::PortfolioAsItWas:
-            for (const auto& [name, bytes] : programFiles(after))
-                EXPECT_EQ(bytes, (name.startsWith("prog/pfdata/DORI3.") ? programFiles(before) : withTheFolder[key]).at(name))
-                    << name.toStdString();
+        case Leaves::StillToBeMade: {
+            auto expected = withTheFolder[key];
+            const QString file = "prog/pfdata/" + away;
+            expected[file] = programFiles(before).at(file);
+            expected["prog/pfdata/" + PendingCodeChangesFile] = (away + ",BHP,BHPX\r\n").toLatin1();
+            EXPECT_EQ(programFiles(after), expected);
+            // Once the folder is back, the first look made the change there too.
+            const PendingCodeChangesMade made = MakePendingCodeChanges(f.data);
+            EXPECT_FALSE(made.error);
+            EXPECT_EQ(made.made.size(), 1u);
+            EXPECT_EQ(programFiles(f.files()), withTheFolder[key]);
             break;
+        }
         }
         // Asked again at a later selection once the ledger can be read: turned, bank 1 holds what
         // was paid in less the placement (20,000 - 10,000), never the 30,000 of a bank that lost
@@ -415,9 +445,13 @@ TEST(LeftOutCommands, ACommandOverEveryPortfolioGoesOnWithTheOthersAndNamesThose
         QString told;
         QList<int> left;   // the portfolios left as they were
         bool changes;      // the others' files are changed
+        QStringList kept;  // the files left as they were, their change still to be made
     } cases[] = {
         {"the code change", [](EveryPortfolio& f) { MakeChanges(f.env.app, "BHP", "BHPX"); },
-         "The code has been changed, but not in every portfolio.\n" + QString(both).replace("AGAIN", "change the code again"), {42, 77}, true},
+         "The code has been changed, but not yet in every file.\n2 files cannot be read now, behind links into a folder "
+         "that cannot be reached (SYNC): DATA/DORI42.EQY, DATA/DORI77.DIV.\nThe program changes them once the folder is "
+         "back, at the first start, selection or command that finds them there.",
+         {}, true, {"DORI42.EQY", "DORI77.DIV"}},
         {"the index numbers of every portfolio",
          [](EveryPortfolio& f) {
              IndexUp w(f.env.app);
@@ -459,21 +493,40 @@ TEST(LeftOutCommands, ACommandOverEveryPortfolioGoesOnWithTheOthersAndNamesThose
             for (const char* ext : {"EQY", "DIV"}) {
                 const QString name = portfolioFileName(n, ext);
                 // Neither file of a portfolio left changes; each of the others as the command does.
-                if (c.left.contains(n) || !c.changes)
+                if (c.left.contains(n) || !c.changes || c.kept.contains(name))
                     EXPECT_EQ(now.at(name), before.at(name)) << name.toStdString();
                 else if (QLatin1String(ext) == "EQY")
                     EXPECT_NE(now.at(name), before.at(name)) << name.toStdString();
             }
+        // The folder back, the change still to be made is made: every file holds the new code.
+        if (!c.kept.isEmpty()) {
+            EXPECT_EQ(MakePendingCodeChanges(f.data).made.size(), 2u);
+            const auto made = f.files();
+            for (const auto& [name, bytes] : made)
+                EXPECT_NE(bytes, before.at(name)) << name.toStdString();
+        }
     }
 }
 
 // As the user meets it: a start that goes on without the synced folder, the portfolio
 // selected in its list (nothing told again, the earlier placement not asked about while its
-// ledger is away), and the code change through the Tools menu and its window: portfolio 3 left
-// as it was and named. With the folder back, the same change finishes it, and the next
-// selection asks about the placement.
+// ledger is away), and the code change through the Tools menu and its window: the dividends file
+// named, the rest changed, so that the valuation names and prices the holding and counts it in the
+// portfolio value (last round the whole portfolio kept BHP, which the code list and the price list
+// no longer knew: no name, "no price", out of the value). A start another day is told what is
+// still to be made; with the folder back, the first command of the menus makes it, every file as
+// the change made at once leaves it, and the next selection asks about the placement.
 TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 {
+    // The control: the change made with every file there.
+    std::map<QString, QByteArray> atOnce;
+    {
+        SyncedPortfolio control(QString(), false);
+        MakeChanges(control.env.app, "BHP", "BHPX");
+        for (const auto& [name, bytes] : control.files())
+            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark"))
+                atOnce[name] = bytes;
+    }
     SyncedPortfolio f("DORI3.DIV", false);
     ASSERT_TRUE(QFile::rename(f.data + "Bank3.b1", f.sync + "-unplugged/Bank3.b1"));
     ASSERT_TRUE(QFile::link(f.sync + "/Bank3.b1", f.data + "Bank3.b1"));
@@ -486,34 +539,53 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     app.shell = nullptr;
     app.pf = CurrentPortfolio{};
     std::unique_ptr<Main> main;
-    f.env.prompter.answers = {MsgAnswer::GoOn};
+    std::optional<SingleInstance> single;
     const QString before = QDir::currentPath();
-    SingleInstance single;
-    ASSERT_TRUE(RunStartup(app, single, {}, [&](bool) {
-        main = std::make_unique<Main>(app, registry);
-        main->show();
+    // A start that goes on without the folder, as the user answers; what it told.
+    auto start = [&] {
+        main.reset();
+        single.reset();
+        single.emplace();
+        app.shell = nullptr;
+        app.foldersGoneOnWithout.clear();
+        f.env.prompter.clear();
+        f.env.prompter.answers = {MsgAnswer::GoOn};
+        EXPECT_TRUE(RunStartup(app, *single, {}, [&](bool) {
+            main = std::make_unique<Main>(app, registry);
+            main->show();
+            main->openWindow(Win::PFSel);
+        }));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+                logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        return WholeMessages(f.env.prompter);
+    };
+    auto select = [&] {
         main->openWindow(Win::PFSel);
-    }));
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
-            logo->Timer2_Timer();
-    QDir::setCurrent(before);
+        auto* list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+        ASSERT_NE(list, nullptr);
+        list->list().highlight(3);
+        list->Command1_Click();
+        ASSERT_EQ(app.pf.PFName, "Growth");
+    };
+    start();
     ASSERT_NE(main, nullptr);
     app.settings.BankON = true;
-    auto* list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
-    ASSERT_NE(list, nullptr);
-    list->list().highlight(3);
-    list->Command1_Click();
-    ASSERT_EQ(app.pf.PFName, "Growth");
+    select();
     // The start's question alone: the selection neither names the folder again nor asks about
     // the placement whose ledger it cannot read.
     ASSERT_EQ(f.env.prompter.shown.size(), 1) << WholeMessages(f.env.prompter).join("\n---\n").toStdString();
     EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
 
-    auto changeCode = [&] {
+    auto menu = [&](const char* item) {
         f.env.prompter.clear();
         MenuCommands commands(app, registry, *main);
-        commands.run(QStringLiteral("mnuASXChgd"));
+        commands.run(QLatin1String(item));
+        return WholeMessages(f.env.prompter);
+    };
+    auto changeCode = [&] {
+        menu("mnuASXChgd");
         auto* w = qobject_cast<CodeChg*>(main->loadedWindow(Win::CodeChg));
         EXPECT_NE(w, nullptr);
         if (!w)
@@ -524,30 +596,68 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return WholeMessages(f.env.prompter);
     };
+    const QString stillToBeMade = f.data + "DORI3.DIV cannot be read now, behind a link into " + f.sync
+                                  + ", a folder that cannot be reached.\nThe program changes it once the folder is back, at "
+                                    "the first start, selection or command that finds it there.";
     QStringList told = changeCode();
     ASSERT_EQ(told.size(), 2);
-    EXPECT_EQ(told[1], "The code has been changed, but not in every portfolio.\nGrowth (portfolio 3) is left as it was: "
-                           + f.data + "DORI3.DIV cannot be read now, behind a link into " + f.sync
-                           + ", a folder that cannot be reached. Once the folder is back, change the code again.\n\nFiles "
-                             "changed:\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv");
-    EXPECT_EQ(vemo::testing::readRecords<EqyRecord>(f.data + "DORI3.EQY")[0].Code.trimmed(), "BHP");
+    EXPECT_EQ(told[1], "The code has been changed, but not yet in every file.\n" + stillToBeMade
+                           + "\n\nFiles changed:\nDORI3.EQY\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv");
+    for (const EqyRecord& e : vemo::testing::readRecords<EqyRecord>(f.data + "DORI3.EQY"))
+        EXPECT_EQ(e.Code.trimmed(), "BHPX");
 
+    // The valuation: the 500 still held named, priced (500 x 12.50 = 6,250.00) and in the
+    // portfolio value (6,250.00 + the placement's 10,000.00), not left out of it as unpriced.
+    Sheet value;
+    buildValuation(app, value);
+    int held = 0, total = 0;
+    for (int r = 1; r <= value.maxRow(); ++r) {
+        if (value.textRC(r, 1) == "BHPX")
+            held = r;
+        if (value.textRC(r, 1) == "Total" && value.textRC(r, 2) == "Portfolio Value")
+            total = r;
+    }
+    ASSERT_GT(held, 0);
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(value.textRC(held, 2), "BHP Billiton");
+    EXPECT_EQ(value.textRC(held, 8), "6250.00");
+    EXPECT_EQ(value.textRC(total, 8), "16250.00");
+
+    // Another day: the start tells what is still to be made, the folder still away.
+    told = start();
+    ASSERT_EQ(told.size(), 2) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(told[1], "The change of the code BHP to BHPX is still to be made: " + stillToBeMade);
+    select();
+    EXPECT_EQ(f.env.prompter.shown.size(), 2);  // nothing more
+
+    // The folder back: the first command makes the change there, and says so; the change made
+    // again finds nothing more to change.
     f.plugIn();
     told = changeCode();
-    ASSERT_EQ(told.size(), 2);
-    EXPECT_EQ(told[1], codeChanged("DORI3.EQY\nDORI3.DIV"));
-    for (const DivRecord& d : vemo::testing::readRecords<DivRecord>(f.data + "DORI3.DIV"))
-        EXPECT_EQ(d.Code.trimmed(), "BHPX");
+    ASSERT_EQ(told.size(), 3) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(told[0], "The change of the code BHP to BHPX has now been made in DORI3.DIV too: the file can be read again.");
+    EXPECT_EQ(told[2], "FILES CHECKED AND CHANGES MADE\n\nNo file held the code BHP");
+    // Every file as the change made at once left it (the ledger left as it was, with no posting),
+    // besides what the start and the selection keep (the lock, the portfolio last selected).
+    QStringList differ;
+    std::map<QString, QByteArray> now;
+    for (const auto& [name, bytes] : f.files())
+        if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/vemo.lock")
+            && !name.endsWith("/JUV.ini"))
+            now[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
+    for (const auto& [name, bytes] : now)
+        if (!atOnce.count(name) || atOnce.at(name) != bytes)
+            differ << name;
+    for (const auto& [name, bytes] : atOnce)
+        if (!now.count(name))
+            differ << name;
+    EXPECT_EQ(differ, QStringList());
 
     // Selected again in a later run: the placement is asked about, and turned.
     f.env.prompter.clear();
     app.hand.EarlierDepositsTold.clear();
     app.hand.EarlierDepositsClean.clear();
-    main->openWindow(Win::PFSel);
-    list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
-    ASSERT_NE(list, nullptr);
-    list->list().highlight(3);
-    list->Command1_Click();
+    select();
     EXPECT_TRUE(WholeMessages(f.env.prompter).join("\n").contains("TD1 placed 10,000.00 on 15/01/2004, bank account 1"))
         << WholeMessages(f.env.prompter).join("\n---\n").toStdString();
     EXPECT_EQ(f.bank1(), Money::fromInt(10000));
@@ -675,17 +785,7 @@ TEST(LeftOutCommands, AFileThatCannotBeLookedAtIsNamedNeverTakenForNone)
                         }};
     const Command valuation{"the valuation", [](SyncedPortfolio& f) {
                                 Sheet s;
-                                PositionReport r{f.env.app, s};
-                                r.MVFile = QStringLiteral("30JUN04.mv");
-                                r.RepDate = QStringLiteral("30/6/04");
-                                r.PriceDateYmd = QStringLiteral("20040630");
-                                f.env.app.report.RepKey = QStringLiteral("Value");
-                                f.env.app.report.UseCurrent = true;  // balances are today's
-                                const PositionReportKey* k = FindPositionReportKey(QStringLiteral("Value"));
-                                r.RepKey = k->key;
-                                SetUpPositionGrid(r, *k, HeadingsFor(*k, r.RepDate, f.env.app.settings.TaxDednPct, false));
-                                r.caption = PositionCaption(*k, r.RepDate);
-                                ShowValue(r);
+                                buildValuation(f.env.app, s);
                             }};
     struct Case {
         const Command& command;

@@ -5,6 +5,15 @@
 #include "portfolio/AsxCodeList.h"
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
+#include "support/Stops.h"
+#include "portfolio/PendingCodeChanges.h"
+#include "portfolio/PortfolioList.h"
+#include "portfolio/CodesHeld.h"
+#include "portfolio/OldRecords.h"
+#include "portfolio/VersionCheck.h"
+#include "utilities/PortfolioSearch.h"
+#include "utilities/Combine.h"
+#include "core/Sheet.h"
 #include "support/QStringPrint.h"
 #include <cstring>
 #include "UtilityFixture.h"
@@ -473,5 +482,406 @@ TEST_F(CodeChange, AFailureAtAnyFileStepLeavesEveryFileAsItWas)
         EXPECT_TRUE(r.error);
         EXPECT_TRUE(r.changedFiles.isEmpty());
         EXPECT_EQ(snapshot(), before);
+    }
+}
+
+namespace {
+
+// A file of the data folder kept as the user's link into a synced folder, which goes away (is
+// unmounted) and comes back.
+struct SyncedFile {
+    TestFolder sync;
+    QString folder, link;
+    explicit SyncedFile(const QString& dataFile) : folder(sync.path() + "/vemo"), link(dataFile)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/" + QFileInfo(dataFile).fileName();
+        EXPECT_TRUE(QFile::rename(dataFile, target));
+        EXPECT_TRUE(QFile::link(target, dataFile));
+    }
+    void unplug() const { EXPECT_TRUE(QDir().rename(folder, folder + "-away")); }
+    void plugIn() const { EXPECT_TRUE(QDir().rename(folder + "-away", folder)); }
+    // What the synced folder holds: the user's file alone, whatever the program did there.
+    QStringList held() const { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+};
+
+class CodeChangeLeftOut : public CodeChange {
+protected:
+    // The portfolios of CodeChange, portfolio 1 holding a parcel of ABCX of the same date as its
+    // parcel of ABC (the change numbers them apart), every earlier file and record gone.
+    void lay()
+    {
+        for (const QString& folder : {dir.path(), valuesPath})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_TRUE(QFile::remove(folder + "/" + name)) << name.toStdString();
+        portfolios();
+        writeRecords<EqyRecord>(path("DORI1.EQY"), {parcel("ABC", "20040105", 1, 100), sale("abc", "20040301", "20040105", 1, 40),
+                                                    parcel("AB", "20040105", 1, 10), parcel("ABCD", "20040105", 1, 20),
+                                                    parcel("ABCX", "20040105", 1, 7)});
+    }
+    QByteArray record() const { return fileAt(path(PendingCodeChangesFile)); }
+    // The files whose content differs, or that one of the two lacks.
+    static QStringList differ(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b)
+    {
+        QStringList out;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || b.value(it.key()) != it.value())
+                out << it.key();
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (!a.contains(it.key()))
+                out << it.key();
+        return out;
+    }
+};
+
+using Changes = std::vector<std::pair<const char*, const char*>>;
+
+} // namespace
+
+// A portfolio file behind the user's link into a synced folder that is away held the old code
+// for good: the change went on without its portfolio, and the code list and the price lists no
+// longer knew the code, so its holdings showed no name and no price. Every other file now takes
+// the change (the portfolio's other files too), the file away is kept in the record of changes
+// still to be made, and once it is back, made there as the changes made at once would have made
+// it: every file, byte for byte, as a change with the file there.
+TEST_F(CodeChangeLeftOut, AFileAwayIsChangedOnceBackAsTheChangesMadeAtOnceWouldHave)
+{
+    struct Case {
+        const char* away;
+        Changes changes;  // made while the file is away
+        bool again;       // once back, finished by the last change made again (else by a start)
+    } cases[] = {
+        {"DORI1.DIV", {{"ABC", "ABCX"}}, false},
+        {"DORI1.EQY", {{"ABC", "ABCX"}}, false},
+        {"DORI1.OPT", {{"ABC", "ABCX"}}, true},
+        // A second change while the file is still away: both are made, in order.
+        {"DORI1.EQY", {{"ABC", "ABCX"}, {"ABCX", "ABCY"}}, false},
+        {"DORI1.EQY", {{"ABC", "ABCX"}, {"ABCX", "ABCY"}}, true},
+        {"dori1.div", {{"ABC", "ABCX"}, {"AB", "ABZ"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 away, %2 change(s)").arg(c.away).arg(c.changes.size()).toStdString());
+        // The control: the same changes made with every file there.
+        lay();
+        for (const auto& [from, to] : c.changes)
+            ASSERT_FALSE(change(from, to).error);
+        const auto atOnce = snapshot();
+
+        lay();
+        const QString away = QString::fromLatin1(c.away).toUpper();
+        const QByteArray users = fileAt(path(away));
+        SyncedFile sync(path(away));
+        sync.unplug();
+        QByteArray still;
+        for (const auto& [from, to] : c.changes) {
+            const CodeChangeResult r = change(from, to);
+            ASSERT_FALSE(r.error) << r.error.description.toStdString();
+            ASSERT_EQ(r.leftOut.size(), 1u);
+            EXPECT_EQ(r.leftOut[0].number, 1);
+            ASSERT_EQ(r.leftOut[0].files.size(), 1u);
+            EXPECT_EQ(r.leftOut[0].files[0].link, path(away));
+            EXPECT_FALSE(names(r.changedFiles).contains(away));
+            still += away.toLatin1() + "," + from + "," + to + "\r\n";
+        }
+        sync.plugIn();
+        const auto meanwhile = snapshot();
+        for (auto it = atOnce.begin(); it != atOnce.end(); ++it)
+            EXPECT_EQ(meanwhile.value(it.key()), it.key() == away ? users : it.value()) << it.key().toStdString();
+        EXPECT_EQ(record(), still);
+        EXPECT_EQ(sync.held(), QStringList{away});
+
+        if (c.again) {
+            const auto& [from, to] = c.changes.back();
+            const CodeChangeResult r = change(from, to);
+            ASSERT_FALSE(r.error);
+            EXPECT_TRUE(r.leftOut.empty());
+        } else {
+            const PendingCodeChangesMade r = MakePendingCodeChanges(app.settings.DataPath);
+            ASSERT_FALSE(r.error) << r.error.description.toStdString();
+            EXPECT_EQ(r.made.size(), c.changes.size());
+            EXPECT_TRUE(r.stillAway.empty());
+        }
+        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+        EXPECT_TRUE(QFileInfo(path(away)).isSymLink());  // the user's link kept, the file it names changed
+        EXPECT_EQ(sync.held(), QStringList{away});
+        // Nothing is left to make.
+        EXPECT_TRUE(MakePendingCodeChanges(app.settings.DataPath).made.empty());
+    }
+}
+
+// The change says which file it could not change and that the program will; a start while the
+// folder is away says it again, and so does the selection of its portfolio, once in a run; the
+// first look that finds the file back makes the change and says so, once.
+TEST_F(CodeChangeLeftOut, WhatIsStillToBeMadeIsToldUntilItIsMadeAndThenOnce)
+{
+    lay();
+    selectState(3, "Income");
+    SyncedFile sync(path("DORI1.DIV"));
+    sync.unplug();
+    const QString cannot = path("DORI1.DIV") + " cannot be read now, behind a link into " + sync.folder
+                           + ", a folder that cannot be reached.\nThe program changes it once the folder is back, at the "
+                             "first start, selection or command that finds it there.";
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The code has been changed, but not yet in every file.\n" + cannot
+                                          + "\n\nFiles changed:\nDORI1.EQY\nDORI1.OPT\nASXCodes.lst\n05Jan04.mv");
+    EXPECT_EQ(prompter.shown[0].title, "Code Changed");
+
+    const char* still = "The change of the code ABC to ABCX is still to be made: %1";
+    struct Step {
+        bool newRun;
+        bool back;
+        bool remind;
+        int portfolio;
+        const char* told;  // "" for nothing; %1 what cannot be read
+    } steps[] = {
+        {false, false, false, 0, ""},     // a command of the menus
+        {false, false, true, 3, ""},      // the selection of another portfolio
+        {false, false, true, 1, ""},      // the selection of its own: told by the change
+        {true, false, true, 1, still},    // the selection in another run
+        {false, false, true, 1, ""},      // and again
+        {true, false, true, 0, still},    // a start
+        {false, false, true, 0, still},   // a start, again
+        {false, false, true, 1, ""},      // the selection after it
+        {false, true, false, 0, "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again."},
+        {true, true, true, 0, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.told);
+        prompter.clear();
+        if (s.newRun)
+            app.codeChangesTold.clear();
+        if (s.back && !QFileInfo::exists(sync.folder))
+            sync.plugIn();
+        MakePendingCodeChanges(app, s.remind, s.portfolio);
+        const QString told = QString::fromLatin1(s.told).replace("%1", cannot);
+        if (told.isEmpty()) {
+            EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, told);
+        EXPECT_EQ(prompter.shown[0].title, "Code Changed");
+    }
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), (QStringList{"AB    ", "ABCX  "}));
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// A failure at any step of the file layer, or a stop of the program there, in the change that
+// leaves a file out or in the one that makes it later: every file stays as it was or the change
+// stands whole (a stop completed or undone by the next start), and the change made later ends
+// with every file as one change made at once.
+TEST_F(CodeChangeLeftOut, AFailureOrAStopAtAnyStepOfEitherHalfLeavesEveryFileWholeOneWayOrTheOther)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const auto atOnce = snapshot();
+    std::unique_ptr<SyncedFile> sync;
+    // Before: the folder away, nothing changed.
+    auto before = [&] {
+        sync.reset();
+        lay();
+        sync = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        sync->unplug();
+    };
+    auto leaveOut = [&] { (void)change("ABC", "ABCX"); };
+    auto finish = [&] { (void)MakePendingCodeChanges(app.settings.DataPath); };
+    // Between: the change made with the file away, the folder back.
+    auto between = [&] {
+        before();
+        leaveOut();
+        sync->plugIn();
+    };
+    auto seen = [&] {
+        const bool away = !QFileInfo::exists(sync->folder);
+        if (away)
+            sync->plugIn();
+        const auto s = snapshot();
+        EXPECT_EQ(sync->held(), QStringList{"DORI1.DIV"});
+        if (away)
+            sync->unplug();
+        return s;
+    };
+    before();
+    const auto untouched = seen();
+    between();
+    const auto leftOut = seen();
+    ASSERT_NE(leftOut, untouched);
+    ASSERT_NE(leftOut, atOnce);
+
+    struct Half {
+        const char* name;
+        std::function<void()> lay, run;
+        QMap<QString, QByteArray> old, made;
+    } halves[] = {{"the change", before, leaveOut, untouched, leftOut}, {"the change made later", between, finish, leftOut, atOnce}};
+    for (const Half& h : halves) {
+        h.lay();
+        const QStringList steps = IoSteps::recorded(h.run);
+        ASSERT_TRUE(steps.contains("rename")) << h.name;
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("%1, step %2: %3").arg(h.name).arg(n).arg(steps[n - 1]).toStdString());
+            h.lay();
+            {
+                IoSteps fail(n, EIO);
+                h.run();
+            }
+            // A failure of the last step leaves the change standing, its journal for the next start.
+            if (IoSteps::changeStands(steps[n - 1]))
+                EXPECT_EQ(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome,
+                          files::CommitRecovery::Outcome::AlreadyComplete);
+            EXPECT_EQ(differ(seen(), IoSteps::changeStands(steps[n - 1]) ? h.made : h.old), QStringList());
+            h.lay();
+            ASSERT_TRUE(diesAt("", n, h.run));
+            EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+            const auto after = seen();
+            EXPECT_TRUE(after == h.old || after == h.made) << differ(after, h.old).join(' ').toStdString();
+        }
+        // Made later, once the folder is back, from either: every file as one change made at once.
+        if (QFileInfo::exists(sync->folder + "-away"))
+            sync->plugIn();
+        (void)change("ABC", "ABCX");
+        EXPECT_EQ(differ(seen(), atOnce), QStringList());
+    }
+}
+
+// A portfolio deleted while a code change is still to be made in its file away: the change goes
+// with the files, and is never made in a file of a portfolio named in that number later.
+TEST_F(CodeChangeLeftOut, TheDeletionOfAPortfolioTakesItsChangesStillToBeMade)
+{
+    lay();
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {parcel("ABC", "20040105", 1, 5)});
+    SyncedFile one(path("DORI1.DIV"));
+    SyncedFile three(path("DORI3.EQY"));
+    one.unplug();
+    three.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI3.EQY,ABC,ABCX\r\n");
+    PortfolioList list(app);
+    list.load();
+    list.nameEdited(1, QString());  // Yes to deleting its files
+    EXPECT_FALSE(QFileInfo(path("DORI1.DIV")).isSymLink());
+    EXPECT_EQ(record(), "DORI3.EQY,ABC,ABCX\r\n");
+    // A new portfolio 1 holding ABC (a company given the old code since) keeps it.
+    writeRecords<DivRecord>(path("DORI1.DIV"), {div("ABC")});
+    one.plugIn();
+    three.plugIn();
+    const PendingCodeChangesMade made = MakePendingCodeChanges(app.settings.DataPath);
+    ASSERT_EQ(made.made.size(), 1u);
+    EXPECT_EQ(made.made[0].file, "DORI3.EQY");
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), QStringList{"ABC   "});
+    EXPECT_EQ(codes<EqyRecord>("DORI3.EQY"), QStringList{"ABCX  "});
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// The folder back, a command over every portfolio (the code list's upkeep, the prices of the codes
+// held, the search, the combine) read the file with the old code: the upkeep put it back in the
+// code list, the update priced a code the lists no longer know, the search did not find the holding
+// under the new code and the combine copied it under the old one for good. Each makes the change
+// still to be made first.
+TEST_F(CodeChangeLeftOut, ACommandOverEveryPortfolioMakesTheChangeStillToBeMadeFirst)
+{
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    } cases[] = {
+        {"the codes held",
+         [this] {
+             const CodeListResult held = BuildPortfolioCodeList(app, -1, -1, 0);
+             QStringList codes;
+             for (const CodeHeld& h : held.codes)
+                 codes << h.code;
+             EXPECT_TRUE(codes.contains("ABCX"));
+             EXPECT_FALSE(codes.contains("ABC"));
+         }},
+        {"the search",
+         [this] {
+             Sheet sheet;
+             SetUpSearchSheet(sheet, 1000);
+             const SearchResult found = RunSearch(app, "ABCX", sheet);
+             ASSERT_EQ(found.rows.size(), 1u);
+             EXPECT_EQ(found.rows[0].portfolio, 1);
+             EXPECT_EQ(found.rows[0].holding, Money::fromInt(107));  // its own 7 and the 100 changed to it
+         }},
+        {"the combine",
+         [this] {
+             writeRegister({{1, "Growth"}, {3, "Income"}, {5, "Both"}});
+             ASSERT_TRUE(CombineAsSelected(app, {1, 3}, 5));
+             const QStringList combined = codes<EqyRecord>("DORI5.EQY");
+             EXPECT_FALSE(combined.contains("ABC   "));
+             EXPECT_EQ(combined.count("ABCX  "), 3);  // the parcel, its sale and the parcel of ABCX
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        lay();
+        SyncedFile sync(path("DORI1.EQY"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        sync.plugIn();
+        prompter.clear();
+        c.run();
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(prompter.shown.value(0).text,
+                  "The change of the code ABC to ABCX has now been made in DORI1.EQY too: the file can be read again.");
+    }
+}
+
+// A record of changes still to be made that cannot be read is named by a start, and no change is
+// made over it (it would lose what is still to be made); a command of the menus goes on.
+TEST_F(CodeChangeLeftOut, ARecordThatCannotBeReadIsNamedAndNoChangeIsMadeOverIt)
+{
+    lay();
+    dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC\r\n");
+    const auto before = snapshot();
+    MakePendingCodeChanges(app, false);
+    EXPECT_TRUE(prompter.shown.empty());
+    MakePendingCodeChanges(app, true);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains(path(PendingCodeChangesFile) + ", is damaged (line 1)"))
+        << prompter.shown[0].text.toStdString();
+    const CodeChangeResult r = change("ABC", "ABCX");
+    EXPECT_EQ(r.error.path, path(PendingCodeChangesFile));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Portfolio 4 still in an earlier version's share file (DORI4.EQT, no DORI4.EQY yet): the change
+// passed it over, and its selection then converted it with the old code, a holding the code list
+// and the price lists no longer knew. That file takes the change (kept for later where it is away),
+// so the conversion brings the holding under the new code; a portfolio converted already keeps
+// its earlier file as it was.
+TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheChange)
+{
+    auto old = [](const char* code, const char* type, int units) {
+        OldEqtRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.TranDate = QStringLiteral("19960105");
+        r.TranType = QString::fromLatin1(type);
+        r.Holding = r.Units = units;
+        r.SeqNo = 1;
+        return r;
+    };
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "the earlier file away" : "the earlier file there");
+        lay();
+        writeRegister({{1, "Growth"}, {3, "Income"}, {4, "Old"}});
+        writeRecords<OldEqtRecord>(path("DORI4.EQT"), {old("abc", "B", 1500), old("TLS", "B", 10)});
+        writeRecords<OldEqtRecord>(path("DORI3.EQT"), {old("ABC", "B", 5)});  // DORI3.EQY holds records
+        const QByteArray income = fileAt(path("DORI3.EQT"));
+        std::unique_ptr<SyncedFile> sync;
+        if (away) {
+            sync = std::make_unique<SyncedFile>(path("DORI4.EQT"));
+            sync->unplug();
+        }
+        const CodeChangeResult r = change("ABC", "ABCX");
+        ASSERT_FALSE(r.error);
+        EXPECT_EQ(names(r.changedFiles).contains("DORI4.EQT"), !away);
+        if (away) {
+            EXPECT_EQ(record(), "DORI4.EQT,ABC,ABCX\r\n");
+            sync->plugIn();
+            ASSERT_EQ(MakePendingCodeChanges(app.settings.DataPath).made.size(), 1u);
+        }
+        EXPECT_EQ(fileAt(path("DORI3.EQT")), income);
+        ASSERT_EQ(ConvertTo97(app, "DORI4.EQY", true), ConvertResult::Done);
+        EXPECT_EQ(codes<EqyRecord>("DORI4.EQY"), (QStringList{"ABCX  ", "TLS   "}));
     }
 }

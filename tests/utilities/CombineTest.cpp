@@ -2,7 +2,7 @@
 // live records of the sources with parcels numbered apart, the confirmations, and a failure
 // that leaves the destination as it was.
 #include "utilities/Combine.h"
-#include "utilities/ParcelNumbers.h"
+#include "portfolio/ParcelNumbers.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "UtilityFixture.h"

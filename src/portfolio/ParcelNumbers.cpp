@@ -1,4 +1,4 @@
-#include "utilities/ParcelNumbers.h"
+#include "portfolio/ParcelNumbers.h"
 #include "portfolio/Sorts.h"
 #include <QString>
 #include <cstdint>
@@ -54,11 +54,7 @@ bool RenumberParcels(std::vector<EqyRecord>& records, const std::vector<int>& gr
 
 FileError TooManyParcels(const QString& path)
 {
-    FileError e;
-    e.number = FileErr::Overflow;
-    e.path = path;
-    e.description = QStringLiteral("%1 would hold more parcels of one date than can be numbered").arg(path);
-    return e;
+    return {FileErr::Overflow, QStringLiteral("%1 would hold more parcels of one date than can be numbered").arg(path), path};
 }
 
 } // namespace vemo
