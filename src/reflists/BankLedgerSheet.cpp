@@ -313,16 +313,15 @@ bool BankLedgerSheet::queryClose()
     return true;
 }
 
-bool BankLedgerSheet::startEdit(int row, int col)
+bool BankLedgerSheet::startEdit(int row, int col) const
 {
     Q_UNUSED(row);
-    if (col == ColBalance || col == ColDrCr) {
-        prompter().message(QStringLiteral("You cannot edit this column. Edit the Debit or Credit item"),
-                               EditTitle);
-        return false;
-    }
-    changed_ = true;
-    return true;
+    return col != ColBalance && col != ColDrCr;
+}
+
+void BankLedgerSheet::refuseEdit()
+{
+    prompter().message(QStringLiteral("You cannot edit this column. Edit the Debit or Credit item"), EditTitle);
 }
 
 bool BankLedgerSheet::checkEdit(int row, int col, const QString& text)

@@ -514,6 +514,16 @@ public:
                     KeyboardOutOf(w);
             }
             break;
+        case QEvent::FocusIn:
+            // The program gave the focus to a control hidden by then (a focus asked for as a
+            // window opened, which a key hid at once): it goes on, once the focus has settled.
+            if (o->isWidgetType())
+                if (auto* w = static_cast<QWidget*>(o); !w->isWindow() && !w->isVisible() && w->window()->isVisible())
+                    QMetaObject::invokeMethod(w, [w] {
+                        if (w->window()->focusWidget() == w && !w->isVisible())
+                            KeyboardOutOf(w);
+                    }, Qt::QueuedConnection);
+            break;
         case QEvent::EnabledChange:
             if (o->isWidgetType())
                 if (auto* w = static_cast<QWidget*>(o); !w->isWindow() && !w->isEnabled())

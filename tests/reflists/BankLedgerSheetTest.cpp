@@ -157,6 +157,8 @@ TEST_F(LedgerTest, BalanceColumnsRefuseEditsAndClosingAsksAboutChanges)
     for (int c : {5, 6}) {
         prompter.clear();
         EXPECT_FALSE(ledger.startEdit(1, c));
+        EXPECT_EQ(prompter.lastMessage(), nullptr);  // asked quietly; the refusal tells why
+        ledger.refuseEdit();
         ASSERT_NE(prompter.lastMessage(), nullptr);
         EXPECT_EQ(prompter.lastMessage()->text, QString("You cannot edit this column. Edit the Debit or Credit item"));
         EXPECT_EQ(prompter.lastMessage()->title, QString("Bank Account Edit"));

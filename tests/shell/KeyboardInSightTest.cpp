@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace vemo;
+using vemo::test::keyboardOutOfSight;
 using vemo::test::nameOf;
 using vemo::test::settle;
 
@@ -61,23 +62,6 @@ bool pressMenu(Qt::Key menu, Qt::Key command)
     QTest::keyClick(QApplication::activePopupWidget(), command);
     settle();
     return true;
-}
-
-// Empty when the next key goes to a window the user can see and work in, and to a control of it
-// that is shown and enabled (or to the window itself); else what it would reach. No shown window
-// keeps a hidden or disabled control as its focus for a later activation either.
-std::string keyboardOutOfSight()
-{
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
-        return "no window has the keyboard";
-    if (!active->isVisible() || !active->isEnabled())
-        return (nameOf(active) + QStringLiteral(" has the keyboard, hidden or disabled")).toStdString();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (QWidget* f = top->isVisible() ? top->focusWidget() : nullptr; f && (!f->isVisible() || !f->isEnabled()))
-            return (nameOf(top) + QStringLiteral(" keeps the keyboard in ") + nameOf(f) + QStringLiteral(", hidden or disabled"))
-                .toStdString();
-    return {};
 }
 
 struct KeyboardInSight : ::testing::Test {

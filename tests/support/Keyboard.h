@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <string>
 #include <utility>
 
 namespace vemo::test {
@@ -101,6 +102,23 @@ inline QSet<const QWidget*> tabStops(QWidget* window)
             b && b->isCheckable() && b->autoExclusive() && b->isVisibleTo(window) && b->isEnabled())
             out.insert(stopOf(b));
     return out;
+}
+
+// Empty when the next key goes to a window the user can see and work in, and to a control of it
+// that is shown and enabled (or to the window itself); else what it would reach. No shown window
+// keeps a hidden or disabled control as its focus for a later activation either.
+inline std::string keyboardOutOfSight()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return "no window has the keyboard";
+    if (!active->isVisible() || !active->isEnabled())
+        return (nameOf(active) + QStringLiteral(" has the keyboard, hidden or disabled")).toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (QWidget* f = top->isVisible() ? top->focusWidget() : nullptr; f && (!f->isVisible() || !f->isEnabled()))
+            return (nameOf(top) + QStringLiteral(" keeps the keyboard in ") + nameOf(f) + QStringLiteral(", hidden or disabled"))
+                .toStdString();
+    return {};
 }
 
 // Types `keys` one by one where the keyboard is, as a user does, nobody putting the focus
