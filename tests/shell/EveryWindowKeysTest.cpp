@@ -12,6 +12,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/MenuKeys.h"
 #include "support/Keyboard.h"
+#include "support/ProgramSetUp.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/QStringPrint.h"
@@ -74,15 +75,7 @@ struct EveryWindow : ::testing::Test {
     EveryWindow()
     {
         using namespace vemo::testing;
-        // The keys of every window as the program has them.
-        FocusedButtonsTakeEnter(qApp);
-        ShowFocusMovedByKeys(qApp);
-        KeyboardBackAfterEveryWindow(qApp);
-        const QString root = env.dir.path() + QStringLiteral("/home/vemowin/");
-        env.settleFolders(root);
-        ReadFolderPaths(env.app);
-        env.app.print.Font1Name = env.app.print.Font2Name = QStringLiteral("DejaVu Sans");
-        env.app.print.Font1Size = env.app.print.Font2Size = QStringLiteral("9");
+        vemo::test::SetUpProgram(env);  // the keys of every window as the program has them
         // Portfolio 1 selected, with a parcel of shares, an option, a deposit and a property,
         // so that every report has something to show.
         const QString data = env.app.settings.DataPath;

@@ -12,6 +12,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/QtPrompter.h"
 #include "support/Keyboard.h"
+#include "support/ProgramSetUp.h"
 #include "support/QStringPrint.h"
 #include "support/SettingsEnv.h"
 #include <QApplication>
@@ -73,15 +74,7 @@ struct KeyboardInSight : ::testing::Test {
 
     KeyboardInSight()
     {
-        // The program's watchers, as it has them.
-        FocusedButtonsTakeEnter(qApp);
-        ShowFocusMovedByKeys(qApp);
-        KeyboardBackAfterEveryWindow(qApp);
-        const QString root = env.dir.path() + QStringLiteral("/home/vemowin/");
-        env.settleFolders(root);
-        ReadFolderPaths(env.app);
-        env.app.print.Font1Name = env.app.print.Font2Name = QStringLiteral("DejaVu Sans");
-        env.app.print.Font1Size = env.app.print.Font2Size = QStringLiteral("9");
+        vemo::test::SetUpProgram(env);  // the keys of every window as the program has them
         data = env.app.settings.DataPath;
         bak = env.app.settings.PFBakPath;
         RegisterData reg;
