@@ -365,18 +365,18 @@ bool BankLedgerSheet::queryClose()
     return true;
 }
 
-bool BankLedgerSheet::startEdit(int row, int col)
+bool BankLedgerSheet::startEdit(int row, int col) const
 {
     Q_UNUSED(row);
+    // A ledger not read takes no typing anywhere; why is told where the user asks to edit.
+    return !notRead_ && col != ColBalance && col != ColDrCr;
+}
+
+void BankLedgerSheet::refuseEdit()
+{
     if (refusedNotRead())
-        return false;
-    if (col == ColBalance || col == ColDrCr) {
-        prompter().message(QStringLiteral("You cannot edit this column. Edit the Debit or Credit item"),
-                               EditTitle);
-        return false;
-    }
-    changed_ = true;
-    return true;
+        return;
+    prompter().message(QStringLiteral("You cannot edit this column. Edit the Debit or Credit item"), EditTitle);
 }
 
 bool BankLedgerSheet::checkEdit(int row, int col, const QString& text)

@@ -62,10 +62,13 @@ public:
     // (the save failed). A ledger that was not read in full is never saved.
     bool queryClose();
 
-    // Editing. startEdit refuses the Balance and Dr / Cr columns with a message. checkEdit
-    // takes or refuses what was typed (a refused text keeps the editor open); editEnded
-    // writes the value taken into the cell and brings the balance up to date.
-    bool startEdit(int row, int col);
+    // Editing. startEdit tells whether a cell takes typing: the Balance and Dr / Cr columns take
+    // none. It is asked quietly (Tab moving on from an edit asks it of the next cell), and
+    // refuseEdit tells why where the user asked to edit such a cell. checkEdit takes or refuses
+    // what was typed (a refused text keeps the editor open); editEnded writes the value taken
+    // into the cell, marks the ledger changed and brings the balance up to date.
+    bool startEdit(int row, int col) const;
+    void refuseEdit();
     bool checkEdit(int row, int col, const QString& text);
     void editEnded(int row, int col);
 

@@ -226,6 +226,10 @@ QWidget* shownMainWindow()
     return nullptr;
 }
 
+// The window that last had the keyboard and can still take it, but for `besides` and the
+// windows inside it (nullptr without the watcher of KeyboardBackAfterEveryWindow).
+QWidget* lastWorkableWindow(const QWidget* besides);
+
 // The windows shown on their own now, but for tooltips and menus.
 QList<QPointer<QWidget>> shownWindows()
 {
@@ -242,8 +246,9 @@ void KeyboardBackWhenClosed(QWidget* window)
 {
     if (!window)
         return;
-    // The window it was opened over, as things stand now: the first shown one above its frame.
-    QPointer<QWidget> under;
+    // The window the user was in before it, else the window it was opened over, as things
+    // stand now: the first shown one above its frame.
+    QPointer<QWidget> under = lastWorkableWindow(windowFrame(window));
     for (QWidget* p = windowFrame(window)->parentWidget(); p && !under; p = p->window()->parentWidget())
         if (p->window()->isVisible())
             under = p->window();
@@ -393,39 +398,188 @@ private:
 
 namespace {
 
-// Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go.
+const QString KeyboardWatcherName = QStringLiteral("vemo_keyboardBackAfterWindows");
+
+// Not a menu or a tip, whose going Qt settles itself.
+bool ownWindow(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::Desktop: return false;
+    default: return true;
+    }
+}
+
+// A window the user can work in: shown, enabled, one of the program's own.
+bool workable(const QWidget* w)
+{
+    return w && w->isWindow() && w->isVisible() && w->isEnabled() && ownWindow(w);
+}
+
+// The child window of a main window's area that holds `w` (its frame), or nullptr.
+QMdiSubWindow* childFrameHolding(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub;
+    return nullptr;
+}
+
+// `gone` (a control or a child window) is hidden or disabled inside a shown window: the
+// keyboard, when that window's focus is in it, goes to the next control of the same child
+// window, else to the child window on top of the area, else nowhere in that window (its menus
+// and keys still work). A child window that is hidden is no longer the area's active one, so
+// that the keyboard is not given back to it when the main window is activated again.
+void KeyboardOutOf(QWidget* gone)
+{
+    QWidget* top = gone->window();
+    if (!top || top == gone || !top->isVisible())
+        return;  // a window being built settles its focus as it is shown
+    const auto usable = [top, gone](QWidget* w) {
+        return w != gone && !gone->isAncestorOf(w) && w->isVisibleTo(top) && w->isEnabled();
+    };
+    QMdiSubWindow* frame = childFrameHolding(gone);
+    QWidget* f = top->focusWidget();
+    const bool holds = f && (f == gone || gone->isAncestorOf(f));
+    if (holds && frame && usable(frame))
+        for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain())
+            if (frame->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && usable(w) && !w->focusProxy()) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    const bool wasActive = area && area->activeSubWindow() && !usable(area->activeSubWindow());
+    if (!holds && !wasActive)
+        return;
+    if (area) {
+        QMdiSubWindow* next = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+            if (usable(sub))
+                next = sub;  // the last one shown is on top
+        area->setActiveSubWindow(next);
+        if (next)
+            return;
+    }
+    if (holds && top->focusWidget() == f)
+        f->clearFocus();
+}
+
+// A key that would reach a control hidden or disabled inside a shown window: the keyboard was
+// left there (the window hid the control while it was not the active one, or gave a hidden
+// control the focus). The key changes nothing there.
+bool strayKey(QObject* o, const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        break;
+    default:
+        return false;
+    }
+    if (!o->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(o);
+    return !w->isWindow() && w->window()->isVisible() && (!w->isVisible() || !w->isEnabled());
+}
+
+// Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go,
+// every control or child window hidden or disabled, and the windows the keyboard is given to.
 class KeyboardBackAfterWindows : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide && o->isWidgetType())
-            if (auto* w = static_cast<QWidget*>(o); w->isWindow() && !w->isVisible() && ownWindow(w))
-                KeyboardBackWhenClosed(w);
+        if (strayKey(o, e)) {
+            auto* w = static_cast<QWidget*>(o);
+            KeyboardOutOf(w);
+            // The key's widget may stand for a hidden one it is inside of: the keyboard leaves that.
+            for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+                if (!p->isVisibleTo(p->window()) || !p->isEnabled())
+                    KeyboardOutOf(p);
+            return true;
+        }
+        switch (e->type()) {
+        case QEvent::Hide:
+            if (o->isWidgetType() && !e->spontaneous()) {
+                auto* w = static_cast<QWidget*>(o);
+                // Whether the window held the keyboard is not asked as it goes: a box shown and
+                // hidden within one piece of work (a progress box) is handed the keyboard by the
+                // window system only after it has gone, and then leaves it nowhere.
+                // KeyboardBackWhenClosed leaves it to any other window that has it by then.
+                if (w->isWindow() && !w->isVisible() && ownWindow(w))
+                    KeyboardBackWhenClosed(w);
+                else if (!w->isWindow())
+                    KeyboardOutOf(w);
+            }
+            break;
+        case QEvent::FocusIn:
+            // The program gave the focus to a control hidden by then (a focus asked for as a
+            // window opened, which a key hid at once): it goes on, once the focus has settled.
+            if (o->isWidgetType())
+                if (auto* w = static_cast<QWidget*>(o); !w->isWindow() && !w->isVisible() && w->window()->isVisible())
+                    QMetaObject::invokeMethod(w, [w] {
+                        if (w->window()->focusWidget() == w && !w->isVisible())
+                            KeyboardOutOf(w);
+                    }, Qt::QueuedConnection);
+            break;
+        case QEvent::EnabledChange:
+            if (o->isWidgetType())
+                if (auto* w = static_cast<QWidget*>(o); !w->isWindow() && !w->isEnabled())
+                    KeyboardOutOf(w);
+            break;
+        case QEvent::WindowActivate:
+            if (o->isWidgetType())
+                if (auto* w = static_cast<QWidget*>(o); w->isWindow() && ownWindow(w)) {
+                    recent_.removeAll(w);
+                    recent_.removeAll(nullptr);
+                    recent_.prepend(w);
+                    if (recent_.size() > 16)
+                        recent_.removeLast();
+                }
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
-private:
-    // Not a menu or a tip, whose going Qt settles itself. Whether the window held the keyboard
-    // is not asked as it goes: a box shown and hidden within one piece of work (a progress box)
-    // is handed the keyboard by the window system only after it has gone, and then leaves it
-    // nowhere. KeyboardBackWhenClosed leaves it to any other window that has it by then.
-    static bool ownWindow(const QWidget* w)
+    // The window that last had the keyboard and can still take it, but for `besides` and the
+    // windows inside it.
+    QWidget* lastWorkable(const QWidget* besides = nullptr) const
     {
-        switch (w->windowType()) {
-        case Qt::Popup:
-        case Qt::ToolTip:
-        case Qt::Desktop: return false;
-        default: return true;
-        }
+        for (const QPointer<QWidget>& w : recent_)
+            if (workable(w) && (!besides || (w != besides && !besides->isAncestorOf(w))))
+                return w;
+        return nullptr;
     }
+
+private:
+    QList<QPointer<QWidget>> recent_;  // the windows the keyboard was given to, the last first
 };
+
+QWidget* lastWorkableWindow(const QWidget* besides)
+{
+    const auto* watcher =
+        qApp ? qApp->findChild<KeyboardBackAfterWindows*>(KeyboardWatcherName, Qt::FindDirectChildrenOnly) : nullptr;
+    return watcher ? watcher->lastWorkable(besides) : nullptr;
+}
 
 } // namespace
 
 void KeyboardBackAfterEveryWindow(QCoreApplication* app)
 {
-    InstallAppFilterOnce<KeyboardBackAfterWindows>(app, QStringLiteral("vemo_keyboardBackAfterWindows"));
+    InstallAppFilterOnce<KeyboardBackAfterWindows>(app, KeyboardWatcherName);
+}
+
+QWidget* WindowTheUserIsIn()
+{
+    if (QWidget* active = QApplication::activeWindow(); workable(active))
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget(); workable(modal))
+        return modal;
+    return lastWorkableWindow(nullptr);
 }
 
 void ShowFocusMovedByKeys(QCoreApplication* app)

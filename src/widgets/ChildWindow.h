@@ -83,9 +83,17 @@ void installWindowKeys(QWidget* window);
 void FocusedButtonsTakeEnter(QCoreApplication* app);
 // Every window shown over the others (a dialog, a question, a pick-list, a notice, a progress
 // box) that goes while it holds the keyboard gives it back as KeyboardBackWhenClosed gives it:
-// to the window under it, where its highlight is. A window manager is free to leave the
-// keyboard nowhere, and without one it stays nowhere.
+// to the window the user was in before it, where its highlight is. A window manager is free to
+// leave the keyboard nowhere, and without one it stays nowhere.
+// A control or a child window hidden (not closed) or disabled inside a shown window gives up
+// the keyboard, whether or not its window is the active one: to the next control of its child
+// window, else to the child window on top, else to no control (the window's menus and keys
+// still work); and a key that would reach a hidden or disabled control changes nothing there.
 void KeyboardBackAfterEveryWindow(QCoreApplication* app);
+// The window the user is working in: the active one, else the modal one, else (while the window
+// system has not yet said which window has the keyboard, as after a question has gone) the one
+// that last had it and is still shown. nullptr when none is known.
+QWidget* WindowTheUserIsIn();
 // The focus a key moves by the program's hand (Enter going on to the next box) is shown as
 // the focus Tab moves is, in every window.
 void ShowFocusMovedByKeys(QCoreApplication* app);

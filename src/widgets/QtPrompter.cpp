@@ -1,5 +1,6 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/QuestionTableDialog.h"
 #include "core/ListMessage.h"
 #include <QAbstractButton>
@@ -42,7 +43,10 @@ private:
 
 QWidget* QtPrompter::parentWidget() const
 {
-    if (QWidget* w = QApplication::activeWindow())
+    // The window that asked: after a first question has gone the window system has not yet
+    // given the keyboard back, and the next question stood over the main window, which took
+    // the keyboard when it was answered.
+    if (QWidget* w = WindowTheUserIsIn())
         return w;
     return parent_.data();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real prompter: Qt's standard dialogs, parented to the active window.
+// The real prompter: Qt's standard dialogs, over the window the user is working in.
 #include "core/Prompter.h"
 #include <QPointer>
 #include <QWidget>

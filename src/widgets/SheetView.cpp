@@ -820,13 +820,19 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         leave = hint == QAbstractItemDelegate::EditNextItem ? 1 : -1;
         hint = QAbstractItemDelegate::NoHint;
     }
-    // Tab from the last cell (Shift+Tab from the first) ends the edit there: no wrap round
-    // to open the cell at the other end.
-    if ((hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
-        && moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier)
-               == currentIndex())
+    // Tab (Shift+Tab) goes on to the next (previous) cell, and opens its editor only where the
+    // cell takes typing, asked as quietly as the highlight moving: a cell that takes none (a
+    // balance, a row's item number, the next row's first cell) is only highlighted, nothing
+    // told. From the last cell (the first) the edit ends there: no wrap round to the other end.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        const QModelIndex to =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         hint = QAbstractItemDelegate::NoHint;
-    // Without an editor the view does only what the key asked for: the next cell's edit.
+        if (to.isValid() && to != currentIndex()) {
+            selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect);
+            edit(to, AllEditTriggers, nullptr);
+        }
+    }
     QTableView::closeEditor(nullptr, hint);
     // Enter commits with SubmitModelCache: the next row of the same column becomes current,
     // so that prices typed one after another go down the column (unless the window moved it).
@@ -923,6 +929,19 @@ void SheetView::keyPressEvent(QKeyEvent* e)
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+bool SheetView::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F2 && !(k->modifiers() & ~Qt::KeypadModifier) && model_->editable
+            && (editTriggers() & EditKeyPressed) && state() != EditingState && currentIndex().isValid()) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
 }
 
 // The view searches for a typed key that opened no editor.

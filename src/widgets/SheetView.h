@@ -169,6 +169,9 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // F2 on an editable grid is the grid's (it edits the cell, or tells why the cell takes no
+    // typing), before any shortcut of the same key outside the window (the main menu's F2).
+    bool event(QEvent* e) override;
     // The keyboard given to the grid while a cell is being edited (a message that refused the
     // edit has closed, and the child window hands the keyboard back to the grid) goes on to
     // the cell, which the grid's own keys cannot reach.

@@ -160,6 +160,8 @@ TEST_F(LedgerTest, BalanceColumnsRefuseEditsAndClosingAsksAboutChanges)
     for (int c : {5, 6}) {
         prompter.clear();
         EXPECT_FALSE(ledger.startEdit(1, c));
+        EXPECT_EQ(prompter.lastMessage(), nullptr);  // asked quietly; the refusal tells why
+        ledger.refuseEdit();
         ASSERT_NE(prompter.lastMessage(), nullptr);
         EXPECT_EQ(prompter.lastMessage()->text, QString("You cannot edit this column. Edit the Debit or Credit item"));
         EXPECT_EQ(prompter.lastMessage()->title, QString("Bank Account Edit"));
@@ -542,7 +544,14 @@ TEST_F(LedgerTest, ALedgerBehindALinkAwayIsNoNewLedgerAndNothingInItChanges)
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: " + path("Bank12.b3")));
 
     const std::function<bool()> changes[] = {
-        [&] { return ledger.startEdit(1, 4); },     [&] { return ledger.addRow() > 0; },
+        [&] {
+            // As the grid asks: quietly first, then told where the user typed.
+            if (ledger.startEdit(1, 4))
+                return true;
+            ledger.refuseEdit();
+            return false;
+        },
+        [&] { return ledger.addRow() > 0; },
         [&] { return ledger.balanceForward(1, 1); }, [&] { return ledger.deleteRows(1, 1); },
         [&] {
             ledger.sortByDate();

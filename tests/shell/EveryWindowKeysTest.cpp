@@ -12,6 +12,8 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/MenuKeys.h"
 #include "support/Keyboard.h"
+#include "support/ProgramSetUp.h"
+#include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/QStringPrint.h"
 #include "support/SelectedPortfolio.h"
@@ -34,6 +36,7 @@
 using namespace vemo;
 using vemo::test::nameOf;
 using vemo::test::stopOf;
+using vemo::testing::posting;
 
 namespace {
 
@@ -72,15 +75,7 @@ struct EveryWindow : ::testing::Test {
     EveryWindow()
     {
         using namespace vemo::testing;
-        // The keys of every window as the program has them.
-        FocusedButtonsTakeEnter(qApp);
-        ShowFocusMovedByKeys(qApp);
-        KeyboardBackAfterEveryWindow(qApp);
-        const QString root = env.dir.path() + QStringLiteral("/home/vemowin/");
-        env.settleFolders(root);
-        ReadFolderPaths(env.app);
-        env.app.print.Font1Name = env.app.print.Font2Name = QStringLiteral("DejaVu Sans");
-        env.app.print.Font1Size = env.app.print.Font2Size = QStringLiteral("9");
+        vemo::test::SetUpProgram(env);  // the keys of every window as the program has them
         // Portfolio 1 selected, with a parcel of shares, an option, a deposit and a property,
         // so that every report has something to show.
         const QString data = env.app.settings.DataPath;
@@ -100,12 +95,28 @@ struct EveryWindow : ::testing::Test {
         option.UnitsPerContract = option.TotalUnits = Money::fromInt(1000);
         option.TotalCost = m(129.95);
         option.SeqNo = 1;
-        writeRecords(data + QStringLiteral("DORI1.OPT"), std::vector<OptRecord>{option});
+        OptRecord option2 = option;
+        option2.TranDate = QStringLiteral("20031021");
+        option2.SeqNo = 2;
+        OptRecord option3 = option;
+        option3.Code = QStringLiteral("CBA");
+        writeRecords(data + QStringLiteral("DORI1.OPT"), std::vector<OptRecord>{option, option2, option3});
         writeRecords(data + QStringLiteral("DORI1.DEP"),
-                     std::vector<DepRecord>{dep("BANK1", "20031101", "D", "Term deposit", 5000, 0, 0, 0, 5.5f, 6)});
+                     std::vector<DepRecord>{dep("BANK1", "20031101", "D", "Term deposit", 5000, 0, 0, 0, 5.5f, 6),
+                                            dep("BANK1", "20031201", "I", "Interest", 0, 25),
+                                            dep("BANK1", "20040101", "I", "Interest", 0, 26),
+                                            dep("BANK2", "20031105", "D", "Call", 1000, 0, 0, 0, 4.0f, 0),
+                                            dep("BANK2", "20031205", "I", "Interest", 0, 3)});
         writeRecords(data + QStringLiteral("DORI1.PRO"),
-                     std::vector<ProRecord>{pro("HOUSE", "20031115", "A", "Purchase", 250000)});
+                     std::vector<ProRecord>{pro("HOUSE", "20031115", "A", "Purchase", 250000), pro("HOUSE", "20031215", "R", "Rent", 1000), pro("HOUSE", "20040115", "R", "Rent", 1000), pro("FLAT", "20031115", "A", "Purchase", 150000)});
         WriteJuvIni(data, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QStringLiteral("1"));
+        // A bank account's ledger with postings, the one its window opens on.
+        writeRecords(data + QStringLiteral("DORI1.BNK"),
+                     std::vector<BankListRecord>{vemo::testing::slot("062-000 123", "Everyday", "Cheque")});
+        writeRecords(data + QStringLiteral("Bank1.b1"),
+                     std::vector<BankTxRecord>{posting("20031101", "Deposit", 0, 1000), posting("20031105", "Cheque", 50, 0)});
+        env.app.hand.LastBank = 1;
+        env.app.hand.BankNames = {QStringLiteral("062-000 123"), QStringLiteral("Everyday"), QStringLiteral("Cheque"), QString()};
         QFile prices(env.app.settings.ValuesPath + QStringLiteral("05Jan04.mv"));  // a price list to choose
         if (prices.open(QIODevice::WriteOnly))
             prices.write("BHP,1.50\r\n");
@@ -162,8 +173,10 @@ struct EveryWindow : ::testing::Test {
         if (!w || !w->isVisible())
             return nullptr;
         // A report's window has the keyboard once its command has run (its progress box gone).
-        if (byMenu)
+        if (byMenu) {
             EXPECT_EQ(QApplication::activeWindow(), w->window()) << "the keyboard went nowhere";
+            EXPECT_EQ(vemo::test::keyboardOutOfSight(), "") << "after its command";
+        }
         // The window (a dialog), or the main window with the child window's frame, active.
         QApplication::setActiveWindow(w->window());
         const bool active = QTest::qWaitForWindowActive(w->window(), 1000);
@@ -182,6 +195,8 @@ struct EveryWindow : ::testing::Test {
             SheetView::dropEdits(w);
         main->unloadWindow(o.window);
         vemo::test::settle();
+        // The keyboard is back in a window the user sees, not in a control of the one gone.
+        EXPECT_EQ(vemo::test::keyboardOutOfSight(), "") << "after " << o.trace() << " went";
     }
 };
 
@@ -380,4 +395,74 @@ TEST_F(EveryWindow, AltCOnThePortfolioListOpenedCapitalGainsNotItsClose)
     EXPECT_EQ(capitalGains.count(), 0);
     EXPECT_FALSE(list && list->isVisible());  // Close pressed
     EXPECT_FALSE(main->isWindowLoaded(Win::PFSel));
+}
+
+// In an entry grid Tab from the last cell being typed opened an editor on the next row's first
+// cell, which takes no typing, or told that it takes none (the bank ledger's Balance). Tab and
+// Shift+Tab from a cell being typed, in every editable grid of every window, leave an editor
+// open only on a cell that takes typing, and tell nothing of their own.
+TEST_F(EveryWindow, TabFromAnEditOpensNoCellThatTakesNoTyping)
+{
+    int checked = 0;
+    for (const Opening& o : everyOpening(windows)) {
+        SCOPED_TRACE(o.trace());
+        QPointer<QWidget> w = open(o);
+        if (!w) {
+            close(o, nullptr);
+            continue;
+        }
+        for (SheetView* g : w->findChildren<SheetView*>()) {
+            if (!g->isVisible() || !g->sheetModel()->editable)
+                continue;
+            SCOPED_TRACE(nameOf(g).toStdString());
+            // Whether F2 on a cell opens its editor (what it tells is not counted); false where
+            // the window moves the highlight off the cell (the portfolio list's numbers).
+            const auto takesTyping = [&](int r, int c) {
+                g->setFocus();
+                g->setActiveCell(r, c);
+                vemo::test::settle();
+                if (g->currentIndex().row() + 1 != r || g->currentIndex().column() + 1 != c)
+                    return false;
+                const qsizetype told = env.prompter.shown.size();
+                QTest::keyClick(g, Qt::Key_F2);
+                const bool editing = g->isEditing();
+                SheetView::dropEdits(g);
+                vemo::test::settle();
+                env.prompter.shown.resize(told);
+                return editing;
+            };
+            const int cols = g->model()->columnCount();
+            for (int r = 1; r <= std::min(g->model()->rowCount(), 6); ++r) {
+                // The row's first and last cells that take typing and hold a text (an edit that
+                // leaves a cell as empty as it was may ask about what an empty cell means).
+                int first = 0, last = 0;
+                for (int c = 1; c <= cols; ++c)
+                    if (!g->isColumnHidden(c - 1) && !g->sheet().textRC(r, c).trimmed().isEmpty() && takesTyping(r, c))
+                        (first ? last : first) = c, last = c;
+                for (const auto& [from, key] : {std::pair{last, Qt::Key_Tab}, std::pair{first, Qt::Key_Backtab}}) {
+                    if (!from)
+                        continue;
+                    g->setFocus();
+                    g->setActiveCell(r, from);
+                    QTest::keyClick(g, Qt::Key_F2);
+                    ASSERT_TRUE(g->isEditing());
+                    const qsizetype told = env.prompter.shown.size();
+                    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                    vemo::test::settle();
+                    const QModelIndex at = g->currentIndex();
+                    const bool editing = g->isEditing();
+                    EXPECT_EQ(env.prompter.shown.size(), told)
+                        << "row " << r << ": " << env.prompter.shown.last().text.toStdString();
+                    SheetView::dropEdits(g);
+                    vemo::test::settle();
+                    if (editing)
+                        EXPECT_TRUE(takesTyping(at.row() + 1, at.column() + 1))
+                            << "an editor on row " << at.row() + 1 << ", column " << at.column() + 1;
+                    ++checked;
+                }
+            }
+        }
+        close(o, w);
+    }
+    EXPECT_GE(checked, 20);
 }

@@ -4,12 +4,26 @@
 #include "support/ShownWindow.h"
 #include "widgets/SheetView.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QApplication>
 #include <QSet>
 #include <algorithm>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <string>
 #include <utility>
 
 namespace vemo::test {
@@ -42,28 +56,69 @@ inline QString nameOf(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The stop a focus widget stands for: radio buttons of one parent are one stop (Tab reaches
-// the checked one, the arrows the others).
-inline const QWidget* stopOf(const QWidget* w)
+// A control a user works with, by what it is on the screen (whatever focus setting it was
+// given): a button, a box (an edit, a number or date box, a list box or a drop-down, a slider,
+// a check-box frame), a list or a grid, a row of tabs, a calendar.
+inline bool isControl(const QWidget* w)
 {
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
-    return b && b->isCheckable() && b->autoExclusive() ? b->parentWidget() : w;
+    if (qobject_cast<const QScrollBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w))
+        return false;
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->isCheckable();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();  // a box that takes no typing only shows a figure
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSlider*>(w)
+        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QCalendarWidget*>(w);
 }
 
-// Every control of `window` that takes the keyboard by Tab: shown, enabled, not inside a grid
-// (a grid's editor and scroll bars are its own).
+// The outermost control `w` is part of (a grid's editor and headings are the grid's, a drop-down's
+// edit is the drop-down's), else `w`; radio buttons of one parent are one stop (Tab reaches the
+// checked one, the arrows the others).
+inline const QWidget* stopOf(const QWidget* w)
+{
+    const QWidget* stop = w;
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (isControl(p))
+            stop = p;
+    const auto* b = qobject_cast<const QAbstractButton*>(stop);
+    return b && b->isCheckable() && b->autoExclusive() ? b->parentWidget() : stop;
+}
+
+// Every control `window` shows that a user works with (isControl), shown and enabled, each once:
+// what Tab must reach, taken from what the window shows, not from each control's own focus
+// setting (a control taken out of Tab's reach is still expected).
 inline QSet<const QWidget*> tabStops(QWidget* window)
 {
     QSet<const QWidget*> out;
-    const QList<SheetView*> grids = window->findChildren<SheetView*>();
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
-            continue;
-        const auto inGrid = [w](SheetView* g) { return g != w && g->isAncestorOf(w); };
-        if (std::none_of(grids.begin(), grids.end(), inGrid))
-            out.insert(stopOf(w));
-    }
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (isControl(w) && w->isVisibleTo(window) && w->isEnabled() && stopOf(w) == w)
+            out.insert(w);
+    // A group of radio buttons: one stop.
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w);
+            b && b->isCheckable() && b->autoExclusive() && b->isVisibleTo(window) && b->isEnabled())
+            out.insert(stopOf(b));
     return out;
+}
+
+// Empty when the next key goes to a window the user can see and work in, and to a control of it
+// that is shown and enabled (or to the window itself); else what it would reach. No shown window
+// keeps a hidden or disabled control as its focus for a later activation either.
+inline std::string keyboardOutOfSight()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return "no window has the keyboard";
+    if (!active->isVisible() || !active->isEnabled())
+        return (nameOf(active) + QStringLiteral(" has the keyboard, hidden or disabled")).toStdString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (QWidget* f = top->isVisible() ? top->focusWidget() : nullptr; f && (!f->isVisible() || !f->isEnabled()))
+            return (nameOf(top) + QStringLiteral(" keeps the keyboard in ") + nameOf(f) + QStringLiteral(", hidden or disabled"))
+                .toStdString();
+    return {};
 }
 
 // Types `keys` one by one where the keyboard is, as a user does, nobody putting the focus

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -209,5 +210,92 @@ TEST_F(KeyboardBack, EveryWindowRaisedOverAChildWindowGivesItTheKeyboardBackAsIt
     EXPECT_EQ(QApplication::focusWidget(), second);
 
     // The watcher goes with the test: the other cases see the program without it.
+    delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
+}
+
+// A child window the program hides rather than closes (the portfolio list after SELECT), or a
+// control it hides or disables, kept the keyboard when its window was not the active one, or
+// when nothing else of its child window could take it: the keys typed next changed it unseen.
+// Whatever is hidden or disabled inside a shown window gives up the keyboard, to the next
+// control of its child window, else to the child window on top, else to no control; and a key
+// that would still reach one changes nothing there.
+TEST_F(KeyboardBack, AHiddenOrDisabledPartOfAShownWindowGivesUpTheKeyboard)
+{
+    KeyboardBackAfterEveryWindow(qApp);
+    ASSERT_TRUE(vemo::test::showActive(&main));
+    auto* under = new QWidget;
+    auto* below = new QPushButton(QStringLiteral("Below"), under);
+    QMdiSubWindow* underFrame = area->addSubWindow(under);
+    underFrame->show();
+    auto* list = new QWidget;
+    auto* name = new QLineEdit(list);
+    auto* next = new QLineEdit(list);
+    next->move(0, 40);
+    QMdiSubWindow* listFrame = area->addSubWindow(list);
+    listFrame->show();
+    const auto focusIn = [&](QWidget* w) {
+        listFrame->show();
+        w->show();
+        list->setEnabled(true);
+        area->setActiveSubWindow(listFrame);
+        w->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    };
+
+    // A control hidden: the next one of its child window.
+    focusIn(name);
+    name->hide();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), next);
+
+    // The child window hidden: the one under it, and never the hidden one again.
+    focusIn(name);
+    listFrame->hide();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), below);
+    EXPECT_EQ(area->activeSubWindow(), underFrame);
+
+    // Hidden while a dialog had the keyboard: not given back to it when the dialog goes.
+    focusIn(name);
+    {
+        QDialog dialog(&main);
+        QTimer::singleShot(0, &dialog, [&] {
+            listFrame->hide();
+            dialog.reject();
+        });
+        dialog.exec();
+    }
+    settle();
+    EXPECT_NE(main.focusWidget(), name);
+    EXPECT_TRUE(!QApplication::focusWidget() || QApplication::focusWidget()->isVisible());
+
+    // Nothing else to take it: no control has it, and the main window's keys still work.
+    focusIn(name);
+    underFrame->hide();
+    listFrame->hide();
+    settle();
+    EXPECT_EQ(main.focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+
+    // A hidden control given the focus by the program gives it up once the focus has settled,
+    // and a key sent to it all the same changes nothing.
+    listFrame->show();
+    area->setActiveSubWindow(listFrame);
+    name->hide();
+    name->setFocus();
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_X);
+    EXPECT_EQ(name->text(), "");
+
+    // A child window disabled: its control gives the keyboard up, and takes no key.
+    focusIn(next);
+    list->setEnabled(false);
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_X);
+    EXPECT_EQ(next->text(), "");
+
     delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
 }

@@ -997,3 +997,27 @@ TEST(SheetViewEditing, AQuestionAndARebuildAfterAnEditMeetNoEditorStillClosing)
                 SheetView::dropEdits(&g.w);
             }
 }
+
+// F2 on a ledger's cell opened the portfolio list (the main menu's F2, a shortcut of the window
+// around it) rather than editing the cell: an editable grid takes F2 first; a grid that takes no
+// typing leaves it to the shortcut.
+TEST(SheetViewCommands, F2EditsTheCellBeforeAShortcutOfTheWindowAround)
+{
+    GridWindow g;
+    int portfolio = 0;
+    auto* f2 = new QAction(QStringLiteral("&Portfolio"), &g.w);
+    f2->setShortcut(QKeySequence(Qt::Key_F2));
+    g.w.addAction(f2);
+    QObject::connect(f2, &QAction::triggered, [&portfolio] { ++portfolio; });
+    g.v->sheet().setText(1, 2, QStringLiteral("Deposit"));
+    g.v->refresh();
+    g.v->setActiveCell(1, 2);
+    GridWindow::press(Qt::Key_F2);
+    EXPECT_TRUE(g.v->isEditing());
+    EXPECT_EQ(portfolio, 0);
+    GridWindow::press(Qt::Key_Escape);
+    g.v->setEditable(false);
+    GridWindow::press(Qt::Key_F2);
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(portfolio, 1);
+}

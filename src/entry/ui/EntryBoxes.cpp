@@ -38,7 +38,8 @@ QToolButton* MakeListButton(QWidget* parent, const char* name)
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(Qt::DownArrow);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it as every button; a click leaves the keyboard in the box being typed in.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

@@ -24,9 +24,9 @@ struct App;
 // `filter` sees its events.
 QLineEdit* MakeEntryBox(QWidget* parent, int n, int maxLength, int chars, QObject* filter);
 QLabel* MakeEntryLabel(QWidget* parent, int n, const QString& caption);  // "Label<n>"
-// A list button; it takes no focus, so pressing it leaves the box being typed in.
+// A list button: Tab reaches it, and a click on it leaves the box being typed in.
 QToolButton* MakeListButton(QWidget* parent, const char* name);
-// F4 or Alt+Down in the box presses its list button (which the keyboard never reaches).
+// F4 or Alt+Down in the box presses its list button.
 void OpenListByKeys(QLineEdit* box, QToolButton* button);
 // A box and its list button side by side in one holder (the button first when `buttonFirst`),
 // the box's keys opening the list.

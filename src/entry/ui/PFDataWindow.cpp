@@ -719,6 +719,9 @@ void PFData::TabStrip2_Click(int strip, bool toCodeBox, bool asked)
     const bool trade = IsShareTradeType(NormType(app_.tran.TrType));
     Text(7)->setFocusPolicy(Qt::StrongFocus);
     Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
+    // A trade's average only shows what the total and the units give: what is saved is what
+    // it shows, so it takes no typing.
+    Text(8)->setReadOnly(trade);
     setFore(Text(7), trade ? EntryNavy : Qt::black);
     setFore(Text(8), trade ? EntryNavy : Qt::black);
     focusLater(toCodeBox ? static_cast<QWidget*>(Text(1)) : bar);

@@ -45,6 +45,13 @@ BankAC::BankAC(App& app, QWidget* parent)
     SS1->setCornerText(QStringLiteral("Item"));
     SS1->setColMaxLength(BankLedgerSheet::ColParticulars, ParticularsWidth);
     SS1->setBeginEditCheck([this](int row, int col) { return loading_ || ledger_.startEdit(row, col); });
+    // Typing, F2 or a double click on a Balance or Dr / Cr cell is told why it takes nothing;
+    // Tab passing over one is not.
+    SS1->setTypingRefused([this](int, int) { ledger_.refuseEdit(); });
+    connect(SS1, &SheetView::cellDoubleClicked, this, [this](int row, int col) {
+        if (row >= 1 && col >= 1 && !ledger_.startEdit(row, col))
+            ledger_.refuseEdit();
+    });
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         if (loading_)
             return SheetView::EditCheck::Accept;

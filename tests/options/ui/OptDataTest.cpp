@@ -107,10 +107,11 @@ TEST_F(OptDataWindow, OpensOnCallBuyWithTheFocusInTheCode)
     EXPECT_EQ(order.mid(0, 18),
               (QStringList{"Text1", "Text2", "Text3", "Text4", "Text5", "Text20", "Text6", "Text7", "Text9", "Text10",
                            "Text11", "Text15", "Text12", "Text13", "Text8", "Command1", "Command2", "Command3"}));
-    // then the choices, top to bottom
+    // then the choices, top to bottom, and last the list buttons shown (F4 in their boxes opens
+    // them too)
     EXPECT_EQ(order.mid(18), (QStringList{"Option1_0", "Option1_1", "Option1_2", "Option1_3", "Option1_4",
                                           "Option1_5", "Option1_8", "Option1_6", "Option1_9", "Option1_11",
-                                          "Option1_7", "Option1_10", "Option1_12"}));
+                                          "Option1_7", "Option1_10", "Option1_12", "Picture1", "Picture2", "Picture4"}));
     choose(1);  // a closing kind: its contract closed comes after the code
     EXPECT_EQ(test::tabOrder(w.get()).mid(0, 3), (QStringList{"Text1", "Text14", "Text2"}));
 }

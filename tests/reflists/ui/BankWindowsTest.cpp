@@ -131,7 +131,9 @@ TEST_F(BankWindows, LedgerEditsGoThroughTheChecks)
     show(w);
     SheetView* g = w.grid();
 
-    open(g, 1, 5);
+    g->setFocus();
+    g->setActiveCell(1, 5);
+    QTest::keyClick(g, Qt::Key_F2);
     EXPECT_FALSE(g->isEditing());
     EXPECT_EQ(prompter.lastMessage()->text, QString("You cannot edit this column. Edit the Debit or Credit item"));
 
@@ -597,4 +599,59 @@ TEST_F(BankWindows, AnAccountClearedByKeysGoesWithItsLedgerAndStaysGone)
     EXPECT_EQ(again.grid()->sheet().textRC(1, 2), "");
     EXPECT_EQ(again.grid()->sheet().textRC(2, 2), "062-000 2");
     EXPECT_FALSE(has("Bank12.b1"));
+}
+
+// Tab from a Credit being typed went on to the Balance and told "You cannot edit this column"
+// as if the user had asked to edit it (and marked the ledger changed). Tab and Shift+Tab pass
+// over the Balance and Dr / Cr cells quietly and open an editor only where a cell takes typing;
+// typing, F2 or a double click there still tells why.
+TEST_F(BankWindows, TabPassesOverTheBalanceColumnsQuietly)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000),
+                                                                            posting("20050402", "Cheque", 50, 0)});
+    BankAC w(app);
+    show(w);
+    SheetView* g = w.grid();
+    const struct {
+        int from;
+        Qt::Key key;
+        int row, col;  // where the keyboard is after the key
+        bool editing;
+    } steps[] = {
+        {4, Qt::Key_Tab, 1, 5, false},      // Credit to Balance: no editor, nothing told
+        {1, Qt::Key_Backtab, 1, 1, false},  // Shift+Tab from the first cell stays there
+        {1, Qt::Key_Tab, 1, 2, true},       // Date to Particulars: its editor opens
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.from);
+        g->setFocus();
+        g->setActiveCell(1, s.from);
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(g->isEditing());
+        prompter.clear();
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        vemo::test::settle();
+        EXPECT_EQ(prompter.lastMessage(), nullptr) << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(g->currentIndex().row() + 1, s.row);
+        EXPECT_EQ(g->currentIndex().column() + 1, s.col);
+        EXPECT_EQ(g->isEditing(), s.editing);
+        SheetView::dropEdits(g);
+    }
+    // Asked for, the refusal is told: F2, a key typed, a double click.
+    g->setActiveCell(2, 6);
+    for (int way = 0; way < 3; ++way) {
+        prompter.clear();
+        if (way == 0)
+            QTest::keyClick(g, Qt::Key_F2);
+        else if (way == 1)
+            QTest::keyClick(g, Qt::Key_5);
+        else {
+            const QPoint at = g->visualRect(g->currentIndex()).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_NE(prompter.lastMessage(), nullptr) << way;
+        EXPECT_EQ(prompter.lastMessage()->text, QString("You cannot edit this column. Edit the Debit or Credit item"));
+        EXPECT_FALSE(g->isEditing());
+    }
 }

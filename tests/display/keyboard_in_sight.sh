@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The program in a real display (Xvfb and the openbox window manager), driven by keys as a person
+# types them (xdotool), where the offscreen platform of the other tests cannot show where the
+# window system puts the keyboard:
+#  - after SELECT the hidden portfolio list takes no key (a name removed or typed over unseen);
+#  - after each message of the backup window (Cancel at its question, "completed") the keyboard is
+#    back in the backup window, where Escape closes it.
+# The register is the same, byte for byte, at the end, and the program ends without a question.
+# Usage: keyboard_in_sight.sh PATH-TO-VEMO. Exit 0 passed, 1 failed, 77 not run (no X server).
+set -u
+
+vemo=${1:?the program to run}
+skip() { echo "not run: $*"; exit 77; }
+fail() { echo "FAILED: $*"; [ -n "${VEMO_DISPLAY_SHOT:-}" ] && import -window root "$VEMO_DISPLAY_SHOT" 2>/dev/null; [ -n "${DISPLAY:-}" ] && xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  window: /'; exit 1; }
+
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+[ -x "$vemo" ] || fail "no program at $vemo"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vemo-display.XXXXXX") || fail "no temporary folder"
+pids=()
+cleanup() {
+  local p
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    p=${pids[i]}
+    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+  done
+  case "$work" in
+    */vemo-display.*) rm -rf -- "$work" ;;
+  esac
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+
+# The time now in milliseconds; deadline MS: the time MS from now.
+now() { date +%s%3N; }
+deadline() { echo $(($(now) + $1)); }
+
+# Its own home, settings and data folders: a portfolio "Growth" as number 1, preselected.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" VEMO_WINDIR="$work/win/"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset XDG_RUNTIME_DIR SESSION_MANAGER
+data="$HOME/vemowin/pfdata"
+mkdir -p "$data" "$XDG_CONFIG_HOME" "$VEMO_WINDIR"
+{
+  printf '%-39s %-10s%-10s\0\0' Growth DORI1.EQY DORI1.DIV
+  for _ in $(seq 2 99); do printf '%60s\0\0' ''; done
+} >"$data/PFHead.JUV"
+printf '[Portfolio]\r\nLastPF=1\r\n' >"$data/JUV.ini"
+: >"$data/DORI1.EQY"
+: >"$data/DORI1.DIV"
+cp "$data/PFHead.JUV" "$work/register.before"
+
+# An X server on a display number it picks itself, and a window manager.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+until_ms=$(deadline 10000)
+until [ -s "$work/display" ]; do
+  kill -0 "${pids[0]}" 2>/dev/null || skip "no X server could be started: $(tail -n 1 "$work/xvfb.log")"
+  [ "$(now)" -lt "$until_ms" ] || skip "the X server did not start within 10 s"
+  sleep 0.02
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_ms=$(deadline 10000)
+until xdotool get_num_desktops >/dev/null 2>&1; do  # the window manager's own property
+  kill -0 "${pids[1]}" 2>/dev/null || skip "the window manager did not start"
+  [ "$(now)" -lt "$until_ms" ] || skip "the window manager did not start within 10 s"
+  sleep 0.02
+done
+
+# The name of the window that has the keyboard.
+active() { xdotool getactivewindow getwindowname 2>/dev/null; }
+# Waits until the window that has the keyboard is named as REGEX (within MS, 5 s by default).
+wait_active() {
+  local until_ms name
+  until_ms=$(deadline "${2:-5000}")
+  while :; do
+    name=$(active)
+    [[ "$name" =~ $1 ]] && return 0
+    [ "$(now)" -lt "$until_ms" ] || fail "${3:-the keyboard did not come to \"$1\"}; it is in \"$name\""
+    sleep 0.02
+  done
+}
+key() { xdotool key --delay 30 "$@"; }
+shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+"$vemo" >"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+wait_active '^VEMO PORTFOLIO MANAGER' 10000 "the program did not start"
+started=$(active)
+
+# SELECT, by its key; the main window's caption then names the selection.
+key alt+s
+until_ms=$(deadline 5000)
+while [ "$(active)" = "$started" ]; do
+  [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
+  sleep 0.02
+done
+
+# The keys that reached the hidden list: a name removed (its files offered for deletion), a name
+# typed over. The next command must find the keyboard free: File, Backup.
+stray_keys() { key Left Left space Return Left x Return; }
+stray_keys
+key alt+f b
+wait_active '^BACKUP Portfolio Data Files$' 5000 "after SELECT the keys went to the hidden list"
+shown 'Delete data files' && fail "a key reached the hidden list"
+
+# Backup all files, Cancel at its question (its default): the keyboard is back in the window.
+key Tab Tab Return
+wait_active '^Copy all Files$'
+key Escape
+wait_active 'BACKUP Portfolio Data Files$' 5000 "after Cancel the keyboard was not back in the backup window"
+# Backup all files again (it still has the keyboard), OK, then Enter on "completed".
+key Return
+wait_active '^Copy all Files$'
+key shift+Tab Return
+wait_active '^Backup/Restore$'
+key Return
+wait_active 'BACKUP Portfolio Data Files$' 5000 "after \"completed\" the keyboard was not back in the backup window"
+key Escape
+until_ms=$(deadline 5000)
+while shown 'BACKUP Portfolio Data Files'; do
+  [ "$(now)" -lt "$until_ms" ] || fail "Escape did not close the backup window"
+  sleep 0.02
+done
+wait_active '^VEMO PORTFOLIO MANAGER' 5000 "the keyboard did not go back to the main window"
+
+# The same keys again, then Exit: a list they changed would ask to be saved as it closes.
+stray_keys
+key alt+f e
+until_ms=$(deadline 5000)
+while kill -0 "$vemo_pid" 2>/dev/null; do
+  [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+  sleep 0.02
+done
+wait "$vemo_pid" 2>/dev/null
+unset 'pids[2]'
+
+cmp -s "$work/register.before" "$data/PFHead.JUV" || fail "the register changed"
+[ -e "$data/DORI1.EQY" ] && [ -e "$data/DORI1.DIV" ] || fail "the portfolio's files are gone"
+echo "passed"
