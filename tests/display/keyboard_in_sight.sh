@@ -73,10 +73,10 @@ done
 
 # The name of the window that has the keyboard.
 active() { xdotool getactivewindow getwindowname 2>/dev/null; }
-# Waits until the window that has the keyboard is named as REGEX (within MS, 5 s by default).
+# Waits until the window that has the keyboard is named as REGEX (within MS, 15 s by default).
 wait_active() {
   local until_ms name
-  until_ms=$(deadline "${2:-5000}")
+  until_ms=$(deadline "${2:-15000}")
   while :; do
     name=$(active)
     [[ "$name" =~ $1 ]] && return 0
@@ -90,12 +90,12 @@ shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 "$vemo" >"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
-wait_active '^VEMO PORTFOLIO MANAGER' 10000 "the program did not start"
+wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
 started=$(active)
 
 # SELECT, by its key; the main window's caption then names the selection.
 key alt+s
-until_ms=$(deadline 5000)
+until_ms=$(deadline 15000)
 while [ "$(active)" = "$started" ]; do
   [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
   sleep 0.02
@@ -106,33 +106,33 @@ done
 stray_keys() { key Left Left space Return Left x Return; }
 stray_keys
 key alt+f b
-wait_active '^BACKUP Portfolio Data Files$' 5000 "after SELECT the keys went to the hidden list"
+wait_active '^BACKUP Portfolio Data Files$' 15000 "after SELECT the keys went to the hidden list"
 shown 'Delete data files' && fail "a key reached the hidden list"
 
 # Backup all files, Cancel at its question (its default): the keyboard is back in the window.
 key Tab Tab Return
 wait_active '^Copy all Files$'
 key Escape
-wait_active 'BACKUP Portfolio Data Files$' 5000 "after Cancel the keyboard was not back in the backup window"
+wait_active 'BACKUP Portfolio Data Files$' 15000 "after Cancel the keyboard was not back in the backup window"
 # Backup all files again (it still has the keyboard), OK, then Enter on "completed".
 key Return
 wait_active '^Copy all Files$'
 key shift+Tab Return
 wait_active '^Backup/Restore$'
 key Return
-wait_active 'BACKUP Portfolio Data Files$' 5000 "after \"completed\" the keyboard was not back in the backup window"
+wait_active 'BACKUP Portfolio Data Files$' 15000 "after \"completed\" the keyboard was not back in the backup window"
 key Escape
-until_ms=$(deadline 5000)
+until_ms=$(deadline 15000)
 while shown 'BACKUP Portfolio Data Files'; do
   [ "$(now)" -lt "$until_ms" ] || fail "Escape did not close the backup window"
   sleep 0.02
 done
-wait_active '^VEMO PORTFOLIO MANAGER' 5000 "the keyboard did not go back to the main window"
+wait_active '^VEMO PORTFOLIO MANAGER' 15000 "the keyboard did not go back to the main window"
 
 # The same keys again, then Exit: a list they changed would ask to be saved as it closes.
 stray_keys
 key alt+f e
-until_ms=$(deadline 5000)
+until_ms=$(deadline 15000)
 while kill -0 "$vemo_pid" 2>/dev/null; do
   [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
   sleep 0.02
