@@ -49,6 +49,15 @@ void PrintColumns::addPair(const Text& a, const Text& b, std::map<PairKey, Width
 
 void PrintColumns::addLine(const std::vector<Text>& texts)
 {
+    // The figures of a column, on whatever line they stand, keep clear of every other
+    // column's.
+    for (const Text& t : texts) {
+        if (t.col < 1 || t.col > count() || t.width <= 0 || t.place.anchor == TextPlace::Start)
+            continue;
+        Reach& b = band_[{t.col, t.place.offset}];
+        b.left.full = std::max(b.left.full, leftShare(t.place.anchor) * t.width);
+        b.right.full = std::max(b.right.full, rightShare(t.place.anchor) * t.width);
+    }
     std::vector<Text> line;
     for (const Text& t : texts)
         if (t.col >= 1 && t.col <= count() && t.width > 0)
@@ -69,7 +78,7 @@ void PrintColumns::addLine(const std::vector<Text>& texts)
 }
 
 void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<int, QString>>& texts,
-                           const std::function<TextPlace(int)>& placeOf, const std::function<bool(int)>& cut)
+                           const std::function<TextPlace(int)>& placeOf, const std::function<bool(int)>& wrap)
 {
     // Texts printed in a larger font keep a larger blank between them.
     gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
@@ -78,12 +87,19 @@ void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<i
         if (text.trimmed().isEmpty())
             continue;
         Text t{col, dev.textWidth(text), placeOf(col), -1};
-        // A name keeps its first letters whatever it gives up.
-        if (cut && cut(col))
-            t.least = dev.textWidth(text.trimmed().left(8));
+        if (wrap && wrap(col))
+            t.least = WrapWidth(dev, text);
         line.push_back(t);
     }
+    if (!line.empty())
+        measured(dev);
     addLine(line);
+}
+
+void PrintColumns::measured(const PrintDevice& dev)
+{
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    smallestPoints_ = smallestPoints_ > 0 ? std::min(smallestPoints_, points) : points;
 }
 
 void PrintColumns::addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place)
@@ -104,6 +120,7 @@ void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place
     if (!any)
         return;
     gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
+    measured(dev);
     Heading h;
     h.place = place;
     h.printed = lines;
@@ -209,6 +226,10 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     }
     for (const auto& [key, w] : headingPairs)
         rules.push_back({key.a, key.b, key.offsets + f * w.full + gap});
+    for (const auto& [a, ra] : band_)
+        for (const auto& [b, rb] : band_)
+            if (a.first < b.first)
+                rules.push_back({a.first, b.first, a.second - b.second + f * (ra.right.full + rb.left.full) + gap});
 
     // The least positions the texts allow, from the left edge on: they fit when no column
     // then reaches past the right edge.
@@ -247,7 +268,7 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     return true;
 }
 
-double PrintColumns::fit(double smallest)
+double PrintColumns::fit()
 {
     struct Stage {
         bool wrap, cut;
@@ -263,36 +284,33 @@ double PrintColumns::fit(double smallest)
         }
         return lo;
     };
-    const Stage whole{true, false}, givenWay{true, true};
-    std::vector<Stage> stages = {{false, false}, whole};
-    if (giveWayFirst_)
-        stages.push_back(givenWay);
-    Stage chosen = givenWay;
+    // The headings wrap, then the names; the type gets smaller only for the figures.
+    const Stage whole{false, false}, wrapped{true, false}, names{true, true};
+    Stage chosen = names;
     double f = -1;
-    for (const Stage& s : stages)
+    for (const Stage& s : {whole, wrapped, names})
         if (solve(s.wrap, s.cut, 1, nullptr)) {
             chosen = s;
             f = 1;
             break;
         }
+    belowReadable_ = false;
     if (f < 0) {
-        // Smaller type, the texts whole; where even the smallest is too wide, the texts that
-        // may give way do; and where that is not enough either, smaller still, down to a
-        // quarter, rather than one text over another.
-        chosen = giveWayFirst_ ? givenWay : whole;
-        f = largest(chosen, smallest, 1);
-        if (f < 0) {
-            chosen = givenWay;
-            f = largest(chosen, smallest, 1);
-        }
+        const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
+        f = readable < 1 ? largest(names, readable, 1) : -1;
+        // Where even the readable size is too wide, smaller still, down to a quarter, rather
+        // than one text over another.
         constexpr double Floor = 0.25;
-        for (double lo = smallest; f < 0 && lo > Floor;) {
+        for (double lo = readable; f < 0 && lo > Floor;) {
             const double hi = lo;
             lo = std::max(Floor, lo * 0.8);
-            f = largest(chosen, lo, hi);
+            f = largest(names, lo, hi);
+            belowReadable_ = true;
         }
-        if (f < 0)
+        if (f < 0) {
             f = Floor;
+            belowReadable_ = true;
+        }
     }
     std::vector<double> p;
     solve(chosen.wrap, chosen.cut, f, &p);
@@ -312,9 +330,26 @@ double PrintColumns::fit(double smallest)
     return scale_;
 }
 
-void PrintColumns::fitTo(PrintDevice& dev, double smallest)
+double PrintColumns::scaleAt(double right) const
 {
-    dev.setFontScale(fit(smallest));
+    if (right_ <= 0 || right <= 0)
+        return 0;
+    PrintColumns other = *this;
+    const double stretch = right / right_;
+    for (double& at : other.spec_)
+        at = std::nearbyint(at * stretch);
+    other.right_ = right;
+    other.pos_ = other.spec_;
+    return other.fit();
+}
+
+void PrintColumns::fitTo(PrintDevice& dev)
+{
+    dev.setFontScale(fit());
+    if (!belowReadable_)
+        return;
+    const double turned = scaleAt(dev.turnedWidth());
+    dev.noteSmallType({smallestPoints(), turned * smallestPoints_, dev.orientation()});
 }
 
 void PrintColumns::wrapHeadings(double f)
@@ -427,6 +462,15 @@ QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& 
     return lines;
 }
 
+double WrapWidth(const PrintDevice& dev, const QString& text)
+{
+    constexpr int LongWord = 12;
+    double widest = 0;
+    for (const QString& word : wordsOf(text))
+        widest = std::max(widest, dev.textWidth(word.trimmed().left(LongWord)));
+    return widest;
+}
+
 double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)
 {
     double widest = 0;
@@ -434,6 +478,23 @@ double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, d
         for (const QString& word : wordsOf(part.text))
             widest = std::max(widest, dev.textWidth(word.trimmed()));
     return widest > width && widest > 0 ? width / widest : 1;
+}
+
+void PrintCentred(PrintDevice& dev, const QString& text, double width, double shift)
+{
+    const std::vector<TitlePart> parts{{text, QString()}};
+    const double size = dev.font().size;
+    QStringList lines{text};
+    if (dev.textWidth(text) > width) {
+        dev.setFontSize((size > 0 ? size : 10) * TitleScale(dev, parts, width));
+        lines = FitTitleLines(dev, parts, width);
+    }
+    for (const QString& line : lines) {
+        const double w = std::nearbyint(dev.textWidth(line));
+        dev.setCurrentX(std::clamp(std::floor((width - w) / 2) - shift, 0.0, std::max(0.0, width - w)));
+        dev.print(line, true);
+    }
+    dev.setFontSize(size);
 }
 
 } // namespace vemo

@@ -227,8 +227,10 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
         line(texts(r));
     }
 
-    if (dev.ok() && dev.endDoc())
+    if (dev.ok() && dev.endDoc()) {
+        TellSmallType(app, dev);
         return true;
+    }
     dev.abortDoc();
     ShowFileError(*app.prompter, dev.errorNumber() ? dev.errorNumber() : PrintDevice::PrinterError, dev.errorText());
     return false;

@@ -282,8 +282,8 @@ TEST_F(HistoryPrint, PrintSpecialKeepsEachTextInItsColumnAndTheTotalsBold)
     FitColumnWidths(tradingSheet);  // the 26 columns at their widths are wider than the page
     auto dev = printer.device();
     ASSERT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, tradingSheet, divSheet, history), app.print).ok);
-    // On the headings' line and the total's, each text ends before the next one starts.
-    for (const char* onLine : {"Buy Costs", " Total:"}) {
+    // On a headings' line and the total's, each text ends before the next one starts.
+    for (const char* onLine : {"Costs", " Total:"}) {
         SCOPED_TRACE(onLine);
         const auto at0 = at(QString::fromLatin1(onLine));
         std::vector<test::PrintedText> line;
@@ -300,7 +300,7 @@ TEST_F(HistoryPrint, PrintSpecialKeepsEachTextInItsColumnAndTheTotalsBold)
     }
     EXPECT_TRUE(at(" Total:").font.bold());
     EXPECT_TRUE(at("TOTALS").font.bold());
-    EXPECT_FALSE(at("first parcel").font.bold());
+    EXPECT_FALSE(at("first").font.bold());  // "first parcel", over two lines in its column
 }
 
 TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)

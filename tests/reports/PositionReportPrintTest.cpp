@@ -166,9 +166,10 @@ TEST_F(PositionPrintTest, EquityStatusTotalsStandBetweenRulesInOverallTotals)
         EXPECT_EQ(r.colour, QColor(Qt::black));
 }
 
-// A long name prints whole, in smaller type where the page needs it; one too long even for
-// half-size type is cut short of the units beside it. The figures print whole either way.
-TEST_F(PositionPrintTest, ALongNamePrintsWholeInSmallerTypeElseIsCutShortOfTheUnitsBesideIt)
+// A long name takes more lines under its first, beside the figures of its row, in the report's
+// own type: it once made the whole report print smaller, and one too long even for half-size
+// type was cut short. The next row starts under its last line.
+TEST_F(PositionPrintTest, ALongNameTakesMoreLinesInTheReportsOwnTypeAndIsNeverCut)
 {
     const QString name = QStringLiteral("AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID");
     for (const QString& printed : {name, name + " " + name + " " + name}) {
@@ -180,15 +181,21 @@ TEST_F(PositionPrintTest, ALongNamePrintsWholeInSmallerTypeElseIsCutShortOfTheUn
         sheet.setText(2, 2, printed);
         ASSERT_TRUE(print("CStatus").ok);
         const PrintedText* units = text("200");
-        ASSERT_NE(units, nullptr);
-        const PrintedText* shown = nullptr;
+        const PrintedText* next = text("BHP");
+        ASSERT_TRUE(units && next);
+        EXPECT_EQ(units->font.pointSizeF(), 6 + ReportElement::BodyText);
+        QStringList lines;
+        double lastLine = 0;
         for (const auto& t : printer.record.texts)
-            if (t.baseline == units->baseline && t.text.startsWith("AUSTRALIAN"))
-                shown = &t;
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->text.size() < printed.size(), printed != name) << shown->text.toStdString();
-        EXPECT_TRUE(printed.startsWith(shown->text)) << shown->text.toStdString();
-        EXPECT_NE(text("BHP"), nullptr);
+            if (t.baseline >= units->baseline && t.baseline < next->baseline && std::abs(t.x - position("CStatus", 2)) < 1) {
+                lines << t.text;
+                lastLine = t.baseline;
+                EXPECT_EQ(t.font.pointSizeF(), 6 + ReportElement::BodyText) << t.text.toStdString();
+            }
+        EXPECT_EQ(lines.join(' '), printed);
+        EXPECT_GT(lines.size(), printed == name ? 1 : 3) << lines.join('|').toStdString();
+        EXPECT_EQ(printer.record.first(lines.first())->baseline, units->baseline);
+        EXPECT_GT(next->baseline, lastLine);
         EXPECT_NE(text("150"), nullptr);
     }
 }
