@@ -146,7 +146,9 @@ public:
             }
             n_ += totals ? 2 : 1;
             totals = false;
-            if (n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
+            // No page of headings and the maker's line alone after the last row.
+            const bool more = r < grid_.maxRow() - 1 && !(range.selectedOnly && r >= range.last);
+            if (more && n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
                 ++page_;
                 n_ = 1;
                 heading();
@@ -183,7 +185,7 @@ private:
                 ++n_;
             }
             ++n_;
-            if (n_ * l_ >= h_ - l_ * margin) {
+            if (r < grid_.maxRow() && n_ * l_ >= h_ - l_ * margin) {
                 ++page_;
                 n_ = 1;
                 heading();

@@ -120,6 +120,8 @@ void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place
     if (!any)
         return;
     gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    headingPoints_ = headingPoints_ > 0 ? std::min(headingPoints_, points) : points;
     measured(dev);
     Heading h;
     h.place = place;
@@ -176,7 +178,7 @@ QStringList PrintColumns::wrapped(const Heading& h, double width, double* widest
     return out;
 }
 
-std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap) const
+std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap, double hs) const
 {
     std::vector<Text> texts;
     for (const auto& [key, h] : headings_) {
@@ -185,14 +187,14 @@ std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap) c
         const int col = key.second;
         double width = h.full;
         // A heading wider than what its column prints wraps to that width (or its widest word).
-        if (wrap && h.full > widest_[size_t(col)])
-            wrapped(h, std::max(h.widestWord, widest_[size_t(col)]), &width);
+        if (wrap && hs * h.full > widest_[size_t(col)])
+            wrapped(h, std::max(h.widestWord, widest_[size_t(col)] / hs), &width);
         texts.push_back({col, width, h.place, -1});
     }
     return texts;
 }
 
-bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* positions) const
+bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* positions, double hs) const
 {
     const size_t n = spec_.size();
     struct Rule {
@@ -216,16 +218,17 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     std::map<PairKey, Widths> headingPairs;
     for (const auto& [set, lines] : headingLines_) {
         (void)lines;
-        const std::vector<Text> heads = headingTexts(set, wrap);
+        const std::vector<Text> heads = headingTexts(set, wrap, hs);
         for (size_t i = 0; i < heads.size(); ++i) {
             const Text& t = heads[i];
-            bound(t.col, t.place.offset, leftShare(t.place.anchor) * t.width, rightShare(t.place.anchor) * t.width);
+            bound(t.col, t.place.offset, hs * leftShare(t.place.anchor) * t.width,
+                  hs * rightShare(t.place.anchor) * t.width);
             if (i > 0)
                 addPair(heads[i - 1], t, headingPairs);
         }
     }
     for (const auto& [key, w] : headingPairs)
-        rules.push_back({key.a, key.b, key.offsets + f * w.full + gap});
+        rules.push_back({key.a, key.b, key.offsets + f * hs * w.full + gap});
     for (const auto& [a, ra] : band_)
         for (const auto& [b, rb] : band_)
             if (a.first < b.first)
@@ -295,6 +298,20 @@ double PrintColumns::fit()
             break;
         }
     belowReadable_ = false;
+    headingScale_ = 1;
+    // Headings whose words alone are too wide for their columns print smaller, as far as the
+    // readable size, before the rest of the printout does.
+    const double headingLeast = headingPoints_ > ReadablePoints ? ReadablePoints / headingPoints_ : 1;
+    if (f < 0 && headingLeast < 1 && solve(true, true, 1, nullptr, headingLeast)) {
+        double lo = headingLeast, hi = 1;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(true, true, 1, nullptr, mid) ? lo : hi) = mid;
+        }
+        headingScale_ = lo * 0.98;
+        chosen = names;
+        f = 1;
+    }
     if (f < 0) {
         const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
         f = readable < 1 ? largest(names, readable, 1) : -1;
@@ -313,12 +330,12 @@ double PrintColumns::fit()
         }
     }
     std::vector<double> p;
-    solve(chosen.wrap, chosen.cut, f, &p);
+    solve(chosen.wrap, chosen.cut, f, &p, headingScale_);
     pos_ = spec_;
     for (size_t c = 1; c < p.size(); ++c)
         pos_[c] = std::nearbyint(p[c]);
     if (chosen.wrap)
-        wrapHeadings(f);
+        wrapHeadings(f * headingScale_);
     for (auto& [set, lines] : headingLines_) {
         lines = 0;
         for (const auto& [key, h] : headings_)
@@ -359,7 +376,7 @@ void PrintColumns::wrapHeadings(double f)
     const double gap = gap_ + 1;
     for (const auto& [set, count] : headingLines_) {
         (void)count;
-        const std::vector<Text> narrow = headingTexts(set, true);
+        const std::vector<Text> narrow = headingTexts(set, true, headingScale_);
         double before = -gap;  // where the heading before ends
         for (size_t i = 0; i < narrow.size(); ++i) {
             const Text& t = narrow[i];
@@ -412,6 +429,8 @@ QString PrintColumns::headingLine(int col, int line, int set) const
 void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set,
                                  const std::function<void(int)>& style) const
 {
+    const double scale = dev.fontScale();
+    dev.setFontScale(scale * headingScale_);
     for (int l = 0; l < headingLines(set); ++l) {
         for (const auto& [key, h] : headings_) {
             if (key.first != set)
@@ -426,6 +445,7 @@ void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& 
         }
         endLine();
     }
+    dev.setFontScale(scale);
 }
 
 QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)

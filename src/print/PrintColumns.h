@@ -10,7 +10,8 @@
 //      blanks, over more lines;
 //   3. then lets each name (a text the printout may wrap) take more lines, down to its longest
 //      word;
-//   4. and only where the figures alone are still too wide for the page prints every font of
+//   4. prints headings whose words alone are too wide smaller, down to the readable size;
+//   5. and only where the figures alone are still too wide for the page prints every font of
 //      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
 //      size (ReadablePoints), and below it only where even that is not enough, down to a
 //      quarter: the device then keeps a note of it (PrintDevice::noteSmallType) for the user.
@@ -136,12 +137,14 @@ private:
 
     void addPair(const Text& a, const Text& b, std::map<PairKey, Widths>& to) const;
     void measured(const PrintDevice& dev);  // the font of a text told
-    std::vector<Text> headingTexts(int set, bool wrap) const;
+    // The headings of a set as they stand, printed at `hs` of their size.
+    std::vector<Text> headingTexts(int set, bool wrap, double hs) const;
     QStringList wrapped(const Heading& h, double width, double* widest) const;
     // The headings wrapped to the room the fitted columns at scale f leave them.
     void wrapHeadings(double f);
     // Positions at scale f of a stage; false when the texts do not fit the page at it.
-    bool solve(bool wrap, bool cut, double f, std::vector<double>* positions) const;
+    // (`hs`: the share of the printout's scale the headings print at.)
+    bool solve(bool wrap, bool cut, double f, std::vector<double>* positions, double hs = 1) const;
 
     std::vector<double> spec_;  // [0] unused
     std::vector<double> pos_;
@@ -155,6 +158,8 @@ private:
     std::map<int, int> headingLines_;                // by set
     double scale_ = 1;
     double smallestPoints_ = 0;  // the smallest font measured
+    double headingPoints_ = 0;   // the smallest font of a heading
+    double headingScale_ = 1;    // the headings' share of the scale
     bool belowReadable_ = false;
 };
 

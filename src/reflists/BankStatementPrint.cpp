@@ -216,7 +216,8 @@ private:
                 place(c, grid_.textRC(r, c));
             ++result_.rows;
             ++line_;
-            if (StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
+            // No page of headings and the maker's line alone after the last row.
+            if (r < last && StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
                 ++page_;
                 line_ = 1;
                 heading();

@@ -111,7 +111,8 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
         if (!left)
             p.toLine(p.line + 1);
         left = !left;
-        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        // No page of headings alone after the last entry.
+        if (r < last && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
             ++p.page;
             left = true;
             heading();
@@ -141,13 +142,13 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         dev.setFontBold(font.bold);
         p.toLine(SrnFirstLine);
     };
-    auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2) {
+    auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2, bool more) {
         p.put(s[0], c1);
         p.put(s[1], n1);
         p.put(s[2], c2);
         p.put(s[3], n2, true);
         p.toLine(p.line + 1);
-        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (more && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
             ++p.page;
             heading();
         }
@@ -155,10 +156,11 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     heading();
     for (int r = 1; r <= grid.maxRow() && dev.ok(); r += 2) {
         p.result.entries += r + 1 <= grid.maxRow() ? 2 : 1;
+        const bool more = r + 2 <= grid.maxRow();
         if (r + 1 <= grid.maxRow())
-            pair(grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r + 1, 1), grid.textRC(r + 1, 2));
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r + 1, 1), grid.textRC(r + 1, 2), more);
         else
-            pair(grid.textRC(r, 1), grid.textRC(r, 2), QStringLiteral(" "), QStringLiteral(" "));
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), QStringLiteral(" "), QStringLiteral(" "), more);
     }
     return p.end();
 }

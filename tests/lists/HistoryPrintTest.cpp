@@ -316,3 +316,32 @@ TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
             EXPECT_EQ(p.options.orientation, orient == 1 ? 1 : 2);
     }
 }
+
+// Wherever the dividends' TOTALS fall, the maker's line stands under them on their page: when
+// they filled a page's last line the page turned after them, and the maker's line printed over
+// the next page's dividend headings, on a page of its own. The same for the trades' TOTALS.
+TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
+{
+    for (const bool dividends : {true, false})
+        for (int k = 1; k <= 45; ++k) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(k).arg(dividends ? "dividends" : "trades").toStdString());
+            Sheet& s = dividends ? divSheet : tradingSheet;
+            s.setMaxRow(1);
+            for (int i = 0; i < k; ++i)
+                dividends ? divRow({{1, "1"}, {2, "ABC"}, {3, "1/3/04"}, {4, "D"}, {6, "145.00"}})
+                          : tradeRow({{1, "1"}, {2, "ABC"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+            dividends ? divRow({{3, " Total:"}, {6, "145.00"}}) : tradeRow({{4, " Total:"}, {10, "2000.00"}});
+            dividends ? divRow({{3, "TOTALS"}, {6, "145.00"}}) : tradeRow({{4, "TOTALS"}, {10, "2000.00"}});
+            printer.record.clear();
+            const ListingResult r = print(!dividends, dividends);
+            ASSERT_TRUE(r.printed);
+            const auto totals = at("TOTALS");
+            const auto maker = at("Vemo Investor Software");
+            EXPECT_EQ(maker.page, totals.page);
+            EXPECT_EQ(printer.record.pages, totals.page);
+            EXPECT_GT(maker.baseline, totals.baseline);
+            for (const auto& t : printer.record.texts)
+                if (t.page == maker.page && t.text != maker.text)
+                    EXPECT_LT(t.baseline, maker.baseline) << t.text.toStdString();
+        }
+}

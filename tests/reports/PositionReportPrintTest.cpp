@@ -417,3 +417,42 @@ TEST_F(PositionPrintTest, UnrealisedGainsPlaceColumnOneLeftAndCloseItsTotalsWith
     EXPECT_LT(fromOne[1].y1, baseline);
     EXPECT_GT(fromOne[2].y1, baseline);
 }
+
+// Wherever the last row falls, the maker's line follows it on its page (a one-page valuation
+// once came out with a second page holding only the maker's line), and a total's mark stands
+// under it on its page, never at the top of the next.
+TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTheyFall)
+{
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        headings("Value");
+        sheet.clear();
+        sheet.setMaxCol(11);
+        const auto add = [&](const QStringList& cells) {
+            const int r = sheet.maxRow() + 1;
+            sheet.setMaxRow(r);
+            for (int c = 0; c < cells.size(); ++c)
+                sheet.setText(r, c + 1, cells[c]);
+            return r;
+        };
+        add({"", "Holdings"});
+        for (int i = 0; i < k; ++i)
+            add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});
+        const int total = add({"Total", "Equities", "", "", "", "100.00", "", "200.00", "", "", "50%"});
+        const int mark = add({"1 file left out of the total above"});
+        sheet.setMarkRow(mark);
+        add({"Total", "Portfolio Value", "", "", "", "", "", "400.00", "", "", "100.00%"});
+        ASSERT_TRUE(print("Value", "Portfolio Valuation").ok);
+        (void)total;
+        const PrintedText* equities = text("Equities");
+        const PrintedText* marked = text("1 file left out of the total above");
+        const PrintedText* value = text("Portfolio Value");
+        const PrintedText* maker = text("Vemo Investor Software");
+        ASSERT_TRUE(equities && marked && value && maker);
+        EXPECT_EQ(marked->page, equities->page);
+        EXPECT_GT(marked->baseline, equities->baseline);
+        EXPECT_EQ(maker->page, value->page);
+        EXPECT_EQ(printer.record.pages, maker->page);
+        EXPECT_GT(maker->baseline, value->baseline);
+    }
+}
