@@ -194,7 +194,7 @@ std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap, d
     return texts;
 }
 
-bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* positions, double hs) const
+bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* positions, double hs) const
 {
     const size_t n = spec_.size();
     struct Rule {
@@ -211,9 +211,9 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     // rounding.
     const double gap = gap_ + 1;
     for (const auto& [key, w] : pairs_)
-        rules.push_back({key.a, key.b, key.offsets + f * (cut ? w.least : w.full) + gap});
+        rules.push_back({key.a, key.b, key.offsets + f * given(w, give) + gap});
     for (const auto& [key, r] : reach_)
-        bound(key.first, key.second, cut ? r.left.least : r.left.full, cut ? r.right.least : r.right.full);
+        bound(key.first, key.second, given(r.left, give), given(r.right, give));
     // The headings of a set stand on lines of their own, one beside the next.
     std::map<PairKey, Widths> headingPairs;
     for (const auto& [set, lines] : headingLines_) {
@@ -274,39 +274,50 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
 double PrintColumns::fit()
 {
     struct Stage {
-        bool wrap, cut;
+        bool wrap;
+        double give;  // how far the names give way, 0 to 1
     };
     // The largest scale from lo to hi at which a stage fits, a little under it for the
     // rounding of the smaller fonts' widths; -1 where it does not fit even at lo.
     const auto largest = [this](Stage s, double lo, double hi) {
-        if (!solve(s.wrap, s.cut, lo, nullptr))
+        if (!solve(s.wrap, s.give, lo, nullptr))
             return -1.0;
         for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(s.wrap, s.cut, mid, nullptr) ? lo : hi) = mid;
+            (solve(s.wrap, s.give, mid, nullptr) ? lo : hi) = mid;
         }
         return lo;
     };
     // The headings wrap, then the names; the type gets smaller only for the figures.
-    const Stage whole{false, false}, wrapped{true, false}, names{true, true};
+    const Stage whole{false, 0}, wrapped{true, 0}, names{true, 1};
     Stage chosen = names;
     double f = -1;
     for (const Stage& s : {whole, wrapped, names})
-        if (solve(s.wrap, s.cut, 1, nullptr)) {
+        if (solve(s.wrap, s.give, 1, nullptr)) {
             chosen = s;
             f = 1;
             break;
         }
+    // Names give way only as far as they must: every name keeps as much of its line as the
+    // page leaves it.
+    if (f == 1 && chosen.give > 0) {
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 20; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(true, mid, 1, nullptr) ? hi : lo) = mid;
+        }
+        chosen.give = hi;
+    }
     belowReadable_ = false;
     headingScale_ = 1;
     // Headings whose words alone are too wide for their columns print smaller, as far as the
     // readable size, before the rest of the printout does.
     const double headingLeast = headingPoints_ > ReadablePoints ? ReadablePoints / headingPoints_ : 1;
-    if (f < 0 && headingLeast < 1 && solve(true, true, 1, nullptr, headingLeast)) {
+    if (f < 0 && headingLeast < 1 && solve(true, 1, 1, nullptr, headingLeast)) {
         double lo = headingLeast, hi = 1;
         for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(true, true, 1, nullptr, mid) ? lo : hi) = mid;
+            (solve(true, 1, 1, nullptr, mid) ? lo : hi) = mid;
         }
         headingScale_ = lo * 0.98;
         chosen = names;
@@ -330,7 +341,7 @@ double PrintColumns::fit()
         }
     }
     std::vector<double> p;
-    solve(chosen.wrap, chosen.cut, f, &p, headingScale_);
+    solve(chosen.wrap, chosen.give, f, &p, headingScale_);
     pos_ = spec_;
     for (size_t c = 1; c < p.size(); ++c)
         pos_[c] = std::nearbyint(p[c]);

@@ -130,6 +130,7 @@ private:
     struct Widths {
         double full = 0, least = 0;
     };
+    static double given(const Widths& w, double give) { return w.full - give * (w.full - w.least); }
     // How far the texts of a column reach left and right of its position, by offset.
     struct Reach {
         Widths left, right;
@@ -144,7 +145,8 @@ private:
     void wrapHeadings(double f);
     // Positions at scale f of a stage; false when the texts do not fit the page at it.
     // (`hs`: the share of the printout's scale the headings print at.)
-    bool solve(bool wrap, bool cut, double f, std::vector<double>* positions, double hs = 1) const;
+    // (`give`: how far the names give way, from their whole width (0) to their least (1).)
+    bool solve(bool wrap, double give, double f, std::vector<double>* positions, double hs = 1) const;
 
     std::vector<double> spec_;  // [0] unused
     std::vector<double> pos_;

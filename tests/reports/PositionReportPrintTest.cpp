@@ -187,7 +187,8 @@ TEST_F(PositionPrintTest, ALongNameTakesMoreLinesInTheReportsOwnTypeAndIsNeverCu
         QStringList lines;
         double lastLine = 0;
         for (const auto& t : printer.record.texts)
-            if (t.baseline >= units->baseline && t.baseline < next->baseline && std::abs(t.x - position("CStatus", 2)) < 1) {
+            if (t.baseline >= units->baseline && t.baseline < next->baseline && t.text != "AFI"
+                && printed.contains(t.text)) {
                 lines << t.text;
                 lastLine = t.baseline;
                 EXPECT_EQ(t.font.pointSizeF(), 6 + ReportElement::BodyText) << t.text.toStdString();
