@@ -345,3 +345,27 @@ TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
                     EXPECT_LT(t.baseline, maker.baseline) << t.text.toStdString();
         }
 }
+
+// Wherever a code's total falls on the page, the mark of what it leaves out prints under it on
+// its page, not at the top of the next.
+TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
+{
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        tradingSheet.setMaxRow(1);
+        for (int i = 0; i < k; ++i)
+            tradeRow({{1, "1"}, {2, "ABC"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+        tradeRow({{4, " Total:"}, {10, "2000.00"}});
+        tradeRow({{1, "1 file left out of the total above"}});
+        tradingSheet.setMarkRow(tradingSheet.maxRow());
+        for (int i = 0; i < 3; ++i)
+            tradeRow({{1, "1"}, {2, "XYZ"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+        tradeRow({{4, "TOTALS"}, {10, "8000.00"}});
+        printer.record.clear();
+        ASSERT_TRUE(print(true, false).printed);
+        const auto total = at(" Total:");
+        const auto mark = at("1 file left out of the total above");
+        EXPECT_EQ(mark.page, total.page);
+        EXPECT_GT(mark.baseline, total.baseline);
+    }
+}

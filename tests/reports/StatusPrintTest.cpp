@@ -419,3 +419,36 @@ TEST(PrintOptionsTest, LookAndChoiceByReport)
         EXPECT_EQ(ch.PrnHeading, " x ");  // blanks kept
     }
 }
+
+// Wherever a total falls on the page, the mark of what it leaves out prints under it on its
+// page, and the maker's line follows the last row on its page.
+TEST_F(Printed, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
+{
+    report("PStatusClsc");
+    for (int k = 20; k <= 60; ++k) {
+        SCOPED_TRACE(k);
+        grid = Sheet();
+        build([k](PeriodReportBuild& b) {
+            putRow(b.SS1, 1, {"SALES", "EQUITIES"});
+            putRow(b.SS1, 2, {"Code", "Date", "Units"});
+            for (int r = 3; r < 3 + k; ++r)
+                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "1/8/03", "100"});
+            putRow(b.SS1, 3 + k, {"", "TOTALS:", "", "", "", "480.00"});
+            putRow(b.SS1, 4 + k, {"1 file left out of the total above"});
+            b.SS1.setMarkRow(4 + k);
+            b.SS1.setMaxCol(13);
+        });
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO STATUS ", all(), &graphs).printed);
+        const PrintRecord& rec = printer.record;
+        const PrintedText* total = rec.first("TOTALS:");
+        const PrintedText* mark = rec.first("1 file left out of the total above");
+        const PrintedText* maker = rec.first("Vemo Investor Software");
+        ASSERT_TRUE(total && mark && maker);
+        EXPECT_EQ(mark->page, total->page);
+        EXPECT_GT(mark->baseline, total->baseline);
+        EXPECT_EQ(maker->page, total->page);
+        EXPECT_EQ(rec.pages, total->page);
+    }
+}
