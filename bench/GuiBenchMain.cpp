@@ -1,5 +1,7 @@
 // The main of the benchmarks that need the fonts of an application (printing, report
-// styles): an offscreen application unless a platform is named.
+// styles): an offscreen application unless a platform is named. It ends with a failing
+// status where a check failed (BenchCheck.h).
+#include "BenchCheck.h"
 #ifdef VEMO_BENCH_WIDGETS
 #include <QApplication>
 using BenchApplication = QApplication;  // windows of widgets
@@ -19,5 +21,5 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return vemo::BenchExitStatus();
 }
