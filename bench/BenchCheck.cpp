@@ -40,8 +40,13 @@ void StopWithError(benchmark::State& state, const std::string& what)
     state.SkipWithError(what.c_str());
 }
 
-int BenchExitStatus()
+int RunBenchmarks(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     Failures& f = failures();
     const std::lock_guard<std::mutex> hold(f.lock);
     if (f.told.empty())

@@ -15,7 +15,8 @@ void CheckFailed(benchmark::State& state, const std::string& what);
 // cannot go on and fits no complexity.
 void StopWithError(benchmark::State& state, const std::string& what);
 
-// After the run: 0 when every check held; else the failed checks are told and it is 1.
-int BenchExitStatus();
+// Runs the benchmarks the command line asks for: 0 when every check held; else the failed
+// checks are told after the run and it is 1 (as it is for an argument not understood).
+int RunBenchmarks(int argc, char** argv);
 
 } // namespace vemo

@@ -9,17 +9,11 @@ using BenchApplication = QApplication;  // windows of widgets
 #include <QGuiApplication>
 using BenchApplication = QGuiApplication;
 #endif
-#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return vemo::BenchExitStatus();
+    return vemo::RunBenchmarks(argc, argv);
 }

@@ -149,12 +149,12 @@ private:
     // After a grid row: a total row leaves a line free, and the page turns when it is full
     // unless the row was the section's last; false when the printer failed.
     bool rowDone(bool& total, bool last);
-    // The last row of a section that prints, and the lines its notes take.
+    // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
-    int noteLines(const Sheet& s, int r) const;
     // Room on the page for row r with what must stand with it: the mark under a total, and
-    // under the section's last row its notes and the maker's line; `lines` the row's own.
-    void keepWith(const Sheet& s, int r, int lines, bool last, const std::vector<int>& notes);
+    // under the section's last row the line after a total, its notes and the maker's line;
+    // `lines` the row's own.
+    void keepWith(const Sheet& s, int r, int lines, bool last);
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
@@ -173,8 +173,8 @@ private:
         return false;
     }
     // The columns of a section where the layout places them, moved as far as the section's
-    // figures and headings need (PrintColumns); the fonts made smaller where the page is too
-    // narrow, and the line step taken at them.
+    // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
+    // made smaller only where the figures alone are too wide, and the line step taken at them.
     void layTrading();
     void layDividends();
     void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
@@ -509,24 +509,10 @@ int Listing::lastRow(const Sheet& s) const
     return 0;
 }
 
-int Listing::noteLines(const Sheet& s, int r) const
+void Listing::keepWith(const Sheet& s, int r, int lines, bool last)
 {
-    return int(NoteLines(*dev_, s, r, double(W)).size());
-}
-
-void Listing::keepWith(const Sheet& s, int r, int lines, bool last, const std::vector<int>& notes)
-{
-    int need = 0;
-    if (r < s.maxRow() && s.isMarkRow(r + 1))
-        need += noteLines(s, r + 1);
-    if (last) {
-        need += 2;  // the line after a total and the maker's line
-        for (int k = r + 1; k <= s.maxRow(); ++k)
-            if (s.isNoteRow(k) && !s.isMarkRow(k))
-                need += noteLines(s, k);
-        for (int k : notes)
-            need += noteLines(s, k);
-    }
+    // The notes of a section print after its last row, before the maker's line.
+    const int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
     if (need > 0)
         roomFor(lines + need);
 }
@@ -552,7 +538,7 @@ void Listing::tradingSection()
         keepWith(trading_, r,
                  1 + (!isTotal && code != previous ? 1 : 0)
                      + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
-                 r == last, notes);
+                 r == last);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -688,7 +674,7 @@ void Listing::dividendSection()
         keepWith(divs_, r,
                  1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
                      + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
-                 r == last, notes);
+                 r == last);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);

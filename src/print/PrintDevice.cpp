@@ -418,6 +418,37 @@ void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double ri
     dev.setForeColor(kept);
 }
 
+int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width)
+{
+    return row < s.maxRow() && s.isMarkRow(row + 1) ? int(NoteLines(dev, s, row + 1, width).size()) : 0;
+}
+
+int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width)
+{
+    int lines = 0;
+    for (int r = std::max(from, 1); r <= s.maxRow(); ++r)
+        if (s.isNoteRow(r) && !s.isMarkRow(r))
+            lines += int(NoteLines(dev, s, r, width).size());
+    return lines;
+}
+
+void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,
+                    const std::function<void(size_t)>& style, const std::function<void()>& nextLine)
+{
+    for (int l = 0; l < lines; ++l) {
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const QString& text = l == 0 ? texts[k].text : texts[k].more.value(l - 1);
+            if (text.isEmpty())
+                continue;
+            if (style)
+                style(k);
+            dev.setCurrentX(texts[k].x);
+            dev.print(text, false);
+        }
+        nextLine();
+    }
+}
+
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width)
 {
     QStringList texts;

@@ -223,6 +223,16 @@ QStringList WrapLines(const PrintDevice& dev, const QString& text, double width)
 // A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current
 // font (WrapLines): its texts, from its first column on.
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width);
+// The lines that must stand on the page with row `row` of a grid: the mark under it (what a
+// total leaves out), printed in `width`; 0 without one.
+int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width);
+// The lines of the notes (not marks) of a grid from row `from` on, printed in `width`: what
+// follows its last row to the maker's line.
+int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width);
+// Prints the texts of a line fitted by FitLineTexts over its `lines` lines, the lines of a
+// wrapped name under its first: `style(k)` before text k, `nextLine` after each line.
+void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,
+                    const std::function<void(size_t k)>& style, const std::function<void()>& nextLine);
 // Prints note row `row` of `s` from `x` on the current line, whole (NoteLines up to `right`),
 // in the colour of its first text, the colour in force again after it; between its lines
 // `nextLine` moves on (to a new page where it must), false stopping it.

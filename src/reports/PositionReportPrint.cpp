@@ -132,7 +132,8 @@ private:
 
     // The columns where the layout places them, moved as far as the report's texts and
     // headings need at the fonts in force (PrintColumns), every row measured in the style it
-    // prints in; the fonts made smaller where the page is too narrow for them.
+    // prints in, names over more lines where they must; the fonts made smaller only where the
+    // figures alone are too wide for the page.
     void layOut()
     {
         select(ReportElement::BodyText);
@@ -490,22 +491,14 @@ private:
         rowsOnPage_ = 0;
     }
 
-    int noteLines(int i) const { return int(NoteLines(dev_, job_.SS1, i, double(W_) - pos(1)).size()); }
-
     // Room on the page for row i and what must stand with it (the mark under a total; the last
     // row with the rules under it, the notes and the maker's line), else the page turns first.
     void keepRoom(int i)
     {
-        const Sheet& s = job_.SS1;
-        int need = 1;
-        if (i < s.maxRow() && s.isMarkRow(i + 1))
-            need += noteLines(i + 1);
-        if (i == last_) {
-            need += 4;  // the rules and blank lines about the last row, the maker's line
-            for (int n = i + 1; n <= s.maxRow(); ++n)
-                if (s.isNoteRow(n) && !s.isMarkRow(n))
-                    need += noteLines(n);
-        }
+        const double width = double(W_) - pos(1);
+        int need = 1 + MarkLinesUnder(dev_, job_.SS1, i, width);
+        if (i == last_)
+            need += 4 + NoteLinesFrom(dev_, job_.SS1, i + 1, width);  // the rules and blank lines, the maker's line
         if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
             turnPage();
     }
@@ -543,18 +536,13 @@ private:
         const int lines = FitLineTexts(dev_, texts, double(W_));
         if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
             turnPage();
-        for (int l = 0; l < lines; ++l) {
-            for (size_t k = 0; k < texts.size(); ++k) {
-                const QString& text = l == 0 ? texts[k].text : texts[k].more.value(l - 1);
-                if (text.isEmpty())
-                    continue;
+        PrintLineTexts(
+            dev_, texts, lines,
+            [&](size_t k) {
                 if (coloured)
                     dev_.setForeColor(QColor::fromRgb(s.fontRC(i, cols[k]).colour));
-                dev_.setCurrentX(texts[k].x);
-                dev_.print(text, false);
-            }
-            emptyLine();
-        }
+            },
+            [this] { emptyLine(); });
         ++rowsOnPage_;
 
         if (key("Value") && rulePending_ && c1 == QLatin1String("Total") && c2 == QLatin1String("Portfolio Value")) {

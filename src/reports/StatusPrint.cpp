@@ -131,7 +131,8 @@ private:
 
     // The columns where the layout places them, moved as far as the report's rows and
     // headings need at the fonts in force (PrintColumns), each row measured in the style it
-    // prints in; the fonts made smaller where the page is too narrow for them.
+    // prints in, heading rows wrapped and names over more lines where they must; the fonts made
+    // smaller only where the figures alone are too wide for the page.
     void layOut()
     {
         cols_ = PrintColumns(x_, double(W_), 0);
@@ -592,25 +593,17 @@ private:
         return 0;
     }
 
-    // Lines of a note row as it prints.
-    int noteLines(int r) const { return int(NoteLines(dev_, grid_, r, double(W_) - x(1)).size()); }
-
     // Room on the page for row r and what must stand with it (the mark under a total; a
     // section's title with its headings and first row; the last row with the closing rule, the
     // notes and the maker's line), else the page turns before it.
     void keepRoom(int r, int last)
     {
-        int need = 1;
-        if (r < grid_.maxRow() && grid_.isMarkRow(r + 1))
-            need += noteLines(r + 1);
+        const double width = double(W_) - x(1);
+        int need = 1 + MarkLinesUnder(dev_, grid_, r, width);
         if (headingSets_.count(r + 1))
             need += cols_.headingLines(r + 1) + 1;
-        if (r == last) {
-            need += 4;  // the rules and blank lines under the last row, the maker's line
-            for (int n = r + 1; n <= grid_.maxRow(); ++n)
-                if (grid_.isNoteRow(n) && !grid_.isMarkRow(n))
-                    need += noteLines(n);
-        }
+        if (r == last)
+            need += 4 + NoteLinesFrom(dev_, grid_, 1, width);  // the rules and blank lines, the maker's line
         if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
             turnPage();
     }
@@ -692,18 +685,13 @@ private:
         const int lines = FitLineTexts(dev_, texts, double(W_));
         if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
             turnPage();
-        for (int l = 0; l < lines; ++l) {
-            for (size_t k = 0; k < texts.size(); ++k) {
-                const QString& text = l == 0 ? texts[k].text : texts[k].more.value(l - 1);
-                if (text.isEmpty())
-                    continue;
+        PrintLineTexts(
+            dev_, texts, lines,
+            [&](size_t k) {
                 if (element_ == ReportElement::BodyText)
                     dev_.setForeColor(QColor::fromRgb(grid_.fontRC(r, cols[k]).colour));
-                dev_.setCurrentX(texts[k].x);
-                dev_.print(text, false);
-            }
-            dev_.newLine();
-        }
+            },
+            [this] { dev_.newLine(); });
     }
 
     void afterRows()
