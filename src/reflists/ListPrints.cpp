@@ -37,6 +37,10 @@ std::pair<int, int> rowsToPrint(const App& app, const Sheet& grid)
     return {first, last};
 }
 
+// The broker list's advisor, company, address and city take more lines where their columns
+// are narrow.
+bool brokerNameWraps(int col) { return col == 2 || col >= 4; }
+
 } // namespace
 
 int CodesEntriesPerPage(qint32 bottom, int lineHeight, int marginLines)
@@ -189,10 +193,10 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
     {
         PrintColumns fitted(std::vector<double>(c.begin(), c.end()), p.right, 0);
         for (int r = 1; r <= grid.maxRow(); ++r) {
-            QStringList texts;
+            std::vector<std::pair<int, QString>> texts;
             for (int col = 1; col <= cols; ++col)
-                texts << grid.textRC(r, col);
-            fitted.addRow(dev, texts);
+                texts.emplace_back(col, grid.textRC(r, col));
+            fitted.addLine(dev, texts, [](int) { return TextPlace{}; }, brokerNameWraps);
         }
         dev.setFontBold(true);
         fitted.addRow(dev, heads);
@@ -218,10 +222,21 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
     };
     heading();
     for (int r = 1; r <= grid.maxRow() && dev.ok(); ++r) {
-        for (int col = 1; col <= cols; ++col)
-            p.put(c[size_t(col - 1)], grid.textRC(r, col));
+        // A name, company or address too long for its column takes more lines.
+        std::vector<LineText> texts;
+        for (int col = 1; col <= cols; ++col) {
+            LineText t{grid.textRC(r, col), c[size_t(col - 1)]};
+            t.wrap = brokerNameWraps(col);
+            texts.push_back(t);
+        }
+        const int lines = FitLineTexts(dev, texts, p.right);
+        if (lines > 1 && p.line > BrokerFirstLine
+            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, app.print.PrnMarginLines)) {
+            ++p.page;
+            heading();
+        }
+        PrintLineTexts(dev, texts, lines, {}, [&p] { p.toLine(p.line + 1); });
         ++p.result.entries;
-        p.toLine(p.line + 1);
         if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, app.print.PrnMarginLines)) {
             ++p.page;
             heading();
