@@ -495,10 +495,18 @@ QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& 
 
 double WrapWidth(const PrintDevice& dev, const QString& text)
 {
-    constexpr int LongWord = 12;
+    constexpr qsizetype LongWord = 12;
     double widest = 0;
-    for (const QString& word : wordsOf(text))
-        widest = std::max(widest, dev.textWidth(word.trimmed().left(LongWord)));
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end > i)
+            widest = std::max(widest, dev.textWidth(text.mid(i, std::min(end - i, LongWord))));
+        i = end;
+    }
     return widest;
 }
 
