@@ -129,7 +129,11 @@ void TellSmallType(App& app, PrintDevice& dev)
     const PrintDevice::SmallType t = dev.takeSmallType();
     if (t.points <= 0 || !app.prompter)
         return;
-    app.prompter->message(SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0), QStringLiteral("Print"));
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0);
+    if (text == app.print.SmallTypeTold)
+        return;  // told for the copy before
+    app.print.SmallTypeTold = text;
+    app.prompter->message(text, QStringLiteral("Print"));
 }
 
 int printerLineStep(const PrintDevice& dev)

@@ -50,7 +50,8 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
 
 // After a printout sent: where its type had to be smaller than readable to hold its figures
 // (PrintDevice::noteSmallType), the user is told how small, and, on a portrait page, how
-// large a landscape page would print it. Takes the device's note.
+// large a landscape page would print it; once for the copies of one print command. Takes the
+// device's note.
 void TellSmallType(App& app, PrintDevice& dev);
 QString SmallTypeText(double points, double landscapePoints);
 

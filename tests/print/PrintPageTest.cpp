@@ -406,7 +406,8 @@ TEST(PrintPage, TheFiguresOfAColumnKeepClearOfTheNextColumnsOnEveryLine)
 }
 
 // The user is told of type below the readable size after the printout, with the size the
-// landscape page would give where the page was portrait; nothing is said otherwise.
+// landscape page would give where the page was portrait, once for the copies of a print
+// command; nothing is said otherwise.
 TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
 {
     App app;
@@ -425,6 +426,10 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     EXPECT_EQ(prompter.shown[0].text, SmallTypeText(4.6, 6.9));
     EXPECT_TRUE(prompter.shown[0].text.contains("4.6 point type")) << prompter.shown[0].text.toStdString();
     EXPECT_TRUE(prompter.shown[0].text.contains("landscape page holds it in 6.9 point type"));
+
+    dev->noteSmallType({4.6, 6.9, 1});  // the next copy of the same command
+    TellSmallType(app, *dev);
+    EXPECT_EQ(prompter.shown.size(), 1);
 
     dev->noteSmallType({4.6, 3.1, 2});  // printed landscape already
     TellSmallType(app, *dev);

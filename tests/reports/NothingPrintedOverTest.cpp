@@ -449,6 +449,7 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
             useFace(face, orient);
             files.clear();
             prompter.shown.clear();
+            app.print.SmallTypeTold.clear();  // a print command of its own
             print(name);
             ASSERT_FALSE(files.isEmpty());
             QStringList told;
