@@ -9,6 +9,7 @@
 // backup; the command's time is reported, with the direct version's best (direct_ms), the ratio
 // of the two bests (x_direct, the goal: 1.5 at most), the bytes written and flushes of one
 // backup (MB_written, flushes) and the readings of a folder it made (readings).
+#include "BenchCheck.h"
 #include "CommandBench.h"
 #include "IoCounts.h"
 #include "utilities/BackupCopy.h"
@@ -37,7 +38,7 @@ void BM_BackupCommandOverThePrevious(benchmark::State& state)
                 readings = counted.count();
                 io += bench::ioCounts() - start;
                 if (r.error || r.copied.size() != names.size())
-                    state.SkipWithError("not copied");
+                    vemo::CheckFailed(state, "not copied");
             },
             [&] { bench::copyDirect(f.copies(names, f.data, f.direct), f.direct); });
         state.SetIterationTime(took);
@@ -49,7 +50,7 @@ void BM_BackupCommandOverThePrevious(benchmark::State& state)
     state.counters["readings"] = double(readings);
     turns.report(state);
     if (QDir(f.bak).entryList(QDir::Files | QDir::Hidden).size() != names.size())
-        state.SkipWithError("work files left behind");
+        vemo::CheckFailed(state, "work files left behind");
 }
 BENCHMARK(BM_BackupCommandOverThePrevious)
     ->ArgName("ledgers")

@@ -4,6 +4,7 @@
 // codes already. Each Add Row ends the edit before it and redraws the grid once: the time a
 // code takes should grow neither with the list's length nor with the codes typed before it.
 // Every code typed must be kept, each in its own row.
+#include "BenchCheck.h"
 #include "reflists/ui/ASXListWindow.h"
 #include "reflists/CodeLists.h"
 #include "portfolio/AsxCodeList.h"
@@ -52,7 +53,7 @@ void BM_CodeListTypedKeyByKey(benchmark::State& state)
         w.show();
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w)) {
-            state.SkipWithError("the window never became active");
+            vemo::StopWithError(state, "the window never became active");
             return;
         }
         state.ResumeTiming();
@@ -69,7 +70,7 @@ void BM_CodeListTypedKeyByKey(benchmark::State& state)
         const Sheet& s = w.grid()->sheet();
         const int first = int(recs.size()) + 1;  // the rows added follow the list's own
         if (s.maxRow() != first - 1 + Codes) {
-            state.SkipWithError("the codes typed were not all kept");
+            vemo::StopWithError(state, "the codes typed were not all kept");
             return;
         }
         for (int i = 0; i < Codes; ++i) {
@@ -78,7 +79,7 @@ void BM_CodeListTypedKeyByKey(benchmark::State& state)
                                             .arg(first + i)
                                             .arg(s.textRC(first + i, 1), codeTyped(i))
                                             .toStdString();
-                state.SkipWithError(why.c_str());
+                vemo::StopWithError(state, why.c_str());
                 return;
             }
         }

@@ -8,6 +8,7 @@
 // (each asked about, the question's list built); and balances carried forward answered in the
 // window of questions, with the change they make and the turning question built from them. The
 // yardstick is one read of the same files: the search should cost little more.
+#include "BenchCheck.h"
 #include "DepositJoin.h"
 #include "entry/EarlierDeposits.h"
 #include "reflists/BankLedger.h"
@@ -75,7 +76,7 @@ void turnAllFound(benchmark::State& state, Folder& f)
         const EarlierDepositSearch s = FindEarlierDepositPostings(f.app);
         state.ResumeTiming();
         if (TurnEarlierDepositPostings(f.app, s.found))
-            state.SkipWithError("turn failed");
+            vemo::CheckFailed(state, "turn failed");
     }
 }
 
@@ -150,7 +151,7 @@ void BM_FindEarlierDepositPostings(benchmark::State& state)
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(p.app);
         if (s.error || s.found.size() != size_t(2 * Deposits))
-            state.SkipWithError("not all found");
+            vemo::CheckFailed(state, "not all found");
         benchmark::DoNotOptimize(s.found.data());
     }
 }
@@ -164,7 +165,7 @@ void BM_FindOneDepositsEarlierPostings(benchmark::State& state)
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(p.app, QStringLiteral("T2500"));
         if (s.error || s.found.size() != 2)
-            state.SkipWithError("not found");
+            vemo::CheckFailed(state, "not found");
         benchmark::DoNotOptimize(s.found.data());
     }
 }
@@ -311,7 +312,7 @@ void BM_FindEarlierDepositsOnASharedList(benchmark::State& state)
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
         if (s.error || s.found.empty() || s.undecided.empty())
-            state.SkipWithError("nothing found");
+            vemo::CheckFailed(state, "nothing found");
         benchmark::DoNotOptimize(s.found.data());
     }
     state.counters["found"] = double(y.found);
@@ -345,7 +346,7 @@ void searchBesideJoin(benchmark::State& state, bool cold)
         const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
         const auto t3 = Clock::now();
         if (s.error || s.found.size() != y.found)
-            state.SkipWithError("not as built");
+            vemo::CheckFailed(state, "not as built");
         const double took = std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(took);
         join += std::chrono::duration<double>(t1 - t0).count();
@@ -416,7 +417,7 @@ void BM_SelectACleanPortfolioFirst(benchmark::State& state)
         OfferToTurnEarlierDepositPostings(list.app);
     }
     if (!list.prompter.shown.isEmpty() || list.app.hand.EarlierDepositsClean.isEmpty())
-        state.SkipWithError("not clean");
+        vemo::CheckFailed(state, "not clean");
 }
 BENCHMARK(BM_SelectACleanPortfolioFirst)->Unit(benchmark::kMillisecond);
 
@@ -425,7 +426,7 @@ void BM_SelectACleanPortfolioAgain(benchmark::State& state)
     CleanList list;
     OfferToTurnEarlierDepositPostings(list.app);
     if (list.app.hand.EarlierDepositsClean.isEmpty())
-        state.SkipWithError("not clean");
+        vemo::CheckFailed(state, "not clean");
     for (auto _ : state)
         OfferToTurnEarlierDepositPostings(list.app);
 }
@@ -441,7 +442,7 @@ void BM_KeepEarlierDepositTiesOnASharedList(benchmark::State& state)
         y.reset();
         state.ResumeTiming();
         if (KeepEarlierDepositTies(y.app, 1))
-            state.SkipWithError("failed");
+            vemo::CheckFailed(state, "failed");
     }
 }
 BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond);
@@ -518,7 +519,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         if (s.error || s.undecided.size() != size_t(entries / 2 + entries % 2))
-            state.SkipWithError("not as built");
+            vemo::CheckFailed(state, "not as built");
         benchmark::DoNotOptimize(s.found.data());
     }
     state.SetComplexityN(entries);
@@ -564,11 +565,11 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         if (s.error || s.undecided.size() != size_t(entries))
-            state.SkipWithError("not as built");
+            vemo::CheckFailed(state, "not as built");
         const ListMessage m = MakeListMessage(QStringLiteral("Asked:\n"), UndecidedDepositLines(s.undecided), {},
                                               ListLayout::Lines);
         if (m.text.count(QLatin1Char('\n')) > 8)
-            state.SkipWithError("a long text");
+            vemo::CheckFailed(state, "a long text");
         benchmark::DoNotOptimize(m.detail.data());
     }
     state.SetComplexityN(entries);
@@ -602,7 +603,7 @@ void BM_AnswerCarriedRowsAndShowTheTurning(benchmark::State& state)
     folder.writeFiles(recs, {head});
     const EarlierDepositSearch search = FindEarlierDepositPostings(app);
     if (search.error || search.undecided.size() != size_t(rows))
-        state.SkipWithError("not as built");
+        vemo::CheckFailed(state, "not as built");
     ScriptedPrompter::TableAnswers typed;
     for (int i = 0; i < rows; ++i)
         typed[i] = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10250")};
@@ -611,14 +612,14 @@ void BM_AnswerCarriedRowsAndShowTheTurning(benchmark::State& state)
         folder.prompter.tables = {typed};
         const auto answers = AskDepositAnswers(app, search.undecided, QStringLiteral("Bench\n\n"), QString());
         if (!answers || !folder.prompter.refusals.isEmpty()) {
-            state.SkipWithError("not taken");
-            break;
+            vemo::CheckFailed(state, "not taken");
+            continue;
         }
         EarlierDepositChange change;
         if (PlanEarlierDepositChange(app, search, *answers, change) || change.apart.size() != size_t(rows)
             || change.found.size() != size_t(rows)) {
-            state.SkipWithError("not planned");
-            break;
+            vemo::CheckFailed(state, "not planned");
+            continue;
         }
         const ListMessage m = EarlierDepositChangeMessage(change, QStringLiteral("Bench\n\n"), QStringLiteral("\n\nTurn?"));
         benchmark::DoNotOptimize(m.detail.data());

@@ -1,6 +1,7 @@
 // SAVE of a share purchase into a sorted file of 100,000 share records: the sequence-number
 // scan, one append, one sort; and SAVE of a sale marked off parcels of that file: one read,
 // one rewrite with the sort. The sort alone is the yardstick: SAVE should cost little more.
+#include "BenchCheck.h"
 #include "IoCounts.h"
 #include "entry/EntrySave.h"
 #include "entry/EntryWriters.h"
@@ -101,7 +102,7 @@ void BM_SaveBuyInto100k(benchmark::State& state)
         const vemo::bench::IoCounts start = vemo::bench::ioCounts();
         state.ResumeTiming();
         if (SaveEntry(f.app, form).outcome != SaveOutcome::Saved)
-            state.SkipWithError("save failed");
+            vemo::CheckFailed(state, "save failed");
         state.PauseTiming();
         io += vemo::bench::ioCounts() - start;
         state.ResumeTiming();
@@ -131,7 +132,7 @@ void BM_SaveSaleFrom100k(benchmark::State& state)
         const std::vector<Money> marks = AutoMarkOff(held, sale.unitsSold);
         state.ResumeTiming();
         if (SaveSale(f.app, sale, parcels, marks) != SaleSave::Saved)
-            state.SkipWithError("sale failed");
+            vemo::CheckFailed(state, "sale failed");
     }
 }
 BENCHMARK(BM_SaveSaleFrom100k)->Unit(benchmark::kMillisecond);

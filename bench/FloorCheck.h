@@ -2,6 +2,7 @@
 // A report benchmark beside its floor (ReportFloors.cpp): both checked to hold the same cell
 // texts, and the ratio of their best processor times (the machine is shared) printed as the counter "x_floor" (the builder's
 // time over the floor's; the goal is 3 or less), with the floor's own time as "floor_ms".
+#include "BenchCheck.h"
 #include "ReportFloors.h"
 #include "core/Sheet.h"
 #include <benchmark/benchmark.h>
@@ -63,11 +64,7 @@ void CompareWithFloor(benchmark::State& state, const Sheet& sheet, Build build, 
     floors::Grid grid;
     const auto times = BestFloorTimes(build, [&] { floor(grid); });
     if (const std::string diff = FloorMismatch(sheet, grid); !diff.empty()) {
-        const std::string what = "cells differ from the floor's at " + diff;
-        // Said here first: this Google Benchmark stops the whole run on a skipped benchmark
-        // that fits a complexity.
-        std::fprintf(stderr, "%s (%lld)\n", what.c_str(), static_cast<long long>(state.range(0)));
-        state.SkipWithError(what.c_str());
+        vemo::CheckFailed(state, "cells differ from the floor's at " + diff);
         return;
     }
     SetFloorCounters(state, times);

@@ -10,6 +10,7 @@
 // beside them (direct_ms, x_direct: the ratio of the best turns), and Duplicate the looks at files
 // by name it made (stat_calls). Data folders as
 // BenchDataFolder.h makes them, on the disk (/tmp).
+#include "BenchCheck.h"
 #include "CommandBench.h"
 #include "adjust/IndexNumbers.h"
 #include "adjust/ui/IndexUpWindow.h"
@@ -85,7 +86,7 @@ void backupOrRestore(benchmark::State& state, bool restore)
                 const CopyAllResult r = CopyBackupFiles(f.app, from, to, names);
                 readings = counted.count();
                 if (r.error || r.copied.size() != names.size())
-                    state.SkipWithError("not copied");
+                    vemo::CheckFailed(state, "not copied");
             },
             [&] { bench::copyDirect(f.copies(names, from, f.direct), f.direct); }));
     }
@@ -147,7 +148,7 @@ void BM_Duplicate(benchmark::State& state)
                 vemo::testing::FolderReadings counted;
                 if (!DuplicatePortfolio(f.app, QStringLiteral("99")) || f.prompter.shown.isEmpty()
                     || f.prompter.shown.last().text != QLatin1String("Portfolio Duplicated"))
-                    state.SkipWithError("not duplicated");
+                    vemo::CheckFailed(state, "not duplicated");
                 readings = counted.count();
             },
             [&] { bench::copyDirect(copies, f.direct); }));
@@ -230,7 +231,7 @@ void BM_ChartUpdate(benchmark::State& state)
         const FilePricesOutcome out = PriceRowsFromFiles(app, s);
         readings = counted.count();
         if (!out.written)
-            state.SkipWithError("no price");
+            vemo::CheckFailed(state, "no price");
     }
     perFile(state, double(files), readings);
     state.counters["codes"] = double(charts.codes.size());
@@ -295,7 +296,7 @@ void BM_AutoList(benchmark::State& state)
         state.ResumeTiming();
         testing::FolderReadings counted;
         if (CreateMarketValueList(app) != AutoListOutcome::Built)
-            state.SkipWithError("no list built");
+            vemo::CheckFailed(state, "no list built");
         readings = counted.count();
     }
     DeleteSetting(MVDateKey);
@@ -337,7 +338,7 @@ void BM_IndexUpdateEveryPortfolio(benchmark::State& state)
         w.Command1_Click();
         readings = counted.count();
         if (f.prompter.shown.isEmpty() || !f.prompter.shown.last().text.startsWith(QLatin1String("All Files Updated")))
-            state.SkipWithError("not updated");
+            vemo::CheckFailed(state, "not updated");
     }
     perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
 }
@@ -382,7 +383,7 @@ void BM_YearEndClearance(benchmark::State& state)
         state.ResumeTiming();
         vemo::testing::FolderReadings counted;
         if (!ClearEndOfYear(f.app, everyDate))
-            state.SkipWithError("not cleared");
+            vemo::CheckFailed(state, "not cleared");
         readings = counted.count();
     }
     perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);

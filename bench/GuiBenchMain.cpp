@@ -1,5 +1,7 @@
 // The main of the benchmarks that need the fonts of an application (printing, report
-// styles): an offscreen application unless a platform is named.
+// styles): an offscreen application unless a platform is named. It ends with a failing
+// status where a check failed (BenchCheck.h).
+#include "BenchCheck.h"
 #ifdef VEMO_BENCH_WIDGETS
 #include <QApplication>
 using BenchApplication = QApplication;  // windows of widgets
@@ -7,17 +9,11 @@ using BenchApplication = QApplication;  // windows of widgets
 #include <QGuiApplication>
 using BenchApplication = QGuiApplication;
 #endif
-#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vemo::RunBenchmarks(argc, argv);
 }

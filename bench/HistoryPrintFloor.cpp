@@ -8,12 +8,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -278,6 +282,7 @@ public:
 
     void newPage() { device_.newPage(); }
     double width(const QString& t) { return font().horizontalAdvance(t) / dpt_; }
+    double width(const std::string& t) { return width(QString::fromLatin1(t)); }
     void draw(double x, double y, const QString& t)
     {
         if (t.isEmpty())
@@ -314,6 +319,220 @@ private:
     QPainter painter_;
     double dpt_ = 1, originX_ = 0, originY_ = 0;
     std::array<Face, 8> faces_;
+};
+
+// Where the columns of a section stand on the page: each at its layout place unless its texts
+// push it on (a blank between the texts of a line, the figures of every column clear of those
+// of every other, none past the page's edges) or the ones after it pull it back; a heading
+// wider than what its column prints wrapped at its blanks, first to that width, then only as
+// far as its neighbours on the heading line leave it. (The history fits its page at its
+// fonts; a page too narrow for that is not drawn here.)
+class HistColumns {
+public:
+    HistColumns(const std::vector<double>& places, double right, const std::vector<bool>& ending)
+        : spec_(places), ending_(ending), right_(right), lower_(places.size(), Nowhere),
+          upper_(places.size(), -Nowhere), endWidest_(places.size(), 0), widest_(places.size(), 0)
+    {
+    }
+    // A line's texts, each (column, width) in column order.
+    void line(const std::vector<std::pair<int, double>>& texts)
+    {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const auto [c, w] = texts[i];
+            widest_[size_t(c)] = std::max(widest_[size_t(c)], w);
+            if (ending_[size_t(c)]) {
+                lower_[size_t(c)] = std::max(lower_[size_t(c)], w);
+                upper_[size_t(c)] = std::min(upper_[size_t(c)], right_);
+                endWidest_[size_t(c)] = std::max(endWidest_[size_t(c)], w);
+            } else {
+                upper_[size_t(c)] = std::min(upper_[size_t(c)], right_ - w);
+                lower_[size_t(c)] = std::max(lower_[size_t(c)], 0.0);
+            }
+            if (i > 0) {
+                const auto [a, wa] = texts[i - 1];
+                if (a != c) {
+                    double& d = pairs_[{a, c}];
+                    d = std::max(d, (ending_[size_t(a)] ? 0 : wa) + (ending_[size_t(c)] ? w : 0));
+                }
+            }
+        }
+    }
+    void blank(double w) { gap_ = std::max(gap_, w); }
+    // A heading: its words with the blanks before them, and the width of every run of them.
+    void heading(int c, const QString& text, HistPage& pg)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        Heading h;
+        h.text = text;
+        h.full = pg.width(text);
+        static const QRegularExpression word(QStringLiteral("\\s*\\S+"));
+        auto it = word.globalMatch(text);
+        while (it.hasNext())
+            h.words << it.next().captured(0);
+        h.words[0] = h.words[0].trimmed();
+        const qsizetype n = h.words.size();
+        h.runs.assign(size_t(n * n), 0);
+        for (qsizetype a = 0; a < n; ++a) {
+            QString run = h.words[a].trimmed();
+            for (qsizetype b = a; b < n; ++b) {
+                if (b > a)
+                    run += h.words[b];
+                h.runs[size_t(a * n + b)] = pg.width(run);
+            }
+            h.widestWord = std::max(h.widestWord, h.runs[size_t(a * n + a)]);
+        }
+        h.lines = {text};
+        heads_[c] = std::move(h);
+    }
+
+    void fit()
+    {
+        std::vector<double> p;
+        const bool wrap = !solve(false, &p);
+        if (wrap)
+            solve(true, &p);
+        at_.assign(p.size(), 0);
+        for (size_t c = 0; c < p.size(); ++c)
+            at_[c] = std::nearbyint(p[c]);
+        if (wrap)
+            wrapHeadings();
+        for (const auto& [c, h] : heads_)
+            headingLines = std::max(headingLines, int(h.lines.size()));
+    }
+    double at(int c) const { return at_[size_t(c)]; }
+    // The heading line l of column c as printed, the shorter headings on the lowest lines.
+    QString headingLine(int c, int l) const
+    {
+        const auto it = heads_.find(c);
+        if (it == heads_.end())
+            return {};
+        const int k = l - (headingLines - int(it->second.lines.size()));
+        return k >= 0 && k < it->second.lines.size() ? it->second.lines[k] : QString();
+    }
+    int headingLines = 0;
+
+private:
+    static constexpr double Nowhere = -1e300;
+    struct Heading {
+        QString text;
+        QStringList words, lines;
+        std::vector<double> runs;
+        double full = 0, widestWord = 0;
+    };
+    QStringList wrapped(const Heading& h, double width, double* widest) const
+    {
+        QStringList out;
+        double most = 0;
+        const qsizetype n = h.words.size();
+        for (qsizetype a = 0; a < n;) {
+            qsizetype b = a;
+            while (b + 1 < n && h.runs[size_t(a * n + b + 1)] <= width)
+                ++b;
+            QString t = h.words[a].trimmed();
+            for (qsizetype k = a + 1; k <= b; ++k)
+                t += h.words[k];
+            out << t;
+            most = std::max(most, h.runs[size_t(a * n + b)]);
+            a = b + 1;
+        }
+        *widest = most;
+        return out;
+    }
+    // The heading's width: whole, or wrapped to what its column prints.
+    double headingWidth(int c, const Heading& h, bool wrap) const
+    {
+        double w = h.full;
+        if (wrap && h.full > widest_[size_t(c)])
+            wrapped(h, std::max(h.widestWord, widest_[size_t(c)]), &w);
+        return w;
+    }
+    // The positions; false when the texts do not fit the page.
+    bool solve(bool wrap, std::vector<double>* positions) const
+    {
+        const size_t n = spec_.size();
+        const double gap = gap_ + 1;
+        struct Rule {
+            int a, b;
+            double d;
+        };
+        std::vector<Rule> rules;
+        std::vector<double> lower = lower_, upper = upper_;
+        for (const auto& [ab, d] : pairs_)
+            rules.push_back({ab.first, ab.second, d + gap});
+        int before = -1;
+        double beforeWidth = 0;
+        for (const auto& [c, h] : heads_) {
+            const double w = headingWidth(c, h, wrap);
+            if (ending_[size_t(c)]) {
+                lower[size_t(c)] = std::max(lower[size_t(c)], w);
+                upper[size_t(c)] = std::min(upper[size_t(c)], right_);
+            } else {
+                lower[size_t(c)] = std::max(lower[size_t(c)], 0.0);
+                upper[size_t(c)] = std::min(upper[size_t(c)], right_ - w);
+            }
+            if (before >= 0)
+                rules.push_back({before, c, (ending_[size_t(before)] ? 0 : beforeWidth) + (ending_[size_t(c)] ? w : 0) + gap});
+            before = c;
+            beforeWidth = w;
+        }
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = a + 1; b < n; ++b)
+                if (ending_[a] && ending_[b] && endWidest_[a] > 0 && endWidest_[b] > 0)
+                    rules.push_back({int(a), int(b), endWidest_[b] + gap});
+        std::vector<double> least = lower;
+        for (size_t b = 0; b < n; ++b)
+            for (const Rule& r : rules)
+                if (size_t(r.b) == b && least[size_t(r.a)] > Nowhere)
+                    least[b] = std::max(least[b], least[size_t(r.a)] + r.d);
+        bool fits = true;
+        for (size_t c = 0; c < n; ++c)
+            fits = fits && least[c] <= upper[c] + 0.5;
+        std::vector<double> p(n, 0.0);
+        for (size_t b = 0; b < n; ++b) {
+            p[b] = std::max(spec_[b], lower[b]);
+            for (const Rule& r : rules)
+                if (size_t(r.b) == b)
+                    p[b] = std::max(p[b], p[size_t(r.a)] + r.d);
+        }
+        if (fits)
+            for (size_t a = n; a-- > 0;) {
+                p[a] = std::min(p[a], upper[a]);
+                for (const Rule& r : rules)
+                    if (size_t(r.a) == a)
+                        p[a] = std::min(p[a], p[size_t(r.b)] - r.d);
+            }
+        *positions = std::move(p);
+        return fits;
+    }
+    // Each heading wrapped only as far as the room its neighbours leave it asks.
+    void wrapHeadings()
+    {
+        const double gap = gap_ + 1;
+        double before = -gap;
+        for (auto it = heads_.begin(); it != heads_.end(); ++it) {
+            const int c = it->first;
+            Heading& h = it->second;
+            const double w = headingWidth(c, h, true);
+            const double at = at_[size_t(c)];
+            double after = right_;
+            if (auto next = std::next(it); next != heads_.end())
+                after = at_[size_t(next->first)] - (ending_[size_t(next->first)] ? headingWidth(next->first, next->second, true) : 0);
+            const double from = std::max(0.0, before + gap), to = std::min(right_, after - gap);
+            const double room = std::max(ending_[size_t(c)] ? at - from : to - at, w);
+            double width = h.full;
+            if (h.full > room)
+                h.lines = wrapped(h, room, &width);
+            before = at + (ending_[size_t(c)] ? 0 : width);
+        }
+    }
+
+    std::vector<double> spec_;
+    std::vector<bool> ending_;
+    double right_, gap_ = 0;
+    std::vector<double> lower_, upper_, endWidest_, widest_, at_;
+    std::map<std::pair<int, int>, double> pairs_;
+    std::map<int, Heading> heads_;
 };
 
 // The lines of both sections and their layout on the pages.
@@ -370,25 +589,72 @@ private:
         const double h = pg_.lineHeight();
         pg_.draw(pg_.W - 2 * pg_.width(QStringLiteral("XXXXXXXXXX")), top, QStringLiteral("Page   %1").arg(page_));
         top += h;
-        pg_.draw(std::trunc(std::round(pg_.W - pg_.width(s_.pfName)) / 2), top, s_.pfName);
+        // Centred, never past the left edge.
+        const double name = std::nearbyint(pg_.width(s_.pfName));
+        pg_.draw(std::clamp(std::floor((pg_.W - name) / 2), 0.0, std::max(0.0, pg_.W - name)), top, s_.pfName);
         top += h;
         pg_.draw(P[2], top, dividendPages_ ? QStringLiteral("DIVIDENDS RECEIVED") : s_.title);
         n_ = 3;
+        // The column headings over the lines they take, each ending at its column (Date and
+        // T starting at theirs).
         pg_.bold = true;
-        if (!dividendPages_) {
-            static const char* const heads[] = {"Date", "T", "Holding", "Buy/Sell", "U/Cost", "B&S/D", "GST", "Total $",
-                                                "Ave $", "CPI ", "Buy Date ", "Buy Costs", "Buy CPI", "Buy Unit $",
-                                                "Buy Cost", "Indexed GL", "Gain(Loss)"};
-            for (int c = 3; c <= 19; ++c)
-                c <= 4 ? at(P[std::size_t(c)], heads[c - 3]) : endingAt(P[std::size_t(c)], heads[c - 3]);
-            n_ = 5;
-        } else {
-            static const char* const heads[] = {"Div Rcd", "Unfranked", "F/Franked", "Imputed Cr", "W/H Tax"};
-            at(D[3], "Date");
-            for (int c = 6; c <= 10; ++c)
-                endingAt(D[std::size_t(c)], heads[c - 6]);  // the extended headings are blank
-            n_ = 4;
+        const std::vector<int>& printed = dividendPages_ ? DividendCols : TradingCols;
+        for (int l = 0; l < cols_->headingLines; ++l) {
+            for (size_t k = 0; k < printed.size(); ++k) {
+                const QString t = cols_->headingLine(int(k), l);
+                if (t.isEmpty())
+                    continue;
+                const double x = cols_->at(int(k));
+                pg_.draw(starts(printed[k], dividendPages_) ? x : x - pg_.width(t), y(), t);
+            }
+            ++n_;
         }
+        if (!dividendPages_)
+            ++n_;  // a line free under them
+    }
+    static bool starts(int c, bool dividend) { return c == 3 || (c == 4 && !dividend); }
+    // The columns of a section where its lines and headings put them (HistColumns).
+    void layOut(const std::vector<HistLine>& lines, bool dividend)
+    {
+        const std::vector<int>& printed = dividend ? DividendCols : TradingCols;
+        std::array<std::int32_t, 20>& at = dividend ? D : P;
+        std::vector<double> places;
+        std::vector<bool> ending;
+        for (int c : printed) {
+            places.push_back(at[size_t(c)]);
+            ending.push_back(!starts(c, dividend));
+        }
+        cols_ = std::make_unique<HistColumns>(places, double(pg_.W), ending);
+        pg_.bold = pg_.italic = false;
+        cols_->blank(pg_.width(QStringLiteral(" ")));
+        pg_.bold = pg_.italic = true;
+        cols_->blank(pg_.width(QStringLiteral(" ")));
+        std::vector<std::pair<int, double>> texts;
+        for (const HistLine& l : lines) {
+            pg_.bold = pg_.italic = l.code.empty();
+            texts.clear();
+            for (size_t k = 0; k < printed.size(); ++k)
+                if (const std::string& t = l.cell[size_t(printed[k])]; !t.empty())
+                    texts.emplace_back(int(k), pg_.width(t));
+            cols_->line(texts);
+        }
+        pg_.bold = true;
+        pg_.italic = false;
+        cols_->blank(pg_.width(QStringLiteral(" ")));
+        static const char* const tradingHeads[] = {"Date",      "T",          "Holding",   "Buy/Sell", "U/Cost",
+                                                   "B&S/D",     "GST",        "Total $",   "Ave $",    "CPI ",
+                                                   "Buy Date ", "Buy Costs",  "Buy CPI",   "Buy Unit $", "Buy Cost",
+                                                   "Indexed GL", "Gain(Loss)"};
+        // The extended dividend headings are blank.
+        static const char* const dividendHeads[] = {"Date", "Div Rcd", "Unfranked", "F/Franked", "Imputed Cr", "W/H Tax"};
+        for (size_t k = 0; k < printed.size(); ++k) {
+            const char* h = dividend ? (k < std::size(dividendHeads) ? dividendHeads[k] : "") : tradingHeads[k];
+            cols_->heading(int(k), QString::fromLatin1(h), pg_);
+        }
+        pg_.bold = false;
+        cols_->fit();
+        for (size_t k = 0; k < printed.size(); ++k)
+            at[size_t(printed[k])] = std::int32_t(cols_->at(int(k)));
     }
     void pageBreak()
     {
@@ -408,9 +674,12 @@ private:
         ++n_;
         pg_.bold = false;
     }
-    // A line of figures, its code heading first where the code changes.
-    void line(const HistLine& l, bool dividend, std::string& previous)
+    // A line of figures, its code heading first where the code changes; the section's last
+    // keeps the maker's line on its page.
+    void line(const HistLine& l, bool dividend, std::string& previous, bool last)
     {
+        if (last)
+            roomFor(3);
         pg_.bold = pg_.italic = false;
         const bool total = l.code.empty();
         if (total) {
@@ -426,19 +695,26 @@ private:
                 ++n_;
             }
         }
-        for (int c = 3; c <= (dividend ? 16 : 19); ++c) {
+        for (int c : dividend ? DividendCols : TradingCols) {
             const std::string& t = l.cell[std::size_t(c)];
             if (t.empty())
                 continue;
             const double x = dividend ? D[std::size_t(c)] : P[std::size_t(c)];
-            if (c == 3 || (c == 4 && !dividend))
+            if (starts(c, dividend))
                 at(x, t);
             else
                 endingAt(x, t);
         }
         n_ += total ? 2 : 1;
-        if (y() >= double(pg_.H) - double(pg_.LH) * s_.marginLines)
+        if (!last && y() >= double(pg_.H) - double(pg_.LH) * s_.marginLines)
             pageBreak();
+    }
+    // Every line of a section laid out, then printed.
+    void print(const std::vector<HistLine>& lines, bool dividend)
+    {
+        std::string previous;
+        for (size_t i = 0; i < lines.size(); ++i)
+            line(lines[i], dividend, previous, i + 1 == lines.size());
     }
     void footer()
     {
@@ -454,9 +730,14 @@ private:
     HistPage pg_;
     std::array<std::int32_t, 20> P{}, D{};
     std::unordered_map<std::string, std::string> names_;
+    std::unique_ptr<HistColumns> cols_;
     int n_ = 0, page_ = 0;
     bool dividendPages_ = false;
+    static const std::vector<int> TradingCols, DividendCols;
 };
+
+const std::vector<int> HistPrinter::TradingCols = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+const std::vector<int> HistPrinter::DividendCols = {3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 void HistPrinter::trading()
 {
@@ -473,9 +754,9 @@ void HistPrinter::trading()
         keyed.emplace_back(floorField(r, 1, 6) + floorField(r, 7, 8), r);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    page_ = 1;
-    pageHeading(true);
-    std::string previous, prevCode;
+    std::vector<HistLine> lines;
+    lines.reserve(keyed.size() + keyed.size() / 10 + 1);
+    std::string prevCode;
     struct Sums {
         std::int64_t holding = 0, cost = 0, charges = 0, buyCharges = 0, gst = 0, indexed = 0, gain = 0;
     } group, all;
@@ -494,7 +775,7 @@ void HistPrinter::trading()
         l.cell[14] = histTotal(sums.buyCharges);
         l.cell[18] = histTotal(sums.indexed);
         l.cell[19] = histTotal(sums.gain);
-        line(l, false, previous);
+        lines.push_back(l);
     };
     HistLine l;
     for (const auto& [key, r] : keyed) {
@@ -541,7 +822,7 @@ void HistPrinter::trading()
         for (const auto& [t, before] : parts)
             if (!t.empty())
                 l.detail += before + t + "  ";
-        line(l, false, previous);
+        lines.push_back(l);
         prevCode = code;
 
         if (holds)
@@ -559,18 +840,21 @@ void HistPrinter::trading()
     subtotal(" Total:", group);
     all.holding = 0;
     subtotal("TOTALS", all);
+    layOut(lines, false);
+    page_ = 1;
+    pageHeading(true);
+    print(lines, false);
     footer();
 }
 
 void HistPrinter::dividends()
 {
     dividendPages_ = true;
-    ++page_;
-    pageHeading(false);
     const std::string divs = floorReadFile(s_.dir + s_.divFile);
     constexpr std::size_t Len = 160;
     std::array<std::int64_t, 11> group{}, all{};
-    std::string previous, prevCode;
+    std::vector<HistLine> lines;
+    std::string prevCode;
     bool listed = false;
     const auto totalRow = [&](const char* label, const std::array<std::int64_t, 11>& sums) {
         HistLine l;
@@ -578,7 +862,7 @@ void HistPrinter::dividends()
         for (std::size_t k = 0; k < sums.size(); ++k)
             if (sums[k] != 0)
                 l.cell[6 + k] = histTotal(sums[k]);
-        line(l, true, previous);
+        lines.push_back(l);
     };
     HistLine l;
     for (std::size_t at = 0; at + Len <= divs.size(); at += Len) {
@@ -612,11 +896,15 @@ void HistPrinter::dividends()
             group[k] += amounts[k];
             all[k] += amounts[k];
         }
-        line(l, true, previous);
+        lines.push_back(l);
         prevCode = code;
     }
     totalRow(" Total:", group);
     totalRow("TOTALS", all);
+    layOut(lines, true);
+    ++page_;
+    pageHeading(false);
+    print(lines, true);
     --n_;
     footer();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The direct printed history: the trades (in code and date order) and the dividends read
-// from their files, their texts formatted and laid out line by line on landscape pages and
-// drawn with a QPainter straight onto the paged device. Nothing of the program; Qt only for
-// the drawing, which is the printout's own work. The floor of the history printout benchmark.
+// from their files, their texts formatted and laid out line by line on landscape pages (each
+// column moved as far as its texts and headings need, the headings wrapped where their
+// neighbours leave them too little room, the last totals kept with the maker's line) and drawn
+// with a QPainter straight onto the paged device. Nothing of the program; Qt only for the
+// drawing, which is the printout's own work. The floor of the history printout benchmark.
 #include <QString>
 #include <string>
 

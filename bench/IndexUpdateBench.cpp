@@ -12,6 +12,7 @@
 //   that walks the list shows it at once.
 // BM_IndexListRead reads that list from its file (the damage checks and the quarter index
 // built once per read, as the update, a sale and each gains report read it).
+#include "BenchCheck.h"
 #include "adjust/IndexUpdate.h"
 #include "portfolio/Records.h"
 #include "support/RecordFixtures.h"
@@ -147,7 +148,7 @@ void BM_IndexListRead(benchmark::State& state)
 {
     QTemporaryDir dir;
     if (!dir.isValid()) {
-        state.SkipWithError("no temporary folder");
+        vemo::StopWithError(state, "no temporary folder");
         return;
     }
     std::vector<IndexRecord> recs;

@@ -6,6 +6,7 @@
 // direct reading of each data file for its day. Each reports its fitted complexity: open,
 // save, the maps and the MetaStock reads linear, the sort n log n, the readings per code
 // quadratic.
+#include "BenchCheck.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceLists.h"
 #include "marketvalues/TextPriceFiles.h"
@@ -231,7 +232,7 @@ void BM_MetaStockFolderCloses(benchmark::State& state)
         const auto priced = std::count_if(closes.begin(), closes.end(),
                                           [](const std::optional<double>& c) { return c && ShownPriceOf(*c); });
         if (priced != std::ptrdiff_t(closes.size()) || !ms.ReadProblems.isEmpty())
-            state.SkipWithError("a security was not priced");
+            vemo::CheckFailed(state, "a security was not priced");
     }
     state.SetComplexityN(state.range(0));
 }
@@ -256,7 +257,7 @@ void BM_MetaStockFolderClosesDirect(benchmark::State& state)
                 }
         }
         if (found != int(f.secs.size()))
-            state.SkipWithError("a security was not found");
+            vemo::CheckFailed(state, "a security was not found");
     }
     state.SetComplexityN(state.range(0));
 }

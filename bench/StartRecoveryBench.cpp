@@ -4,6 +4,7 @@
 // other data folder's, which stay. The yardstick is a direct version of the same removal: one
 // listing of the folder and an unlink of each file that goes, by names known beforehand. The
 // start should cost little more, and grow with N alone.
+#include "BenchCheck.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include <QDir>
@@ -79,7 +80,7 @@ void overLeftovers(benchmark::State& state, const Remove& remove)
     }
     const QStringList left = QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden);
     if (left.size() != n)
-        state.SkipWithError("not what was to stay stayed");
+        vemo::CheckFailed(state, "not what was to stay stayed");
     for (const QString& name : left)
         QFile::remove(f.bak.filePath(name));
     state.SetComplexityN(n);
@@ -89,7 +90,7 @@ void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
 {
     overLeftovers(state, [&state](const SharedBackup& f, int n) {
         if (vemo::files::recoverCommit(f.data.path(), {f.bak.path()}).workFilesRemoved != 2 * n)
-            state.SkipWithError("not every copy removed");
+            vemo::CheckFailed(state, "not every copy removed");
     });
 }
 BENCHMARK(BM_StartRemovesWhatStopsLeftBehind)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

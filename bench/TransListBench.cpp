@@ -2,6 +2,7 @@
 // trades and n / 2 dividends, a refresh, a save (with the sorts that follow it) and the
 // printed listing; the history list's opening and its printout. Each reports its fitted complexity, which should be linear (the save
 // n log n, for its sorts). The main is GuiBenchMain's: the listing measures its fonts.
+#include "BenchCheck.h"
 #include "FloorCheck.h"
 #include "HistoryPrintFloor.h"
 #include "lists/HistoryOrders.h"
@@ -251,11 +252,7 @@ void BM_HistoryPrint(benchmark::State& state)
     p.print([&] { return program.device(); });
     floors::historyPrint(p.floorSettings(), floor.paintDevice());
     if (const std::string diff = HistoryDrawnMismatch(program.record, floor.record); !diff.empty()) {
-        // Said on the error stream as well: this Google Benchmark stops on a skipped run whose
-        // complexity it fits.
-        std::fprintf(stderr, "BM_HistoryPrint/%ld: drawn texts differ from the floor's at %s\n", long(state.range(0)),
-                     diff.c_str());
-        state.SkipWithError(("drawn texts differ from the floor's at " + diff).c_str());
+        vemo::CheckFailed(state, "drawn texts differ from the floor's at " + diff);
         return;
     }
     // Each into a PDF file.

@@ -17,6 +17,9 @@ struct PrintState {
     bool PrnCancel = false;
     bool NoPrinter = false;
     bool ListsOpen = false;
+    // The small type told of in this print command (the print dialog starts a command): its
+    // copies do not tell it again.
+    QString SmallTypeTold;
 
     // Printer fonts 1 (portrait reports) and 2 (landscape reports). An empty name means the
     // font was never chosen; sizes are held as the text read from vemo.ini. Bold and italic

@@ -250,7 +250,8 @@ public:
                 place(c, grid_.textRC(r, c), cellPlace(c));
             }
             dev_.newLine();
-            if (dev_.currentY() >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+            // No page of headings and the company line alone after the last row.
+            if (r < grid_.maxRow() && dev_.currentY() >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
                 ++page_;
                 header();
             }
@@ -390,7 +391,7 @@ public:
                 if (!skipped(c))
                     place(c, grid_.textRC(r, c), cellPlace(c));
             ++line_;
-            if (double(line_) * pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+            if (r < grid_.maxRow() && double(line_) * pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
                 ++page_;
                 header();
             }

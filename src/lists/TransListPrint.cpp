@@ -150,8 +150,15 @@ private:
     {
         return !req_.selectedOnly || (r >= req_.firstRow && r <= req_.lastRow);
     }
-    // After a grid row: a total row leaves a line free; false when the printer failed.
-    bool rowDone(bool& total);
+    // After a grid row: a total row leaves a line free, and the page turns when it is full
+    // unless the row was the section's last; false when the printer failed.
+    bool rowDone(bool& total, bool last);
+    // The last row of a section that prints.
+    int lastRow(const Sheet& s) const;
+    // Room on the page for row r with what must stand with it: the mark under a total, and
+    // under the section's last row the line after a total, its notes and the maker's line;
+    // `lines` the row's own.
+    void keepWith(const Sheet& s, int r, int lines, bool last);
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
@@ -170,8 +177,8 @@ private:
         return false;
     }
     // The columns of a section where the layout places them, moved as far as the section's
-    // figures and headings need (PrintColumns); the fonts made smaller where the page is too
-    // narrow, and the line step taken at them.
+    // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
+    // made smaller only where the figures alone are too wide, and the line step taken at them.
     void layTrading();
     void layDividends();
     void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
@@ -244,15 +251,15 @@ void Listing::heading(bool newJobPage)
     dev_->setCurrentY(0);
     printAt(std::trunc(std::round(W - dev_->textWidth(title)) / 2), title);
     printAt(W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), QStringLiteral("Page  ") + StrNumber(double(page)), true);
-    const QString name = app_.pf.PFName;
-    printAt(std::trunc(std::round(W - dev_->textWidth(name)) / 2), name, true);
+    PrintCentred(*dev_, app_.pf.PFName, double(W));
     const QString label = section == TradingSection ? layout_.tradingLabel
         : section == DividendSection                ? QStringLiteral("DIVIDENDS RECEIVED")
                                                     : QStringLiteral("EQUITY ADJUSTMENTS");
     printAt(P[2], label);
+    // Line 3, or the line under the label where a long portfolio name took more lines.
+    n = std::max(3, int(std::ceil((dev_->currentY() + dev_->textHeight()) / LH)));
     if (!baseBold)
         dev_->setFontBold(false);
-    n = 3;
     dev_->setCurrentY(double(n) * LH);
     const auto nextLine = [this] {
         ++n;
@@ -276,7 +283,7 @@ const std::vector<int> DividendColumns = {DivCol::Date, 6, 7, 8, 9, 10, 11, 12, 
 
 void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at)
 {
-    dev_->setFontScale(cols.fit());
+    cols.fitTo(*dev_);
     for (size_t k = 0; k < grid.size(); ++k)
         at[grid[k]] = qint32(cols.at(int(k) + 1));
     LH = std::max(1, printerLineStep(*dev_));
@@ -298,7 +305,6 @@ void Listing::layTrading()
         at.push_back(P[2]);
     }
     PrintColumns cols(at, W, 0);
-    cols.giveWayFirst(true);
     // Date and T start at their places, the figures end at theirs.
     const auto place = [details](int k) {
         return TextPlace{k <= 2 || k == details ? TextPlace::Start : TextPlace::End, 0};
@@ -488,12 +494,31 @@ void Listing::markUnder(const Sheet& s, int r)
     --n;
 }
 
-bool Listing::rowDone(bool& total)
+bool Listing::rowDone(bool& total, bool last)
 {
     n += total ? 2 : 1;
     total = false;
-    pageCheck();
+    if (last)
+        dev_->setCurrentY(double(n) * LH);
+    else
+        pageCheck();
     return !failed();
+}
+
+int Listing::lastRow(const Sheet& s) const
+{
+    for (int r = s.maxRow(); r >= 2; --r)
+        if (!s.isNoteRow(r) && rowWanted(r))
+            return r;
+    return 0;
+}
+
+void Listing::keepWith(const Sheet& s, int r, int lines, bool last)
+{
+    // The notes of a section print after its last row, before the maker's line.
+    const int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
+    if (need > 0)
+        roomFor(lines + need);
 }
 
 void Listing::tradingSection()
@@ -504,6 +529,7 @@ void Listing::tradingSection()
     heading(true);
     bool total = false;
     std::vector<int> notes;
+    const int last = lastRow(trading_);
     for (int r = 2; r <= trading_.maxRow(); ++r) {
         if (isNote(trading_, r, notes) || !rowWanted(r))
             continue;
@@ -512,6 +538,11 @@ void Listing::tradingSection()
         dev_->setFontStrikeout(false);
         dev_->setForeColor(Qt::black);
         const bool isTotal = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
+        const QString code = trading_.textRC(r, TradeCol::Code).trimmed().toUpper();
+        keepWith(trading_, r,
+                 1 + (!isTotal && code != previous ? 1 : 0)
+                     + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
+                 r == last);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -531,7 +562,7 @@ void Listing::tradingSection()
             tradingDetail(r);
         printTradingFigures(r);
         markUnder(trading_, r);
-        if (!rowDone(total))
+        if (!rowDone(total, r == last))
             return;
     }
     for (int r : notes)
@@ -613,6 +644,7 @@ void Listing::dividendSection()
     if (ownJob) {
         if (!dev_->endDoc())
             return;
+        next->noteSmallType(dev_->takeSmallType());
         job_ = std::move(next);
         dev_ = job_.get();
         ++result_.jobs;
@@ -635,6 +667,7 @@ void Listing::dividendSection()
     QString previous;
     bool total = false;
     std::vector<int> notes;
+    const int last = lastRow(divs_);
     for (int r = 2; r <= divs_.maxRow(); ++r) {
         if (isNote(divs_, r, notes) || !rowWanted(r))
             continue;
@@ -642,6 +675,10 @@ void Listing::dividendSection()
         dev_->setFontItalic(false);
         dev_->setFontStrikeout(false);
         const QString code = divs_.textRC(r, DivCol::Code);
+        keepWith(divs_, r,
+                 1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
+                     + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
+                 r == last);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -664,7 +701,7 @@ void Listing::dividendSection()
                 printEndingAt(D[c], t);
         }
         markUnder(divs_, r);
-        if (!rowDone(total))
+        if (!rowDone(total, r == last))
             return;
     }
     for (int r : notes)
@@ -799,12 +836,11 @@ ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPat
         dev.setCurrentY(0);
         dev.setCurrentX(W - 2 * dev.textWidth(QStringLiteral("XXXXXXXXXX")));
         dev.print(QStringLiteral("Page  ") + StrNumber(double(page)));
-        dev.setCurrentX(std::trunc((W - dev.textWidth(app.pf.PFName)) / 2));
-        dev.print(app.pf.PFName);
+        PrintCentred(dev, app.pf.PFName, W);
         dev.setCurrentX(W * 0.0001);
         dev.print(QStringLiteral("EQUITY ADJUSTMENTS"));
         dev.setFontBold(false);
-        line = 3;
+        line = std::max(3, int(std::ceil(dev.currentY() / LH)));
         dev.setCurrentY(double(line) * LH);
     };
     heading();

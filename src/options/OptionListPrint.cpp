@@ -170,7 +170,10 @@ public:
             }
             n_ += totals && !marked ? 2 : 1;
             totals = false;
-            if (!marked && n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
+            // No page of headings and the maker's line alone after the last row, nor a total's
+            // mark away from it.
+            const bool more = r < grid_.maxRow() - 1 && !(range.selectedOnly && r >= range.last);
+            if (!marked && more && n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
                 ++page_;
                 n_ = 1;
                 heading();
@@ -214,7 +217,7 @@ private:
                 ++n_;
             }
             ++n_;
-            if (n_ * l_ >= h_ - l_ * margin) {
+            if (r < grid_.maxRow() && n_ * l_ >= h_ - l_ * margin) {
                 ++page_;
                 n_ = 1;
                 heading();
@@ -301,22 +304,22 @@ private:
         dev_.print(top, false);
         dev_.setCurrentX(pageAt);
         dev_.print(QStringLiteral("Page  ") + StrNumber(double(page_)), true);
-        const QString name = app_.pf.PFName;
-        dev_.setCurrentX(double(qint64(std::nearbyint(w_ - dev_.textWidth(name))) / 2));
-        dev_.print(name, true);
+        PrintCentred(dev_, app_.pf.PFName, w_);
         dev_.setCurrentX(x_[OptCol::Date]);
         dev_.print(QStringLiteral(" "), true);
         if (!bold1_)
             dev_.setFontBold(false);
+        // The first free line, under a portfolio name that took more lines too.
+        const auto below = [this](int n) { return std::max(n, int(std::ceil(dev_.currentY() / l_ - 0.01))); };
         if (dateSeq_) {
-            n_ = 4;
+            n_ = below(4);
             toLine();
             return;
         }
         // The column headings: the grid's two heading rows, wrapped where the fit asks.
         dev_.setFontBold(true);
         cols_.printHeadings(dev_, [this] { dev_.newLine(); });
-        n_ = 4 + std::max(2, cols_.headingLines());
+        n_ = below(4 + std::max(2, cols_.headingLines()));
         toLine();
     }
 

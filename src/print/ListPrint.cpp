@@ -52,6 +52,7 @@ ListPrintResult ListPrint::end()
     if (dev_.ok() && dev_.endDoc()) {
         result.printed = true;
         result.pages = page;
+        TellSmallType(app_, dev_);
         return result;
     }
     finish(dev_.errorNumber(), dev_.errorText());

@@ -56,14 +56,21 @@ PrintArea printAreaFor(const PageGeometry& g, const PrintState& ps)
 
 PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps)
 {
-    const PrintArea a = printAreaFor(geometryOf(dev), ps);
+    const PageGeometry g = geometryOf(dev);
+    const PrintArea a = printAreaFor(g, ps);
     dev.moveOrigin(a.left, a.top);
+    // The same margins on the page turned: what a printout too wide for this page would have.
+    const PageGeometry turned{g.pageHeight, g.pageWidth, g.printableHeight, g.printableWidth};
+    dev.setTurnedWidth(printAreaFor(turned, ps).right);
     return a;
 }
 
 void PrintPageFooter(PrintDevice& dev, double x, double points)
 {
     const PrintFont kept = dev.font();
+    // The maker's line keeps its size in a printout whose type was made smaller to fit.
+    const double scale = dev.fontScale();
+    dev.setFontScale(1);
     dev.setFontSize(points);
     dev.setFontBold(true);
     dev.setFontItalic(true);
@@ -73,6 +80,7 @@ void PrintPageFooter(PrintDevice& dev, double x, double points)
     dev.setFontSize(kept.size);
     dev.setFontBold(kept.bold);
     dev.setFontItalic(kept.italic);
+    dev.setFontScale(scale);
 }
 
 bool StartPrintWithFont(App& app, const QString& fontName, const QString& which)
@@ -96,9 +104,36 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         dev.abortDoc();
         if (app.prompter)
             ShowFileError(*app.prompter, errorNumber ? errorNumber : PrintDevice::PrinterError, errorText);
+    } else {
+        TellSmallType(app, dev);
     }
     if (app.shell)
         app.shell->setStatusPanel(app.print.SavedPanel);
+}
+
+QString SmallTypeText(double points, double landscapePoints)
+{
+    const auto size = [](double p) { return QString::number(p, 'f', 1); };
+    QString text = QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
+                                  "it is printed in %1 point type.")
+                       .arg(size(points));
+    if (landscapePoints > points)
+        text += NL + QStringLiteral("A landscape page holds it in %1 point type: choose Landscape in the Page Setup "
+                                    "and print it again.")
+                         .arg(size(landscapePoints));
+    return text;
+}
+
+void TellSmallType(App& app, PrintDevice& dev)
+{
+    const PrintDevice::SmallType t = dev.takeSmallType();
+    if (t.points <= 0 || !app.prompter)
+        return;
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0);
+    if (text == app.print.SmallTypeTold)
+        return;  // told for the copy before
+    app.print.SmallTypeTold = text;
+    app.prompter->message(text, QStringLiteral("Print"));
 }
 
 int printerLineStep(const PrintDevice& dev)

@@ -49,6 +49,15 @@ void PrintColumns::addPair(const Text& a, const Text& b, std::map<PairKey, Width
 
 void PrintColumns::addLine(const std::vector<Text>& texts)
 {
+    // The figures of a column, on whatever line they stand, keep clear of every other
+    // column's.
+    for (const Text& t : texts) {
+        if (t.col < 1 || t.col > count() || t.width <= 0 || t.place.anchor == TextPlace::Start)
+            continue;
+        Reach& b = band_[{t.col, t.place.offset}];
+        b.left.full = std::max(b.left.full, leftShare(t.place.anchor) * t.width);
+        b.right.full = std::max(b.right.full, rightShare(t.place.anchor) * t.width);
+    }
     std::vector<Text> line;
     for (const Text& t : texts)
         if (t.col >= 1 && t.col <= count() && t.width > 0)
@@ -69,7 +78,7 @@ void PrintColumns::addLine(const std::vector<Text>& texts)
 }
 
 void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<int, QString>>& texts,
-                           const std::function<TextPlace(int)>& placeOf, const std::function<bool(int)>& cut)
+                           const std::function<TextPlace(int)>& placeOf, const std::function<bool(int)>& wrap)
 {
     // Texts printed in a larger font keep a larger blank between them.
     gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
@@ -78,12 +87,19 @@ void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<i
         if (text.trimmed().isEmpty())
             continue;
         Text t{col, dev.textWidth(text), placeOf(col), -1};
-        // A name keeps its first letters whatever it gives up.
-        if (cut && cut(col))
-            t.least = dev.textWidth(text.trimmed().left(8));
+        if (wrap && wrap(col))
+            t.least = WrapWidth(dev, text);
         line.push_back(t);
     }
+    if (!line.empty())
+        measured(dev);
     addLine(line);
+}
+
+void PrintColumns::measured(const PrintDevice& dev)
+{
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    smallestPoints_ = smallestPoints_ > 0 ? std::min(smallestPoints_, points) : points;
 }
 
 void PrintColumns::addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place)
@@ -104,6 +120,9 @@ void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place
     if (!any)
         return;
     gap_ = std::max(gap_, dev.textWidth(QStringLiteral(" ")));
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    headingPoints_ = headingPoints_ > 0 ? std::min(headingPoints_, points) : points;
+    measured(dev);
     Heading h;
     h.place = place;
     h.printed = lines;
@@ -159,7 +178,7 @@ QStringList PrintColumns::wrapped(const Heading& h, double width, double* widest
     return out;
 }
 
-std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap) const
+std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap, double hs) const
 {
     std::vector<Text> texts;
     for (const auto& [key, h] : headings_) {
@@ -168,14 +187,14 @@ std::vector<PrintColumns::Text> PrintColumns::headingTexts(int set, bool wrap) c
         const int col = key.second;
         double width = h.full;
         // A heading wider than what its column prints wraps to that width (or its widest word).
-        if (wrap && h.full > widest_[size_t(col)])
-            wrapped(h, std::max(h.widestWord, widest_[size_t(col)]), &width);
+        if (wrap && hs * h.full > widest_[size_t(col)])
+            wrapped(h, std::max(h.widestWord, widest_[size_t(col)] / hs), &width);
         texts.push_back({col, width, h.place, -1});
     }
     return texts;
 }
 
-bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* positions) const
+bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* positions, double hs) const
 {
     const size_t n = spec_.size();
     struct Rule {
@@ -192,23 +211,28 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     // rounding.
     const double gap = gap_ + 1;
     for (const auto& [key, w] : pairs_)
-        rules.push_back({key.a, key.b, key.offsets + f * (cut ? w.least : w.full) + gap});
+        rules.push_back({key.a, key.b, key.offsets + f * given(w, give) + gap});
     for (const auto& [key, r] : reach_)
-        bound(key.first, key.second, cut ? r.left.least : r.left.full, cut ? r.right.least : r.right.full);
+        bound(key.first, key.second, given(r.left, give), given(r.right, give));
     // The headings of a set stand on lines of their own, one beside the next.
     std::map<PairKey, Widths> headingPairs;
     for (const auto& [set, lines] : headingLines_) {
         (void)lines;
-        const std::vector<Text> heads = headingTexts(set, wrap);
+        const std::vector<Text> heads = headingTexts(set, wrap, hs);
         for (size_t i = 0; i < heads.size(); ++i) {
             const Text& t = heads[i];
-            bound(t.col, t.place.offset, leftShare(t.place.anchor) * t.width, rightShare(t.place.anchor) * t.width);
+            bound(t.col, t.place.offset, hs * leftShare(t.place.anchor) * t.width,
+                  hs * rightShare(t.place.anchor) * t.width);
             if (i > 0)
                 addPair(heads[i - 1], t, headingPairs);
         }
     }
     for (const auto& [key, w] : headingPairs)
-        rules.push_back({key.a, key.b, key.offsets + f * w.full + gap});
+        rules.push_back({key.a, key.b, key.offsets + f * hs * w.full + gap});
+    for (const auto& [a, ra] : band_)
+        for (const auto& [b, rb] : band_)
+            if (a.first < b.first)
+                rules.push_back({a.first, b.first, a.second - b.second + f * (ra.right.full + rb.left.full) + gap});
 
     // The least positions the texts allow, from the left edge on: they fit when no column
     // then reaches past the right edge.
@@ -247,60 +271,82 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
     return true;
 }
 
-double PrintColumns::fit(double smallest)
+double PrintColumns::fit()
 {
     struct Stage {
-        bool wrap, cut;
+        bool wrap;
+        double give;  // how far the names give way, 0 to 1
     };
     // The largest scale from lo to hi at which a stage fits, a little under it for the
     // rounding of the smaller fonts' widths; -1 where it does not fit even at lo.
     const auto largest = [this](Stage s, double lo, double hi) {
-        if (!solve(s.wrap, s.cut, lo, nullptr))
+        if (!solve(s.wrap, s.give, lo, nullptr))
             return -1.0;
         for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(s.wrap, s.cut, mid, nullptr) ? lo : hi) = mid;
+            (solve(s.wrap, s.give, mid, nullptr) ? lo : hi) = mid;
         }
         return lo;
     };
-    const Stage whole{true, false}, givenWay{true, true};
-    std::vector<Stage> stages = {{false, false}, whole};
-    if (giveWayFirst_)
-        stages.push_back(givenWay);
-    Stage chosen = givenWay;
+    // The headings wrap, then the names; the type gets smaller only for the figures.
+    const Stage whole{false, 0}, wrapped{true, 0}, names{true, 1};
+    Stage chosen = names;
     double f = -1;
-    for (const Stage& s : stages)
-        if (solve(s.wrap, s.cut, 1, nullptr)) {
+    for (const Stage& s : {whole, wrapped, names})
+        if (solve(s.wrap, s.give, 1, nullptr)) {
             chosen = s;
             f = 1;
             break;
         }
-    if (f < 0) {
-        // Smaller type, the texts whole; where even the smallest is too wide, the texts that
-        // may give way do; and where that is not enough either, smaller still, down to a
-        // quarter, rather than one text over another.
-        chosen = giveWayFirst_ ? givenWay : whole;
-        f = largest(chosen, smallest, 1);
-        if (f < 0) {
-            chosen = givenWay;
-            f = largest(chosen, smallest, 1);
+    // Names give way only as far as they must: every name keeps as much of its line as the
+    // page leaves it.
+    if (f == 1 && chosen.give > 0) {
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 20; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(true, mid, 1, nullptr) ? hi : lo) = mid;
         }
+        chosen.give = hi;
+    }
+    belowReadable_ = false;
+    headingScale_ = 1;
+    // Headings whose words alone are too wide for their columns print smaller, as far as the
+    // readable size, before the rest of the printout does.
+    const double headingLeast = headingPoints_ > ReadablePoints ? ReadablePoints / headingPoints_ : 1;
+    if (f < 0 && headingLeast < 1 && solve(true, 1, 1, nullptr, headingLeast)) {
+        double lo = headingLeast, hi = 1;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(true, 1, 1, nullptr, mid) ? lo : hi) = mid;
+        }
+        headingScale_ = lo * 0.98;
+        chosen = names;
+        f = 1;
+    }
+    if (f < 0) {
+        const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
+        f = readable < 1 ? largest(names, readable, 1) : -1;
+        // Where even the readable size is too wide, smaller still, down to a quarter, rather
+        // than one text over another.
         constexpr double Floor = 0.25;
-        for (double lo = smallest; f < 0 && lo > Floor;) {
+        for (double lo = readable; f < 0 && lo > Floor;) {
             const double hi = lo;
             lo = std::max(Floor, lo * 0.8);
-            f = largest(chosen, lo, hi);
+            f = largest(names, lo, hi);
+            belowReadable_ = true;
         }
-        if (f < 0)
+        if (f < 0) {
             f = Floor;
+            belowReadable_ = true;
+        }
     }
     std::vector<double> p;
-    solve(chosen.wrap, chosen.cut, f, &p);
+    solve(chosen.wrap, chosen.give, f, &p, headingScale_);
     pos_ = spec_;
     for (size_t c = 1; c < p.size(); ++c)
         pos_[c] = std::nearbyint(p[c]);
     if (chosen.wrap)
-        wrapHeadings(f);
+        wrapHeadings(f * headingScale_);
     for (auto& [set, lines] : headingLines_) {
         lines = 0;
         for (const auto& [key, h] : headings_)
@@ -312,9 +358,26 @@ double PrintColumns::fit(double smallest)
     return scale_;
 }
 
-void PrintColumns::fitTo(PrintDevice& dev, double smallest)
+double PrintColumns::scaleAt(double right) const
 {
-    dev.setFontScale(fit(smallest));
+    if (right_ <= 0 || right <= 0)
+        return 0;
+    PrintColumns other = *this;
+    const double stretch = right / right_;
+    for (double& at : other.spec_)
+        at = std::nearbyint(at * stretch);
+    other.right_ = right;
+    other.pos_ = other.spec_;
+    return other.fit();
+}
+
+void PrintColumns::fitTo(PrintDevice& dev)
+{
+    dev.setFontScale(fit());
+    if (!belowReadable_)
+        return;
+    const double turned = scaleAt(dev.turnedWidth());
+    dev.noteSmallType({smallestPoints(), turned * smallestPoints_, dev.orientation()});
 }
 
 void PrintColumns::wrapHeadings(double f)
@@ -324,7 +387,7 @@ void PrintColumns::wrapHeadings(double f)
     const double gap = gap_ + 1;
     for (const auto& [set, count] : headingLines_) {
         (void)count;
-        const std::vector<Text> narrow = headingTexts(set, true);
+        const std::vector<Text> narrow = headingTexts(set, true, headingScale_);
         double before = -gap;  // where the heading before ends
         for (size_t i = 0; i < narrow.size(); ++i) {
             const Text& t = narrow[i];
@@ -377,6 +440,8 @@ QString PrintColumns::headingLine(int col, int line, int set) const
 void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set,
                                  const std::function<void(int)>& style) const
 {
+    const double scale = dev.fontScale();
+    dev.setFontScale(scale * headingScale_);
     for (int l = 0; l < headingLines(set); ++l) {
         for (const auto& [key, h] : headings_) {
             if (key.first != set)
@@ -391,6 +456,7 @@ void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& 
         }
         endLine();
     }
+    dev.setFontScale(scale);
 }
 
 QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)
@@ -427,6 +493,23 @@ QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& 
     return lines;
 }
 
+double WrapWidth(const PrintDevice& dev, const QString& text)
+{
+    constexpr qsizetype LongWord = 12;
+    double widest = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end > i)
+            widest = std::max(widest, dev.textWidth(text.mid(i, std::min(end - i, LongWord))));
+        i = end;
+    }
+    return widest;
+}
+
 double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width)
 {
     double widest = 0;
@@ -434,6 +517,23 @@ double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, d
         for (const QString& word : wordsOf(part.text))
             widest = std::max(widest, dev.textWidth(word.trimmed()));
     return widest > width && widest > 0 ? width / widest : 1;
+}
+
+void PrintCentred(PrintDevice& dev, const QString& text, double width, double shift)
+{
+    const std::vector<TitlePart> parts{{text, QString()}};
+    const double size = dev.font().size;
+    QStringList lines{text};
+    if (dev.textWidth(text) > width) {
+        dev.setFontSize((size > 0 ? size : 10) * TitleScale(dev, parts, width));
+        lines = FitTitleLines(dev, parts, width);
+    }
+    for (const QString& line : lines) {
+        const double w = std::nearbyint(dev.textWidth(line));
+        dev.setCurrentX(std::clamp(std::floor((width - w) / 2) - shift, 0.0, std::max(0.0, width - w)));
+        dev.print(line, true);
+    }
+    dev.setFontSize(size);
 }
 
 } // namespace vemo

@@ -8,13 +8,16 @@
 //      layout's place wherever there is room, and never past the edges of the page;
 //   2. where that is not enough, wraps each heading wider than what its column prints at its
 //      blanks, over more lines;
-//   3. where the page is still too narrow, prints every font of the printout smaller by one
-//      scale (PrintDevice::setFontScale), down to `smallest`, until it all fits;
-//   4. and where even that is not enough, lets a name (a text the printout may cut) give up
-//      what it needs beyond its first letters (a listing's details that take a line of their
-//      own give way before the type gets smaller: giveWayFirst), and then prints smaller
-//      still, down to a quarter.
-// No two texts of a line, and no two headings, then come nearer than `gap` to each other.
+//   3. then lets each name (a text the printout may wrap) take more lines, down to its longest
+//      word;
+//   4. prints headings whose words alone are too wide smaller, down to the readable size;
+//   5. and only where the figures alone are still too wide for the page prints every font of
+//      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
+//      size (ReadablePoints), and below it only where even that is not enough, down to a
+//      quarter: the device then keeps a note of it (PrintDevice::noteSmallType) for the user.
+// No two texts of a line, and no two headings, then come nearer than `gap` to each other; and
+// the figures of a column (texts that end at its place or are centred on it) keep clear of the
+// figures of every other column, on whichever lines they stand, so each column reads as one.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,8 +39,12 @@ struct TextPlace {
 
 class PrintColumns {
 public:
+    // The smallest type, in points, a printout takes only where its page cannot hold its
+    // figures otherwise.
+    static constexpr double ReadablePoints = 6;
+
     // One text of a printed line: its column, its width in twips and its place; `least` is the
-    // width a name may be cut to, -1 for a text that is never cut.
+    // width a name may wrap to (its longest word), -1 for a text that never wraps.
     struct Text {
         int col = 0;
         double width = 0;
@@ -55,11 +62,11 @@ public:
     // A line the printout prints in the columns, its texts in any order.
     void addLine(const std::vector<Text>& texts);
     // A line's texts (column, text) measured in the device's current font, empty ones left
-    // out; a text of a column the printout cuts to fit (`cut`) may give up all but its first
-    // letters.
+    // out; a text of a column whose names wrap (`wrap`) may take more lines, each as wide as
+    // its longest word (WrapWidth).
     void addLine(const PrintDevice& dev, const std::vector<std::pair<int, QString>>& texts,
                  const std::function<TextPlace(int col)>& placeOf,
-                 const std::function<bool(int col)>& cut = {});
+                 const std::function<bool(int col)>& wrap = {});
     // A line whose texts stand in columns 1, 2, ... in order, all at `place`.
     void addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place = {});
     // The heading of column `col`: its lines from the top (an empty line stands empty),
@@ -67,18 +74,23 @@ public:
     // sections with headings of their own gives each set a number.
     void addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set = 0);
 
-    // Texts that may give way do so before the type gets smaller (a listing's details, which
-    // then take a line of their own), not only where the smallest type is too wide.
-    void giveWayFirst(bool first) { giveWayFirst_ = first; }
     // Fits the columns (see above) and returns the scale every font of the printout takes:
-    // 1 when it all fits as it is, not below `smallest` unless nothing larger fits (then down
-    // to a quarter).
-    double fit(double smallest = 0.5);
+    // 1 when it all fits as it is, not below the readable size unless the figures do not fit
+    // at it (then down to a quarter).
+    double fit();
 
-    // fit(), and every font of the device at the scale it returns.
-    void fitTo(PrintDevice& dev, double smallest = 0.5);
+    // fit(), and every font of the device at the scale it returns; a scale below the readable
+    // size is noted on the device with the size the page turned would give.
+    void fitTo(PrintDevice& dev);
 
     double scale() const { return scale_; }
+    // The smallest type the fitted printout prints in, in points; whether it is below the
+    // readable size.
+    double smallestPoints() const { return smallestPoints_ * scale_; }
+    bool belowReadable() const { return belowReadable_; }
+    // The scale the same texts would take on a page `right` wide (the layout's places
+    // stretched to it).
+    double scaleAt(double right) const;
     // The position of a column: fitted after fit(), the layout's before.
     double at(int col) const;
     // Where a text `width` wide starts in its column.
@@ -118,30 +130,44 @@ private:
     struct Widths {
         double full = 0, least = 0;
     };
+    static double given(const Widths& w, double give) { return w.full - give * (w.full - w.least); }
     // How far the texts of a column reach left and right of its position, by offset.
     struct Reach {
         Widths left, right;
     };
 
     void addPair(const Text& a, const Text& b, std::map<PairKey, Widths>& to) const;
-    std::vector<Text> headingTexts(int set, bool wrap) const;
+    void measured(const PrintDevice& dev);  // the font of a text told
+    // The headings of a set as they stand, printed at `hs` of their size.
+    std::vector<Text> headingTexts(int set, bool wrap, double hs) const;
     QStringList wrapped(const Heading& h, double width, double* widest) const;
     // The headings wrapped to the room the fitted columns at scale f leave them.
     void wrapHeadings(double f);
     // Positions at scale f of a stage; false when the texts do not fit the page at it.
-    bool solve(bool wrap, bool cut, double f, std::vector<double>* positions) const;
+    // (`hs`: the share of the printout's scale the headings print at.)
+    // (`give`: how far the names give way, from their whole width (0) to their least (1).)
+    bool solve(bool wrap, double give, double f, std::vector<double>* positions, double hs = 1) const;
 
     std::vector<double> spec_;  // [0] unused
     std::vector<double> pos_;
     double right_ = 0, gap_ = 0;
     std::map<PairKey, Widths> pairs_;
     std::map<std::pair<int, double>, Reach> reach_;  // (column, offset)
+    // The reach of the texts that end at their column's place or are centred on it.
+    std::map<std::pair<int, double>, Reach> band_;
     std::vector<double> widest_;                     // the widest text of each column
     std::map<std::pair<int, int>, Heading> headings_;  // (set, column)
     std::map<int, int> headingLines_;                // by set
     double scale_ = 1;
-    bool giveWayFirst_ = false;
+    double smallestPoints_ = 0;  // the smallest font measured
+    double headingPoints_ = 0;   // the smallest font of a heading
+    double headingScale_ = 1;    // the headings' share of the scale
+    bool belowReadable_ = false;
 };
+
+// The width a text that wraps (a name) may be narrowed to: its longest word, a word longer
+// than a dozen letters counted by its first dozen.
+double WrapWidth(const PrintDevice& dev, const QString& text);
 
 // A title made of parts (an account's number, its name, its type, a date) laid across the
 // page in the device's current font: the parts joined by their own blanks on one line where
@@ -155,5 +181,10 @@ struct TitlePart {
 QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width);
 // The share of the current font at which every word of the parts fits in `width` (1 or less).
 double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, double width);
+// Prints `text` centred on the print width `width` (moved `shift` to the left, as the page
+// layouts centre on the printable area), over as many lines as it needs, each ending its line
+// and kept between 0 and `width`: never past the edges, in smaller type only where one of its
+// words is wider than the page.
+void PrintCentred(PrintDevice& dev, const QString& text, double width, double shift = 0);
 
 } // namespace vemo

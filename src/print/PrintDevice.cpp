@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <optional>
+#include <utility>
 
 namespace vemo {
 
@@ -88,6 +89,17 @@ double PrintDevice::scaleWidth() const
 double PrintDevice::scaleHeight() const
 {
     return device_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
+}
+
+void PrintDevice::noteSmallType(const SmallType& t)
+{
+    if (t.points > 0 && (smallType_.points <= 0 || t.points < smallType_.points))
+        smallType_ = t;
+}
+
+PrintDevice::SmallType PrintDevice::takeSmallType()
+{
+    return std::exchange(smallType_, SmallType{});
 }
 
 void PrintDevice::moveOrigin(double left, double top)
@@ -319,11 +331,7 @@ QString PrintDevice::fittedText(const QString& text, double width) const
     return text.left(lo);
 }
 
-namespace {
-
-// A figure as a report prints one ("1,234.56", "(12.50)", "-3.5%", "$45"): cut short it would
-// read as another figure.
-bool printedFigure(const QString& text)
+bool IsPrintedFigure(const QString& text)
 {
     bool digit = false;
     for (const QChar ch : text) {
@@ -335,12 +343,11 @@ bool printedFigure(const QString& text)
     return digit;
 }
 
-} // namespace
-
-void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right)
+int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right)
 {
+    int lines = 1;
     for (LineText& t : texts)
-        t.number = t.number || printedFigure(t.text);
+        t.number = t.number || IsPrintedFigure(t.text);
     const double gap = dev.textWidth(QStringLiteral(" "));
     auto endOf = [&dev](const LineText& t) { return t.x + dev.textWidth(t.text); };
     // Texts that end at their right edge first: they keep it, and give way to the text
@@ -373,13 +380,19 @@ void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double r
                 limit = std::min(limit, texts[j].x - gap);
                 break;
             }
+        t.more.clear();
         if (t.number && dev.textWidth(t.text) > limit - t.x) {
             const double hash = dev.textWidth(QStringLiteral("#"));
             t.text = hash > 0 ? QString(qsizetype(std::max(0.0, limit - t.x) / hash), QLatin1Char('#')) : QString();
+        } else if (t.wrap && dev.textWidth(t.text) > limit - t.x) {
+            t.more = WrapLines(dev, t.text, limit - t.x);
+            t.text = t.more.isEmpty() ? QString() : t.more.takeFirst();
+            lines = std::max(lines, int(t.more.size()) + 1);
         } else {
             t.text = dev.fittedText(t.text, limit - t.x);
         }
     }
+    return lines;
 }
 
 void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
@@ -405,13 +418,48 @@ void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double ri
     dev.setForeColor(kept);
 }
 
+int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width)
+{
+    return row < s.maxRow() && s.isMarkRow(row + 1) ? int(NoteLines(dev, s, row + 1, width).size()) : 0;
+}
+
+int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width)
+{
+    int lines = 0;
+    for (int r = std::max(from, 1); r <= s.maxRow(); ++r)
+        if (s.isNoteRow(r) && !s.isMarkRow(r))
+            lines += int(NoteLines(dev, s, r, width).size());
+    return lines;
+}
+
+void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,
+                    const std::function<void(size_t)>& style, const std::function<void()>& nextLine)
+{
+    for (int l = 0; l < lines; ++l) {
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const QString& text = l == 0 ? texts[k].text : texts[k].more.value(l - 1);
+            if (text.isEmpty())
+                continue;
+            if (style)
+                style(k);
+            dev.setCurrentX(texts[k].x);
+            dev.print(text, false);
+        }
+        nextLine();
+    }
+}
+
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width)
 {
     QStringList texts;
     for (int c = 1; c <= s.maxCol(); ++c)
         if (const QString t = s.textRC(row, c).trimmed(); !t.isEmpty())
             texts << t;
-    const QString text = texts.join(QStringLiteral("  "));
+    return WrapLines(dev, texts.join(QStringLiteral("  ")), width);
+}
+
+QStringList WrapLines(const PrintDevice& dev, const QString& text, double width)
+{
     QStringList lines;
     QString line;
     auto fits = [&dev, width](const QString& t) { return dev.textWidth(t) <= width; };
@@ -439,8 +487,8 @@ QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double wi
         if (!line.trimmed().isEmpty()) {
             lines << line;
             line.clear();
-            // The blank that ended the line does not start the next.
-            if (text[i] == QLatin1Char(' '))
+            // The blanks that ended the line do not start the next.
+            while (i < text.size() && text[i] == QLatin1Char(' '))
                 ++i;
             continue;
         }

@@ -99,6 +99,20 @@ public:
     // finished or dropped document sets it back to 1.
     double fontScale() const { return fontScale_; }
     void setFontScale(double scale) { fontScale_ = scale > 0 ? scale : 1; }
+    // The type a printout took below the readable size because its page could not hold its
+    // figures otherwise (PrintColumns): the smallest such size in points, and the size the same
+    // printout takes on the page turned (landscape for portrait), 0 when none. Kept until taken.
+    struct SmallType {
+        double points = 0;
+        double turnedPoints = 0;
+        int orientation = 0;  // of the page it was printed on
+    };
+    void noteSmallType(const SmallType& t);
+    SmallType takeSmallType();
+    // The print width the page margins leave on this page and on the page turned, in twips
+    // (applyPageMargins sets them).
+    double turnedWidth() const { return turnedWidth_; }
+    void setTurnedWidth(double w) { turnedWidth_ = w; }
     QColor foreColor() const { return fore_; }
     void setForeColor(const QColor& c) { fore_ = c; }
     // Width of drawn lines in printer dots (1/300 inch).
@@ -162,6 +176,8 @@ private:
     std::unique_ptr<QPainter> painter_;
     PrintFont font_;
     double fontScale_ = 1;
+    SmallType smallType_;
+    double turnedWidth_ = 0;
     QColor fore_ = Qt::black;
     int drawWidth_ = 1;
     double originX_ = 0, originY_ = 0;
@@ -180,6 +196,10 @@ struct LineText {
     double x = 0;
     bool leftAnchored = true;
     bool number = false;
+    // A name that takes more lines rather than being cut: the lines after the first, which
+    // print under it from the same place.
+    bool wrap = false;
+    QStringList more;
 };
 
 // Fits the texts of one line, given in column order, to their columns in the current font,
@@ -187,14 +207,32 @@ struct LineText {
 // the next text of the line, or at `right`, and is cut there; a text that ends at its right
 // edge and would reach back over the text before it is cut to the room left, keeping its
 // right edge; a number (or a text that reads as a figure) that does not fit shows "#" across
-// its room rather than a figure with digits missing. So no text prints over another. A
-// printout whose columns were fitted (PrintColumns) leaves it nothing to cut but names.
-void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
+// its room rather than a figure with digits missing; a name that wraps takes more lines
+// (`more`) instead. So no text prints over another. A printout whose columns were fitted
+// (PrintColumns) leaves it nothing to cut. The lines the texts take, 1 at least.
+int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
+
+// A text as a report prints a figure ("1,234.56", "(12.50)", "-3.5%", "$45"): cut short or
+// broken it would read as another figure.
+bool IsPrintedFigure(const QString& text);
+
+// `text` as lines of at most `width` in the current font: broken after blanks, a word too long
+// for a line (a long path) after a folder separator or, failing that, anywhere; never cut short.
+QStringList WrapLines(const PrintDevice& dev, const QString& text, double width);
 
 // A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current
-// font: broken after blanks, a word too long for a line (a long path) after a folder
-// separator or, failing that, anywhere; never cut short. Its texts, from its first column on.
+// font (WrapLines): its texts, from its first column on.
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width);
+// The lines that must stand on the page with row `row` of a grid: the mark under it (what a
+// total leaves out), printed in `width`; 0 without one.
+int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width);
+// The lines of the notes (not marks) of a grid from row `from` on, printed in `width`: what
+// follows its last row to the maker's line.
+int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width);
+// Prints the texts of a line fitted by FitLineTexts over its `lines` lines, the lines of a
+// wrapped name under its first: `style(k)` before text k, `nextLine` after each line.
+void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,
+                    const std::function<void(size_t k)>& style, const std::function<void()>& nextLine);
 // Prints note row `row` of `s` from `x` on the current line, whole (NoteLines up to `right`),
 // in the colour of its first text, the colour in force again after it; between its lines
 // `nextLine` moves on (to a new page where it must), false stopping it.

@@ -28,6 +28,7 @@ void SelectPrinterFonts(PrintState& ps, PrintUi& ui, bool secondFont)
     if (ps.NoPrinter)
         return;
     ps.PrnCancel = false;
+    ps.SmallTypeTold.clear();
     ui.showPrintDialog(ps);
 
     ps.SavedPanel = ui.panelCaption();

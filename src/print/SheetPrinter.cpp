@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -47,10 +48,6 @@ public:
             result_.errorText = QStringLiteral("The page margins leave no room to print.");
             return false;
         }
-        if (opt_.gridLook) {
-            body_.size = fittedSize();
-            dev_.setFont(body_);
-        }
         if (!laidOut_) {
             laidOut_ = true;
             layColumns();
@@ -65,21 +62,6 @@ public:
     const SheetPrintResult& result() const { return result_; }
 
 private:
-    // The body font's size at which the columns, each as many characters wide as the sheet
-    // says, fit across the page; never above the chosen size.
-    double fittedSize() const
-    {
-        constexpr double SmallestPoints = 4;
-        double chars = 0;
-        for (int c = 1; c <= sheet_.maxCol(); ++c)
-            if (!sheet_.colHidden(c))
-                chars += Sheet::widthToChars(std::max(sheet_.colWidth(c), 1));
-        const double natural = chars * dev_.textWidth(QStringLiteral("0"));
-        if (natural <= area_.right)
-            return body_.size;
-        return std::max(SmallestPoints, body_.size * area_.right / natural);
-    }
-
     void layColumns()
     {
         double total = 0;
@@ -96,57 +78,146 @@ private:
         }
     }
 
+    // A text of a cell that may take more lines: a name or label, never a figure or what
+    // stands in a figure's column.
+    bool wraps(int r, int c) const { return !rightAligned(r, c) && !IsPrintedFigure(sheet_.textRC(r, c)); }
+
     // Each column as wide as its widest text and heading line, measured in the fonts they
     // print in, with a blank on either side; the room left over shared out as the sheet's
-    // widths share the page. Where the page cannot hold them every font prints smaller.
+    // widths share the page. Where the page is narrower the headings take more lines, then
+    // the names (every text that is not a figure), each down to its longest word; only where
+    // the figures alone are too wide does every font print smaller, and below the readable
+    // size the device keeps a note of it for the user.
     void sizeColumns()
     {
         if (cols_.empty())
             return;
         const double gap = dev_.textWidth(QStringLiteral(" "));
-        std::vector<double> need(cols_.size(), 0.0);
-        auto measure = [&](size_t k, const QString& text) {
-            if (!text.trimmed().isEmpty())
-                need[k] = std::max(need[k], dev_.textWidth(text) + 2 * gap);
+        // By stage: everything whole; the headings wrapped; the names wrapped too.
+        std::array<std::vector<double>, 3> need;
+        for (auto& v : need)
+            v.assign(cols_.size(), 0.0);
+        auto measure = [&](size_t k, double whole, double headingLeast, double nameLeast) {
+            need[0][k] = std::max(need[0][k], whole + 2 * gap);
+            need[1][k] = std::max(need[1][k], headingLeast + 2 * gap);
+            need[2][k] = std::max(need[2][k], nameLeast + 2 * gap);
         };
         for (int r : rowList_) {
             if (sheet_.isNoteRow(r))
                 continue;
             for (size_t k = 0; k < cols_.size(); ++k) {
-                const SheetFont& f = sheet_.fontRC(r, cols_[k].col);
-                dev_.setFontBold(opt_.gridLook ? f.bold : body_.bold);
-                dev_.setFontItalic(opt_.gridLook ? f.italic : body_.italic);
-                measure(k, sheet_.textRC(r, cols_[k].col));
+                const QString text = sheet_.textRC(r, cols_[k].col);
+                if (text.trimmed().isEmpty())
+                    continue;
+                cellFont(r, cols_[k].col);
+                const double w = dev_.textWidth(text);
+                measure(k, w, w, wraps(r, cols_[k].col) ? std::min(w, WrapWidth(dev_, text)) : w);
             }
         }
         if (opt_.columnHeadings) {
             dev_.setFontBold(true);
             dev_.setFontItalic(body_.italic);
             for (size_t k = 0; k < cols_.size(); ++k)
-                for (const QString& line : sheet_.colText(cols_[k].col).split(QLatin1Char('\n')))
-                    measure(k, line.trimmed());
+                for (const QString& line : sheet_.colText(cols_[k].col).split(QLatin1Char('\n'))) {
+                    const QString t = line.trimmed();
+                    if (!t.isEmpty())
+                        measure(k, dev_.textWidth(t), WrapWidth(dev_, t), WrapWidth(dev_, t));
+                }
         }
         dev_.setFont(body_);
-        double needed = 0, shares = 0;
-        for (size_t k = 0; k < cols_.size(); ++k) {
-            needed += need[k];
-            shares += std::max(sheet_.colWidth(cols_[k].col), 1);
-        }
+        std::array<double, 3> sums{};
+        for (size_t i = 0; i < need.size(); ++i)
+            for (double w : need[i])
+                sums[i] += w;
+        double shares = 0;
+        for (const Column& c : cols_)
+            shares += std::max(sheet_.colWidth(c.col), 1);
         const double right = area_.right;
-        double f = 1, spare = right - needed;
-        if (needed > right) {
-            // A smaller font is not quite its share of the width: a little smaller still.
-            f = std::max(0.25, right / needed * 0.98);
-            spare = 0;
+        std::vector<double> width(cols_.size(), 0.0);
+        scale_ = 1;
+        if (sums[0] <= right) {
+            for (size_t k = 0; k < cols_.size(); ++k)
+                width[k] = need[0][k] + (right - sums[0]) * std::max(sheet_.colWidth(cols_[k].col), 1) / shares;
+        } else if (sums[2] <= right) {
+            // Between the first stage that fits and the one before it, each column as far as
+            // the room allows.
+            const size_t i = sums[1] <= right ? 1 : 2;
+            const double t = sums[i - 1] > sums[i] ? (right - sums[i]) / (sums[i - 1] - sums[i]) : 0;
+            for (size_t k = 0; k < cols_.size(); ++k)
+                width[k] = need[i][k] + t * (need[i - 1][k] - need[i][k]);
+        } else {
+            // The columns share the page as their texts do; a smaller font is not quite its
+            // share of the width, so it prints a little smaller still.
+            const double share = right / sums[2];
+            const auto scaleFor = [&](double r) { return std::max(0.25, r / sums[2] * 0.98); };
+            scale_ = scaleFor(right);
+            const double points = body_.size > 0 ? body_.size : 10;
+            if (points * scale_ < PrintColumns::ReadablePoints)
+                dev_.noteSmallType({points * scale_, points * std::min(1.0, scaleFor(dev_.turnedWidth())),
+                                    dev_.orientation()});
+            for (size_t k = 0; k < cols_.size(); ++k)
+                width[k] = share * need[2][k];
         }
-        scale_ = f;
         double at = 0;
         for (size_t k = 0; k < cols_.size(); ++k) {
-            const double w = f * need[k] + spare * std::max(sheet_.colWidth(cols_[k].col), 1) / shares;
             cols_[k].start = std::round(at);
-            cols_[k].end = std::round(at + w);
-            at += w;
+            cols_[k].end = std::round(at + width[k]);
+            at += width[k];
         }
+    }
+
+    // The font a cell prints in.
+    void cellFont(int r, int c)
+    {
+        const SheetFont& f = sheet_.fontRC(r, c);
+        dev_.setFontBold(opt_.gridLook ? f.bold : body_.bold);
+        dev_.setFontItalic(opt_.gridLook ? f.italic : body_.italic);
+    }
+
+    // Room for a text in a column, a blank kept free on either side.
+    double room(const Column& c) const { return c.end - c.start - 2 * dev_.textWidth(QStringLiteral(" ")); }
+
+    // The lines of a cell as it prints: a text wider than its column over more lines.
+    QStringList cellLines(int r, const Column& c) const
+    {
+        const QString t = sheet_.textRC(r, c.col);
+        if (t.trimmed().isEmpty())
+            return {};
+        if (!wraps(r, c.col) || dev_.textWidth(t) <= room(c) + 0.5)
+            return {t};
+        return WrapLines(dev_, t, room(c));
+    }
+
+    // The lines row r takes.
+    int rowLines(int r)
+    {
+        int lines = 1;
+        for (const Column& c : cols_) {
+            cellFont(r, c.col);
+            lines = std::max(lines, int(cellLines(r, c).size()));
+        }
+        dev_.setFontBold(body_.bold);
+        dev_.setFontItalic(body_.italic);
+        return lines;
+    }
+
+    // The heading of each column over its lines, wrapped to its column, the shorter ones on
+    // the lowest lines.
+    std::vector<QStringList> headingLines() const
+    {
+        std::vector<QStringList> out;
+        for (const Column& c : cols_) {
+            QStringList lines;
+            for (const QString& line : sheet_.colText(c.col).split(QLatin1Char('\n'))) {
+                const QString t = line.trimmed();
+                if (t.isEmpty())
+                    lines << QString();
+                else
+                    lines << (dev_.textWidth(t) <= room(c) + 0.5 ? QStringList{t} : WrapLines(dev_, t, room(c)));
+            }
+            out.push_back(lines);
+        }
+        return out;
     }
 
     void rows()
@@ -220,16 +291,17 @@ private:
         dev_.newLine();
         if (opt_.columnHeadings && hasHeadings()) {
             const int sample = rowList_.empty() ? 1 : rowList_.front();
-            int lines = 1;
-            for (const Column& c : cols_)
-                lines = std::max(lines, int(sheet_.colText(c.col).count(QLatin1Char('\n'))) + 1);
             dev_.setFontBold(true);
+            const std::vector<QStringList> heads = headingLines();
+            int lines = 1;
+            for (const QStringList& h : heads)
+                lines = std::max(lines, int(h.size()));
             for (int l = 0; l < lines; ++l) {
-                for (const Column& c : cols_) {
-                    const QString t = sheet_.colText(c.col).split(QLatin1Char('\n')).value(l).trimmed();
+                for (size_t k = 0; k < cols_.size(); ++k) {
+                    const QString t = heads[k].value(l - (lines - int(heads[k].size())));
                     if (t.isEmpty())
                         continue;
-                    dev_.setCurrentX(place(c, sample, t));
+                    dev_.setCurrentX(place(cols_[k], sample, t));
                     dev_.print(t, false);
                 }
                 dev_.newLine();
@@ -251,27 +323,19 @@ private:
     // words is wider than the page.
     void fitted(const QString& text, bool atLeft)
     {
+        if (!atLeft)
+            return PrintCentred(dev_, text, area_.right);
         const std::vector<TitlePart> parts{{text, QString()}};
         const double size = dev_.font().size;
         dev_.setFontSize(size * TitleScale(dev_, parts, area_.right));
         QStringList lines = FitTitleLines(dev_, parts, area_.right);
         if (lines.isEmpty())
-            lines << QString();  // an empty sub-title keeps its line
+            lines << QString();  // an empty title keeps its line
         for (const QString& line : lines) {
-            if (atLeft) {
-                dev_.setCurrentX(0);
-                dev_.print(line);
-            } else {
-                centred(line);
-            }
+            dev_.setCurrentX(0);
+            dev_.print(line);
         }
         dev_.setFontSize(size);
-    }
-
-    void centred(const QString& text)
-    {
-        dev_.setCurrentX(std::max(0.0, (area_.right - dev_.textWidth(text)) / 2));
-        dev_.print(text);
     }
 
     // A note row: its text from the first column's left edge, whole, over as many lines as it
@@ -311,35 +375,36 @@ private:
         onPage = 0;
     }
 
-    void printRow(int r, double y)
+    // Row r from y on, a text wider than its column over more lines; the lines it took.
+    int printRow(int r, double y)
     {
+        int lines = 1;
         for (const Column& c : cols_) {
-            const QString t = sheet_.textRC(r, c.col);
-            if (t.trimmed().isEmpty())
-                continue;
             const SheetFont& f = sheet_.fontRC(r, c.col);
+            cellFont(r, c.col);
+            const QStringList texts = cellLines(r, c);
+            if (texts.isEmpty())
+                continue;
             dev_.setForeColor(QColor::fromRgba(f.colour));
-            if (opt_.gridLook) {
-                dev_.setFontBold(f.bold);
-                dev_.setFontItalic(f.italic);
+            for (qsizetype l = 0; l < texts.size(); ++l) {
+                dev_.setCurrentX(place(c, r, texts[l]));
+                dev_.setCurrentY(y + double(l) * step_);
+                dev_.print(texts[l], false);
             }
-            dev_.setCurrentX(place(c, r, t));
-            dev_.setCurrentY(y);
-            dev_.print(t, false);
+            lines = std::max(lines, int(texts.size()));
         }
-        borders(r, y);
+        borders(r, y, double(lines) * step_);
         dev_.setForeColor(Qt::black);
-        if (opt_.gridLook) {
-            dev_.setFontBold(body_.bold);
-            dev_.setFontItalic(body_.italic);
-        }
+        dev_.setFontBold(body_.bold);
+        dev_.setFontItalic(body_.italic);
         dev_.setCurrentX(0);
-        dev_.setCurrentY(y + step_);
+        dev_.setCurrentY(y + double(lines) * step_);
+        return lines;
     }
 
     // The cell borders of row r, whose line starts at y: each edge along the cell's column
     // and line; a double edge is two thin lines, the second a little inside the cell.
-    void borders(int r, double y)
+    void borders(int r, double y, double height)
     {
         constexpr double TwinGap = 30;  // twips, a point and a half
         for (const Column& c : cols_) {
@@ -349,7 +414,7 @@ private:
             const bool twin = st.borderStyle == BorderLine::Double;
             dev_.setForeColor(QColor::fromRgba(st.borderColour));
             dev_.setDrawWidth(twin ? 1 : st.borderStyle);
-            const double top = y, bottom = y + step_;
+            const double top = y, bottom = y + height;
             auto edge = [&](quint8 e, double x1, double y1, double x2, double y2, double dx, double dy) {
                 if (!(st.borderEdges & e))
                     return;
@@ -365,10 +430,37 @@ private:
         dev_.setDrawWidth(1);
     }
 
-    // Room for a row at the current position, keeping the margin reduction free below it.
-    bool rowFits() const
+    // Room for `lines` lines at the current position, keeping the margin reduction free
+    // below them.
+    bool rowFits(int lines = 1) const
     {
-        return GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines >= 1;
+        return GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines >= lines;
+    }
+
+    int noteLines(int r)
+    {
+        const double x = cols_.empty() ? 0.0 : cols_.front().start;
+        return int(NoteLines(dev_, sheet_, r, area_.right - x).size());
+    }
+
+    // What must stand on the page with the row at `at` of the list: the mark under it, and
+    // under the last row the notes and the maker's line.
+    int keptWith(size_t at)
+    {
+        int lines = 0;
+        size_t next = at + 1;
+        if (next < rowList_.size() && sheet_.isMarkRow(rowList_[next]))
+            lines += noteLines(rowList_[next]);
+        bool last = true;
+        for (size_t k = next; k < rowList_.size(); ++k)
+            last = last && sheet_.isNoteRow(rowList_[k]);
+        if (last) {
+            for (size_t k = next; k < rowList_.size(); ++k)
+                if (!sheet_.isMarkRow(rowList_[k]))
+                    lines += noteLines(rowList_[k]);
+            lines += opt_.footer ? 1 : 0;
+        }
+        return lines;
     }
 
 public:
@@ -379,14 +471,15 @@ public:
         int page = 1;
         heading(page);
         int onPage = 0;
-        for (int r : rowList_) {
+        for (size_t at = 0; at < rowList_.size(); ++at) {
+            const int r = rowList_[at];
             if (!dev_.ok())
                 return;
             if (sheet_.isNoteRow(r)) {
                 printNoteLines(r, page, onPage);
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
-                if (onPage > 0 && !rowFits())
+                if (onPage > 0 && !rowFits(rowLines(r) + keptWith(at)))
                     turnPage(page, onPage);
                 printRow(r, dev_.currentY());
                 ++onPage;

@@ -5,10 +5,14 @@
 //   - on every page: "   Page  n" at the right, the title and any sub-titles centred (over
 //     more lines where one is wider than the page, never past its edges), an
 //     empty line, the column headings in bold and an empty line;
-//   - one printed line per row, each column at its share of the printable width (from the
-//     sheet's column widths; hidden columns are left out), numbers and right-aligned cells
+//   - each column as wide as its widest text and heading, the room left shared as the sheet's
+//     column widths share it (hidden columns are left out); numbers and right-aligned cells
 //     ending at the column's right edge, other text starting at its left edge;
-//   - a new page when no more than PrnMarginLines lines would be left below the next row;
+//   - where the page is too narrow, the headings and then the names (every text that is not a
+//     figure) over more lines, each down to its longest word; the type smaller only where the
+//     figures alone are too wide (below the readable size the device keeps a note for the user);
+//   - a new page when no more than PrnMarginLines lines would be left below the next row, a
+//     total's mark kept on the page of its total, the last row on the page of the maker's line;
 //   - "Vemo Investor Software" once, below the last row.
 // Rows: all, or with PrnSelected = 1 the rows of the sheet's selection.
 #include "core/PrintState.h"
@@ -31,9 +35,7 @@ struct SheetPrintOptions {
     int orientation = 0;      // 1 or 2; 0 = RepOrient
     bool columnHeadings = true;
     bool footer = true;
-    // As the grid shows it: cells bold and italic as their fonts are, and the body font made
-    // smaller when the columns at the sheet's widths would not fit across the page (otherwise
-    // the texts of narrowed columns run into each other).
+    // As the grid shows it: cells bold and italic as their fonts are.
     bool gridLook = true;
 };
 

@@ -214,7 +214,8 @@ private:
         heading();
         const auto nextLine = [this] {
             ++line_;
-            if (StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
+            // No page of headings and the maker's line alone after the last row.
+            if (r < last && StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
                 ++page_;
                 line_ = 1;
                 heading();

@@ -37,6 +37,10 @@ std::pair<int, int> rowsToPrint(const App& app, const Sheet& grid)
     return {first, last};
 }
 
+// The broker list's advisor, company, address and city take more lines where their columns
+// are narrow.
+bool brokerNameWraps(int col) { return col == 2 || col >= 4; }
+
 } // namespace
 
 int CodesEntriesPerPage(qint32 bottom, int lineHeight, int marginLines)
@@ -111,7 +115,8 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
         if (!left)
             p.toLine(p.line + 1);
         left = !left;
-        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        // No page of headings alone after the last entry.
+        if (r < last && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
             ++p.page;
             left = true;
             heading();
@@ -141,13 +146,13 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         dev.setFontBold(font.bold);
         p.toLine(SrnFirstLine);
     };
-    auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2) {
+    auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2, bool more) {
         p.put(s[0], c1);
         p.put(s[1], n1);
         p.put(s[2], c2);
         p.put(s[3], n2, true);
         p.toLine(p.line + 1);
-        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (more && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
             ++p.page;
             heading();
         }
@@ -155,10 +160,11 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     heading();
     for (int r = 1; r <= grid.maxRow() && dev.ok(); r += 2) {
         p.result.entries += r + 1 <= grid.maxRow() ? 2 : 1;
+        const bool more = r + 2 <= grid.maxRow();
         if (r + 1 <= grid.maxRow())
-            pair(grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r + 1, 1), grid.textRC(r + 1, 2));
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r + 1, 1), grid.textRC(r + 1, 2), more);
         else
-            pair(grid.textRC(r, 1), grid.textRC(r, 2), QStringLiteral(" "), QStringLiteral(" "));
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), QStringLiteral(" "), QStringLiteral(" "), more);
     }
     return p.end();
 }
@@ -187,10 +193,10 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
     {
         PrintColumns fitted(std::vector<double>(c.begin(), c.end()), p.right, 0);
         for (int r = 1; r <= grid.maxRow(); ++r) {
-            QStringList texts;
+            std::vector<std::pair<int, QString>> texts;
             for (int col = 1; col <= cols; ++col)
-                texts << grid.textRC(r, col);
-            fitted.addRow(dev, texts);
+                texts.emplace_back(col, grid.textRC(r, col));
+            fitted.addLine(dev, texts, [](int) { return TextPlace{}; }, brokerNameWraps);
         }
         dev.setFontBold(true);
         fitted.addRow(dev, heads);
@@ -216,10 +222,21 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
     };
     heading();
     for (int r = 1; r <= grid.maxRow() && dev.ok(); ++r) {
-        for (int col = 1; col <= cols; ++col)
-            p.put(c[size_t(col - 1)], grid.textRC(r, col));
+        // A name, company or address too long for its column takes more lines.
+        std::vector<LineText> texts;
+        for (int col = 1; col <= cols; ++col) {
+            LineText t{grid.textRC(r, col), c[size_t(col - 1)]};
+            t.wrap = brokerNameWraps(col);
+            texts.push_back(t);
+        }
+        const int lines = FitLineTexts(dev, texts, p.right);
+        if (lines > 1 && p.line > BrokerFirstLine
+            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, app.print.PrnMarginLines)) {
+            ++p.page;
+            heading();
+        }
+        PrintLineTexts(dev, texts, lines, {}, [&p] { p.toLine(p.line + 1); });
         ++p.result.entries;
-        p.toLine(p.line + 1);
         if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, app.print.PrnMarginLines)) {
             ++p.page;
             heading();

@@ -71,6 +71,10 @@ public:
         dev_.setDrawWidth(1);
         pageHeading();
         const Sheet& s = job_.SS1;
+        last_ = 0;
+        for (int i = 1; i <= s.maxRow(); ++i)
+            if (s.rowTag(i) != ScreenOnlyRow && !s.isNoteRow(i) && !rowTexts(i).empty())
+                last_ = i;
         for (int i = 1; i <= s.maxRow() && dev_.ok(); ++i)
             row(i);
         if (!dev_.ok())
@@ -115,24 +119,21 @@ private:
         dev_.setForeColor(kept);
     }
 
-    void centred(const QString& text)
-    {
-        const double x = std::trunc(std::nearbyint(W_ - dev_.textWidth(text)) / 2) - lft_;
-        dev_.setCurrentX(x);
-        line(text);
-    }
+    // Centred on the print width, over more lines where it is wider.
+    void centred(const QString& text) { PrintCentred(dev_, text, double(W_), double(lft_)); }
 
     // Where a cell or heading of column j starts: columns 1 and 2 (1 only for the unrealised
     // gains report) from their positions, later ones ending at theirs.
     bool leftColumn(int j) const { return key("HowMuch") ? j == 1 : j <= 2; }
     TextPlace cellPlace(int j) const { return {leftColumn(j) ? TextPlace::Start : TextPlace::End, 0}; }
     double placed(int j, const QString& text) const { return cols_.x(j, dev_.textWidth(text), cellPlace(j)); }
-    // The security names, which may be cut to fit beside the figures.
-    bool nameColumn(int j) const { return j == 2 && !key("HowMuch"); }
+    // The security names of ordinary rows, which take more lines where their column is narrow.
+    bool nameWraps(int j) const { return j == 2 && !key("HowMuch") && style_ == ReportElement::BodyText; }
 
     // The columns where the layout places them, moved as far as the report's texts and
     // headings need at the fonts in force (PrintColumns), every row measured in the style it
-    // prints in; the fonts made smaller where the page is too narrow for them.
+    // prints in, names over more lines where they must; the fonts made smaller only where the
+    // figures alone are too wide for the page.
     void layOut()
     {
         select(ReportElement::BodyText);
@@ -148,9 +149,8 @@ private:
             const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
             if (!act(c1, c2))
                 continue;
-            const bool ordinary = style_ == ReportElement::BodyText;
             cols_.addLine(dev_, rowTexts(i), [this](int j) { return cellPlace(j); },
-                          [this, ordinary](int j) { return ordinary && nameColumn(j); });
+                          [this](int j) { return nameWraps(j); });
         }
         rulePending_ = noMoreBreaks_ = blankAfter_ = false;
         dry_ = false;
@@ -175,7 +175,7 @@ private:
                 cols_.addHeading(j, lines, cellPlace(j), dev_);
             }
         }
-        dev_.setFontScale(cols_.fit());
+        cols_.fitTo(dev_);
         for (size_t k = 1; k < pos_.size(); ++k)
             pos_[k] = cols_.at(int(k));
     }
@@ -203,6 +203,7 @@ private:
     {
         if (page_ > 1)
             dev_.newPage();
+        rowsOnPage_ = 0;
         dev_.setCurrentY(0);
         select(ReportElement::BodyText);
         const QString pageText = QStringLiteral("   Page  ") + StrNumber(double(page_));
@@ -456,9 +457,9 @@ private:
         }
         const int kept = style_;
         select(ReportElement::BodyText);
-        const auto nextLine = [this] {
+        const auto nextLine = [this, i] {
             emptyLine();
-            pageCheck();
+            pageCheck(i);
             return dev_.ok();
         };
         PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
@@ -467,17 +468,39 @@ private:
             select(kept);
     }
 
-    void pageCheck()
+    // After row i: a full page turns, unless nothing but the notes and the maker's line
+    // follow (their room was kept).
+    void pageCheck(int i)
     {
-        if (GetPrinterLinesPerPage(dev_, H_) < 1) {
-            if (!noMoreBreaks_) {
-                ++page_;
-                pageHeading();
-            } else {
-                // Past the overall total no heading follows, but the page still ends.
-                dev_.newPage();
-            }
+        if (i < last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
+            turnPage();
+    }
+
+    void turnPage()
+    {
+        const int kept = style_;
+        if (!noMoreBreaks_) {
+            ++page_;
+            pageHeading();
+        } else {
+            // Past the overall total no heading follows, but the page still ends.
+            dev_.newPage();
         }
+        if (kept >= 0)
+            select(kept);
+        rowsOnPage_ = 0;
+    }
+
+    // Room on the page for row i and what must stand with it (the mark under a total; the last
+    // row with the rules under it, the notes and the maker's line), else the page turns first.
+    void keepRoom(int i)
+    {
+        const double width = double(W_) - pos(1);
+        int need = 1 + MarkLinesUnder(dev_, job_.SS1, i, width);
+        if (i == last_)
+            need += 4 + NoteLinesFrom(dev_, job_.SS1, i + 1, width);  // the rules and blank lines, the maker's line
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
+            turnPage();
     }
 
     void row(int i)
@@ -489,6 +512,7 @@ private:
             return;  // printed with its total
         if (s.isNoteRow(i))
             return note(i);
+        keepRoom(i);
         const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
         if (valuation() && c2.trimmed() == QLatin1String("Portfolio Value")) {
             rulePending_ = true;
@@ -503,18 +527,23 @@ private:
         std::vector<LineText> texts;
         std::vector<int> cols;
         for (const auto& [j, text] : rowTexts(i)) {
-            texts.push_back({text, placed(j, text), leftColumn(j), s.isNumber(i, j)});
+            LineText t{text, placed(j, text), leftColumn(j), s.isNumber(i, j)};
+            t.wrap = nameWraps(j);
+            texts.push_back(t);
             cols.push_back(j);
         }
-        // Each text within its column: a long name stops short of the units beside it.
-        FitLineTexts(dev_, texts, double(W_));
-        for (size_t k = 0; k < texts.size(); ++k) {
-            if (coloured)
-                dev_.setForeColor(QColor::fromRgb(s.fontRC(i, cols[k]).colour));
-            dev_.setCurrentX(texts[k].x);
-            dev_.print(texts[k].text, false);
-        }
-        emptyLine();
+        // Each text within its column: a long name takes more lines beside the figures.
+        const int lines = FitLineTexts(dev_, texts, double(W_));
+        if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
+            turnPage();
+        PrintLineTexts(
+            dev_, texts, lines,
+            [&](size_t k) {
+                if (coloured)
+                    dev_.setForeColor(QColor::fromRgb(s.fontRC(i, cols[k]).colour));
+            },
+            [this] { emptyLine(); });
+        ++rowsOnPage_;
 
         if (key("Value") && rulePending_ && c1 == QLatin1String("Total") && c2 == QLatin1String("Portfolio Value")) {
             rule(1, 11);
@@ -537,7 +566,7 @@ private:
         if (key("HowMuch") && c1.trimmed().isEmpty() && classOf(c2.trimmed()) == QLatin1String("Tota"))
             emptyLine();
 
-        pageCheck();
+        pageCheck(i);
     }
 
     PrintDevice& dev_;
@@ -555,6 +584,8 @@ private:
     bool rulePending_ = false, noMoreBreaks_ = false, blankAfter_ = false, continuedNote_ = false;
     bool col11Shown_ = true;
     int markPrinted_ = 0;  // the mark row printed with the total above it
+    int last_ = 0;         // the last row printed
+    int rowsOnPage_ = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include "print/PageSetup.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vemo {
@@ -129,21 +131,29 @@ private:
 
     // The columns where the layout places them, moved as far as the report's rows and
     // headings need at the fonts in force (PrintColumns), each row measured in the style it
-    // prints in; the fonts made smaller where the page is too narrow for them.
+    // prints in, heading rows wrapped and names over more lines where they must; the fonts made
+    // smaller only where the figures alone are too wide for the page.
     void layOut()
     {
         cols_ = PrintColumns(x_, double(W_), 0);
         setElement(ReportElement::ColumnHeadings);
         bandHalf_ = dev_.textWidth(ProfitLoss) / 2;
         dry_ = true;
+        printed_.assign(size_t(grid_.maxRow() + 1), false);
         for (int r = 1; r <= grid_.maxRow(); ++r) {
             if (grid_.isNoteRow(r) || (key_ == QLatin1String("RealCG") && r <= 2))
                 continue;
             if (!classify(r, cut4(grid_.textRC(r, 1)), cut4(grid_.textRC(r, 2))))
                 continue;
-            const bool ordinary = element_ == ReportElement::BodyText;
+            printed_[size_t(r)] = true;
+            // A heading row (the dividends' extra headings among them) takes more lines
+            // rather than making the report's type smaller.
+            if (headingRow(r)) {
+                headingSet(r, [this](int c) { return cellPlace(c); }, r);
+                continue;
+            }
             cols_.addLine(dev_, rowTexts(r), [this](int c) { return textPlace(cellPlace(c)); },
-                          [this, ordinary](int c) { return ordinary && c == 2 && key_ != QLatin1String("RealCG"); });
+                          [this](int c) { return nameWraps(c); });
         }
         dry_ = false;
         section_.clear();
@@ -151,8 +161,14 @@ private:
         headingRow_ = closingRule_ = revalMarker_ = false;
         // The rows a page header repeats, as it prints them.
         setElement(ReportElement::ColumnHeadings);
-        for (int r : repeatedRows())
-            cols_.addLine(dev_, rowTexts(r, true), [this](int c) { return textPlace(repeatPlace(c)); });
+        for (int r : repeatedRows()) {
+            if (!printed_[size_t(r)])
+                continue;
+            if (headingSets_.count(r))
+                headingSet(r, repeatPlace, -r);
+            else
+                cols_.addLine(dev_, rowTexts(r, true), [this](int c) { return textPlace(repeatPlace(c)); });
+        }
         if (key_ == QLatin1String("RealCG")) {
             for (int c = 1; c <= std::min(lastCol(), 16); ++c)
                 cols_.addHeading(c, realisedGainsHeading(c), textPlace(realisedGainsPlace(c)), dev_);
@@ -166,9 +182,36 @@ private:
             dev_.setFontBold(false);
             cols_.addLine(dev_, {{8, footnote_}}, [](int) { return TextPlace{}; });
         }
-        dev_.setFontScale(cols_.fit());
+        cols_.fitTo(dev_);
         for (size_t c = 0; c < x_.size(); ++c)
             x_[c] = cols_.at(int(c) + 1);
+    }
+
+    // A heading row of the grid as a set of headings of its own (`set`), each cell placed by
+    // `placeOf`.
+    template <class PlaceOf>
+    void headingSet(int r, PlaceOf placeOf, int set)
+    {
+        for (const auto& [c, text] : rowTexts(r, true))
+            cols_.addHeading(c, {text}, textPlace(placeOf(c)), dev_, set);
+        headingSets_.insert(r);
+    }
+
+    // A row of column headings (words, no figures) as the row's class prints it.
+    bool headingRow(int r) const
+    {
+        if (element_ != ReportElement::ColumnHeadings)
+            return false;
+        for (int c = 1; c <= lastCol(); ++c)
+            if (grid_.isNumber(r, c) || grid_.textRC(r, c).trimmed() == NotReadText)
+                return false;
+        return true;
+    }
+
+    // The names of ordinary rows take more lines where their column is narrow.
+    bool nameWraps(int c) const
+    {
+        return element_ == ReportElement::BodyText && c == 2 && key_ != QLatin1String("RealCG");
     }
 
     TextPlace textPlace(Place place) const
@@ -241,6 +284,7 @@ private:
         }
         closeBox();
         busy_.reset();
+        TellSmallType(app_, dev_);
         return result_;
     }
 
@@ -264,13 +308,8 @@ private:
         dev_.print(text, false);
     }
 
-    // Centred on the print width as the title is.
-    void centred(const QString& text)
-    {
-        const double w = std::nearbyint(dev_.textWidth(text));
-        dev_.setCurrentX(std::floor((double(W_) - w) / 2) - left_);
-        dev_.print(text, true);
-    }
+    // Centred on the print width as the title is, over more lines where it is wider.
+    void centred(const QString& text) { PrintCentred(dev_, text, double(W_), double(left_)); }
 
     void newLine()
     {
@@ -294,6 +333,8 @@ private:
         if (page_ > 1)
             dev_.newPage();
         ++pagesPrinted_;
+        rowsOnPage_ = 0;
+        repeated_.clear();
         dev_.setCurrentY(0);
         setElement(ReportElement::Title);
         {
@@ -386,6 +427,11 @@ private:
     {
         if (r < 1 || r > grid_.maxRow())
             return;
+        if (headingSets_.count(r)) {
+            cols_.printHeadings(dev_, [this] { dev_.newLine(); }, -r);
+            repeated_.insert(r);
+            return;
+        }
         for (int c = 1; c <= lastCol(); ++c) {
             const QString text = grid_.textRC(r, c).trimmed();
             if (!text.isEmpty())
@@ -522,10 +568,12 @@ private:
     {
         const int kept = element_;
         setElement(ReportElement::BodyText);
-        const auto nextLine = [this] {
+        // Under the last row the page turns no more: the room for the notes and the maker's
+        // line was kept.
+        const auto nextLine = [this, r] {
             dev_.newLine();
             yBelowRow_ = dev_.currentY();
-            if (GetPrinterLinesPerPage(dev_, H_) < 1) {
+            if (r < last_ && GetPrinterLinesPerPage(dev_, H_) < 1) {
                 ++page_;
                 header(false);
             }
@@ -536,8 +584,42 @@ private:
         setElement(kept);
     }
 
+    // The last row the report prints that holds a text.
+    int lastPrinted() const
+    {
+        for (int r = int(printed_.size()) - 1; r >= 1; --r)
+            if (printed_[size_t(r)] && !rowTexts(r).empty())
+                return r;
+        return 0;
+    }
+
+    // Room on the page for row r and what must stand with it (the mark under a total; a
+    // section's title with its headings and first row; the last row with the closing rule, the
+    // notes and the maker's line), else the page turns before it.
+    void keepRoom(int r, int last)
+    {
+        const double width = double(W_) - x(1);
+        int need = 1 + MarkLinesUnder(dev_, grid_, r, width);
+        if (headingSets_.count(r + 1))
+            need += cols_.headingLines(r + 1) + 1;
+        if (r == last)
+            need += 4 + NoteLinesFrom(dev_, grid_, 1, width);  // the rules and blank lines, the maker's line
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
+            turnPage();
+    }
+
+    void turnPage()
+    {
+        const int kept = element_;
+        ++page_;
+        header(false);
+        setElement(kept);
+    }
+
     void rows()
     {
+        last_ = lastPrinted();
+        const int last = last_;
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
@@ -552,36 +634,29 @@ private:
             shown = false;
             if (key_ == QLatin1String("RealCG") && r <= 2)
                 continue;
+            if (printed_[size_t(r)])
+                keepRoom(r, last);
             const QString c1 = cut4(grid_.textRC(r, 1));
             const QString c2 = cut4(grid_.textRC(r, 2));
             if (!classify(r, c1, c2))
                 continue;
             shown = true;
-            std::vector<LineText> texts;
-            std::vector<int> cols;
-            for (const auto& [c, text] : rowTexts(r)) {
-                if (text.trimmed() == QLatin1String("Revaluation"))
-                    revalMarker_ = true;
-                texts.push_back({text, placedAt(c, text, cellPlace(c)), cellPlace(c) == Place::Left,
-                                 grid_.isNumber(r, c)});
-                cols.push_back(c);
+            if (headingSets_.count(r)) {
+                // Headings stand with the row under them.
+                if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < cols_.headingLines(r) + 1)
+                    turnPage();
+                if (!repeated_.count(r))
+                    cols_.printHeadings(dev_, [this] { dev_.newLine(); }, r);
+            } else {
+                printRow(r);
             }
-            // Each text within its column: a long name stops short of the figures beside it.
-            FitLineTexts(dev_, texts, double(W_));
-            for (size_t k = 0; k < texts.size(); ++k) {
-                if (element_ == ReportElement::BodyText)
-                    dev_.setForeColor(QColor::fromRgb(grid_.fontRC(r, cols[k]).colour));
-                dev_.setCurrentX(texts[k].x);
-                dev_.print(texts[k].text, false);
-            }
-            dev_.newLine();
+            ++rowsOnPage_;
             yBelowRow_ = dev_.currentY();
             if (key_ == QLatin1String("PFIncome") && r != 1
                 && grid_.textRC(r - 1, 2).trimmed() == QLatin1String("Security"))
                 rule();
-            if (GetPrinterLinesPerPage(dev_, H_) < 1) {
-                ++page_;
-                header(false);
+            if (r < last && GetPrinterLinesPerPage(dev_, H_) < 1) {
+                turnPage();
                 continue;
             }
             // The footnote on a line of its own: on the next row's line it would print over
@@ -592,6 +667,31 @@ private:
                 revalMarker_ = false;
             }
         }
+    }
+
+    // Row r's texts in their columns, a long name over as many lines as it takes.
+    void printRow(int r)
+    {
+        std::vector<LineText> texts;
+        std::vector<int> cols;
+        for (const auto& [c, text] : rowTexts(r)) {
+            if (text.trimmed() == QLatin1String("Revaluation"))
+                revalMarker_ = true;
+            LineText t{text, placedAt(c, text, cellPlace(c)), cellPlace(c) == Place::Left, grid_.isNumber(r, c)};
+            t.wrap = nameWraps(c);
+            texts.push_back(t);
+            cols.push_back(c);
+        }
+        const int lines = FitLineTexts(dev_, texts, double(W_));
+        if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
+            turnPage();
+        PrintLineTexts(
+            dev_, texts, lines,
+            [&](size_t k) {
+                if (element_ == ReportElement::BodyText)
+                    dev_.setForeColor(QColor::fromRgb(grid_.fontRC(r, cols[k]).colour));
+            },
+            [this] { dev_.newLine(); });
     }
 
     void afterRows()
@@ -676,6 +776,11 @@ private:
     bool firstHeader_ = true;
     double yBelowRow_ = 0;
     std::vector<int> notes_;  // the grid's note rows, printed after its last rule
+    std::vector<bool> printed_;  // by row: the report prints it
+    std::set<int> headingSets_;  // heading rows, printed as the headings of their own set
+    std::set<int> repeated_;     // the heading rows the page header repeated
+    int rowsOnPage_ = 0;
+    int last_ = 0;  // the last row printed
 };
 
 } // namespace

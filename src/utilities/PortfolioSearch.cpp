@@ -227,11 +227,17 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
             dev.newLine();
             continue;
         }
+        // A row and the mark under it on one page (the printable area ends the page).
+        const int keep = 1 + MarkLinesUnder(dev, sheet, r, area.right);
+        if (dev.scaleHeight() - dev.originTop() - dev.currentY() < keep * dev.textHeight())
+            dev.newPage();
         line(texts(r));
     }
 
-    if (dev.ok() && dev.endDoc())
+    if (dev.ok() && dev.endDoc()) {
+        TellSmallType(app, dev);
         return true;
+    }
     dev.abortDoc();
     ShowFileError(*app.prompter, dev.errorNumber() ? dev.errorNumber() : PrintDevice::PrinterError, dev.errorText());
     return false;

@@ -282,8 +282,8 @@ TEST_F(HistoryPrint, PrintSpecialKeepsEachTextInItsColumnAndTheTotalsBold)
     FitColumnWidths(tradingSheet);  // the 26 columns at their widths are wider than the page
     auto dev = printer.device();
     ASSERT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, tradingSheet, divSheet, history), app.print).ok);
-    // On the headings' line and the total's, each text ends before the next one starts.
-    for (const char* onLine : {"Buy Costs", " Total:"}) {
+    // On a headings' line and the total's, each text ends before the next one starts.
+    for (const char* onLine : {"Costs", " Total:"}) {
         SCOPED_TRACE(onLine);
         const auto at0 = at(QString::fromLatin1(onLine));
         std::vector<test::PrintedText> line;
@@ -300,7 +300,7 @@ TEST_F(HistoryPrint, PrintSpecialKeepsEachTextInItsColumnAndTheTotalsBold)
     }
     EXPECT_TRUE(at(" Total:").font.bold());
     EXPECT_TRUE(at("TOTALS").font.bold());
-    EXPECT_FALSE(at("first parcel").font.bold());
+    EXPECT_FALSE(at("first").font.bold());  // "first parcel", over two lines in its column
 }
 
 TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
@@ -314,5 +314,58 @@ TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
         EXPECT_EQ(parts[1].sheet, &divSheet);
         for (const auto& p : parts)
             EXPECT_EQ(p.options.orientation, orient == 1 ? 1 : 2);
+    }
+}
+
+// Wherever the dividends' TOTALS fall, the maker's line stands under them on their page: when
+// they filled a page's last line the page turned after them, and the maker's line printed over
+// the next page's dividend headings, on a page of its own. The same for the trades' TOTALS.
+TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
+{
+    for (const bool dividends : {true, false})
+        for (int k = 1; k <= 45; ++k) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(k).arg(dividends ? "dividends" : "trades").toStdString());
+            Sheet& s = dividends ? divSheet : tradingSheet;
+            s.setMaxRow(1);
+            for (int i = 0; i < k; ++i)
+                dividends ? divRow({{1, "1"}, {2, "ABC"}, {3, "1/3/04"}, {4, "D"}, {6, "145.00"}})
+                          : tradeRow({{1, "1"}, {2, "ABC"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+            dividends ? divRow({{3, " Total:"}, {6, "145.00"}}) : tradeRow({{4, " Total:"}, {10, "2000.00"}});
+            dividends ? divRow({{3, "TOTALS"}, {6, "145.00"}}) : tradeRow({{4, "TOTALS"}, {10, "2000.00"}});
+            printer.record.clear();
+            const ListingResult r = print(!dividends, dividends);
+            ASSERT_TRUE(r.printed);
+            const auto totals = at("TOTALS");
+            const auto maker = at("Vemo Investor Software");
+            EXPECT_EQ(maker.page, totals.page);
+            EXPECT_EQ(printer.record.pages, totals.page);
+            EXPECT_GT(maker.baseline, totals.baseline);
+            for (const auto& t : printer.record.texts)
+                if (t.page == maker.page && t.text != maker.text)
+                    EXPECT_LT(t.baseline, maker.baseline) << t.text.toStdString();
+        }
+}
+
+// Wherever a code's total falls on the page, the mark of what it leaves out prints under it on
+// its page, not at the top of the next.
+TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
+{
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        tradingSheet.setMaxRow(1);
+        for (int i = 0; i < k; ++i)
+            tradeRow({{1, "1"}, {2, "ABC"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+        tradeRow({{4, " Total:"}, {10, "2000.00"}});
+        tradeRow({{1, "1 file left out of the total above"}});
+        tradingSheet.setMarkRow(tradingSheet.maxRow());
+        for (int i = 0; i < 3; ++i)
+            tradeRow({{1, "1"}, {2, "XYZ"}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+        tradeRow({{4, "TOTALS"}, {10, "8000.00"}});
+        printer.record.clear();
+        ASSERT_TRUE(print(true, false).printed);
+        const auto total = at(" Total:");
+        const auto mark = at("1 file left out of the total above");
+        EXPECT_EQ(mark.page, total.page);
+        EXPECT_GT(mark.baseline, total.baseline);
     }
 }

@@ -1,7 +1,11 @@
 // The printed page's routines and the page set-up's picture, without windows.
 #include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
+#include "core/App.h"
 #include "support/PdfWords.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -61,6 +65,19 @@ TEST(PrintPage, FooterPrintsSmallBoldItalicAndRestoresTheFont)
     const PdfWord w = doc.pages[0].words[0];
     EXPECT_LT(w.yMax - w.yMin, 10);  // 7 point
     EXPECT_LT(w.xMin, 1);            // at the left edge
+}
+
+// The maker's line keeps its seven points in a printout whose type was made smaller to fit.
+TEST(PrintPage, FooterKeepsItsSizeInAPrintoutOfSmallerType)
+{
+    test::RecordingPrinter printer;
+    auto dev = printer.device();
+    dev->setFont({"DejaVu Sans", 10});
+    dev->setFontScale(0.5);
+    PrintPageFooter(*dev);
+    EXPECT_DOUBLE_EQ(dev->fontScale(), 0.5);
+    ASSERT_NE(printer.record.first("Vemo Investor Software"), nullptr);
+    EXPECT_DOUBLE_EQ(printer.record.first("Vemo Investor Software")->font.pointSizeF(), 7);
 }
 
 TEST(PrintPage, DeviceRunsOnToANewPageAtTheBottomOfThePrintableArea)
@@ -260,4 +277,165 @@ TEST(PrintPage, ANoteRowIsBrokenIntoLinesAndNeverCut)
     s.setText(1, 1, QString(path).remove(' '));
     for (const QString& l : NoteLines(*dev, s, 1, 2500).mid(0, 1))
         EXPECT_TRUE(l.endsWith('/')) << l.toStdString();
+}
+
+namespace {
+
+// A page `right` twips wide of a name column and figure columns (ending at their places),
+// told one line of a long name and large figures and the headings given.
+struct NameAndFigures {
+    test::RecordingPrinter printer;
+    std::unique_ptr<PrintDevice> dev = printer.device();
+    PrintColumns cols;
+    QString name = "DIVERSIFIED INDUSTRIAL LIMITED";
+    QStringList figures;
+
+    NameAndFigures(double right, int count, const QString& figure, const QStringList& headings = {})
+    {
+        dev->setFont({"DejaVu Sans", 10});
+        std::vector<double> at{0};
+        for (int k = 1; k <= count; ++k)
+            at.push_back(std::nearbyint(right * (0.3 + 0.7 * k / count)));
+        cols = PrintColumns(at, right, 0);
+        std::vector<std::pair<int, QString>> line{{1, name}};
+        for (int k = 0; k < count; ++k) {
+            figures << figure;
+            line.emplace_back(k + 2, figure);
+        }
+        cols.addLine(*dev, line, place, [](int c) { return c == 1; });
+        dev->setFontBold(true);
+        for (int k = 0; k < headings.size() && k < count; ++k)
+            cols.addHeading(k + 2, {headings[k]}, place(k + 2), *dev);
+        dev->setFontBold(false);
+    }
+    static TextPlace place(int c) { return {c == 1 ? TextPlace::Start : TextPlace::End, 0}; }
+    // The line as printed: the name's lines and the figures at the fitted places.
+    std::vector<LineText> printed(int* lines = nullptr)
+    {
+        std::vector<LineText> texts;
+        LineText n{name, cols.x(1, dev->textWidth(name), place(1)), true, false};
+        n.wrap = true;
+        texts.push_back(n);
+        for (int k = 0; k < figures.size(); ++k)
+            texts.push_back({figures[k], cols.x(k + 2, dev->textWidth(figures[k]), place(k + 2)), false, true});
+        const int n2 = FitLineTexts(*dev, texts, cols.at(cols.count()));
+        if (lines)
+            *lines = n2;
+        return texts;
+    }
+};
+
+} // namespace
+
+// Where a page is too narrow for a report's texts, its headings wrap at their blanks, then its
+// names take more lines, each down to its longest word; only where the figures alone do not
+// fit does the type get smaller, and not below six points unless the figures need less still,
+// when the device keeps a note of the size and of the size the page turned would give. Before,
+// a long name or a heading set the size of the whole report (down to 3.8 points) and a name
+// too long even then was cut.
+TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
+{
+    const QStringList heads = {"Market Value Today", "Foreign Income 1", "Foreign Income 2"};
+    struct Case {
+        const char* what;
+        double right;
+        int figures;
+        const char* figure;
+        double least, most;  // the scale
+        bool noted;
+    } const cases[] = {
+        {"all whole", 12000, 3, "123.45", 1, 1, false},
+        {"headings and name wrapped", 6000, 3, "123456789.01", 1, 1, false},
+        {"figures alone too wide: smaller, still readable", 7000, 6, "123456789.01", 0.6, 0.99, false},
+        {"figures too wide even at six points", 5000, 10, "123456789.01", 0.25, 0.6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameAndFigures t(c.right, c.figures, c.figure, heads);
+        t.dev->setTurnedWidth(c.right * 16838 / 11906);  // the same margins on an A4 page turned
+        t.cols.fitTo(*t.dev);
+        EXPECT_GE(t.dev->fontScale(), c.least);
+        EXPECT_LE(t.dev->fontScale(), c.most);
+        EXPECT_EQ(t.cols.belowReadable(), c.noted);
+        const PrintDevice::SmallType note = t.dev->takeSmallType();
+        EXPECT_EQ(note.points > 0, c.noted);
+        if (c.noted) {
+            EXPECT_LT(note.points, PrintColumns::ReadablePoints);
+            EXPECT_NEAR(note.points, 10 * t.dev->fontScale(), 0.01);
+            EXPECT_EQ(note.orientation, 1);
+            EXPECT_GT(note.turnedPoints, note.points);  // the landscape page holds it larger
+        }
+        // Every figure whole at its place, the name whole over its lines, nothing over another.
+        int lines = 0;
+        const std::vector<LineText> texts = t.printed(&lines);
+        EXPECT_EQ((QStringList{texts[0].text} + texts[0].more).join(' '), t.name);
+        EXPECT_EQ(lines > 1, c.right < 12000) << lines;
+        for (size_t k = 1; k < texts.size(); ++k) {
+            EXPECT_EQ(texts[k].text, c.figure);
+            EXPECT_LE(texts[k - 1].x + t.dev->textWidth(texts[k - 1].text), texts[k].x + 0.5);
+        }
+        EXPECT_GE(t.cols.headingLines(), c.right < 12000 ? 2 : 1);
+        for (int k = 2; k <= c.figures && k <= 4; ++k) {
+            QStringList heading;
+            for (int l = 0; l < t.cols.headingLines(); ++l)
+                if (const QString h = t.cols.headingLine(k, l); !h.isEmpty())
+                    heading << h;
+            EXPECT_EQ(heading.join(' '), heads[k - 2]);
+        }
+    }
+}
+
+// Figures of neighbouring columns on different lines (a debit on one, a credit on the next)
+// keep clear of each other, so that each column reads as one: the bank statement's debits
+// once ended under its credits.
+TEST(PrintPage, TheFiguresOfAColumnKeepClearOfTheNextColumnsOnEveryLine)
+{
+    test::RecordingPrinter printer;
+    auto dev = printer.device();
+    dev->setFont({"DejaVu Sans", 9});
+    PrintColumns cols({0, 4000, 4800, 6000}, 9000, 0);
+    const auto place = [](int c) { return TextPlace{c == 1 ? TextPlace::Start : TextPlace::End, 0}; };
+    const QString debit = "987654321.00", credit = "123456789.00", balance = "1111111110.00";
+    cols.addLine(*dev, {{1, "Purchase of shares"}, {2, debit}, {4, balance}}, place);
+    cols.addLine(*dev, {{1, "Deposit"}, {3, credit}, {4, balance}}, place);
+    cols.fitTo(*dev);
+    const double gap = dev->textWidth(" ");
+    EXPECT_GE(cols.x(3, dev->textWidth(credit), place(3)), cols.at(2) + gap);
+    EXPECT_GE(cols.x(4, dev->textWidth(balance), place(4)), cols.at(3) + gap);
+    EXPECT_DOUBLE_EQ(dev->fontScale(), 1);
+}
+
+// The user is told of type below the readable size after the printout, with the size the
+// landscape page would give where the page was portrait, once for the copies of a print
+// command; nothing is said otherwise.
+TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
+{
+    App app;
+    ScriptedPrompter prompter;
+    app.prompter = &prompter;
+    test::RecordingPrinter printer;
+    auto dev = printer.device();
+    TellSmallType(app, *dev);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    dev->noteSmallType({4.6, 6.9, 1});
+    dev->noteSmallType({5.2, 7.5, 1});  // a larger size later in the same printout
+    TellSmallType(app, *dev);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Print");
+    EXPECT_EQ(prompter.shown[0].text, SmallTypeText(4.6, 6.9));
+    EXPECT_TRUE(prompter.shown[0].text.contains("4.6 point type")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains("landscape page holds it in 6.9 point type"));
+
+    dev->noteSmallType({4.6, 6.9, 1});  // the next copy of the same command
+    TellSmallType(app, *dev);
+    EXPECT_EQ(prompter.shown.size(), 1);
+
+    dev->noteSmallType({4.6, 3.1, 2});  // printed landscape already
+    TellSmallType(app, *dev);
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[1].text, SmallTypeText(4.6, 0));
+    EXPECT_FALSE(prompter.shown[1].text.contains("landscape"));
+    TellSmallType(app, *dev);  // taken
+    EXPECT_EQ(prompter.shown.size(), 2);
 }

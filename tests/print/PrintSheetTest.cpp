@@ -325,3 +325,36 @@ TEST(PrintSheet, CellBordersPrintAlongTheirRowsAndADoubleOneTwice)
     EXPECT_GT(under3.front(), r3->baseline);
     EXPECT_GT(under3.back() - under3.front(), 10);  // two lines apart
 }
+
+// Wherever a total falls on the page, the mark of what it leaves out prints under it on its
+// page (it once began the next page, away from its total), and the maker's line follows the
+// last row or note on its page, never on a page of its own.
+TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    const QString mark = "1 file left out of the total above";
+    for (int rows = 30; rows <= 70; ++rows) {
+        SCOPED_TRACE(rows);
+        Sheet s = codesSheet(rows);
+        s.setTotalsRow(rows);
+        MarkLeftOut(s, {{"/data/DORI1.EQY", "/sync/DORI1.EQY", "/sync", false}});
+        test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintSheet(*dev, s, ps, {}).ok);
+        const auto total = printer.record.find(QString("R%1").arg(rows, 3, 10, QChar('0')));
+        const auto marked = printer.record.find(mark);
+        const auto maker = printer.record.find("Vemo Investor Software");
+        ASSERT_EQ(total.size(), 1u);
+        ASSERT_EQ(marked.size(), 1u);
+        ASSERT_EQ(maker.size(), 1u);
+        EXPECT_EQ(marked[0].page, total[0].page);
+        EXPECT_GT(marked[0].baseline, total[0].baseline);
+        EXPECT_EQ(maker[0].page, printer.record.pages);
+        int others = 0;
+        const QStringList page = {"Vemo Investor Software", "Code", "Name", "Amount"};
+        for (const auto& t : printer.record.texts)
+            others += t.page == maker[0].page && !page.contains(t.text) && !t.text.contains("Page") ? 1 : 0;
+        EXPECT_GT(others, 0) << "a page of the headings and the maker's line alone";
+    }
+}

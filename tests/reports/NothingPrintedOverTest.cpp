@@ -4,7 +4,11 @@
 // of the gains reports printed over each other ("%" over "Capital", "Sale" over "Quantity"),
 // large figures shown as "#####" or cut to their first digits, and codes and headings cut at
 // the edge of the page. Now no word of a page stands over another or runs into the next, none
-// passes the page's edges, no name is cut, and no figure is left as "#".
+// passes the page's edges, no name is cut, and no figure is left as "#". The type stays
+// readable (long names, the six extra dividend headings and a user's heading wider than the
+// page made whole reports print in 3.8 to 6 points): below about six points only where the
+// figures alone need it, and then the user is told, in portrait with the landscape page's
+// size; and no page after the first holds only its headings and the maker's line.
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
@@ -29,6 +33,8 @@
 #include "reflists/BankStatementPrint.h"
 #include "reflists/ListPrints.h"
 #include "utilities/PortfolioSearch.h"
+#include "print/PageSetup.h"
+#include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/ReportStyles.h"
 #include "print/SheetPrinter.h"
@@ -38,7 +44,9 @@
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
+#include <array>
 #include <functional>
+#include <map>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -55,6 +63,39 @@ QStringList overprinted(const PdfDoc& doc)
 }
 
 constexpr int ManyHoldings = 60;
+
+// A word's printed size in points, from the height of its box: the face's ascent and descent
+// (Liberation Sans 0.905 + 0.212, DejaVu Sans 0.928 + 0.236 of the size).
+double pointsOf(const PdfWord& w, bool dejaVu) { return (w.yMax - w.yMin) / (dejaVu ? 1.164 : 1.117); }
+
+double smallestType(const PdfDoc& doc, bool dejaVu)
+{
+    double least = 1e9;
+    for (const PdfPage& page : doc.pages)
+        for (const PdfWord& w : page.words)
+            least = std::min(least, pointsOf(w, dejaVu));
+    return least;
+}
+
+// Pages after the first whose every word (but the maker's line and the page number) stands
+// where page 1 has the same word: a page of headings alone.
+QStringList headingsAlone(const PdfDoc& doc)
+{
+    QStringList out;
+    static const QStringList maker = {"Vemo", "Investor", "Software"};
+    for (size_t p = 1; p < doc.pages.size(); ++p) {
+        const bool alone = std::all_of(doc.pages[p].words.begin(), doc.pages[p].words.end(), [&](const PdfWord& w) {
+            if (maker.contains(w.text) || w.text.toInt() > 0)
+                return true;
+            return std::any_of(doc.pages[0].words.begin(), doc.pages[0].words.end(), [&](const PdfWord& v) {
+                return v.text == w.text && std::abs(v.yMin - w.yMin) < 1;
+            });
+        });
+        if (alone)
+            out << QStringLiteral("page %1: ").arg(p + 1) + doc.pages[p].text();
+    }
+    return out;
+}
 
 struct Face {
     const char* name;
@@ -128,8 +169,8 @@ protected:
         write(MiscCodesFile, std::vector<MiscRecord>{misc("TD1", "TERM DEPOSIT WITH THE NATIONAL BK"),
                                                      misc("PR1", "RESIDENTIAL PROPERTY IN MELBOURNE")});
         write("DORI3.BNK", std::vector<BankListRecord>{slot("062-000 12345678", "Cash Management Account", "Cheque")});
-        write("Bank3.b1", std::vector<BankTxRecord>{posting("20040701", "Opening balance brought forward", 0, 12345678.90),
-                                                    posting("20040702", "Purchase of shares in the bank", 9876543.21, 0)});
+        write("Bank3.b1", std::vector<BankTxRecord>{posting("20040701", "Opening balance brought forward", 0, 912345678.90),
+                                                    posting("20040702", "Purchase of shares in the bank", 809876543.21, 0)});
         write("DORI4.BNK", std::vector<BankListRecord>{slot("456", "Savings", "Savings")});
         write("Bank4.b1", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 75)});
         writeValues("05JUL04.mv", "CBA,36.45\r\nANZ,41.20\r\nANZKC,1.25\r\n");
@@ -182,12 +223,14 @@ protected:
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
+            TellSmallType(app, *dev);  // as the window does
             return;
         }
         ASSERT_FALSE(PositionPrintRefusal(key, sheet));
         const PositionPrintJob job{sheet, app.repStyle, app.print, key, rep.caption, app.pf.PFName,
                                    rep.RepDate, rep.PrnColHeads};
         EXPECT_TRUE(PrintCOStatusReport(*dev, job).ok);
+        TellSmallType(app, *dev);
     }
 
     // A period report built and printed as its window does it, every section asked for.
@@ -202,10 +245,13 @@ protected:
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
+            TellSmallType(app, *dev);
             return;
         }
         StatusPrintChoice all;
         all.PrnSales = all.PrnDivs = all.PrnHoldings = true;
+        // The user's extra heading, wider than the page.
+        all.PrnHeading = QStringLiteral("Prepared for the annual meeting of the trustees of the fund ").repeated(3);
         EXPECT_TRUE(PrintStatusReport(app, *dev, sheet, period, " PORTFOLIO REPORT ", all, nullptr).printed);
     }
 
@@ -266,6 +312,7 @@ protected:
         }
         auto dev = PrintDevice::pdf(pdf());
         EXPECT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, trading, divs, built), app.print).ok);
+        TellSmallType(app, *dev);
     }
 
     // A list window's grid as it shows it: rows of texts from column 1.
@@ -341,6 +388,7 @@ protected:
             o.subTitles = {app.pf.PFName};
             auto dev = PrintDevice::pdf(pdf());
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
+            TellSmallType(app, *dev);
         } else if (name == "Adjustments") {
             auto dev = PrintDevice::pdf(pdf());
             EXPECT_TRUE(PrintAdjustments(app, *dev, path("DORI3.ADJ")).printed);
@@ -384,6 +432,14 @@ protected:
 
 } // namespace
 
+// The pages of the printouts whose length the portfolio fixes, in each face portrait and
+// landscape: a page more is one wasted (a page of headings and the maker's line, a page
+// turned early), a page less one lost.
+const std::map<QString, std::array<int, 4>> PagesOf = {
+    {"History", {5, 11, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 8}},
+    {"Value", {7, 7, 9, 9}},      {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
+};
+
 TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
 {
     const QString name = QString::fromLatin1(GetParam());
@@ -392,18 +448,35 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(face.name, orient == 1 ? "portrait" : "landscape").toStdString());
             useFace(face, orient);
             files.clear();
+            prompter.shown.clear();
+            app.print.SmallTypeTold.clear();  // a print command of its own
             print(name);
             ASSERT_FALSE(files.isEmpty());
+            QStringList told;
+            for (const PromptRecord& p : prompter.shown)
+                if (p.title == "Print" && p.text.contains("point type"))
+                    told << p.text;
+            const bool dejaVu = QString::fromLatin1(face.name).startsWith("DejaVu");
+            double smallest = 1e9;
             for (const QString& file : files) {
                 const PdfDoc doc = readPdfWords(file);
                 ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
                 ASSERT_FALSE(doc.pages.empty());
+                if (const auto pages = PagesOf.find(name); pages != PagesOf.end() && file == files.first())
+                    EXPECT_EQ(int(doc.pages.size()), pages->second[size_t((&face - Faces) * 2 + orient - 1)]);
                 EXPECT_EQ(overprinted(doc), QStringList()) << PdfLines(doc).join("\n").toStdString();
+                EXPECT_EQ(headingsAlone(doc), QStringList());
+                smallest = std::min(smallest, smallestType(doc, dejaVu));
                 if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
                     QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
                         QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
                 QFile::remove(file);
             }
+            // Readable type, or the user told how small and what the landscape page holds.
+            EXPECT_TRUE(smallest >= PrintColumns::ReadablePoints - 0.2 || !told.isEmpty()) << smallest;
+            EXPECT_TRUE(told.isEmpty() || smallest < PrintColumns::ReadablePoints + 0.2) << told.join("\n").toStdString();
+            for (const QString& t : told)
+                EXPECT_EQ(t.contains("landscape page holds it"), orient == 1) << t.toStdString();
         }
 }
 

@@ -166,9 +166,10 @@ TEST_F(PositionPrintTest, EquityStatusTotalsStandBetweenRulesInOverallTotals)
         EXPECT_EQ(r.colour, QColor(Qt::black));
 }
 
-// A long name prints whole, in smaller type where the page needs it; one too long even for
-// half-size type is cut short of the units beside it. The figures print whole either way.
-TEST_F(PositionPrintTest, ALongNamePrintsWholeInSmallerTypeElseIsCutShortOfTheUnitsBesideIt)
+// A long name takes more lines under its first, beside the figures of its row, in the report's
+// own type: it once made the whole report print smaller, and one too long even for half-size
+// type was cut short. The next row starts under its last line.
+TEST_F(PositionPrintTest, ALongNameTakesMoreLinesInTheReportsOwnTypeAndIsNeverCut)
 {
     const QString name = QStringLiteral("AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID");
     for (const QString& printed : {name, name + " " + name + " " + name}) {
@@ -180,15 +181,22 @@ TEST_F(PositionPrintTest, ALongNamePrintsWholeInSmallerTypeElseIsCutShortOfTheUn
         sheet.setText(2, 2, printed);
         ASSERT_TRUE(print("CStatus").ok);
         const PrintedText* units = text("200");
-        ASSERT_NE(units, nullptr);
-        const PrintedText* shown = nullptr;
+        const PrintedText* next = text("BHP");
+        ASSERT_TRUE(units && next);
+        EXPECT_EQ(units->font.pointSizeF(), 6 + ReportElement::BodyText);
+        QStringList lines;
+        double lastLine = 0;
         for (const auto& t : printer.record.texts)
-            if (t.baseline == units->baseline && t.text.startsWith("AUSTRALIAN"))
-                shown = &t;
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->text.size() < printed.size(), printed != name) << shown->text.toStdString();
-        EXPECT_TRUE(printed.startsWith(shown->text)) << shown->text.toStdString();
-        EXPECT_NE(text("BHP"), nullptr);
+            if (t.baseline >= units->baseline && t.baseline < next->baseline && t.text != "AFI"
+                && printed.contains(t.text)) {
+                lines << t.text;
+                lastLine = t.baseline;
+                EXPECT_EQ(t.font.pointSizeF(), 6 + ReportElement::BodyText) << t.text.toStdString();
+            }
+        EXPECT_EQ(lines.join(' '), printed);
+        EXPECT_GT(lines.size(), printed == name ? 1 : 3) << lines.join('|').toStdString();
+        EXPECT_EQ(printer.record.first(lines.first())->baseline, units->baseline);
+        EXPECT_GT(next->baseline, lastLine);
         EXPECT_NE(text("150"), nullptr);
     }
 }
@@ -409,4 +417,43 @@ TEST_F(PositionPrintTest, UnrealisedGainsPlaceColumnOneLeftAndCloseItsTotalsWith
     EXPECT_LT(fromOne[1].x2, fromOne[0].x2);
     EXPECT_LT(fromOne[1].y1, baseline);
     EXPECT_GT(fromOne[2].y1, baseline);
+}
+
+// Wherever the last row falls, the maker's line follows it on its page (a one-page valuation
+// once came out with a second page holding only the maker's line), and a total's mark stands
+// under it on its page, never at the top of the next.
+TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTheyFall)
+{
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        headings("Value");
+        sheet.clear();
+        sheet.setMaxCol(11);
+        const auto add = [&](const QStringList& cells) {
+            const int r = sheet.maxRow() + 1;
+            sheet.setMaxRow(r);
+            for (int c = 0; c < cells.size(); ++c)
+                sheet.setText(r, c + 1, cells[c]);
+            return r;
+        };
+        add({"", "Holdings"});
+        for (int i = 0; i < k; ++i)
+            add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});
+        const int total = add({"Total", "Equities", "", "", "", "100.00", "", "200.00", "", "", "50%"});
+        const int mark = add({"1 file left out of the total above"});
+        sheet.setMarkRow(mark);
+        add({"Total", "Portfolio Value", "", "", "", "", "", "400.00", "", "", "100.00%"});
+        ASSERT_TRUE(print("Value", "Portfolio Valuation").ok);
+        (void)total;
+        const PrintedText* equities = text("Equities");
+        const PrintedText* marked = text("1 file left out of the total above");
+        const PrintedText* value = text("Portfolio Value");
+        const PrintedText* maker = text("Vemo Investor Software");
+        ASSERT_TRUE(equities && marked && value && maker);
+        EXPECT_EQ(marked->page, equities->page);
+        EXPECT_GT(marked->baseline, equities->baseline);
+        EXPECT_EQ(maker->page, value->page);
+        EXPECT_EQ(printer.record.pages, maker->page);
+        EXPECT_GT(maker->baseline, value->baseline);
+    }
 }

@@ -270,9 +270,10 @@ TEST_F(Printed, HoldingsOverallRowPrintsAsTheClosingTotal)
     EXPECT_GE(rulesBetween, 1);
 }
 
-// A long name prints whole where the page has room for it beside the figures, the columns
-// after it moved on; one too long for the page is cut short of the figures, which print whole.
-TEST_F(Printed, ALongNamePrintsWholeWhereThePageHasRoomElseStopsShortOfTheFigures)
+// A long name prints whole on its row where the page has room for it beside the figures;
+// one too long for the room takes more lines under its first, in the report's own type,
+// never cut, and the next row starts under its last line.
+TEST_F(Printed, ALongNamePrintsWholeOverAsManyLinesAsItTakes)
 {
     report("Holdings", false, false, true);
     const QString name = "AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID SHARES";
@@ -281,6 +282,7 @@ TEST_F(Printed, ALongNamePrintsWholeWhereThePageHasRoomElseStopsShortOfTheFigure
         build([printed](PeriodReportBuild& b) {
             putRow(b.SS1, 1, {"Equities"});
             putRow(b.SS1, 2, {"AFI", printed, "1/1/03", "1", "200", "8.0220", "22.00", "8022.00"});
+            putRow(b.SS1, 3, {"BHP", "BHP BILLITON", "1/1/03", "1", "100", "8.0220", "22.00", "802.00"});
             b.SS1.setMaxCol(8);
         });
         vemo::test::RecordingPrinter printer;
@@ -288,17 +290,57 @@ TEST_F(Printed, ALongNamePrintsWholeWhereThePageHasRoomElseStopsShortOfTheFigure
         ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
         const PrintRecord& rec = printer.record;
         const PrintedText* date = rec.first("1/1/03");
-        ASSERT_NE(date, nullptr);
-        const PrintedText* shown = nullptr;
+        const PrintedText* next = rec.first("BHP");
+        ASSERT_TRUE(date && next);
+        QStringList lines;
         for (const auto& t : rec.texts)
-            if (t.baseline == date->baseline && t.text.startsWith("AUSTRALIAN"))
-                shown = &t;
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->text.size() < printed.size(), printed != name) << shown->text.toStdString();
-        EXPECT_TRUE(printed.startsWith(shown->text));
+            if (t.baseline >= date->baseline && t.baseline < next->baseline && !t.text.isEmpty()
+                && QString(printed).contains(t.text) && t.text != "AFI") {
+                lines << t.text;
+                EXPECT_EQ(t.font.pointSizeF(), date->font.pointSizeF());
+            }
+        EXPECT_EQ(lines.join(' '), printed);
+        EXPECT_EQ(lines.size() > 1, printed != name) << lines.join('|').toStdString();
+        EXPECT_DOUBLE_EQ(dev->fontScale(), 1);
         for (const char* figure : {"200", "8.0220", "22.00", "8022.00"})
             EXPECT_NE(rec.first(figure), nullptr) << figure;
     }
+}
+
+// The dividends' extra headings of the classic status are headings: where the page is narrow
+// they take more lines, and the report keeps its type (they were measured as figures and set
+// the size of the whole report, 4.6 points in portrait). A user's extra heading wider than the
+// page prints over more lines inside it, never starting past its left edge.
+TEST_F(Printed, WideHeadingsTakeMoreLinesInsideThePageAndTheTypeStays)
+{
+    report("PStatusClsc");
+    build(ClassicStatusBuilder);
+    putRow(grid, 9, {"Code", "Date", "Div.Rcd", "Unfranked", "Franked", "Imp. Cr.", "W/H Tax", "Foreign Income 1",
+                     "Foreign Income 2", "Foreign Income 3", "Foreign Income 4", "Foreign Income 5",
+                     "Foreign Income 6"});
+    app.print.RepOrient = 1;
+    StatusPrintChoice c = all();
+    c.PrnHeading = QString("Prepared for the annual meeting of the trustees ").repeated(4).trimmed();
+    vemo::test::RecordingPrinter printer;
+    auto dev = printer.device();
+    ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO STATUS ", c, &graphs).printed);
+    const PrintRecord& rec = printer.record;
+    const double body = app.repStyle.RepFonts[ReportElement::BodyText].size;
+    ASSERT_NE(rec.first("BHP"), nullptr);
+    EXPECT_DOUBLE_EQ(rec.first("BHP")->font.pointSizeF(), body);
+    // Each extra heading whole over its lines.
+    EXPECT_EQ(rec.count("Foreign"), 6);
+    EXPECT_GT(rec.first("Foreign")->baseline + 1, rec.first("Code")->baseline - 3 * rec.first("Code")->font.pointSizeF() * 20);
+    // The extra heading over the lines between the report date and the first row, whole.
+    const double from = rec.first("30/6/04")->baseline, to = rec.first("SALES")->baseline;
+    QStringList lines;
+    for (const auto& t : rec.texts) {
+        EXPECT_GE(t.x, dev->originLeft() - 0.5) << t.text.toStdString();
+        if (t.baseline > from && t.baseline < to && !t.text.trimmed().isEmpty())
+            lines << t.text;
+    }
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(' '), c.PrnHeading);
 }
 
 TEST_F(Printed, WithoutPrinterFont2NothingIsPrinted)
@@ -375,5 +417,38 @@ TEST(PrintOptionsTest, LookAndChoiceByReport)
         EXPECT_FALSE(ch.PrnHoldings);
         EXPECT_TRUE(ch.PrnGraph);
         EXPECT_EQ(ch.PrnHeading, " x ");  // blanks kept
+    }
+}
+
+// Wherever a total falls on the page, the mark of what it leaves out prints under it on its
+// page, and the maker's line follows the last row on its page.
+TEST_F(Printed, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
+{
+    report("PStatusClsc");
+    for (int k = 20; k <= 60; ++k) {
+        SCOPED_TRACE(k);
+        grid = Sheet();
+        build([k](PeriodReportBuild& b) {
+            putRow(b.SS1, 1, {"SALES", "EQUITIES"});
+            putRow(b.SS1, 2, {"Code", "Date", "Units"});
+            for (int r = 3; r < 3 + k; ++r)
+                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "1/8/03", "100"});
+            putRow(b.SS1, 3 + k, {"", "TOTALS:", "", "", "", "480.00"});
+            putRow(b.SS1, 4 + k, {"1 file left out of the total above"});
+            b.SS1.setMarkRow(4 + k);
+            b.SS1.setMaxCol(13);
+        });
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO STATUS ", all(), &graphs).printed);
+        const PrintRecord& rec = printer.record;
+        const PrintedText* total = rec.first("TOTALS:");
+        const PrintedText* mark = rec.first("1 file left out of the total above");
+        const PrintedText* maker = rec.first("Vemo Investor Software");
+        ASSERT_TRUE(total && mark && maker);
+        EXPECT_EQ(mark->page, total->page);
+        EXPECT_GT(mark->baseline, total->baseline);
+        EXPECT_EQ(maker->page, total->page);
+        EXPECT_EQ(rec.pages, total->page);
     }
 }

@@ -1,6 +1,7 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "print/PageSetup.h"
 #include "print/PrintDevice.h"
 #include "print/ui/Printer.h"
 #include "print/ui/PrintVemoDialog.h"
@@ -81,6 +82,8 @@ void PrintGridCommand(App& app, QWidget* owner, const std::vector<SheetPrintPart
     const SheetPrintResult res = PrintSheets(*dev, parts, ps, copiesToPrint(ps));
     if (!res.ok)
         ShowFileError(*app.prompter, res.errorNumber, res.errorText);
+    else
+        TellSmallType(app, *dev);
 }
 
 bool PrintCopiesCommand(App& app, QWidget* owner, const std::function<bool(PrintDevice&)>& printCopy)

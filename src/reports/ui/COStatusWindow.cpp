@@ -462,16 +462,19 @@ void COStatus::csPnt_Click()
     if (box)
         box->start(QStringLiteral("Report Printing"), PrintingWait);
     PositionPrintResult res;
+    std::unique_ptr<PrintDevice> dev;
     {
         BusyPointer busy(app_.shell);
-        auto dev = openPrintDevice(ps);
+        dev = openPrintDevice(ps);
         if (dev)
             res = PrintCOStatusReport(*dev, job, copiesToPrint(ps));
     }
-    if (!res.ok)
-        ShowFileError(*app_.prompter, res.errorNumber, res.errorText);
     if (box)
         box->close();
+    if (!res.ok)
+        ShowFileError(*app_.prompter, res.errorNumber, res.errorText);
+    else if (dev)
+        TellSmallType(app_, *dev);
 }
 
 void COStatus::printThroughGrid(const QString& header)

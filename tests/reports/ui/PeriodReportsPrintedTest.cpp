@@ -124,20 +124,30 @@ TEST_F(PeriodReportsPrinted, RowsPrintInTheStyleTheirTextsCallFor)
         const PrintRecord& rec = printer.record;
         ASSERT_EQ(rec.jobs, 1);
         // Every font of a report too wide for the page at these sizes prints smaller by one
-        // scale: a text's size over its style's tells the style.
-        double scale = 0;
-        for (const Row& r : expected[k]) {
+        // scale: a text's size over its style's tells the style. Column headings whose words
+        // are too wide for their columns print smaller than that, never below six points.
+        const auto printed = [&](const Row& r) {
             std::vector<PrintedText> found = rec.find(QString::fromLatin1(r.text));
             if (r.cut && found.empty())
                 for (const PrintedText& t : rec.texts)
                     if (!t.text.isEmpty() && QString::fromLatin1(r.text).startsWith(t.text))
                         found.push_back(t);
-            ASSERT_FALSE(found.empty()) << r.text;
-            const PrintedText* t = r.last ? &found.back() : &found.front();
-            if (scale == 0)
-                scale = t->font.pointSizeF() / (6 + r.element);
-            EXPECT_LE(scale, 1.0);
-            EXPECT_NEAR(t->font.pointSizeF(), (6 + r.element) * scale, 0.01) << r.text;
+            EXPECT_FALSE(found.empty()) << r.text;
+            return found.empty() ? PrintedText{} : r.last ? found.back() : found.front();
+        };
+        double scale = 0;
+        for (const Row& r : expected[k])
+            if (scale == 0 && r.element != ReportElement::ColumnHeadings)
+                scale = printed(r).font.pointSizeF() / (6 + r.element);
+        EXPECT_LE(scale, 1.0);
+        for (const Row& r : expected[k]) {
+            const double size = printed(r).font.pointSizeF();
+            if (r.element == ReportElement::ColumnHeadings) {
+                EXPECT_LE(size, (6 + r.element) * scale + 0.01) << r.text;
+                EXPECT_GE(size, std::min(6.0, (6 + r.element) * scale) - 0.01) << r.text;
+            } else {
+                EXPECT_NEAR(size, (6 + r.element) * scale, 0.01) << r.text;
+            }
         }
         EXPECT_EQ(rec.count("Vemo Investor Software"), 1);
         if (o.reval) {
