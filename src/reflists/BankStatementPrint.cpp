@@ -212,10 +212,11 @@ private:
         page_ = 1;
         line_ = 1;
         heading();
-        const auto nextLine = [this] {
+        // MORE: a line is still to come; no page of headings and the maker's line alone after
+        // the last row.
+        const auto nextLine = [this](bool more) {
             ++line_;
-            // No page of headings and the maker's line alone after the last row.
-            if (r < last && StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
+            if (more && StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
                 ++page_;
                 line_ = 1;
                 heading();
@@ -227,17 +228,17 @@ private:
             if (grid_.isNoteRow(r)) {
                 // What was left out, whole, across the page.
                 PrintNoteRow(dev_, grid_, r, 0, right_, [&] {
-                    const bool ok = nextLine();
+                    const bool ok = nextLine(true);
                     bodyFont();
                     return ok;
                 });
-                nextLine();
+                nextLine(r < last);
                 continue;
             }
             for (int c = 1; c <= grid_.maxCol(); ++c)
                 place(c, grid_.textRC(r, c));
             ++result_.rows;
-            nextLine();
+            nextLine(r < last);
         }
     }
 
