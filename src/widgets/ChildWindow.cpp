@@ -3,16 +3,20 @@
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/Twips.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -506,7 +510,7 @@ QWidget* KeyboardOffBar(QMenuBar* bar, const QList<QPointer<QWidget>>& lastContr
         child = nullptr;
     const auto takes = [&](QWidget* w) {
         return w && !qobject_cast<QMenuBar*>(w) && w->window() == top && w->isVisible() && w->isEnabled()
-            && (!area || !area->isAncestorOf(w) || (child && child->isAncestorOf(w)));
+            && (!area || !area->isAncestorOf(w) || (child && (child == w || child->isAncestorOf(w))));
     };
     QWidget* to = nullptr;
     for (const QPointer<QWidget>& c : lastControls)
@@ -529,6 +533,21 @@ QWidget* KeyboardOffBar(QMenuBar* bar, const QList<QPointer<QWidget>>& lastContr
     return to;
 }
 
+// Alt and a letter that nothing of the window answers (no menu, button or label of that letter)
+// reached a box as the letter itself: a main menu's Alt+T in a dialog typed "t" into the name
+// being typed, unseen. It is no typing.
+bool altLetterTyped(const QObject* o, const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::AltModifier || k->text().isEmpty() || !k->text().at(0).isPrint())
+        return false;
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+        || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
+}
+
 // Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go,
 // every control or child window hidden or disabled, and the windows the keyboard is given to.
 class KeyboardBackAfterWindows : public QObject {
@@ -538,6 +557,10 @@ public:
     {
         if (o->isWidgetType() && barEvent(o, e))
             return true;
+        if (altLetterTyped(o, e)) {
+            QApplication::beep();
+            return true;
+        }
         if (strayKey(o, e)) {
             auto* w = static_cast<QWidget*>(o);
             KeyboardOutOf(w);
