@@ -5,6 +5,7 @@
 #include "core/Twips.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -535,7 +536,7 @@ QWidget* KeyboardOffBar(QMenuBar* bar, const QList<QPointer<QWidget>>& lastContr
 
 // Alt and a letter that nothing of the window answers (no menu, button or label of that letter)
 // reached a box as the letter itself: a main menu's Alt+T in a dialog typed "t" into the name
-// being typed, unseen. It is no typing.
+// being typed, unseen, or chose the first item of a drop-down beginning with it. It is no typing.
 bool altLetterTyped(const QObject* o, const QEvent* e)
 {
     if (e->type() != QEvent::KeyPress)
@@ -545,7 +546,7 @@ bool altLetterTyped(const QObject* o, const QEvent* e)
     if (mods != Qt::AltModifier || k->text().isEmpty() || !k->text().at(0).isPrint())
         return false;
     return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
-        || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
+        || qobject_cast<const QComboBox*>(o) || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
 }
 
 // Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go,

@@ -4,6 +4,7 @@
 #include "widgets/QtPrompter.h"
 #include "support/ShownWindow.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -302,8 +303,9 @@ TEST_F(KeyboardBack, AHiddenOrDisabledPartOfAShownWindowGivesUpTheKeyboard)
 }
 
 // Alt and a letter that no control of the window answered reached the box with the keyboard as
-// the letter: a main menu's Alt+T pressed in a dialog typed "t" into the name being typed. It
-// types nothing; the window's own Alt letters and plain typing work as before.
+// the letter: a main menu's Alt+T pressed in a dialog typed "t" into the name being typed, or
+// chose a drop-down's item beginning with it. It types and chooses nothing; the window's own Alt
+// letters and plain typing work as before.
 TEST_F(KeyboardBack, AnAltLetterNothingAnswersTypesNothingIntoABox)
 {
     KeyboardBackAfterEveryWindow(qApp);
@@ -311,12 +313,15 @@ TEST_F(KeyboardBack, AnAltLetterNothingAnswersTypesNothingIntoABox)
     auto* name = new QLineEdit(&d);
     auto* number = new QSpinBox(&d);
     number->move(0, 40);
+    auto* choice = new QComboBox(&d);
+    choice->addItems({QStringLiteral("Apple"), QStringLiteral("Tea"), QStringLiteral("57"), QStringLiteral("7")});
+    choice->move(0, 120);
     auto* ok = new QPushButton(QStringLiteral("&OK"), &d);
     ok->move(0, 80);
     int pressed = 0;
     QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
     ASSERT_TRUE(vemo::test::showActive(&d));
-    for (QWidget* box : {static_cast<QWidget*>(name), static_cast<QWidget*>(number)}) {
+    for (QWidget* box : {static_cast<QWidget*>(name), static_cast<QWidget*>(number), static_cast<QWidget*>(choice)}) {
         box->setFocus();
         number->selectAll();
         settle();
@@ -331,7 +336,8 @@ TEST_F(KeyboardBack, AnAltLetterNothingAnswersTypesNothingIntoABox)
     }
     EXPECT_EQ(name->text(), "7");
     EXPECT_EQ(number->text(), "7");
-    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(choice->currentText(), "7");  // not "Tea", nor "57"
+    EXPECT_EQ(pressed, 3);
 
     // The watcher goes with the test: the other cases see the program without it.
     delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
