@@ -1,5 +1,6 @@
 #include "BenchCheck.h"
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -7,9 +8,12 @@ namespace vemo {
 
 namespace {
 
+const std::string FailedMark = "CHECK FAILED: ";
+
 struct Failures {
     std::mutex lock;
-    std::vector<std::string> told;
+    std::vector<std::string> told;  // said at once, each text once
+    std::vector<std::string> runs;  // each run that failed, named as its row is
 };
 
 Failures& failures()
@@ -18,20 +22,60 @@ Failures& failures()
     return f;
 }
 
+// The rows as the command line asks for them (console, JSON or CSV), each run whose check
+// failed noted by the name of its row: a benchmark registered without an argument has none to
+// read, and reading one ended the program.
+class FailedRuns : public benchmark::BenchmarkReporter {
+public:
+    explicit FailedRuns(benchmark::BenchmarkReporter* shown) : shown_(shown) {}
+
+    bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
+
+    void ReportRuns(const std::vector<Run>& report) override
+    {
+        for (const Run& run : report) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;  // a mean, a spread or a complexity of runs already noted
+            std::string what;
+            if (run.report_label.rfind(FailedMark, 0) == 0)
+                what = run.report_label.substr(FailedMark.size());
+            else if (run.counters.count("check_failed"))
+                what = run.report_label;
+            else if (run.error_occurred)
+                what = run.error_message;
+            else
+                continue;
+            const std::string line = run.benchmark_name() + ": " + what;
+            Failures& f = failures();
+            const std::lock_guard<std::mutex> hold(f.lock);
+            bool known = false;
+            for (const std::string& r : f.runs)
+                known = known || r == line;
+            if (!known)
+                f.runs.push_back(line);
+        }
+        shown_->ReportRuns(report);
+    }
+
+    void Finalize() override { shown_->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter* shown_;
+};
+
 } // namespace
 
 void CheckFailed(benchmark::State& state, const std::string& what)
 {
-    const std::string line = what + " (" + std::to_string(static_cast<long long>(state.range(0))) + ")";
+    state.SetLabel(FailedMark + what);
+    state.counters["check_failed"] = 1;
     Failures& f = failures();
     const std::lock_guard<std::mutex> hold(f.lock);
     for (const std::string& t : f.told)
-        if (t == line)
+        if (t == what)
             return;  // once, however often the loop meets it
-    f.told.push_back(line);
-    std::fprintf(stderr, "CHECK FAILED: %s\n", line.c_str());
-    state.SetLabel("CHECK FAILED: " + what);
-    state.counters["check_failed"] = 1;
+    f.told.push_back(what);
+    std::fprintf(stderr, "%s%s\n", FailedMark.c_str(), what.c_str());
 }
 
 void StopWithError(benchmark::State& state, const std::string& what)
@@ -45,14 +89,19 @@ int RunBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        // The library keeps its display reporter; this one only passes the rows on.
+        FailedRuns rows(benchmark::CreateDefaultDisplayReporter());
+        benchmark::RunSpecifiedBenchmarks(&rows);
+    }
     benchmark::Shutdown();
     Failures& f = failures();
     const std::lock_guard<std::mutex> hold(f.lock);
-    if (f.told.empty())
+    const std::vector<std::string>& named = f.runs.empty() ? f.told : f.runs;
+    if (named.empty())
         return 0;
-    std::fprintf(stderr, "%zu check(s) failed:\n", f.told.size());
-    for (const std::string& t : f.told)
+    std::fprintf(stderr, "%zu check(s) failed:\n", named.size());
+    for (const std::string& t : named)
         std::fprintf(stderr, "  %s\n", t.c_str());
     return 1;
 }

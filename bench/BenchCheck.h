@@ -1,7 +1,8 @@
 #pragma once
 // A benchmark whose check fails (its result differs from its floor's, a file is not as built)
 // says so on the error stream at once and in its row ("CHECK FAILED: ..."), and the program
-// ends with a failing status after the whole run, naming every failed check again. Not
+// ends with a failing status after the whole run, naming every run whose check failed by its
+// row's name (a benchmark with no argument has none to read). Not
 // SkipWithError: this Google Benchmark (1.7) ends with a segmentation fault where every run of
 // a family that fits a complexity was skipped, and no later figure of the program exists.
 #include <benchmark/benchmark.h>

@@ -3,15 +3,21 @@
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/Twips.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -484,6 +490,65 @@ bool strayKey(QObject* o, const QEvent* e)
     return !w->isWindow() && w->window()->isVisible() && (!w->isVisible() || !w->isEnabled());
 }
 
+// A menu bar that holds the keyboard with no item highlighted and no menu open: no key of its
+// window works there, and nothing shows where the keyboard is. Qt's bar, given a letter of its
+// own while it already held the keyboard (a disabled menu's Alt+F twice, Alt then Alt+F), took
+// itself for the place the keyboard came from, and Esc left the keyboard there.
+bool barHoldsNothing(const QMenuBar* bar)
+{
+    return bar->hasFocus() && !bar->activeAction() && !QApplication::activePopupWidget();
+}
+
+// The keyboard leaves `bar` for the control of its window that last had it (in the active child
+// window, where the window has child windows), else for the active child window's own control,
+// else for no control (the window's menus and keys still work). The control it went to, or nullptr.
+QWidget* KeyboardOffBar(QMenuBar* bar, const QList<QPointer<QWidget>>& lastControls)
+{
+    QWidget* top = bar->window();
+    auto* area = top->findChild<QMdiArea*>();
+    QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr;
+    if (child && !(child->isVisible() && child->isEnabled()))
+        child = nullptr;
+    const auto takes = [&](QWidget* w) {
+        return w && !qobject_cast<QMenuBar*>(w) && w->window() == top && w->isVisible() && w->isEnabled()
+            && (!area || !area->isAncestorOf(w) || (child && (child == w || child->isAncestorOf(w))));
+    };
+    QWidget* to = nullptr;
+    for (const QPointer<QWidget>& c : lastControls)
+        if (takes(c)) {
+            to = c;
+            break;
+        }
+    if (!to && child) {
+        QWidget* inner = child->widget() ? child->widget() : child;
+        if (takes(inner->focusWidget()))
+            to = inner->focusWidget();
+        for (QWidget* w = inner->nextInFocusChain(); !to && w && w != inner; w = w->nextInFocusChain())
+            if (canTakeFocus(inner, w) && takes(w))
+                to = w;
+    }
+    if (to)
+        to->setFocus(Qt::MenuBarFocusReason);
+    else
+        bar->clearFocus();
+    return to;
+}
+
+// Alt and a letter that nothing of the window answers (no menu, button or label of that letter)
+// reached a box as the letter itself: a main menu's Alt+T in a dialog typed "t" into the name
+// being typed, unseen, or chose the first item of a drop-down beginning with it. It is no typing.
+bool altLetterTyped(const QObject* o, const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::AltModifier || k->text().isEmpty() || !k->text().at(0).isPrint())
+        return false;
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+        || qobject_cast<const QComboBox*>(o) || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
+}
+
 // Sees every window of its own (a dialog, a question, a pick-list, a notice, a progress box) go,
 // every control or child window hidden or disabled, and the windows the keyboard is given to.
 class KeyboardBackAfterWindows : public QObject {
@@ -491,6 +556,12 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (o->isWidgetType() && barEvent(o, e))
+            return true;
+        if (altLetterTyped(o, e)) {
+            QApplication::beep();
+            return true;
+        }
         if (strayKey(o, e)) {
             auto* w = static_cast<QWidget*>(o);
             KeyboardOutOf(w);
@@ -515,6 +586,8 @@ public:
             }
             break;
         case QEvent::FocusIn:
+            if (o->isWidgetType())
+                noteControl(static_cast<QWidget*>(o));
             // The program gave the focus to a control hidden by then (a focus asked for as a
             // window opened, which a key hid at once): it goes on, once the focus has settled.
             if (o->isWidgetType())
@@ -556,7 +629,51 @@ public:
     }
 
 private:
+    // Keys and focus on a menu bar: a bar left holding the keyboard with nothing highlighted
+    // gives it back before the next key is matched to a shortcut or a control (so that the key
+    // goes where the user sees the keyboard), at the latest as the key that left it so is let go.
+    bool barEvent(QObject* o, QEvent* e)
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::Shortcut
+            && t != QEvent::FocusIn)
+            return false;
+        auto* bar = qobject_cast<QMenuBar*>(o);
+        if (!bar)
+            return false;
+        if (t != QEvent::Shortcut && t != QEvent::FocusIn && barHoldsNothing(bar)) {
+            QWidget* to = KeyboardOffBar(bar, controls_);
+            if (t == QEvent::ShortcutOverride)
+                return false;  // the key is matched and delivered where the keyboard is now
+            if (t == QEvent::KeyPress && to) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                QKeyEvent again(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+                QCoreApplication::sendEvent(to, &again);
+            }
+            return true;
+        }
+        // The bar's own handling of the event may leave it so.
+        QMetaObject::invokeMethod(this, [this, bar = QPointer<QMenuBar>(bar)] {
+            if (bar && barHoldsNothing(bar))
+                KeyboardOffBar(bar, controls_);
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+    // A control given the keyboard, the place a menu bar gives it back to.
+    void noteControl(QWidget* w)
+    {
+        if (qobject_cast<QMenuBar*>(w) || w->window()->windowType() == Qt::Popup)
+            return;
+        controls_.removeAll(w);
+        controls_.removeAll(nullptr);
+        controls_.prepend(w);
+        if (controls_.size() > 16)
+            controls_.removeLast();
+    }
+
     QList<QPointer<QWidget>> recent_;  // the windows the keyboard was given to, the last first
+    QList<QPointer<QWidget>> controls_;  // the controls the keyboard was given to, the last first
 };
 
 QWidget* lastWorkableWindow(const QWidget* besides)

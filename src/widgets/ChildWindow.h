@@ -89,6 +89,8 @@ void FocusedButtonsTakeEnter(QCoreApplication* app);
 // the keyboard, whether or not its window is the active one: to the next control of its child
 // window, else to the child window on top, else to no control (the window's menus and keys
 // still work); and a key that would reach a hidden or disabled control changes nothing there.
+// A menu bar never keeps the keyboard with nothing highlighted: it goes back to the control that
+// had it. Alt and a letter that nothing answers types nothing into a box.
 void KeyboardBackAfterEveryWindow(QCoreApplication* app);
 // The window the user is working in: the active one, else the modal one, else (while the window
 // system has not yet said which window has the keyboard, as after a question has gone) the one

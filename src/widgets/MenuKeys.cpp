@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <utility>
@@ -218,6 +220,37 @@ private:
     bool holding_ = false;           // a command of the bar is highlighted, the bar has the keys
 };
 
+// The item a bar holds the keyboard on is drawn as the one whose menu is open. The desktop's
+// own style draws a bar's item only while its menu is open: after Alt alone, or the letter of a
+// disabled menu, the keyboard was on the bar with nothing to show it.
+class HeldItemShown : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem shown = *item;
+            shown.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &shown, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* heldItemStyle()
+{
+    static const QString name = QStringLiteral("vemoHeldMenuItemStyle");
+    if (auto* style = qApp->findChild<QProxyStyle*>(name, Qt::FindDirectChildrenOnly))
+        return style;
+    auto* style = new HeldItemShown;  // on the program's own style
+    style->setObjectName(name);
+    style->setParent(qApp);
+    return style;
+}
+
 } // namespace
 
 QList<AccessKey> WindowAccessKeys(QWidget* window, QList<QWidget*>* all)
@@ -260,6 +293,7 @@ void CycleSharedMenuKeys(QMenuBar* bar)
     if (!bar || bar->findChild<QObject*>(CycleName, Qt::FindDirectChildrenOnly))
         return;
     new MenuKeyCycle(bar);
+    bar->setStyle(heldItemStyle());
 }
 
 } // namespace vemo

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace vemo {
 
-// Installs the behaviour on `bar` (once; later calls do nothing).
+// Installs the behaviour on `bar` (once; later calls do nothing), and draws the item the bar
+// holds the keyboard on as highlighted, whether its menu is open or not.
 void CycleSharedMenuKeys(QMenuBar* bar);
 
 // A control of a window and the Alt+letter that reaches it: a button's, a group box's or a tab's

@@ -4,7 +4,10 @@
 # window system puts the keyboard:
 #  - after SELECT the hidden portfolio list takes no key (a name removed or typed over unseen);
 #  - after each message of the backup window (Cancel at its question, "completed") the keyboard is
-#    back in the backup window, where Escape closes it.
+#    back in the backup window, where Escape closes it;
+#  - a main menu's letter pressed twice, then Escape, in a window that blocks the menus (the
+#    portfolio list, the entry window, a report) leaves the keyboard in that window, its own keys
+#    working (the menu bar kept it, nothing highlighted, and no key but a click got it out).
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Usage: keyboard_in_sight.sh PATH-TO-VEMO. Exit 0 passed, 1 failed, 77 not run (no X server).
 set -u
@@ -128,6 +131,35 @@ while shown 'BACKUP Portfolio Data Files'; do
   sleep 0.02
 done
 wait_active '^VEMO PORTFOLIO MANAGER' 15000 "the keyboard did not go back to the main window"
+
+# Each window below blocks the main menus while it is up; Escape (or Ctrl+X) closes it, and then
+# File, Backup opens the backup window.
+menus_back() {
+  sleep 0.3  # after a box has gone: once the program too counts the main window active
+  key alt+f b
+  wait_active '^BACKUP Portfolio Data Files$' 15000 "$1"
+  key Escape
+  wait_active '^VEMO PORTFOLIO MANAGER' 15000 "the keyboard did not go back to the main window"
+}
+# A window opened by a key: its progress box (if any) gone, the keyboard back in the main window.
+opened() { sleep 0.4; wait_active '^VEMO PORTFOLIO MANAGER' 15000 "$1 did not open"; }
+key F2
+opened "the portfolio list"
+key alt+f alt+f Escape Tab shift+Tab Escape
+menus_back "after Alt+F twice and Escape the portfolio list took no key (Escape did not close it)"
+key F5
+opened "the entry window"
+key alt+t alt+t Escape
+xdotool type --delay 30 BHP
+key Escape
+wait_active '^Data Entry$' 15000 "after Alt+T twice and Escape the entry window took no typing (no question at Escape)"
+sleep 0.3  # its Yes is a shortcut: once the program too counts the box active
+key alt+y
+menus_back "the entry window did not close at Yes"
+key alt+r b  # Reports, Bank Account Balances
+opened "the bank report"
+key alt+t alt+t Escape ctrl+x
+menus_back "after Alt+T twice and Escape Ctrl+X did not close the report"
 
 # The same keys again, then Exit: a list they changed would ask to be saved as it closes.
 stray_keys

@@ -466,3 +466,62 @@ TEST_F(EveryWindow, TabFromAnEditOpensNoCellThatTakesNoTyping)
     }
     EXPECT_GE(checked, 20);
 }
+
+// A main menu's letter pressed twice, then Esc, in a window that blocks the menus (the portfolio
+// list, an entry window, a report) left the keyboard on the menu bar with nothing highlighted:
+// Tab, typing, Esc and the window's own keys did nothing until a click. In every window, the
+// menus blocked or not, a letter twice or Alt and a letter, on the main menu bar or the
+// window's own, then Esc until the bar holds nothing, leave the keyboard in the window.
+TEST_F(EveryWindow, KeysOnAMenuBarLeaveTheKeyboardInTheWindow)
+{
+    using vemo::test::pressAsDelivered;
+    const auto onABar = [] {
+        return QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(QApplication::focusWidget());
+    };
+    QStringList checked;
+    for (const Opening& o : everyOpening(windows)) {
+        SCOPED_TRACE(o.trace());
+        QPointer<QWidget> w = open(o);
+        if (!w) {
+            close(o, nullptr);
+            continue;
+        }
+        // The first letter of a main menu the window leaves to the main menus (a dialog takes
+        // its own keys), and the first of a menu of the window's own bar (not a command of it).
+        QList<Qt::Key> letters;
+        const QList<QMenuBar*> bars = (w->isWindow() ? QList<QMenuBar*>{} : QList<QMenuBar*>{main->menuBar()})
+            + w->findChildren<QMenuBar*>();
+        for (QMenuBar* bar : bars)
+            for (QAction* top : bar->actions())
+                if (const QKeySequence k = QKeySequence::mnemonic(top->text());
+                    !k.isEmpty() && top->isVisible() && top->menu() && top->objectName() != QLatin1String("mnuHlp")) {
+                    letters << Qt::Key(k[0].key());
+                    break;
+                }
+        for (const Qt::Key letter : letters)
+            for (const bool altFirst : {false, true}) {
+                const QString keys = (altFirst ? QStringLiteral("Alt, Alt+") : QStringLiteral("Alt+%1, Alt+").arg(QChar(letter)))
+                    + QChar(letter);
+                SCOPED_TRACE(keys.toStdString());
+                QWidget* before = QApplication::focusWidget();
+                pressAsDelivered(altFirst ? Qt::Key_Alt : letter, Qt::AltModifier);
+                pressAsDelivered(letter, Qt::AltModifier);
+                for (int i = 0; i < 4 && onABar(); ++i)
+                    pressAsDelivered(Qt::Key_Escape);
+                QWidget* f = QApplication::focusWidget();
+                EXPECT_FALSE(onABar()) << "Esc never left the menu bar";
+                ASSERT_TRUE(w && w->isVisible()) << "the window closed";
+                // Back where it was (a window that had no control with the keyboard: the window).
+                EXPECT_TRUE(f == before || (!before && f && (f == windowFrame(w) || windowFrame(w)->isAncestorOf(f))))
+                    << "the keyboard is in " << nameOf(f).toStdString() << ", not back in " << nameOf(before).toStdString();
+                for (QMenuBar* bar : bars)
+                    EXPECT_EQ(bar->activeAction(), nullptr);
+            }
+        if (!letters.isEmpty())
+            checked << o.window;
+        close(o, w);
+    }
+    checked.removeDuplicates();
+    std::cout << "Menu bar keys checked in " << checked.size() << " windows: " << checked.join(", ").toStdString() << "\n";
+    EXPECT_GE(checked.size(), 20);
+}

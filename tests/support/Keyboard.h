@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 #include <utility>
 
@@ -179,6 +180,40 @@ inline bool pressMenuCommand(Qt::Key menu, Qt::Key command)
     QTest::keyClick(popup, command);
     settle();
     return true;
+}
+
+// A key as the window system hands it over: each press and release, of Alt first where it is
+// held, to the window that has the keyboard at that moment (an open menu first), so that the
+// letter of Alt+F reaches the main window once the Alt has closed a menu. Alt alone is
+// Qt::Key_Alt with Qt::AltModifier.
+inline void pressAsDelivered(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const auto at = [] {
+        QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeWindow();
+        return w ? w->windowHandle() : nullptr;
+    };
+    QString text;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(mods & Qt::ShiftModifier ? key : key + 32);
+    else if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+        text = QChar(key);
+    else if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Escape)
+        text = QChar(key == Qt::Key_Tab ? 9 : key == Qt::Key_Return ? 13 : 27);
+    const auto send = [&](bool press, int code, Qt::KeyboardModifiers m, const QString& t) {
+        if (QWindow* w = at())
+            QTest::simulateEvent(w, press, code, m, t, false);
+        settle();
+    };
+    // The Alt key's own press and release carry the state before it, as the window system's do.
+    const bool alt = key == Qt::Key_Alt || (mods & Qt::AltModifier);
+    if (alt)
+        send(true, Qt::Key_Alt, mods & ~Qt::AltModifier, {});
+    if (key != Qt::Key_Alt) {
+        send(true, key, mods, text);
+        send(false, key, mods, text);
+    }
+    if (alt)
+        send(false, Qt::Key_Alt, mods | Qt::AltModifier, {});
 }
 
 // Types the rows of `cells` key by key where the keyboard is, each cell followed by Tab, and

@@ -4,6 +4,7 @@
 #include "widgets/QtPrompter.h"
 #include "support/ShownWindow.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -297,5 +299,46 @@ TEST_F(KeyboardBack, AHiddenOrDisabledPartOfAShownWindowGivesUpTheKeyboard)
     QTest::keyClick(next, Qt::Key_X);
     EXPECT_EQ(next->text(), "");
 
+    delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
+}
+
+// Alt and a letter that no control of the window answered reached the box with the keyboard as
+// the letter: a main menu's Alt+T pressed in a dialog typed "t" into the name being typed, or
+// chose a drop-down's item beginning with it. It types and chooses nothing; the window's own Alt
+// letters and plain typing work as before.
+TEST_F(KeyboardBack, AnAltLetterNothingAnswersTypesNothingIntoABox)
+{
+    KeyboardBackAfterEveryWindow(qApp);
+    QDialog d;
+    auto* name = new QLineEdit(&d);
+    auto* number = new QSpinBox(&d);
+    number->move(0, 40);
+    auto* choice = new QComboBox(&d);
+    choice->addItems({QStringLiteral("Apple"), QStringLiteral("Tea"), QStringLiteral("57"), QStringLiteral("7")});
+    choice->move(0, 120);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &d);
+    ok->move(0, 80);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    ASSERT_TRUE(vemo::test::showActive(&d));
+    for (QWidget* box : {static_cast<QWidget*>(name), static_cast<QWidget*>(number), static_cast<QWidget*>(choice)}) {
+        box->setFocus();
+        number->selectAll();
+        settle();
+        for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_T, mods);
+            QTest::keyClick(d.windowHandle(), Qt::Key_5, mods);
+        }
+        QTest::keyClick(d.windowHandle(), Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(250);  // a button's key presses it after a moment
+        QTest::keyClick(d.windowHandle(), Qt::Key_7);
+        settle();
+    }
+    EXPECT_EQ(name->text(), "7");
+    EXPECT_EQ(number->text(), "7");
+    EXPECT_EQ(choice->currentText(), "7");  // not "Tea", nor "57"
+    EXPECT_EQ(pressed, 3);
+
+    // The watcher goes with the test: the other cases see the program without it.
     delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
 }

@@ -1,4 +1,6 @@
 #include "widgets/MenuKeys.h"
+#include "widgets/ChildWindow.h"
+#include "support/Keyboard.h"
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -6,6 +8,9 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -61,7 +66,12 @@ struct BarWindow {
         QCoreApplication::processEvents();
     }
     static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    static void typed(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { vemo::test::pressAsDelivered(k, mods); }
 };
+
+using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+constexpr Qt::KeyboardModifiers Alt = Qt::AltModifier;
+constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 } // namespace
 
 // Alt+T opened Transactions, and Alt+T again never reached Tools.
@@ -123,4 +133,72 @@ TEST(MenuKeys, ASharedLetterOfCommandsHighlightsThemInTurnAndEnterRunsOne)
     BarWindow::alt(Qt::Key_S);
     BarWindow::alt(Qt::Key_T);
     EXPECT_EQ(BarWindow::openMenu(), b.transactions);
+}
+
+// A menu's letter pressed twice while its menu was disabled (Alt+F, Alt+F), then Esc, left the
+// keyboard on the bar with nothing highlighted: Tab, typing, Esc and the window's own keys did
+// nothing until a click (Qt's bar took itself for where the keyboard came from). Whatever keys
+// go to the bar, its menus enabled or not, it holds the keyboard only while it shows an item
+// highlighted, and then the keyboard is back in the box, where typing goes.
+TEST(MenuKeys, NoKeysOnTheBarLeaveTheKeyboardWhereNothingWorks)
+{
+    KeyboardBackAfterEveryWindow(qApp);  // as the program has it
+    const struct {
+        const char* name;
+        bool menusOn;
+        Keys keys;
+    } cases[] = {
+        {"a disabled menu's letter twice, Esc", false, {{Qt::Key_F, Alt}, {Qt::Key_F, Alt}, {Qt::Key_Escape, None}}},
+        {"a letter two disabled menus share, twice, Esc", false, {{Qt::Key_T, Alt}, {Qt::Key_T, Alt}, {Qt::Key_Escape, None}}},
+        {"a disabled menu's letter twice, Tab", false, {{Qt::Key_F, Alt}, {Qt::Key_F, Alt}, {Qt::Key_Tab, None}}},
+        {"Alt, a disabled menu's letter, Esc", false, {{Qt::Key_Alt, Alt}, {Qt::Key_F, Alt}, {Qt::Key_Escape, None}}},
+        {"Alt, arrows, Esc", false, {{Qt::Key_Alt, Alt}, {Qt::Key_Right, None}, {Qt::Key_Left, None}, {Qt::Key_Down, None}, {Qt::Key_Escape, None}}},
+        {"Alt twice", false, {{Qt::Key_Alt, Alt}, {Qt::Key_Alt, Alt}}},
+        {"F10", false, {{Qt::Key_F10, None}}},
+        {"a menu's letter twice, Esc twice", true, {{Qt::Key_F, Alt}, {Qt::Key_F, Alt}, {Qt::Key_Escape, None}, {Qt::Key_Escape, None}}},
+        {"Alt, a menu's letter, Esc twice", true, {{Qt::Key_Alt, Alt}, {Qt::Key_F, Alt}, {Qt::Key_Escape, None}, {Qt::Key_Escape, None}}},
+        {"Alt, a shared letter, Esc twice", true, {{Qt::Key_Alt, Alt}, {Qt::Key_T, Alt}, {Qt::Key_Escape, None}, {Qt::Key_Escape, None}}},
+        {"Alt, Down, Right, Esc twice", true, {{Qt::Key_Alt, Alt}, {Qt::Key_Down, None}, {Qt::Key_Right, None}, {Qt::Key_Escape, None}, {Qt::Key_Escape, None}}},
+        {"Alt, Esc", true, {{Qt::Key_Alt, Alt}, {Qt::Key_Escape, None}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarWindow b;
+        for (QAction* a : b.bar->actions())
+            a->setEnabled(c.menusOn);
+        for (const auto& [key, mods] : c.keys) {
+            BarWindow::typed(key, mods);
+            // Wherever the keyboard is on the bar, the bar shows it.
+            if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()); bar && !BarWindow::openMenu())
+                EXPECT_NE(bar->activeAction(), nullptr) << "after " << QKeySequence(key | mods).toString().toStdString();
+        }
+        EXPECT_EQ(BarWindow::openMenu(), nullptr);
+        EXPECT_EQ(b.bar->activeAction(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), b.box)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        BarWindow::typed(Qt::Key_X);
+        EXPECT_EQ(b.box->text(), "x");
+        EXPECT_TRUE(b.ran.isEmpty());
+    }
+}
+
+// After Alt alone, or the letter of a disabled menu, the keyboard was on the bar with nothing
+// drawn to show it (the desktop's style draws an item only while its menu is open).
+TEST(MenuKeys, TheItemTheBarHoldsTheKeyboardOnIsDrawnHighlighted)
+{
+    BarWindow b;
+    QAction* file = b.file->menuAction();
+    const QRect at = b.bar->actionGeometry(file);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "enabled" : "disabled");
+        file->setEnabled(on);
+        const QImage plain = b.bar->grab(at).toImage();
+        BarWindow::typed(Qt::Key_Alt, Alt);
+        ASSERT_EQ(QApplication::focusWidget(), b.bar);
+        ASSERT_EQ(b.bar->activeAction(), file);
+        EXPECT_NE(b.bar->grab(at).toImage(), plain);
+        BarWindow::typed(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), b.box);
+        EXPECT_EQ(b.bar->grab(at).toImage(), plain);
+    }
 }

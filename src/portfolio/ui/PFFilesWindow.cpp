@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace vemo {
@@ -51,9 +52,10 @@ PFFiles::~PFFiles() { disconnect(focusWatch_); }
 
 void PFFiles::focusMoved(QWidget* now)
 {
-    // Another window became active: the list closes.
+    // Another window became active: the list closes. The main menu bar taking the keyboard (Alt,
+    // a menu's letter) is no other window: the list stays for the command chosen there.
     QWidget* frame = windowFrame(this);
-    if (closing_ || !now || frame->isAncestorOf(now) || now == frame || !isVisible())
+    if (closing_ || !now || frame->isAncestorOf(now) || now == frame || !isVisible() || qobject_cast<QMenuBar*>(now))
         return;
     Command1_Click();
 }
