@@ -1,4 +1,5 @@
 #include "portfolio/PendingCodeChanges.h"
+#include "portfolio/AsxCodeList.h"
 #include "portfolio/OldRecords.h"
 #include "portfolio/ParcelNumbers.h"
 #include "portfolio/PortfolioFiles.h"
@@ -663,7 +664,10 @@ FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<Pendin
             if (among(replaced, d.file))
                 addOnce(after, d);
     }
-    if (!copy.intoData && copy.whole) {
+    // What the data folder owes is owed beside the code list it was made in: a backup that takes
+    // that list (or has none to take) takes it too.
+    const bool listTaken = among(replaced, AsxCodesFile) || !files::exists(dataFile(copy.from, AsxCodesFile));
+    if (!copy.intoData && copy.whole && listTaken) {
         // The copies a backup leaves as they were (a portfolio held back with a file away) are
         // older than the data folder's files: each owes what the data folder owes any file of
         // its portfolio, after what it owed already.
@@ -700,6 +704,69 @@ FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFil
     if (FileError e = CodeChangesAfterCopy(copy, after, damaged, changed); e || !changed)
         return e;
     return StagePendingCodeChanges(copy.to, after, staged, damaged);
+}
+
+namespace {
+template <class R>
+FileError codesHeldIn(const QString& path, QSet<QString>& codes)
+{
+    std::vector<R> recs;
+    if (FileError e = RecordFile<R>(path).readAll(recs))
+        return e;
+    for (const R& r : recs)
+        codes << UpperCode(r.Code.trimmed());
+    return {};
+}
+
+QSet<QString> listedIn(const QString& folder)
+{
+    QSet<QString> out;
+    std::vector<AsxRecord> list;
+    if (!ReadAsxCodeList(folder, list))
+        for (const AsxRecord& r : list)
+            out << UpperCode(r.Code.trimmed());
+    return out;
+}
+} // namespace
+
+void AfterFileRestored(App& app, const QString& fromFolder, const QString& name)
+{
+    MakePendingCodeChanges(app, false);
+    if (!CodeChangeFile(name) || !app.prompter)
+        return;
+    const QString path = dataFile(app.settings.DataPath, name);
+    const QString ext = extensionOf(name);
+    QSet<QString> held;
+    const FileError e = ext == QLatin1String("EQY")   ? codesHeldIn<EqyRecord>(path, held)
+                        : ext == QLatin1String("DIV") ? codesHeldIn<DivRecord>(path, held)
+                        : ext == QLatin1String("OPT") ? codesHeldIn<OptRecord>(path, held)
+                                                      : codesHeldIn<OldEqtRecord>(path, held);
+    if (e)
+        return;  // what cannot be read is told by whatever reads it
+    const QSet<QString> listedThen = listedIn(fromFolder);
+    if (listedThen.isEmpty())
+        return;
+    const QSet<QString> listedNow = listedIn(app.settings.DataPath);
+    QStringList gone;
+    for (const QString& c : held)
+        if (!c.isEmpty() && listedThen.contains(c) && !listedNow.contains(c))
+            gone << c;
+    if (gone.isEmpty())
+        return;
+    std::sort(gone.begin(), gone.end());
+    const bool one = gone.size() == 1;
+    ShowListMessage(*app.prompter,
+                    MakeListMessage(QDir::toNativeSeparators(path) + (one ? QStringLiteral(" brought back holds the code ")
+                                                                          : QStringLiteral(" brought back holds the codes ")),
+                                    gone,
+                                    (one ? QStringLiteral(", which the code list no longer holds (it did beside the copy "
+                                                          "brought back): its holdings show no name, class or price.")
+                                         : QStringLiteral(", which the code list no longer holds (it did beside the copy "
+                                                          "brought back): their holdings show no name, class or price."))
+                                        + QStringLiteral("\nIf a code was changed since, make that change again with ASX "
+                                                         "Code Changed (Tools menu): it changes every file that still holds "
+                                                         "the old code.")),
+                    ChangedTitle, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 } // namespace vemo

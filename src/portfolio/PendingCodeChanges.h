@@ -139,15 +139,21 @@ struct CodeChangesCopied {
 // The destination's record as the copy leaves it: a file replaced takes the source's changes
 // (a file restored alone keeps, after them, what the data folder owed it: it is the same file
 // of an earlier time, beside the code list that changed since); a file taken out, or of a
-// portfolio a whole restore takes from the backup, loses the destination's; in a backup the
-// copies a portfolio held back keep theirs and take what the data folder owes any file of that
-// portfolio, which they are older than. `changed` false where the record stays as it is. A
+// portfolio a whole restore takes from the backup, loses the destination's; in a backup that
+// takes the code list, the copies a portfolio held back keep theirs and take what the data folder
+// owes any file of that portfolio, which they are older than. `changed` false where the record
+// stays as it is. A
 // record that cannot be read is refused, naming it; the lines of a damaged one go where its
 // files go, to be told by the data folder.
 FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<PendingCodeChange>& after,
                                QStringList& damaged, bool& changed);
 // Whether the copy changes the destination's record (or cannot tell: a record that cannot be read).
 bool CodeChangesChangedBy(const CodeChangesCopied& copy);
+// A file brought back alone into the data folder from `fromFolder` (a backup, a folder a copy set
+// aside): what it still owes made now, and the codes it then holds that the data folder's code
+// list no longer holds while the list beside it in `fromFolder` did (a code changed, or dropped,
+// since it was copied) told, with how to finish the change.
+void AfterFileRestored(App& app, const QString& fromFolder, const QString& name);
 // Stages it with the copy's files; nothing where it stays as it is.
 FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFiles& staged);
 

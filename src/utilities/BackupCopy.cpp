@@ -1489,7 +1489,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,
                         CopyFilesTitle);
     if (c.intoData)
-        MakePendingCodeChanges(app, false);  // what the file brought back still owes, made now
+        AfterFileRestored(app, fromFolder, destinationName);  // what it owes made, a code since changed told
     return true;
 }
 
