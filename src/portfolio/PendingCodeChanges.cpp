@@ -255,6 +255,8 @@ QString damagedCopyName(const QString& dataPath)
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
 {
     PendingCodeChangesMade result;
+    if (dataPath.trimmed().isEmpty())
+        return result;  // no data folder: nothing is kept of what its files owe
     // Its own reads are of the files it changes: not asked about again.
     const files::OwedChangesAside aside;
     PendingCodeChangesRecord record;
