@@ -895,6 +895,42 @@ TEST_F(CodeChangeLeftOut, TheRecordReadsBackAsWrittenAndADamagedOneIsKeptToldAnd
             EXPECT_TRUE(QFile::remove(dir.file(name)));
     }
 
+    // Set right as one change: stopped or failing at any step, all as it was or all done.
+    auto damaged = [&] {
+        lay();
+        dir.write(PendingCodeChangesFile, "DORI1.EQY,AB,ABZ\r\nDORI1.DIV,ABC,AB");
+    };
+    // The folder, the damaged record's copy under one name whatever its date.
+    auto state = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        QMap<QString, QByteArray> out;
+        const auto all = snapshot();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            out[it.key().startsWith("vemo-code-changes-damaged-") ? QStringLiteral("(kept)") : it.key()] = it.value();
+        return out;
+    };
+    auto setRight = [&] { (void)MakePendingCodeChanges(app.settings.DataPath); };
+    damaged();
+    const auto asItWas = state();
+    setRight();
+    const auto setRightWhole = state();
+    ASSERT_TRUE(setRightWhole.contains("(kept)"));
+    damaged();
+    const QStringList steps = IoSteps::recorded(setRight);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        damaged();
+        {
+            IoSteps fail(n, EIO);
+            setRight();
+        }
+        EXPECT_EQ(state(), IoSteps::changeStands(steps[n - 1]) ? setRightWhole : asItWas);
+        damaged();
+        ASSERT_TRUE(diesAt("", n, setRight));
+        const auto after = state();
+        EXPECT_TRUE(after == asItWas || after == setRightWhole);
+    }
+
     // A damaged record met by a deletion, or by a code change, before any command: set right
     // first, and told.
     for (const bool deletion : {true, false}) {
@@ -1088,8 +1124,19 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
             << e.description.toStdString();
         EXPECT_TRUE(recs.empty());
     }
-    // Readable again: the first read makes it.
+    // Readable again, the change cannot be written now (a full disk): the read is refused, naming
+    // what it owes, and nothing changes.
+    const auto owed = snapshot();
     std::vector<EqyRecord> recs;
+    {
+        IoSteps full(1);
+        const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read: the change of the code ABC to ABCX is still "
+                                                                  "to be made in it, and cannot be made now. "))
+            << e.description.toStdString();
+    }
+    EXPECT_EQ(snapshot(), owed);
+    // Then the first read makes it.
     EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs));
     EXPECT_EQ(differ(snapshot(), once), QStringList());
 }
