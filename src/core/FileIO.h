@@ -363,8 +363,8 @@ extern ReadFaultHook readFaultHook;
 // case resolved) of each file this layer is about to open for reading (every read, the copies
 // and the backup's among them), before anything of it is read. It makes what the file owes
 // first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
-// write is still owed the change, which the next read makes. Nothing is asked while the guard
-// runs, nor while an OwedChangesAside lives on this thread.
+// write is still owed the change, which the next read makes. Nothing is asked while an
+// OwedChangesAside lives on this thread (what makes the owed changes keeps one).
 using OwedChangeGuard = std::function<FileError(const QString& path)>;
 // Sets the guard (an empty one asks nothing); returns the one it replaces.
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard);

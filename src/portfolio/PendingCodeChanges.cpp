@@ -36,8 +36,7 @@ FileError damagedRecord(const QString& path, int line)
             QStringLiteral("The record of the code changes still to be made, %1, is damaged (line %2). The program "
                            "keeps it as it is beside it and goes on with its whole lines, at the next start, selection or "
                            "command of the menus, and says what it could not read.")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(line),
+                .arg(QDir::toNativeSeparators(path), QString::number(line)),
             path};
 }
 
@@ -53,7 +52,6 @@ QByteArray recordBytes(const std::vector<PendingCodeChange>& changes, const QStr
         text += (line.startsWith(CarriedMark) ? line : CarriedMark + line) + QStringLiteral("\r\n");
     return cp1252::encode(text);
 }
-
 
 // A code as a change writes it: up to six characters, no blank, comma or quote.
 bool plainCode(const QString& c)
@@ -384,9 +382,8 @@ ListMessage damagedTold(const QString& dataPath, const PendingCodeChangesMade& r
     return MakeListMessage(QStringLiteral("The record of the code changes still to be made, %1, was damaged (line %2): it is "
                                           "kept as it was in %3. Its whole lines stay and are made as before; these lines "
                                           "could not be read as a change:\n")
-                               .arg(QDir::toNativeSeparators(recordPath(dataPath)))
-                               .arg(r.firstDamaged)
-                               .arg(QDir::toNativeSeparators(r.damagedKeptAs)),
+                               .arg(QDir::toNativeSeparators(recordPath(dataPath)), QString::number(r.firstDamaged),
+                                    QDir::toNativeSeparators(r.damagedKeptAs)),
                            r.damaged,
                            QStringLiteral("\nWhere one of them names the change of a code, make that change again with "
                                           "ASX Code Changed (Tools menu): it changes every file that still holds the old code."),

@@ -292,12 +292,12 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             head = JoinListMessages(
                 head, MakeListMessage(QStringLiteral("\n"), shown,
                                       (one ? QStringLiteral(" is not there now (neither the file nor a link to it), and an "
-                                                            "earlier change is still to be made in it: the program makes both ")
+                                                            "earlier change is still to be made in it: the program makes that ")
                                            : QStringLiteral(" are not there now (neither the files nor links to them), and "
                                                             "earlier changes are still to be made in them: the program makes "
-                                                            "them "))
-                                          + QStringLiteral("once a file stands there again, at the first start, selection or "
-                                                           "command that finds it.")));
+                                                            "those "))
+                                          + QStringLiteral("and this one once a file stands there again, at the first start, "
+                                                           "selection or command that finds it.")));
         }
     }
     const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() && r.missing.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
