@@ -2,6 +2,7 @@
 // then the main window with the portfolio list.
 #include "core/WindowNames.h"
 #include "core/App.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "shell/LogoWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramWindows.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     vemo::App app;
     vemo::QtPrompter prompter;
     app.prompter = &prompter;
+    // No read of a portfolio file that still owes a code change finds it before it is made.
+    vemo::PendingCodeChangeGuard owedChanges(app);
 
     vemo::ProgramWindows windows;
     vemo::WindowRegistry& registry = windows.registry;

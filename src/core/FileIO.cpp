@@ -38,6 +38,29 @@ FaultHook faultHook = nullptr;
 ReadFaultHook readFaultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
 
+namespace {
+OwedChangeGuard& owedGuard()
+{
+    static OwedChangeGuard guard;
+    return guard;
+}
+// Reads within an OwedChangesAside (what makes the owed changes) are not asked about.
+thread_local int owedAside = 0;
+} // namespace
+
+OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard) { return std::exchange(owedGuard(), std::move(guard)); }
+
+FileError owedChangeCheck(const QString& path)
+{
+    const OwedChangeGuard& guard = owedGuard();
+    if (!guard || owedAside > 0 || path.isEmpty())
+        return {};
+    return guard(path);
+}
+
+OwedChangesAside::OwedChangesAside() { ++owedAside; }
+OwedChangesAside::~OwedChangesAside() { --owedAside; }
+
 QString resolve(const QString& path)
 {
     if (path.isEmpty() || detail::standing(path))
@@ -244,7 +267,17 @@ FileError openFailure(const QString& path, OpenedAs how, int err, const QString&
 }
 } // namespace
 
-OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
+namespace {
+// A refusal of the guard as the open's failure: its words, and no errno of the system's.
+OpenedAs refusedOpen(const FileError& refusal, QString& why, int* errnum)
+{
+    why = refusal.description;
+    if (errnum)
+        *errnum = 0;
+    return OpenedAs::Failed;
+}
+
+OpenedAs openRegularAsked(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
 {
     int ignored = 0;
     int& failure = errnum ? *errnum : ignored;
@@ -266,12 +299,22 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, b
     }
     return OpenedAs::File;
 }
+} // namespace
+
+OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
+{
+    if (const FileError refused = owedChangeCheck(path))
+        return refusedOpen(refused, why, errnum);
+    return openRegularAsked(path, f, why, errnum, unbuffered);
+}
 
 FileError openForReading(const QString& path, QFile& f, bool unbuffered)
 {
+    if (FileError refused = owedChangeCheck(path))
+        return refused;
     QString why;
     int err = 0;
-    const OpenedAs how = openRegular(path, f, why, &err, unbuffered);
+    const OpenedAs how = openRegularAsked(path, f, why, &err, unbuffered);
     return how == OpenedAs::File ? FileError{} : openFailure(path, how, err, why);
 }
 
@@ -328,10 +371,23 @@ std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err)
 
 // ---- the checked read
 
-OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum) { return openAs(path, why, errnum, true, true); }
+OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum)
+{
+    if (const FileError refused = owedChangeCheck(path)) {
+        close();
+        path_ = path;
+        return refusedOpen(refused, why, errnum);
+    }
+    return openAs(path, why, errnum, true, true);
+}
 
 FileError ReadFile::openLooked(const QString& path, bool followLink)
 {
+    if (FileError refused = owedChangeCheck(path)) {
+        close();
+        path_ = path;
+        return refused;
+    }
     QString why;
     int err = 0;
     const OpenedAs how = openAs(path, why, &err, false, followLink);
@@ -359,9 +415,14 @@ OpenedAs ReadFile::openAs(const QString& path, QString& why, int* errnum, bool l
 
 FileError ReadFile::open(const QString& path)
 {
+    if (FileError refused = owedChangeCheck(path)) {
+        close();
+        path_ = path;
+        return refused;
+    }
     QString why;
     int err = 0;
-    const OpenedAs how = open(path, why, &err);
+    const OpenedAs how = openAs(path, why, &err, true, true);
     return how == OpenedAs::File ? FileError{} : openFailure(path, how, err, why);
 }
 

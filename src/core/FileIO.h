@@ -245,8 +245,10 @@ public:
     // What a command that changes files asks of the writers while it gathers: with RefuseWrites,
     // from the first file this (or one inside it) notes, every writer of this layer refuses
     // (LeftOut, naming what was left out) and changes nothing, so that nothing is written from
-    // reads that took such a file for empty or missing.
-    enum Mode { Gather, RefuseWrites };
+    // reads that took such a file for empty or missing. RefuseOwnWrites does the same from what
+    // this (or one inside it) notes alone: a change made in the midst of another command, from
+    // reads of its own, whatever that command's reads left out.
+    enum Mode { Gather, RefuseWrites, RefuseOwnWrites };
     explicit AwayReads(Mode mode = Gather);
     ~AwayReads();
     AwayReads(const AwayReads&) = delete;
@@ -355,6 +357,28 @@ extern FaultHook faultHook;
 // the system fails a file that may not be read, or one on a failing disk.
 using ReadFaultHook = int (*)(const QString& path);
 extern ReadFaultHook readFaultHook;
+
+// A seam for the layer that keeps what a data folder's files still owe (a code change that could
+// not reach a file at the time), set by the program while it runs: asked with the path (letter
+// case resolved) of each file this layer is about to open for reading (every read, the copies
+// and the backup's among them), before anything of it is read. It makes what the file owes
+// first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
+// write is still owed the change, which the next read makes. Nothing is asked while an
+// OwedChangesAside lives on this thread (what makes the owed changes keeps one).
+using OwedChangeGuard = std::function<FileError(const QString& path)>;
+// Sets the guard (an empty one asks nothing); returns the one it replaces.
+OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard);
+// The guard's answer for `path`: none where no guard is set or it is not to be asked now.
+FileError owedChangeCheck(const QString& path);
+// While one lives on this thread the guard is not asked: the reads of what makes the owed
+// changes itself, and of the commands that keep the record of them.
+class OwedChangesAside {
+public:
+    OwedChangesAside();
+    ~OwedChangesAside();
+    OwedChangesAside(const OwedChangesAside&) = delete;
+    OwedChangesAside& operator=(const OwedChangesAside&) = delete;
+};
 
 // A test seam: when set and it returns true, it gives the inode of `folder` and the id of its
 // file system in place of the system's, which a data folder's mark is made of (two folders at

@@ -210,8 +210,10 @@ FileError AwayReads::writeRefusal()
         for (const LinkAway& l : r->noted_)
             if (std::none_of(left.begin(), left.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
                 left.push_back(l);
-        if (r->mode_ == RefuseWrites && !left.empty())
+        if (r->mode_ != Gather && !left.empty())
             return LeftOutError(left);
+        if (r->mode_ == RefuseOwnWrites)
+            break;
     }
     return {};
 }

@@ -1,18 +1,25 @@
 #include "portfolio/PendingCodeChanges.h"
+#include "portfolio/AsxCodeList.h"
 #include "portfolio/OldRecords.h"
 #include "portfolio/ParcelNumbers.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
+#include "portfolio/VersionCheck.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/LinksAwayQuestion.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <sys/stat.h>
 #include <type_traits>
 
 namespace vemo {
@@ -26,7 +33,24 @@ QString recordPath(const QString& dataPath) { return dataFile(dataPath, PendingC
 FileError damagedRecord(const QString& path, int line)
 {
     return {FileErr::BadFileFormat,
-            QStringLiteral("The record of the code changes still to be made, %1, is damaged (line %2).").arg(path).arg(line), path};
+            QStringLiteral("The record of the code changes still to be made, %1, is damaged (line %2). The program "
+                           "keeps it as it is beside it and goes on with its whole lines, at the next start, selection or "
+                           "command of the menus, and says what it could not read.")
+                .arg(QDir::toNativeSeparators(path), QString::number(line)),
+            path};
+}
+
+// A line a copy carries from a damaged record: never read as a change, told where it arrives.
+const QString CarriedMark = QStringLiteral("(damaged) ");
+
+QByteArray recordBytes(const std::vector<PendingCodeChange>& changes, const QStringList& damaged)
+{
+    QString text;
+    for (const PendingCodeChange& c : changes)
+        text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to + QStringLiteral("\r\n");
+    for (const QString& line : damaged)
+        text += (line.startsWith(CarriedMark) ? line : CarriedMark + line) + QStringLiteral("\r\n");
+    return cp1252::encode(text);
 }
 
 // A code as a change writes it: up to six characters, no blank, comma or quote.
@@ -163,51 +187,103 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
     return planIn<OptRecord>(path, SortKind::Options, swaps, bytes, resolved);
 }
 
-FileError ReadPendingCodeChanges(const QString& dataPath, std::vector<PendingCodeChange>& out)
+FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChangesRecord& out)
 {
-    out.clear();
-    const QString path = recordPath(dataPath);
+    out = {};
+    const QString path = recordPath(folder);
     FileError err;
-    const std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);
+    const std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);  // the program's own name, as written
     if (err || !bytes)
         return err;
-    const QStringList lines = QString::fromLatin1(*bytes).split(QStringLiteral("\r\n"));
+    out.there = true;
+    out.bytes = *bytes;
+    // In the code page of the files whose codes it names: a code of theirs reads back as it is.
+    const QStringList lines = cp1252::decode(*bytes).split(QStringLiteral("\r\n"));
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].isEmpty() && i == lines.size() - 1)
+        const bool last = i == lines.size() - 1;
+        if (last && lines[i].isEmpty())
             break;  // the last line's end
+        // Without its line end the last line is cut short: "ABCX" cut to "AB" would still read as
+        // a code, and make a change nobody made.
         const QStringList f = lines[i].split(QLatin1Char(','));
-        if (f.size() != 3 || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2]) || f[1] == f[2]) {
-            out.clear();
-            return damagedRecord(path, i + 1);
+        if (last || f.size() != 3 || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2]) || f[1] == f[2]) {
+            if (out.damaged.isEmpty())
+                out.firstDamaged = i + 1;
+            out.damaged << lines[i];
+            continue;
         }
-        out.push_back({f[0], {f[1], f[2]}});
+        out.changes.push_back({f[0], {f[1], f[2]}});
     }
     return {};
 }
 
+FileError ReadPendingCodeChanges(const QString& dataPath, std::vector<PendingCodeChange>& out)
+{
+    out.clear();
+    PendingCodeChangesRecord record;
+    if (FileError e = ReadPendingCodeChangesRecord(dataPath, record))
+        return e;
+    if (!record.damaged.isEmpty())
+        return damagedRecord(recordPath(dataPath), record.firstDamaged);
+    out = std::move(record.changes);
+    return {};
+}
+
 FileError StagePendingCodeChanges(const QString& dataPath, const std::vector<PendingCodeChange>& changes,
-                                  files::StagedFiles& staged)
+                                  files::StagedFiles& staged, const QStringList& damaged)
 {
     const QString path = recordPath(dataPath);
-    if (changes.empty())
+    if (changes.empty() && damaged.isEmpty())
         return staged.stageRemoval(path);
-    QByteArray bytes;
-    for (const PendingCodeChange& c : changes)
-        bytes += (c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to + QStringLiteral("\r\n")).toLatin1();
-    return staged.stage(path, bytes);
+    return staged.stage(path, recordBytes(changes, damaged));
 }
+
+namespace {
+// A name for the damaged record's copy that nothing in the data folder holds yet.
+QString damagedCopyName(const QString& dataPath)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = DamagedCodeChangesPrefix + stamp + QStringLiteral(".txt");
+    for (int n = 2; files::exists(dataFile(dataPath, name)); ++n)
+        name = DamagedCodeChangesPrefix + stamp + QStringLiteral("-%1.txt").arg(n);
+    return name;
+}
+} // namespace
 
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
 {
     PendingCodeChangesMade result;
-    std::vector<PendingCodeChange> pending;
-    if ((result.error = ReadPendingCodeChanges(dataPath, pending)) || pending.empty())
+    if (dataPath.trimmed().isEmpty())
+        return result;  // no data folder: nothing is kept of what its files owe
+    // Its own reads are of the files it changes: not asked about again.
+    const files::OwedChangesAside aside;
+    PendingCodeChangesRecord record;
+    if ((result.error = ReadPendingCodeChangesRecord(dataPath, record)))
+        return result;
+    const std::vector<PendingCodeChange>& pending = record.changes;
+    if (pending.empty() && record.damaged.isEmpty())
         return result;
     files::FolderIndex dataFolder(dataPath);
-    // Nothing is written from a read that took a file left out for one without the code.
-    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    // Nothing is written from a read that took a file left out for one without the code; what
+    // the reads of a command it is made in the midst of left out is that command's.
+    files::AwayReads reads(files::AwayReads::RefuseOwnWrites);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the code changes still to be made"));
+    auto failed = [&result](const FileError& e) {
+        result = {};
+        result.error = e;
+        return result;
+    };
+    // A damaged record is kept as it was, under a name of its own beside it, and its whole lines
+    // go on: a line that is no change blocks neither the others nor any later change.
+    if (!record.damaged.isEmpty()) {
+        const QString kept = dataFile(dataPath, damagedCopyName(dataPath));
+        if (FileError e = staged.stage(kept, record.bytes, files::AtLink::Replace))
+            return failed(e);
+        result.damagedKeptAs = kept;
+        result.damaged = record.damaged;
+        result.firstDamaged = record.firstDamaged;
+    }
     std::vector<PendingCodeChange> kept;
     QStringList done;  // the files taken, by their name in capitals
     for (const PendingCodeChange& first : pending) {
@@ -232,19 +308,23 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 result.stillAway.push_back({c, away.front()});
             continue;
         }
+        // A file that cannot be read keeps its changes; every other file still gets its own.
         if (e) {
-            result.error = e;
-            result.stillAway.clear();
-            return result;
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            for (const PendingCodeChange& c : ofFile)
+                result.unread.push_back({c, e});
+            continue;
         }
-        if (resolved.isEmpty())
-            continue;  // no file there: nothing to change, as for a change made at once
+        // Not there (the user's link to it taken away): still owed, made once a file stands at
+        // its name again. Only its portfolio's deletion takes it.
+        if (resolved.isEmpty()) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            result.missing.insert(result.missing.end(), ofFile.begin(), ofFile.end());
+            continue;
+        }
         if (bytes)
-            if (FileError s = staged.stage(resolved, *bytes)) {
-                result.error = s;
-                result.stillAway.clear();
-                return result;
-            }
+            if (FileError s = staged.stage(resolved, *bytes))
+                return failed(s);
         result.made.insert(result.made.end(), ofFile.begin(), ofFile.end());
     }
     // The record keeps the changes still to be made in the order they were made.
@@ -252,13 +332,10 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
     for (const PendingCodeChange& c : pending)
         if (std::find(kept.begin(), kept.end(), c) != kept.end())
             left.push_back(c);
-    if (left.size() == pending.size())
+    if (left.size() == pending.size() && record.damaged.isEmpty())
         return result;  // nothing to make yet
-    if (FileError e = StagePendingCodeChanges(dataPath, left, staged); e || (e = staged.commit())) {
-        result.error = e;
-        result.made.clear();
-        result.stillAway.clear();
-    }
+    if (FileError e = StagePendingCodeChanges(dataPath, left, staged); e || (e = staged.commit()))
+        return failed(e);
     return result;
 }
 
@@ -271,27 +348,105 @@ ListMessage CodeChangeStillToBeMade(const QString& lead, const std::vector<files
                               + (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" there."));
 }
 
-void MakePendingCodeChanges(App& app, bool remind, int portfolio)
+namespace {
+// Each change in the order made, with the files it was made in (or is still to be made in).
+std::vector<std::pair<CodeSwap, QStringList>> byChange(const std::vector<PendingCodeChange>& changes)
 {
-    const PendingCodeChangesMade r = MakePendingCodeChanges(app.settings.DataPath);
-    if (!app.prompter)
+    std::vector<std::pair<CodeSwap, QStringList>> out;
+    for (const PendingCodeChange& c : changes) {
+        auto it = std::find_if(out.begin(), out.end(), [&c](const auto& p) { return p.first == c.codes; });
+        if (it == out.end())
+            it = out.insert(out.end(), {c.codes, {}});
+        it->second << c.file;
+    }
+    return out;
+}
+
+QString stillLead(const CodeSwap& codes)
+{
+    return QStringLiteral("The change of the code %1 to %2 is still to be made").arg(codes.from, codes.to);
+}
+
+void joinTold(ListMessage& told, const ListMessage& m)
+{
+    if (m.text.isEmpty())
         return;
+    if (!told.text.isEmpty())
+        told.text += QStringLiteral("\n\n");
+    told = JoinListMessages(told, m);
+}
+
+// What a damaged record held that is no change, and how to go on.
+ListMessage damagedTold(const QString& dataPath, const PendingCodeChangesMade& r)
+{
+    return MakeListMessage(QStringLiteral("The record of the code changes still to be made, %1, was damaged (line %2): it is "
+                                          "kept as it was in %3. Its whole lines stay and are made as before; these lines "
+                                          "could not be read as a change:\n")
+                               .arg(QDir::toNativeSeparators(recordPath(dataPath)), QString::number(r.firstDamaged),
+                                    QDir::toNativeSeparators(r.damagedKeptAs)),
+                           r.damaged,
+                           QStringLiteral("\nWhere one of them names the change of a code, make that change again with "
+                                          "ASX Code Changed (Tools menu): it changes every file that still holds the old code."),
+                           ListLayout::Lines);
+}
+
+// The changes still to be made in files that are not there now.
+ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeChange>& missing)
+{
+    ListMessage told;
+    for (const auto& [codes, names] : byChange(missing)) {
+        QStringList paths;
+        for (const QString& n : names)
+            paths << QDir::toNativeSeparators(dataFile(dataPath, n));
+        const bool one = paths.size() == 1;
+        joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
+                                       (one ? QStringLiteral(", which is not there now (neither the file nor a link to it).")
+                                            : QStringLiteral(", which are not there now (neither the files nor links to them)."))
+                                           + QStringLiteral("\nThe program makes it once a file stands there again (the link to "
+                                                            "it put back, or the file brought back with Restore Data From "
+                                                            "Backup), at the first start, selection or command that finds it.")));
+    }
+    return told;
+}
+
+// The changes still to be made in files that cannot be read now, each with why.
+ListMessage unreadTold(const QString& dataPath, const std::vector<std::pair<PendingCodeChange, FileError>>& unread)
+{
+    ListMessage told;
+    QStringList done;
+    for (const auto& [c, e] : unread) {
+        if (done.contains(c.file.toUpper()))
+            continue;
+        done << c.file.toUpper();
+        std::vector<PendingCodeChange> ofFile;
+        for (const auto& [o, oe] : unread)
+            if (o.file.toUpper() == c.file.toUpper())
+                ofFile.push_back(o);
+        QStringList changes;
+        for (const PendingCodeChange& o : ofFile)
+            changes << QStringLiteral("%1 to %2").arg(o.codes.from, o.codes.to);
+        joinTold(told, {QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be read now: %3\nThe "
+                                       "program makes it at the first start, selection or command that can read it; nothing is "
+                                       "read from the file till then.")
+                            .arg(changes.join(QStringLiteral(", then ")),
+                                 QDir::toNativeSeparators(dataFile(dataPath, c.file)), e.description),
+                        {}});
+    }
+    return told;
+}
+} // namespace
+
+PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfolio, bool tellUnread)
+{
+    const QString dataPath = app.settings.DataPath;
+    const PendingCodeChangesMade r = MakePendingCodeChanges(dataPath);
+    if (!app.prompter)
+        return r;
     if (r.error) {
         if (remind)
             ShowNothingChanged(*app.prompter, r.error);
-        return;
+        return r;
     }
-    // Each change in the order made, with the files it was made in (or is still to be made in).
-    auto byChange = [](const std::vector<PendingCodeChange>& changes) {
-        std::vector<std::pair<CodeSwap, QStringList>> out;
-        for (const PendingCodeChange& c : changes) {
-            auto it = std::find_if(out.begin(), out.end(), [&c](const auto& p) { return p.first == c.codes; });
-            if (it == out.end())
-                it = out.insert(out.end(), {c.codes, {}});
-            it->second << c.file;
-        }
-        return out;
-    };
     ListMessage told;
     if (!r.made.empty()) {
         const auto made = byChange(r.made);
@@ -307,35 +462,310 @@ void MakePendingCodeChanges(App& app, bool remind, int portfolio)
                                                     "read again.\n"),
                                      lines, QString(), ListLayout::Lines);
     }
-    bool reminded = false;
+    bool warn = !r.damaged.isEmpty();
+    if (warn)
+        joinTold(told, damagedTold(dataPath, r));
+    // A selection tells of its portfolio's files; what this run has told of a file still to be
+    // changed is not told again but at a start.
+    auto toTell = [portfolio](const PendingCodeChange& c) { return portfolio == 0 || c.portfolio() == portfolio; };
+    if (remind && portfolio == 0)
+        app.codeChangesTold.clear();
+    auto fresh = [&app](const PendingCodeChange& c) { return !app.codeChangesTold.contains(c.file.toUpper()); };
+    auto noteTold = [&app](const PendingCodeChange& c) {
+        if (!app.codeChangesTold.contains(c.file.toUpper()))
+            app.codeChangesTold << c.file.toUpper();
+    };
     if (remind) {
         std::vector<PendingCodeChange> still;
         std::vector<files::LinkAway> links;
-        if (portfolio == 0)
-            app.codeChangesTold.clear();
         for (const auto& [c, link] : r.stillAway)
-            if (portfolio == 0 || (c.portfolio() == portfolio && !app.codeChangesTold.contains(c.file.toUpper()))) {
+            if (toTell(c) && fresh(c)) {
                 still.push_back(c);
                 links.push_back(link);
             }
-        for (const PendingCodeChange& c : still)
-            if (!app.codeChangesTold.contains(c.file.toUpper()))
-                app.codeChangesTold << c.file.toUpper();
+        std::vector<PendingCodeChange> missing;
+        for (const PendingCodeChange& c : r.missing)
+            if (toTell(c) && fresh(c))
+                missing.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;
             for (size_t i = 0; i < still.size(); ++i)
                 if (still[i].codes == codes)
                     of.push_back(links[i]);
-            reminded = true;
-            const ListMessage m = CodeChangeStillToBeMade(
-                QStringLiteral("The change of the code %1 to %2 is still to be made: ").arg(codes.from, codes.to), of);
-            if (!told.text.isEmpty())
-                told.text += QStringLiteral("\n\n");
-            told = JoinListMessages(told, m);
+            warn = true;
+            joinTold(told, CodeChangeStillToBeMade(stillLead(codes) + QStringLiteral(": "), of));
         }
+        if (!missing.empty()) {
+            warn = true;
+            joinTold(told, missingTold(dataPath, missing));
+        }
+        for (const PendingCodeChange& c : still)
+            noteTold(c);
+        for (const PendingCodeChange& c : missing)
+            noteTold(c);
+    }
+    if (remind || tellUnread) {
+        std::vector<std::pair<PendingCodeChange, FileError>> unread;
+        for (const auto& [c, e] : r.unread)
+            if (toTell(c) && fresh(c))
+                unread.push_back({c, e});
+        if (!unread.empty()) {
+            warn = true;
+            joinTold(told, unreadTold(dataPath, unread));
+        }
+        for (const auto& [c, e] : unread)
+            noteTold(c);
     }
     if (!told.text.isEmpty())
-        ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, reminded ? MsgIcon::Exclamation : MsgIcon::None);
+        ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, warn ? MsgIcon::Exclamation : MsgIcon::None);
+    return r;
+}
+
+namespace {
+// Whether the record stands in `folder`: one look, where nothing is owed the only one.
+bool recordStandsIn(const QString& folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(recordPath(folder)).constData(), &st) == 0;
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString changesText(const std::vector<PendingCodeChange>& changes)
+{
+    QStringList out;
+    for (const PendingCodeChange& c : changes)
+        out << QStringLiteral("%1 to %2").arg(c.codes.from, c.codes.to);
+    return out.join(QStringLiteral(", then "));
+}
+
+std::vector<PendingCodeChange> ofFile(const std::vector<PendingCodeChange>& changes, const QString& name)
+{
+    std::vector<PendingCodeChange> out;
+    for (const PendingCodeChange& c : changes)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0)
+            out.push_back(c);
+    return out;
+}
+
+FileError guardRead(App& app, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!CodeChangeFile(name))
+        return {};
+    const QString folder = info.absolutePath();
+    if (!recordStandsIn(folder))
+        return {};
+    // Only the data folder's files: a backup's copies carry what they owe to where they go.
+    const QString dataPath = app.settings.DataPath.trimmed();
+    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
+        return {};
+    const QString shown = QDir::toNativeSeparators(path);
+    PendingCodeChangesRecord record;
+    if (FileError e = ReadPendingCodeChangesRecord(folder, record))
+        return FileError(e.number,
+                         QStringLiteral("%1 is not read: whether a code change is still to be made in it cannot be told, as "
+                                        "the record of them cannot be read. %2")
+                             .arg(shown, e.description),
+                         path);
+    const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
+    if (owed.empty() && record.damaged.isEmpty())
+        return {};
+    const PendingCodeChangesMade r = MakePendingCodeChanges(app, false, 0, false);
+    if (r.error)
+        return FileError(r.error.number,
+                         QStringLiteral("%1 is not read: the change of the code %2 is still to be made in it, and cannot be "
+                                        "made now. %3")
+                             .arg(shown, changesText(owed), r.error.description),
+                         path);
+    for (const auto& [c, e] : r.unread)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0)
+            return FileError(e.number,
+                             QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be read: %3")
+                                 .arg(changesText(owed), shown, e.description),
+                             path);
+    // Made now; or away, or not there, which the read itself finds and tells.
+    return {};
+}
+} // namespace
+
+PendingCodeChangeGuard::PendingCodeChangeGuard(App& app)
+    : previous_(files::setOwedChangeGuard([&app](const QString& path) { return guardRead(app, path); }))
+{
+}
+
+PendingCodeChangeGuard::~PendingCodeChangeGuard() { files::setOwedChangeGuard(std::move(previous_)); }
+
+namespace {
+void addOnce(std::vector<PendingCodeChange>& to, const PendingCodeChange& c)
+{
+    if (std::none_of(to.begin(), to.end(), [&c](const PendingCodeChange& o) {
+            return o.codes == c.codes && o.file.compare(c.file, Qt::CaseInsensitive) == 0;
+        }))
+        to.push_back(c);
+}
+
+void addDamagedOnce(QStringList& to, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const QString plain = line.startsWith(CarriedMark) ? line.mid(CarriedMark.size()) : line;
+        if (!to.contains(plain) && !to.contains(CarriedMark + plain))
+            to << line;
+    }
+}
+} // namespace
+
+FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<PendingCodeChange>& after,
+                               QStringList& damaged, bool& changed)
+{
+    after.clear();
+    damaged.clear();
+    changed = false;
+    PendingCodeChangesRecord from, to;
+    if (FileError e = ReadPendingCodeChangesRecord(copy.from, from))
+        return e;
+    if (FileError e = ReadPendingCodeChangesRecord(copy.to, to))
+        return e;
+    if (from.changes.empty() && from.damaged.isEmpty() && to.changes.empty() && to.damaged.isEmpty())
+        return {};
+    auto namesOf = [](const QStringList& paths) {
+        QStringList out;
+        for (const QString& p : paths)
+            out << QFileInfo(p).fileName();
+        return out;
+    };
+    auto among = [](const QStringList& names, const QString& file) { return names.contains(file, Qt::CaseInsensitive); };
+    const QStringList replaced = namesOf(copy.replaced);
+    const QStringList gone = replaced + namesOf(copy.removed);
+    // A whole restore takes each portfolio it copies or takes files of as the backup holds it.
+    QSet<int> taken;
+    if (copy.intoData && copy.whole)
+        for (const QString& n : gone)
+            if (const int p = PortfolioOfFile(n); p > 0)
+                taken << p;
+    for (const PendingCodeChange& d : to.changes)
+        if (!among(gone, d.file) && !taken.contains(d.portfolio()))
+            after.push_back(d);
+    for (const PendingCodeChange& s : from.changes)
+        if (among(replaced, s.file) || taken.contains(s.portfolio()))
+            addOnce(after, s);
+    if (copy.intoData && !copy.whole) {
+        // The file restored alone is the data folder's file of an earlier time: what the data
+        // folder owed it, made since beside a code list that stays, it owes still.
+        for (const PendingCodeChange& d : to.changes)
+            if (among(replaced, d.file))
+                addOnce(after, d);
+    }
+    // What the data folder owes is owed beside the code list it was made in: a backup that takes
+    // that list (or has none to take) takes it too.
+    const bool listTaken = among(replaced, AsxCodesFile) || !files::exists(dataFile(copy.from, AsxCodesFile));
+    if (!copy.intoData && copy.whole && listTaken) {
+        // The copies a backup leaves as they were (a portfolio held back with a file away) are
+        // older than the data folder's files: each owes what the data folder owes any file of
+        // its portfolio, after what it owed already.
+        for (const PendingCodeChange& s : from.changes) {
+            if (among(replaced, s.file))
+                continue;
+            addOnce(after, s);
+            const PortfolioFileNames f = PortfolioFiles(s.portfolio(), false);
+            for (const QString& name : {f.eqy, f.div, f.opt, EqtFileFor(f.eqy)})
+                if (!among(gone, name) && files::exists(dataFile(copy.to, name)))
+                    addOnce(after, {name, s.codes});
+        }
+    }
+    addDamagedOnce(damaged, to.damaged);
+    addDamagedOnce(damaged, from.damaged);
+    const QByteArray bytes = after.empty() && damaged.isEmpty() ? QByteArray() : recordBytes(after, damaged);
+    changed = to.there ? bytes.isEmpty() || bytes != to.bytes : !bytes.isEmpty();
+    return {};
+}
+
+bool CodeChangesChangedBy(const CodeChangesCopied& copy)
+{
+    std::vector<PendingCodeChange> after;
+    QStringList damaged;
+    bool changed = false;
+    return CodeChangesAfterCopy(copy, after, damaged, changed) || changed;
+}
+
+FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFiles& staged)
+{
+    std::vector<PendingCodeChange> after;
+    QStringList damaged;
+    bool changed = false;
+    if (FileError e = CodeChangesAfterCopy(copy, after, damaged, changed); e || !changed)
+        return e;
+    return StagePendingCodeChanges(copy.to, after, staged, damaged);
+}
+
+namespace {
+template <class R>
+FileError codesHeldIn(const QString& path, QSet<QString>& codes)
+{
+    std::vector<R> recs;
+    if (FileError e = RecordFile<R>(path).readAll(recs))
+        return e;
+    for (const R& r : recs)
+        codes << UpperCode(r.Code.trimmed());
+    return {};
+}
+
+QSet<QString> listedIn(const QString& folder)
+{
+    QSet<QString> out;
+    std::vector<AsxRecord> list;
+    if (!ReadAsxCodeList(folder, list))
+        for (const AsxRecord& r : list)
+            out << UpperCode(r.Code.trimmed());
+    return out;
+}
+} // namespace
+
+void AfterFileRestored(App& app, const QString& fromFolder, const QString& name)
+{
+    MakePendingCodeChanges(app, false);
+    if (!CodeChangeFile(name) || !app.prompter)
+        return;
+    const QString path = dataFile(app.settings.DataPath, name);
+    const QString ext = extensionOf(name);
+    QSet<QString> held;
+    const FileError e = ext == QLatin1String("EQY")   ? codesHeldIn<EqyRecord>(path, held)
+                        : ext == QLatin1String("DIV") ? codesHeldIn<DivRecord>(path, held)
+                        : ext == QLatin1String("OPT") ? codesHeldIn<OptRecord>(path, held)
+                                                      : codesHeldIn<OldEqtRecord>(path, held);
+    if (e)
+        return;  // what cannot be read is told by whatever reads it
+    const QSet<QString> listedThen = listedIn(fromFolder);
+    if (listedThen.isEmpty())
+        return;
+    const QSet<QString> listedNow = listedIn(app.settings.DataPath);
+    QStringList gone;
+    for (const QString& c : held)
+        if (!c.isEmpty() && listedThen.contains(c) && !listedNow.contains(c))
+            gone << c;
+    if (gone.isEmpty())
+        return;
+    std::sort(gone.begin(), gone.end());
+    const bool one = gone.size() == 1;
+    ShowListMessage(*app.prompter,
+                    MakeListMessage(QDir::toNativeSeparators(path) + (one ? QStringLiteral(" brought back holds the code ")
+                                                                          : QStringLiteral(" brought back holds the codes ")),
+                                    gone,
+                                    (one ? QStringLiteral(", which the code list no longer holds (it did beside the copy "
+                                                          "brought back): its holdings show no name, class or price.")
+                                         : QStringLiteral(", which the code list no longer holds (it did beside the copy "
+                                                          "brought back): their holdings show no name, class or price."))
+                                        + QStringLiteral("\nIf a code was changed since, make that change again with ASX "
+                                                         "Code Changed (Tools menu): it changes every file that still holds "
+                                                         "the old code.")),
+                    ChangedTitle, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 } // namespace vemo

@@ -22,8 +22,13 @@ class StagedFiles;
 }
 
 // The record: the program's own, hidden in the data folder beside the commit journal, a line
-// "DORI1.DIV,WBC,WBCX" for each change still to be made in a file, in the order of the changes.
+// "DORI1.DIV,WBC,WBCX" for each change still to be made in a file, in the order of the changes,
+// each ended by a carriage return and line feed, in the code page of the record files. A backup
+// keeps one beside its copies for what they still owe.
 inline const QString PendingCodeChangesFile = QStringLiteral(".vemo-code-changes");
+// What the record as it was is kept as, beside it, when it was found damaged: this, then the
+// date and time, then ".txt".
+inline const QString DamagedCodeChangesPrefix = QStringLiteral("vemo-code-changes-damaged-");
 
 // One code taking the place of another.
 struct CodeSwap {
@@ -38,12 +43,26 @@ struct PendingCodeChange {
     int portfolio() const;  // the number in the file's name
 };
 
+// The record of `folder` as it stands: its whole lines as changes, in order, and each line that
+// cannot be read as one (of another form, or cut short: a last line without its line end), as it
+// stands. Nothing where there is no record; a record that cannot be read is refused, naming it.
+struct PendingCodeChangesRecord {
+    std::vector<PendingCodeChange> changes;
+    QStringList damaged;     // the lines that are no change, as they stand
+    int firstDamaged = 0;    // the number of the first of them, from 1
+    QByteArray bytes;        // the record as read
+    bool there = false;
+};
+FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChangesRecord& out);
+
 // The record's changes, in order; none where there is no record. A record that cannot be read, or
-// holds a line of another form, is refused naming it.
+// holds a line that is no change, is refused naming it, and how the program goes on from it.
 FileError ReadPendingCodeChanges(const QString& dataPath, std::vector<PendingCodeChange>& out);
 // Stages the record holding `changes` (its removal when there are none) with the rest of a change.
+// `damaged` lines (of a record found damaged, which a copy carries to where it is told) follow
+// them in a form no reader takes for a change.
 FileError StagePendingCodeChanges(const QString& dataPath, const std::vector<PendingCodeChange>& changes,
-                                  files::StagedFiles& staged);
+                                  files::StagedFiles& staged, const QStringList& damaged = {});
 
 // The share, dividend or option file among the files a code change changes (DORI<n>.EQY, .DIV,
 // .OPT, and an earlier version's share file .EQT, any letter case).
@@ -66,18 +85,77 @@ struct PendingCodeChangesMade {
     std::vector<PendingCodeChange> made;    // made now (in files read, whatever they held)
     // Still to be made: each with the link of its file into a folder that is away.
     std::vector<std::pair<PendingCodeChange, files::LinkAway>> stillAway;
+    // Still to be made in a file that is not there now (the user's link to it taken away): made
+    // once a file stands at its name again.
+    std::vector<PendingCodeChange> missing;
+    // Still to be made in a file that cannot be read now, with why.
+    std::vector<std::pair<PendingCodeChange, FileError>> unread;
+    // A damaged record: kept as it was under this name beside it, its whole lines kept, and the
+    // lines that are no change.
+    QString damagedKeptAs;
+    QStringList damaged;
+    int firstDamaged = 0;
 };
-// Makes the changes of the record in every file it names that can be read now, and takes them,
-// and those of files no longer there, out of the record: the files and the record are put in
-// place together under one commit journal.
+// Makes the changes of the record in every file it names that can be read now, and takes them out
+// of the record; a file away, not there or that cannot be read keeps its changes, and the others
+// are made all the same. A damaged record is kept as it was beside it, and its whole lines go
+// on. The files and the record are put in place together under one commit journal.
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 
-// The same on the application's data folder, telling what was made (titled "Code Changed").
-// A start (`remind`, no `portfolio`) also tells what is still to be made; a selection (`remind`
-// and its `portfolio`) what is still to be made in that portfolio's files that this run has not
-// told yet (App::codeChangesTold). Every change that can be made is made. A failure is told only
-// with `remind`: a command of the menus goes on, and the next start or selection tells it.
-void MakePendingCodeChanges(App& app, bool remind, int portfolio = 0);
+// The same on the application's data folder, telling what was made (titled "Code Changed"), and
+// a damaged record, with what it held that is no change and how to make that again. A start
+// (`remind`, no `portfolio`) also tells what is still to be made; a selection (`remind` and its
+// `portfolio`) what is still to be made in that portfolio's files that this run has not told yet
+// (App::codeChangesTold); a command (no `remind`) a file that cannot be read, once a run, unless
+// `tellUnread` is false (the read that asked tells it). Every change that can be made is made.
+// A failure is told only with `remind`: a command of the menus goes on, and the next start or
+// selection tells it.
+PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfolio = 0, bool tellUnread = true);
+
+// While one lives, every read of a share, dividend or option file of `app`'s data folder (its
+// folder as the settings give it at the time) that still owes a code change makes the change
+// first (the one telling, as a command's catch-up tells), or is refused naming the change and why
+// it cannot be made; a file away, or not there, is read as such. Set by the program for its run.
+class PendingCodeChangeGuard {
+public:
+    explicit PendingCodeChangeGuard(App& app);
+    ~PendingCodeChangeGuard();
+    PendingCodeChangeGuard(const PendingCodeChangeGuard&) = delete;
+    PendingCodeChangeGuard& operator=(const PendingCodeChangeGuard&) = delete;
+
+private:
+    files::OwedChangeGuard previous_;
+};
+
+// A copy of files from one folder to another (a backup, a restore): the record of the code
+// changes still to be made goes with the files it speaks of.
+struct CodeChangesCopied {
+    QString from, to;        // the two folders
+    bool intoData = false;   // a restore, into the data folder
+    bool whole = false;      // Copy all files (else one file)
+    QStringList replaced;    // the destination's files (names or paths) the copy gives the source's content
+    QStringList removed;     // the destination's files (names or paths) it takes out
+};
+// The destination's record as the copy leaves it: a file replaced takes the source's changes
+// (a file restored alone keeps, after them, what the data folder owed it: it is the same file
+// of an earlier time, beside the code list that changed since); a file taken out, or of a
+// portfolio a whole restore takes from the backup, loses the destination's; in a backup that
+// takes the code list, the copies a portfolio held back keep theirs and take what the data folder
+// owes any file of that portfolio, which they are older than. `changed` false where the record
+// stays as it is. A
+// record that cannot be read is refused, naming it; the lines of a damaged one go where its
+// files go, to be told by the data folder.
+FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<PendingCodeChange>& after,
+                               QStringList& damaged, bool& changed);
+// Whether the copy changes the destination's record (or cannot tell: a record that cannot be read).
+bool CodeChangesChangedBy(const CodeChangesCopied& copy);
+// A file brought back alone into the data folder from `fromFolder` (a backup, a folder a copy set
+// aside): what it still owes made now, and the codes it then holds that the data folder's code
+// list no longer holds while the list beside it in `fromFolder` did (a code changed, or dropped,
+// since it was copied) told, with how to finish the change.
+void AfterFileRestored(App& app, const QString& fromFolder, const QString& name);
+// Stages it with the copy's files; nothing where it stays as it is.
+FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFiles& staged);
 
 // What a code change says of the files it could not read: each file, and that the program
 // changes it once the folder is back.

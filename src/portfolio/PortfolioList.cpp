@@ -265,6 +265,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
                                MakeListMessage(QStringLiteral("Delete \n"), shown, QString(), ListLayout::Lines, always),
                                title, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
                 == MsgAnswer::Yes) {
+            // A damaged record of the code changes still to be made is set right first, and told:
+            // what it could not read stands in no deletion's way.
+            if (PendingCodeChangesRecord owed; !ReadPendingCodeChangesRecord(dp, owed) && !owed.damaged.isEmpty())
+                MakePendingCodeChanges(app_, false);
             // Only this portfolio's own files (a shared bank list and its ledgers stay), all
             // together: a stop or a failure part-way would leave a portfolio of some of its files.
             // Each name goes, a link too, never what it names; but nothing is written from a read

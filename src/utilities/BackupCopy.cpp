@@ -1,4 +1,5 @@
 #include "utilities/BackupCopy.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PortfolioFiles.h"
@@ -975,6 +976,7 @@ public:
 
     CopyAllResult run()
     {
+        MakePendingCodeChanges(app_, false);  // no file is copied that still owes a code change
         if (!foldersReady(app_, from_, to_) || !readFolders())
             return r_;
         planFiles();
@@ -985,6 +987,8 @@ public:
         if (!confirm() || !putInPlace())
             return r_;
         tell();
+        if (c_.intoData)
+            MakePendingCodeChanges(app_, true);  // what the files brought back still owe, made or told
         return r_;
     }
 
@@ -1241,6 +1245,8 @@ private:
             if (!r_.error)
                 r_.error = staged.stageRemoval(path);
         if (!r_.error)
+            r_.error = StageCodeChangesOfCopy({from_, c_.toFound, c_.intoData, true, copied, removed_}, staged);
+        if (!r_.error)
             r_.error = staged.commit();
         if (r_.error) {
             if (!aside_.isEmpty())
@@ -1323,6 +1329,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         ask.message(QStringLiteral("Select the file to copy in the list."), CopyFilesTitle);
         return false;
     }
+    MakePendingCodeChanges(app, false);  // no file is copied that still owes a code change
     if (!foldersReady(app, fromFolder, toFolder))
         return false;
     files::FolderIndex destination(toFolder);
@@ -1437,9 +1444,10 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     FileError err;
     const QString keptPath = dataFile(c.toFound, keptFolder);
+    const CodeChangesCopied owed{fromFolder, c.toFound, c.intoData, false, {destinationName}, others.aside};
     {
         BusyPointer busy(app.shell);
-        if (aside.isEmpty()) {
+        if (aside.isEmpty() && !CodeChangesChangedBy(owed)) {
             err = files::copy(plan.src, plan.dst, plan.atLink);
         } else {
             // The copy and the removals are put in place together: a stop leaves all or none; what
@@ -1456,6 +1464,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             for (const QString& path : others.aside)
                 if (!err)
                     err = staged.stageRemoval(path);
+            if (!err)
+                err = StageCodeChangesOfCopy(owed, staged);
             if (!err)
                 err = staged.commit();
             if (err)
@@ -1478,6 +1488,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,
                         CopyFilesTitle);
+    if (c.intoData)
+        AfterFileRestored(app, fromFolder, destinationName);  // what it owes made, a code since changed told
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include <QDir>
 #include <QFileInfo>
 #include <type_traits>
 
@@ -114,6 +115,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         if (phase)
             phase(QString::fromLatin1(name));
     };
+    // The change keeps the record of what is still to be made itself: its reads make nothing first.
+    const files::OwedChangesAside owedHere;
     // The data folder is read at most once, however many portfolios' files are changed.
     files::FolderIndex dataFolder(dataPath);
     // Nothing is written from a read that took a file behind a link into a folder that is away
@@ -169,6 +172,13 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             // come under the new code.
             if (name == f.eqy && (resolved.isEmpty() || files::size(resolved) < 1))
                 names << EqtFileFor(f.eqy);
+            // A file an earlier change is still to be made in that is not there now (the user's
+            // link to it taken away) owes this one too, once a file stands at its name again.
+            if (resolved.isEmpty() && swaps.size() > 1) {
+                newlyLeft.push_back({name, {from, to}});
+                result.missing << dataFile(dataPath, name);
+                continue;
+            }
             if (!bytes)
                 continue;
             if (FileError s = staged.stage(resolved, *bytes))
@@ -222,6 +232,9 @@ QString CodeChangeNotSorted(const QStringList& unsorted, bool changed)
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                  const std::function<void(const QString&)>& phase)
 {
+    // What is still to be made is made first where it can be, and a damaged record of it is set
+    // right, each told, so that nothing of it stands in this change's way.
+    MakePendingCodeChanges(app, false);
     const CodeChangeResult r = [&] {
         BusyPointer busy(app.shell);
         return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
@@ -253,7 +266,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
-    if (!r.leftOut.empty()) {
+    if (!r.leftOut.empty() || !r.missing.isEmpty()) {
         if (unsorted.isEmpty())
             head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
                                 : QStringLiteral("The files have been checked, but not yet every file.");
@@ -264,12 +277,32 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                 if (const QString name = QFileInfo(l.link).fileName().toUpper(); !app.codeChangesTold.contains(name))
                     app.codeChangesTold << name;
         }
-        head.text += QLatin1Char('\n');
-        head = JoinListMessages(head, CodeChangeStillToBeMade(QString(), away));
+        if (!away.empty()) {
+            head.text += QLatin1Char('\n');
+            head = JoinListMessages(head, CodeChangeStillToBeMade(QString(), away));
+        }
+        if (!r.missing.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.missing) {
+                shown << QDir::toNativeSeparators(m);
+                if (const QString name = QFileInfo(m).fileName().toUpper(); !app.codeChangesTold.contains(name))
+                    app.codeChangesTold << name;
+            }
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      (one ? QStringLiteral(" is not there now (neither the file nor a link to it), and an "
+                                                            "earlier change is still to be made in it: the program makes that ")
+                                           : QStringLiteral(" are not there now (neither the files nor links to them), and "
+                                                            "earlier changes are still to be made in them: the program makes "
+                                                            "those "))
+                                          + QStringLiteral("and this one once a file stands there again, at the first start, "
+                                                           "selection or command that finds it.")));
+        }
     }
-    const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() ? MsgIcon::None : MsgIcon::Exclamation;
+    const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() && r.missing.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {
-        head.text += (r.leftOut.empty() ? QStringLiteral("\n\nNo file held the code ")
+        head.text += (r.leftOut.empty() && r.missing.isEmpty() ? QStringLiteral("\n\nNo file held the code ")
                                         : QStringLiteral("\n\nNo other file held the code "))
             + UpperCode(oldCode.trimmed());
         ShowListMessage(*app.prompter, JoinListMessages(head, LinksReplacedByCommand()), CodeChangedTitle, MsgButtons::Ok, icon);

@@ -41,6 +41,9 @@ struct CodeChangeResult {
     // The portfolios with files the change could not read (behind a link into a folder that is
     // away): those files are kept in the record of changes still to be made, the rest changed.
     std::vector<PortfolioLeftOut> leftOut;
+    // Files an earlier change is still to be made in that are not there now: they owe this one
+    // too, kept with it in the record.
+    QStringList missing;
 };
 
 // The work of the change, on codes that passed CheckCodeEntries: every record whose code

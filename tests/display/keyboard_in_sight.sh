@@ -7,7 +7,9 @@
 #    back in the backup window, where Escape closes it;
 #  - a main menu's letter pressed twice, then Escape, in a window that blocks the menus (the
 #    portfolio list, the entry window, a report) leaves the keyboard in that window, its own keys
-#    working (the menu bar kept it, nothing highlighted, and no key but a click got it out).
+#    working (the menu bar kept it, nothing highlighted, and no key but a click got it out);
+#  - Duplicate pressed again once a synced folder is back makes the code change still to be made
+#    in the file there before it copies it.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Usage: keyboard_in_sight.sh PATH-TO-VEMO. Exit 0 passed, 1 failed, 77 not run (no X server).
 set -u
@@ -174,4 +176,66 @@ unset 'pids[2]'
 
 cmp -s "$work/register.before" "$data/PFHead.JUV" || fail "the register changed"
 [ -e "$data/DORI1.EQY" ] && [ -e "$data/DORI1.DIV" ] || fail "the portfolio's files are gone"
+
+# Duplicate's own button, its window opened while the synced folder of the dividends was away and
+# a code change made meanwhile: refused while away; once the folder is back, the change is made
+# in the dividends before the copy reads them, and said so, and the copy holds the new code.
+sync="$work/Sync/vemo"
+mkdir -p "$sync"
+div() { printf ' %-6s%-8sD%-30s' "$1" "$2" Dividend; head -c 88 /dev/zero; printf '   '; head -c 8 /dev/zero; printf '7%14s' ''; }
+{ div BHP 20040315; div BHP 20040915; } >"$sync/DORI1.DIV"
+rm -f "$data/DORI1.DIV"
+ln -s "$sync/DORI1.DIV" "$data/DORI1.DIV"
+printf '%-6s%-30s %-3s%64s' BHP 'BHP Billiton' 000 '' >"$data/ASXCodes.lst"
+mv "$sync" "$sync-away"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+wait_active '^Vemo Portfolio Manager$' 30000 "the start did not ask about the folder away"
+key Tab Return  # Go On
+wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
+started=$(active)
+key alt+s
+until_ms=$(deadline 15000)
+while [ "$(active)" = "$started" ]; do
+  [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
+  sleep 0.02
+done
+menu_tools() { key alt+t; sleep 0.3; key Right; sleep 0.3; key "$1"; }
+menu_tools a
+sleep 2  # the window is inside the main one: no name of its own to wait for
+xdotool type --delay 40 BHP
+key Tab
+xdotool type --delay 40 BHPX
+key Tab Return
+wait_active '^Change Codes$'
+key Return
+wait_active '^Code Changed$'
+key Return
+wait_active '^VEMO PORTFOLIO MANAGER'
+menu_tools m
+sleep 2
+key Return  # Duplicate, into the first free portfolio
+wait_active '^Duplicate Portfolio$' 15000 "Duplicate did not refuse while the folder was away"
+key Return
+wait_active '^VEMO PORTFOLIO MANAGER'
+mv "$sync-away" "$sync"
+key Return  # Duplicate again, the window still open
+wait_active '^Duplicate$'
+key Return  # Yes to "Is this correct ?"
+wait_active '^Code Changed$' 15000 "the change still to be made was not made before the copy"
+key Return
+wait_active '^Duplicate Portfolio$'
+key Return
+wait_active '^VEMO PORTFOLIO MANAGER'
+[ "$(head -c 7 "$data/DORI2.DIV" | tail -c 6)" = "BHPX  " ] || fail "the copy holds the old code"
+[ "$(head -c 7 "$sync/DORI1.DIV" | tail -c 6)" = "BHPX  " ] || fail "the dividends hold the old code"
+[ -e "$data/.vemo-code-changes" ] && fail "the change is still kept as to be made"
+key alt+f e
+until_ms=$(deadline 15000)
+while kill -0 "$vemo_pid" 2>/dev/null; do
+  [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+  sleep 0.02
+done
+wait "$vemo_pid" 2>/dev/null
 echo "passed"

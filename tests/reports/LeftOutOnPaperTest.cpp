@@ -35,6 +35,7 @@
 #include "core/LeftOutRows.h"
 #include "core/SheetExport.h"
 #include "reports/PositionBuilderFixture.h"
+#include "utilities/CodeChange.h"
 #include "reports/ReportsAsWindowsBuild.h"
 #include "reports/StatusRecords.h"
 #include "support/BankFixtures.h"
@@ -359,6 +360,39 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
             if (line.contains("Total Care Ltd") || line.contains("Total Return Fund"))
                 EXPECT_FALSE(line.contains("left out")) << line.toStdString();
         EXPECT_EQ(PdfOverprinted(doc), QStringList()) << key.toStdString();
+    }
+}
+
+// A report window opened while a file was away, rebuilt ("Report Format") once the file was back,
+// read it on the old code where a code change was still to be made in it: its holdings under a
+// code the lists no longer knew, and "List Buys and Sells Separately" listed them so, until the
+// next command of the menus. The rebuild's read makes the change first, and says so.
+TEST_F(LeftOutOnPaper, AReportRebuiltOnceTheFileIsBackShowsTheCodeChangeMadeInIt)
+{
+    const std::pair<const char*, const char*> changes[] = {{"XYZ", "XYZA"}, {"XYZA", "XYZB"}};
+    const char* keys[] = {"TransRep", "Value"};
+    for (int i = 0; i < 2; ++i) {
+        const QString key = QString::fromLatin1(keys[i]);
+        const QString from = QString::fromLatin1(changes[i].first), to = QString::fromLatin1(changes[i].second);
+        SCOPED_TRACE(key.toStdString());
+        leaveOut("DORI3.EQY");
+        ASSERT_FALSE(ChangeSecurityCode(app.settings.DataPath, values, from, to).error);
+        buildReport(key);  // the window opened with the file away
+        back("DORI3.EQY");
+        prompter.clear();
+        buildReport(key);  // its rebuild
+        EXPECT_EQ(prompter.messages().value(0), QStringLiteral("The change of the code %1 to %2 has now been made in DORI3.EQY "
+                                                               "too: the file can be read again.")
+                                                    .arg(from, to));
+        if (key == "TransRep")
+            ListBuysAndSells(rep);
+        int named = 0;
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            EXPECT_NE(sheet.textRC(r, 1), from) << r;
+            if (sheet.textRC(r, 1) == to && sheet.textRC(r, 2) == "XYZ Ltd")
+                ++named;
+        }
+        EXPECT_GT(named, 0) << sheetToCsv(sheet, false).toStdString();
     }
 }
 

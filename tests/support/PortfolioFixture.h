@@ -5,6 +5,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "core/App.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/RecordFixtures.h"
@@ -20,6 +21,7 @@ protected:
     vemo::ScriptedPrompter prompter;
     vemo::FakeShell shell;
     vemo::App app;
+    vemo::PendingCodeChangeGuard owedChanges{app};  // as the program runs
 
     PortfolioFixture()
     {

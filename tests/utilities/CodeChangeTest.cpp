@@ -13,8 +13,11 @@
 #include "portfolio/VersionCheck.h"
 #include "utilities/PortfolioSearch.h"
 #include "utilities/Combine.h"
+#include "utilities/BackupCopy.h"
+#include "portfolio/Duplicate.h"
 #include "core/Sheet.h"
 #include "support/QStringPrint.h"
+#include "support/ShownWhole.h"
 #include <cstring>
 #include "UtilityFixture.h"
 #include "core/CommitRecovery.h"
@@ -22,6 +25,7 @@
 using namespace vemo;
 using vemo::testing::readRecords;
 using vemo::testing::writeRecords;
+using vemo::testing::WholeMessages;
 
 namespace {
 
@@ -826,22 +830,507 @@ TEST_F(CodeChangeLeftOut, ACommandOverEveryPortfolioMakesTheChangeStillToBeMadeF
     }
 }
 
-// A record of changes still to be made that cannot be read is named by a start, and no change is
-// made over it (it would lose what is still to be made); a command of the menus goes on.
-TEST_F(CodeChangeLeftOut, ARecordThatCannotBeReadIsNamedAndNoChangeIsMadeOverIt)
+// The record of the changes still to be made was written in another code page than the files (a
+// change to "ABC€" was replayed as "ABC?"), a record cut inside a line made a change nobody made
+// ("ABCX" cut to "AB"), and a damaged record refused every later code change and deletion with no
+// way named. It is now written in the files' code page; a line cut short or of another form is no
+// change: the record is kept as it was beside it, its whole lines go on, and what could not be
+// read is told with how to make it again. A record that cannot be read keeps every file that may
+// owe a change from being read, naming it.
+TEST_F(CodeChangeLeftOut, TheRecordReadsBackAsWrittenAndADamagedOneIsKeptToldAndBlocksNothing)
+{
+    const QString euro = QString::fromUtf8("ABC\xe2\x82\xac");
+    auto toEuro = [&] { return ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", euro).error; };
+    lay();
+    ASSERT_FALSE(toEuro());
+    const auto atOnce = snapshot();
+    lay();
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(toEuro());
+        EXPECT_EQ(record(), QByteArray("DORI1.DIV,ABC,ABC\x80\r\n"));
+        sync.plugIn();
+        ASSERT_EQ(MakePendingCodeChanges(app.settings.DataPath).made.size(), 1u);
+        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+    }
+
+    const QString kept = "vemo-code-changes-damaged-*.txt";
+    struct Case {
+        const char* record;
+        const char* unread;  // the line told as no change
+        const char* divCodes;
+    } cases[] = {
+        {"DORI1.EQY,AB,ABZ\r\nDORI1.DIV,ABC,AB", "DORI1.DIV,ABC,AB", "ABC   |AB    "},       // cut inside its last line
+        {"DORI1.EQY,AB,ABZ\r\n\x01garbage\r\nDORI1.DIV,ABC,ABCX\r\n", "\x01garbage", "AB    |ABCX  "},  // a line of another form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unread);
+        lay();
+        dir.write(PendingCodeChangesFile, c.record);
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // a command of the menus
+        const QStringList aside = QDir(dir.path()).entryList({kept});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(dir.read(aside[0]), QByteArray(c.record));
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV").join('|'), c.divCodes);
+        EXPECT_TRUE(codes<EqyRecord>("DORI1.EQY").contains("ABZ   "));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const QString told = prompter.shown[0].text;
+        EXPECT_TRUE(told.contains("The record of the code changes still to be made, " + path(PendingCodeChangesFile)
+                                  + ", was damaged (line 2): it is kept as it was in " + dir.file(aside[0])))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.unread) + "\nWhere one of them names the change of a code, make that "
+                                                                "change again with ASX Code Changed (Tools menu)"))
+            << told.toStdString();
+        // Nothing stands in the way of a later change, nor of a deletion.
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV").join('|'), "AB    |ABCX  ");
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(3, QString());  // Yes to deleting its files
+        EXPECT_FALSE(has("DORI3.EQY"));
+        for (const QString& name : aside)
+            EXPECT_TRUE(QFile::remove(dir.file(name)));
+    }
+
+    // Set right as one change: stopped or failing at any step, all as it was or all done.
+    auto damaged = [&] {
+        lay();
+        dir.write(PendingCodeChangesFile, "DORI1.EQY,AB,ABZ\r\nDORI1.DIV,ABC,AB");
+    };
+    // The folder, the damaged record's copy under one name whatever its date.
+    auto state = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        QMap<QString, QByteArray> out;
+        const auto all = snapshot();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            out[it.key().startsWith("vemo-code-changes-damaged-") ? QStringLiteral("(kept)") : it.key()] = it.value();
+        return out;
+    };
+    auto setRight = [&] { (void)MakePendingCodeChanges(app.settings.DataPath); };
+    damaged();
+    const auto asItWas = state();
+    setRight();
+    const auto setRightWhole = state();
+    ASSERT_TRUE(setRightWhole.contains("(kept)"));
+    damaged();
+    const QStringList steps = IoSteps::recorded(setRight);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        damaged();
+        {
+            IoSteps fail(n, EIO);
+            setRight();
+        }
+        EXPECT_EQ(state(), IoSteps::changeStands(steps[n - 1]) ? setRightWhole : asItWas);
+        damaged();
+        ASSERT_TRUE(diesAt("", n, setRight));
+        const auto after = state();
+        EXPECT_TRUE(after == asItWas || after == setRightWhole);
+    }
+
+    // A damaged record met by a deletion, or by a code change, before any command: set right
+    // first, and told.
+    for (const bool deletion : {true, false}) {
+        lay();
+        dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC,AB");
+        prompter.clear();
+        if (deletion) {
+            PortfolioList list(app);
+            list.load();
+            list.nameEdited(3, QString());
+            EXPECT_FALSE(has("DORI3.EQY"));
+        } else {
+            EXPECT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        }
+        EXPECT_TRUE(WholeMessages(prompter).join('\n').contains("was damaged (line 1)"));
+        EXPECT_EQ(QDir(dir.path()).entryList({kept}).size(), 1);
+        for (const QString& name : QDir(dir.path()).entryList({kept}))
+            EXPECT_TRUE(QFile::remove(dir.file(name)));
+    }
+
+    // A record that cannot be read: no file it may speak of is read, nor any change made over it;
+    // the start names it.
+    lay();
+    dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC,ABCX\r\n");
+    const auto before = snapshot();
+    {
+        ReadFaults faults{{".vemo-code-changes", EIO}};
+        std::vector<DivRecord> recs;
+        const FileError e = RecordFile<DivRecord>(path("DORI1.DIV")).readAll(recs);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not read: whether a code change is still to be made "
+                                                                  "in it cannot be told"))
+            << e.description.toStdString();
+        EXPECT_EQ(change("ABC", "ABCX").error.path, path(PendingCodeChangesFile));
+        prompter.clear();
+        MakePendingCodeChanges(app, true);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.contains(path(PendingCodeChangesFile))) << prompter.shown[0].text.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The folder back, a path that is no command of the menus read a file on the old code: Duplicate's
+// own button (its window opened before the folder came back) made the copy under the old code
+// for good, the backup window copied it so, and anything else that reads it would have. The read
+// itself now makes the change first, whatever starts it, and says so once.
+TEST_F(CodeChangeLeftOut, EveryReadOfAFileStillOwingAChangeFindsItMadeFirst)
 {
     lay();
-    dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC\r\n");
-    const auto before = snapshot();
-    MakePendingCodeChanges(app, false);
-    EXPECT_TRUE(prompter.shown.empty());
-    MakePendingCodeChanges(app, true);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.contains(path(PendingCodeChangesFile) + ", is damaged (line 1)"))
-        << prompter.shown[0].text.toStdString();
-    const CodeChangeResult r = change("ABC", "ABCX");
-    EXPECT_EQ(r.error.path, path(PendingCodeChangesFile));
-    EXPECT_EQ(snapshot(), before);
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray madeAtOnce = fileAt(path("DORI1.DIV"));
+    const QString data = app.settings.DataPath;
+    auto codesAt = [](const QString& file) {
+        QStringList out;
+        for (const DivRecord& r : readRecords<DivRecord>(file))
+            out << r.Code.toString();
+        return out;
+    };
+    struct Case {
+        const char* path;
+        std::function<QStringList(const QString& elsewhere)> run;  // the codes the path hands on
+    } cases[] = {
+        {"Duplicate's own button",
+         [&](const QString&) {
+             selectState(1, "Growth");
+             EXPECT_TRUE(DuplicatePortfolio(app, " 5"));
+             EXPECT_EQ(prompter.shown.last().text, "Portfolio Duplicated");
+             return codes<DivRecord>("DORI5.DIV");
+         }},
+        {"a read, as a report's",
+         [&](const QString&) {
+             std::vector<DivRecord> recs;
+             EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(recs));
+             QStringList out;
+             for (const DivRecord& r : recs)
+                 out << r.Code.toString();
+             return out;
+         }},
+        {"a copy",
+         [&](const QString& elsewhere) {
+             EXPECT_FALSE(files::copy(path("DORI1.DIV"), elsewhere + "copy.div", files::AtLink::Replace));
+             return codesAt(elsewhere + "copy.div");
+         }},
+        {"Backup Selected File",
+         [&](const QString& elsewhere) {
+             EXPECT_TRUE(CopySelectedFile(app, data, elsewhere, "DORI1.DIV"));
+             return codesAt(elsewhere + "DORI1.DIV");
+         }},
+        {"Backup all files",
+         [&](const QString& elsewhere) {
+             const CopyAllResult r = CopyBackupFiles(app, data, elsewhere, ListCopyFiles(data));
+             EXPECT_TRUE(r.asked);
+             EXPECT_EQ(r.refused, QStringList());
+             EXPECT_FALSE(QFileInfo::exists(elsewhere + PendingCodeChangesFile));  // nothing owed to go with it
+             return codesAt(elsewhere + "DORI1.DIV");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        lay();
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        sync.plugIn();
+        prompter.clear();
+        TestFolder elsewhere;
+        EXPECT_EQ(c.run(elsewhere.path() + "/"), (QStringList{"AB    ", "ABCX  "}));
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), madeAtOnce);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        // Said once, before anything the path tells of what it did.
+        const QStringList told = WholeMessages(prompter);
+        const QStringList made = told.filter("has now been made");
+        ASSERT_EQ(made.size(), 1) << told.join("\n---\n").toStdString();
+        EXPECT_EQ(made[0], "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again.");
+        EXPECT_EQ(sync.held(), QStringList{"DORI1.DIV"});
+    }
+}
+
+// The user took the dangling link away (to stop the start's question): the next command took the
+// change out of the record, and the file, back with its link, stayed on the old code for good.
+// One file that could not be read stopped the change in every other, and commands went on reading
+// those on the old code, told only at the next start. A file not there keeps what it owes now
+// (only its portfolio's deletion takes it), said at the start with how it is finished; one that
+// cannot be read keeps its own, is told at the next command and read by nothing till it is made,
+// and every other file is changed.
+TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherFileChanged)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const auto once = snapshot();
+    ASSERT_FALSE(change("AB", "ABZ").error);
+    const auto twice = snapshot();
+
+    lay();
+    {
+        SyncedFile div(path("DORI1.DIV"));
+        div.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));  // the dangling link taken away
+        prompter.clear();
+        MakePendingCodeChanges(app, false);
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        MakePendingCodeChanges(app, true);  // a start
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text,
+                  "The change of the code ABC to ABCX is still to be made in " + path("DORI1.DIV")
+                      + ", which is not there now (neither the file nor a link to it).\nThe program makes it once a file "
+                        "stands there again (the link to it put back, or the file brought back with Restore Data From "
+                        "Backup), at the first start, selection or command that finds it.");
+        // A later change while it is not there is owed to it too.
+        const CodeChangeResult r = change("AB", "ABZ");
+        ASSERT_FALSE(r.error);
+        EXPECT_EQ(r.missing, QStringList{path("DORI1.DIV")});
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABZ\r\n");
+        ASSERT_TRUE(QFile::link(div.folder + "/DORI1.DIV", path("DORI1.DIV")));
+        div.plugIn();
+        prompter.clear();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(prompter.shown.value(0).text, "The code changes still to be made have now been made: the files can be read "
+                                                "again.\nABC to ABCX in DORI1.DIV\nAB to ABZ in DORI1.DIV");
+        EXPECT_EQ(differ(snapshot(), twice), QStringList());
+    }
+
+    lay();
+    SyncedFile eqy(path("DORI1.EQY"));
+    SyncedFile div(path("DORI1.DIV"));
+    eqy.unplug();
+    div.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    eqy.plugIn();
+    div.plugIn();
+    {
+        ReadFaults faults{{"DORI1.EQY", EIO}};
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // a command of the menus
+        EXPECT_EQ(record(), "DORI1.EQY,ABC,ABCX\r\n");
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), once.value("DORI1.DIV"));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("The change of the code ABC to ABCX has now been made in DORI1.DIV too: "
+                                                      "the file can be read again.\n\nThe change of the code ABC to ABCX is "
+                                                      "still to be made in "
+                                                      + path("DORI1.EQY") + ", which cannot be read now: "))
+            << prompter.shown[0].text.toStdString();
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // the next command: told once
+        EXPECT_TRUE(prompter.shown.empty());
+        std::vector<EqyRecord> recs;
+        const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
+        EXPECT_TRUE(e.description.startsWith("The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
+                                             + ", which cannot be read: "))
+            << e.description.toStdString();
+        EXPECT_TRUE(recs.empty());
+    }
+    // Readable again, the change cannot be written now (a full disk): the read is refused, naming
+    // what it owes, and nothing changes.
+    const auto owed = snapshot();
+    std::vector<EqyRecord> recs;
+    {
+        IoSteps full(1);
+        const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read: the change of the code ABC to ABCX is still "
+                                                                  "to be made in it, and cannot be made now. "))
+            << e.description.toStdString();
+    }
+    EXPECT_EQ(snapshot(), owed);
+    // Then the first read makes it.
+    EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs));
+    EXPECT_EQ(differ(snapshot(), once), QStringList());
+}
+
+namespace {
+// Every file of `folder` (hidden ones too, not the data folder's mark), with its bytes.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name != files::FolderMarkName)
+            out[name] = fileAt(dataFile(folder, name));
+    return out;
+}
+} // namespace
+
+// A backup carried nothing of what the data folder owes: Backup all while a file was away held its
+// portfolio back under the old code (or, into a folder holding none of it, went without the file),
+// and the data folder lost, Restore all said "completed" with the holdings under a code the lists
+// no longer knew, nothing said; Restore all of an older backup had a change owed made over the one
+// file it restored. The record goes with the files it speaks of, and what is brought back owes
+// what it owed: made, or said with how it is finished.
+TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysWhatIsLeft)
+{
+    lay();
+    const auto unchanged = snapshot();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const auto atOnce = snapshot();
+    const QString data = app.settings.DataPath;
+    auto loseData = [&] {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(QFile::remove(dir.file(name))) << name.toStdString();
+    };
+    auto dataPart = [](const QMap<QString, QByteArray>& all) {
+        QMap<QString, QByteArray> out;
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (!it.key().startsWith("pfvals/"))
+                out[it.key()] = it.value();
+        return out;
+    };
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a backup holding the portfolio already" : "into an empty backup folder");
+        lay();
+        TestFolder bak;
+        const QString b = bak.path() + "/";
+        if (full)
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        SyncedFile sync(path("DORI1.EQY"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        // Held back, every copy of the portfolio is older than the change; else only the trades,
+        // in no backup, owe it.
+        EXPECT_EQ(fileAt(b + PendingCodeChangesFile), full ? "DORI1.EQY,ABC,ABCX\r\nDORI1.DIV,ABC,ABCX\r\nDORI1.OPT,ABC,ABCX\r\n"
+                                                           : "DORI1.EQY,ABC,ABCX\r\n");
+        loseData();
+        prompter.clear();
+        ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        const QStringList told = WholeMessages(prompter);
+        if (full) {
+            EXPECT_EQ(told.last(), "The code changes still to be made have now been made: the files can be read again.\nABC "
+                                   "to ABCX in DORI1.EQY, DORI1.DIV, DORI1.OPT");
+            EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+            continue;
+        }
+        EXPECT_EQ(told.last(), "The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
+                                   + ", which is not there now (neither the file nor a link to it).\nThe program makes it "
+                                     "once a file stands there again (the link to it put back, or the file brought back "
+                                     "with Restore Data From Backup), at the first start, selection or command that finds it.");
+        EXPECT_EQ(record(), "DORI1.EQY,ABC,ABCX\r\n");
+        ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.EQY", path("DORI1.EQY")));
+        sync.plugIn();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+    }
+
+    // An older backup, made before the change, restored whole once the folder is back: every file
+    // on the old code beside the code list of then, nothing made over it.
+    lay();
+    TestFolder older;
+    const QString o = older.path() + "/";
+    ASSERT_TRUE(CopyBackupFiles(app, data, o, ListCopyFiles(data)).asked);
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        sync.plugIn();
+        ASSERT_TRUE(CopyBackupFiles(app, o, data, ListCopyFiles(o)).asked);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(differ(dataPart(snapshot()), dataPart(unchanged)), QStringList());
+        // The dividends file alone from it, beside today's code list: its code the list no
+        // longer holds is told, with how to finish the change.
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, o, data, "DORI1.DIV"));
+        EXPECT_EQ(prompter.shown.last().text,
+                  path("DORI1.DIV") + " brought back holds the code ABC, which the code list no longer holds (it did beside "
+                                      "the copy brought back): its holdings show no name, class or price.\nIf a code was "
+                                      "changed since, make that change again with ASX Code Changed (Tools menu): it changes "
+                                      "every file that still holds the old code.");
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+    }
+}
+
+// A backup and a restore that carry what the files owe, each stopped or failing at every step where
+// it writes: the files and the record all old or all new.
+TEST_F(CodeChangeLeftOut, ABackupOrRestoreCarryingWhatIsOwedStoppedAtAnyStepIsAllOldOrAllNew)
+{
+    const QString data = app.settings.DataPath;
+    TestFolder bak;
+    const QString b = bak.path() + "/";
+    std::unique_ptr<SyncedFile> sync;
+    // Before the backup: the backup of the portfolio made before the change, the change made with
+    // the trades away.
+    auto beforeBackup = [&] {
+        sync.reset();
+        for (const QString& name : QDir(b).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(QFile::remove(b + name));
+        for (const QString& sub : QDir(b).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(bak.removeMade(b + sub));
+        lay();
+        EXPECT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        sync = std::make_unique<SyncedFile>(path("DORI1.EQY"));
+        sync->unplug();
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+    };
+    auto backup = [&] { (void)CopyBackupFiles(app, data, b, ListCopyFiles(data)); };
+    // Before the restore: that backup made, the data folder lost. Made once, then laid again
+    // from what the backup folder held.
+    QMap<QString, QByteArray> backedUp;
+    auto emptied = [](const TestFolder& folder, const QString& keep) {
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(QFile::remove(folder.file(name)));
+        for (const QString& sub : QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (sub != keep)
+                EXPECT_TRUE(folder.removeMade(folder.file(sub)));
+    };
+    auto beforeRestore = [&] {
+        if (backedUp.isEmpty()) {
+            beforeBackup();
+            backup();
+            backedUp = contentsOf(b);
+        }
+        emptied(dir, "pfvals");
+        emptied(bak, QString());
+        for (auto it = backedUp.begin(); it != backedUp.end(); ++it)
+            bak.write(it.key(), it.value());
+    };
+    auto restore = [&] { (void)CopyBackupFiles(app, b, data, ListCopyFiles(b)); };
+    // What the folders hold once the next start has settled them: a stop between the restore and
+    // the change it brings back leaves that change in the record, for the start to make.
+    auto seen = [&] {
+        EXPECT_NE(files::recoverCommit(data, {b, valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_FALSE(MakePendingCodeChanges(data).error);
+        return std::pair{contentsOf(data), contentsOf(b)};
+    };
+    using Seen = std::pair<QMap<QString, QByteArray>, QMap<QString, QByteArray>>;
+    auto describe = [&](const Seen& now, const Seen& old, const Seen& made) {
+        return "data differs from old in: " + differ(now.first, old.first).join(' ').toStdString() + "; from new in: "
+            + differ(now.first, made.first).join(' ').toStdString() + "\nbackup differs from old in: "
+            + differ(now.second, old.second).join(' ').toStdString() + "; from new in: "
+            + differ(now.second, made.second).join(' ').toStdString();
+    };
+    struct Half {
+        const char* name;
+        std::function<void()> lay, run;
+    } halves[] = {{"the backup", beforeBackup, backup}, {"the restore", beforeRestore, restore}};
+    for (const Half& h : halves) {
+        h.lay();
+        const auto old = seen();
+        h.run();
+        const auto made = seen();
+        ASSERT_NE(made, old) << h.name;
+        h.lay();
+        const QStringList steps = IoSteps::recorded(h.run);
+        ASSERT_TRUE(steps.contains("journal")) << h.name;
+        for (int n = 1; n <= steps.size(); ++n) {
+            if (steps[n - 1].endsWith(" folder") && steps[n - 1] != "sync folder")
+                continue;  // a reading, which writes nothing
+            SCOPED_TRACE(QStringLiteral("%1, step %2: %3").arg(h.name).arg(n).arg(steps[n - 1]).toStdString());
+            h.lay();
+            {
+                IoSteps fail(n, EIO);
+                h.run();
+            }
+            const auto failed = seen();
+            EXPECT_TRUE(failed == old || failed == made) << describe(failed, old, made);
+            h.lay();
+            ASSERT_TRUE(diesAt("", n, h.run));
+            const auto stopped = seen();
+            EXPECT_TRUE(stopped == old || stopped == made) << describe(stopped, old, made);
+        }
+    }
 }
 
 // Portfolio 4 still in an earlier version's share file (DORI4.EQT, no DORI4.EQY yet): the change
