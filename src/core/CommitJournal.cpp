@@ -494,7 +494,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.target, data.isEmpty());
+        leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
         return {};
     }
     if ((err = begin(e.target)))
@@ -548,7 +548,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     } else {
         entries_.push_back(e);
     }
-    leftEmpty_.insert(e.target, data.isEmpty());
+    leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};
@@ -603,7 +603,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(target, true);
+        leftEmpty_.insert(target, Removed);
         return {};
     }
     if (FileError err = begin(target))
@@ -617,10 +617,10 @@ FileError StagedFiles::stageRemoval(const QString& path)
         e.removal = true;
         e.link = link;
         entries_.push_back(e);
-        leftEmpty_.insert(target, true);
+        leftEmpty_.insert(target, Removed);
         return {};
     }
-    leftEmpty_.insert(target, true);
+    leftEmpty_.insert(target, Removed);
     dropCopy(*old);
     old->via = target;
     old->target = target;
@@ -720,12 +720,18 @@ void StagedFiles::noteGoneAtTurn(size_t i)
 
 FileError StagedFiles::stageLeftEmpty()
 {
-    // By folder: the names of the program's own data files only.
+    // By folder: the names of the program's own data files only. A file that goes is noted only
+    // in the change's own folder (the data folder), where the program tells a file it removed
+    // from one lost; in another (a backup's, where a copy takes out other names of a file and
+    // files of portfolios the data folder no longer holds) nothing asks.
+    const QString given = journalFolder_.isEmpty() ? home_ : resolve(journalFolder_);
+    const QString home = given.isEmpty() ? QString() : cleanFolder(given);
     QHash<QString, QHash<QString, bool>> byFolder;
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
-        if (ownDataFileName(fi.fileName()))
-            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), it.value());
+        const QString folder = cleanFolder(fi.absolutePath());
+        if (ownDataFileName(fi.fileName()) && (*it != Removed || home.isEmpty() || folder == home))
+            byFolder[folder].insert(fi.fileName(), *it != Filled);
     }
     leftEmpty_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it)

@@ -105,9 +105,9 @@ private:
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
-    // What the change leaves at each path staged (a file that holds it already too): empty or
-    // gone (true), or holding data (false).
-    QHash<QString, bool> leftEmpty_;
+    // What the change leaves at each path staged (a file that holds it already too).
+    enum Left { Filled, LeftEmpty, Removed };
+    QHash<QString, Left> leftEmpty_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 
