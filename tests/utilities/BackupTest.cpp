@@ -2,6 +2,7 @@
 // trip from the data folder to the backup folder and back, and the copies that fail or are
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
+#include "utilities/BackupRules.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
@@ -1720,4 +1721,103 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     });
     ASSERT_NE(back, listed.end());
     EXPECT_EQ(get(back->folder + "DORI3.EQY"), newTrades);
+}
+
+// The rule that keeps each portfolio under its own name, alone: a portfolio left as it is where
+// the destination holds any of it; the portfolio list with it where the two lists name it apart,
+// or when the list itself is passed over; and then every portfolio the two lists name apart.
+TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListThatNamesItAndTheListEveryPortfolioItNamesApart)
+{
+    using S = QSet<QString>;
+    const struct Row {
+        const char* what;
+        S passing, holding, apart;
+        bool listPassed;
+        S held;
+        bool list;
+    } rows[] = {
+        {"nothing passed over", {}, {"1", "3"}, {"7"}, false, {}, false},
+        {"a portfolio passed over, both lists naming it alike", {"3"}, {"3"}, {"7"}, false, {"3"}, false},
+        {"a portfolio passed over that the destination holds none of", {"3"}, {"1"}, {"3"}, false, {}, false},
+        {"a number freed and filled again, passed over", {"7"}, {"7"}, {"7", "9"}, false, {"7", "9"}, true},
+        {"the list passed over", {}, {"1"}, {"7", "9"}, true, {"7", "9"}, true},
+        {"the list passed over, its names not known", {}, {"1"}, {}, true, {}, true},
+        {"one shared bank list", {"*"}, {"*"}, {"*"}, false, {"*"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const backup::HeldBack h = backup::heldBack(r.passing, r.holding, r.apart, r.listPassed);
+        EXPECT_EQ(h.groups, r.held);
+        EXPECT_EQ(h.list, r.list);
+    }
+    // Which portfolios two lists name apart: none where either is not known.
+    backup::PortfolioNames a, b;
+    a[3] = b[3] = "Family";
+    a[7] = "Newer";
+    b[7] = "Older";
+    a[9] = "New";
+    EXPECT_EQ(backup::groupsNamedApart(a, b, false), S({"7", "9"}));
+    EXPECT_EQ(backup::groupsNamedApart(a, b, true), S({"*"}));
+    EXPECT_EQ(backup::groupsNamedApart(a, std::nullopt, false), S());
+    // A file missing from a source whose list no longer names its portfolio, nor holds any of
+    // its files, is of a portfolio deleted with its name.
+    EXPECT_TRUE(backup::portfolioGone("DORI5.DEP", a, {3, 7, 9}));
+    EXPECT_FALSE(backup::portfolioGone("DORI3.DEP", a, {3, 7, 9}));
+    EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", a, {5}));
+    EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", std::nullopt, {}));
+    EXPECT_FALSE(backup::portfolioGone("Bank2.Dat", a, {}));
+}
+
+// Restore Selected File from a set-aside entry put its copy over the data folder's file with no
+// question and kept no copy of it: a trade saved since was gone. Asked and answered, and then
+// stopped or failing at each step where it writes, the data folder's file is the one it held or
+// the one brought back, and what it held is never lost.
+TEST_F(Backup, ASetAsideFileBroughtBackOverOneChangedSinceLosesNothingWhereverItStops)
+{
+    const QString aside = data + "vemo-set-aside-20261216-070944/";
+    const QByteArray older(EqyRecord::Length, 'o'), newer(2 * EqyRecord::Length, 'n');
+    auto lay = [&] {
+        emptyFolders();
+        for (const QString& kept : QDir(data).entryList({"vemo-set-aside-*"}, QDir::Dirs))
+            ASSERT_TRUE(root.removeMade(data + kept));
+        ASSERT_TRUE(QDir().mkpath(aside));
+        put(aside + "DORI3.EQY", older);
+        put(data + "DORI3.EQY", newer);
+    };
+    auto bring = [&] {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        (void)CopySelectedFile(app, aside, data, "DORI3.EQY");
+    };
+    // Everywhere under the data folder that holds the trades saved since.
+    auto newerKept = [&] {
+        if (get(data + "DORI3.EQY") == newer)
+            return true;
+        for (const QString& kept : QDir(data).entryList({"vemo-set-aside-*"}, QDir::Dirs))
+            if (get(data + kept + "/DORI3.EQY") == newer)
+                return true;
+        return false;
+    };
+    lay();
+    const QStringList steps = IoSteps::recorded(bring);
+    ASSERT_EQ(get(data + "DORI3.EQY"), older);
+    ASSERT_TRUE(newerKept());
+    ASSERT_TRUE(steps.contains("set aside"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(stop ? "stop" : "fault");
+            lay();
+            if (stop) {
+                ASSERT_TRUE(diesAt("", n, bring));
+            } else {
+                IoSteps fail(n);
+                bring();
+            }
+            EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            const QByteArray now = get(data + "DORI3.EQY");
+            EXPECT_TRUE(now == older || now == newer);
+            EXPECT_TRUE(newerKept());
+        }
+    }
 }

@@ -472,24 +472,27 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
         }
 }
 
-// The Backup all and Restore all of a number freed and filled again, and of a trades file cut to
-// nothing (the empty file copied, or the copy holding data kept), stopped or failing at each step
-// where they write: each folder is all old or all as the copy leaves it, and nothing set aside is
-// lost.
+// The Backup all and Restore all of a number freed and filled again (a restore setting aside what
+// was entered since), of a trades file cut to nothing (the empty file copied, or the copy holding
+// data kept), and of one cut in a freed number (its portfolio and the list kept as they are),
+// stopped or failing at each step where they write: each folder is all old or all as the copy
+// leaves it, and nothing set aside is lost.
 TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
 {
     const struct Shape {
         const char* what;
         std::optional<MsgAnswer> empty;  // the answer about empty files beside data; none for a freed number
+        bool freedCut = false;
     } shapes[] = {{"a number freed and filled again", std::nullopt},
                   {"the trades file cut to nothing, copied", MsgAnswer::No},
-                  {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes}};
+                  {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes},
+                  {"the trades file cut in a freed number, the copy holding data kept", MsgAnswer::Yes, true}};
     for (const Shape& shape : shapes)
         for (const bool shared : {false, true})
             for (const bool restore : {false, true}) {
                 // Kept short: the shared list changes only which files a cut file holds back, and an
                 // empty file's backup stopped at each step is Backup.AnEmptyFileGoesOver...'s.
-                if (shape.empty && (shared || (shape.empty == MsgAnswer::No && !restore)))
+                if (shape.empty && (shared || (shape.empty == MsgAnswer::No && !restore) || (shape.freedCut && restore)))
                     continue;
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3")
                                  .arg(shape.what, restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
@@ -497,8 +500,10 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                 app.settings.LimitBanks = shared;
                 const QString from = restore ? bak : data, to = restore ? data : bak;
                 prompter.standing[MsgButtons::YesNoEscapeKeeps] = shape.empty.value_or(MsgAnswer::No);
-                if (!shape.empty) {
+                if (!shape.empty || shape.freedCut) {
                     freedAndFilled(fillWays().front());
+                    if (shape.freedCut)
+                        put(path("DORI7.EQY"), "");
                     if (restore) {
                         ASSERT_FALSE(copyAll(data, bak).error);
                         enteredSince();
@@ -783,4 +788,52 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 const bool since = shape.restore == (file != "PFHEAD.JUV");
                 EXPECT_EQ(figures(), since ? QString("BHP 1000, NAB 1000, Growth, Family") : QString("BHP 1000, NAB 0, Growth, Family"));
             }
+}
+
+// A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
+// set aside from the backup with one line in the From/To question, Cancel its default, naming no
+// portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
+// and what the backup's copy holds: Enter and Esc keep the copy, its portfolio left as it is; No
+// sets it aside. One the program removed itself asks nothing.
+TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
+{
+    for (const bool shared : {false, true})
+        for (const auto& [answer, given] : EmptyAnswers) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
+            app.settings.LimitBanks = shared;
+            backedUpPortfolios();
+            buy(3, "NAB", "20050301");  // a trade saved since
+            const QByteArray dividends = get(bak + "DORI3.DIV");
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            const CopyAllResult r = copyAll(data, bak);
+            ASSERT_EQ(emptyQuestions(), 1);
+            const PromptRecord& q = prompter.shown.front();
+            EXPECT_TRUE(q.text.startsWith("These files of the data folder are empty or missing, and the backup's copies of "
+                                          "them hold data:\nFamily (portfolio 3): the dividends file DORI3.DIV is not in the "
+                                          "data folder; the backup's copy holds 2 dividends\n\n"))
+                << q.text.toStdString();
+            if (given == MsgAnswer::No) {
+                completes(r, prompter);
+                EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
+                EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
+                EXPECT_EQ(named(files(bak)), named(files(data)));
+                continue;
+            }
+            EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
+            EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
+            EXPECT_EQ(r.heldBack, shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.EQY"})
+                                         : QStringList({"Bank3.b1", "DORI3.EQY"}));
+            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                << prompter.lastMessage()->text.toStdString();
+        }
+    // Removed by the program (a ledger deleted with its account): nothing asked, set aside, done.
+    app.settings.LimitBanks = false;
+    backedUpPortfolios();
+    ASSERT_FALSE(files::remove(path("Bank3.b1")));
+    const CopyAllResult r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_FALSE(QFile::exists(bak + "Bank3.b1"));
+    EXPECT_TRUE(QFile::exists(r.keptFolder + "/Bank3.b1"));
 }
