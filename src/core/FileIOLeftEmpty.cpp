@@ -84,6 +84,9 @@ QByteArray recordText(const QSet<QString>& names)
 void writeRecord(const QString& folder, const QSet<QString>& names)
 {
     const QString path = leftEmptyRecord(folder);
+    // A record that a change left unfinished names waits for the start that settles it.
+    if (pendingRefusal(path))
+        return;
     if (writeFlushed(path, recordText(names)) == 0) {
         (void)flushFolder(folder);
         noteNamed(path);

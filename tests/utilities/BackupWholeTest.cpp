@@ -460,6 +460,24 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
                                                     "than the other folder's list: PFHEAD.JUV"))
                     << copyQuestion().text.toStdString();
                 EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())));
+                // Restore Selected File of one of them, or of the list, says whose name it would
+                // stand under before anything is copied; Cancel is the default.
+                const QString apart = "7 (Newer in the data folder, Older in the backup)";
+                for (const char* name : {"DORI7.EQY", "PFHEAD.JUV"}) {
+                    prompter.clear();
+                    prompter.answers = {MsgAnswer::Cancel};
+                    EXPECT_FALSE(CopySelectedFile(app, bak, data, name));
+                    EXPECT_TRUE(namedIn(prompter.shown.front(),
+                                        QByteArray(name) == "PFHEAD.JUV"
+                                            ? "\n\nThe two portfolio lists name these portfolios apart, and their files stay "
+                                              "as they are: " + apart + ". Copied alone, the list would name each one's files "
+                                              "as another portfolio's."
+                                            : "\n\nThe two portfolio lists name its portfolio apart: " + apart
+                                                  + ". Copied alone, it would stand under another portfolio's name."))
+                        << prompter.shown.front().text.toStdString();
+                    EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nCopy it alone?"));
+                }
+                EXPECT_EQ(get(path("DORI7.EQY")), "");
             }
             // A lost disk: Restore all brings back each portfolio with its own name and files.
             const QString list7 = QString::fromLatin1(given == MsgAnswer::No ? "Newer" : "Older");
