@@ -830,22 +830,28 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     QStringList aside = others.aside;
     if (plan.emptiesData || plan.replacesData)
         aside << plan.keep;
-    if (plan.emptiesData || plan.replacesData || !others.aside.isEmpty() || !apart.isEmpty() || !namedApart.isEmpty()) {
+    // An empty file the program itself left so asks nothing where it goes over a backup's copy;
+    // brought back over a file of the data folder, that file's data is named as any other's.
+    const bool leftSo = plan.emptiesData && leftByProgram(name, files::leftEmptyByProgram(files::resolve(backup::folderForm(fromFolder))));
+    const bool askEmpty = plan.emptiesData && !leftSo;
+    const bool tellReplaced = plan.replacesData || (leftSo && c.intoData);
+    if (askEmpty || tellReplaced || !others.aside.isEmpty() || !apart.isEmpty() || !namedApart.isEmpty()) {
         ListMessage q{plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'), {}};
         const ListedNames names = c.intoData ? ListedNames{namesListedIn(c.toFound), namesListedIn(fromFolder)}
                                              : ListedNames{namesListedIn(fromFolder), namesListedIn(c.toFound)};
-        if (plan.replacesData) {
+        if (tellReplaced) {
             // What the data folder's file holds, and what comes in its place.
+            const QString copy = fromAside ? QStringLiteral("the copy set aside ") : QStringLiteral("the backup's copy ");
             q.text = replacedLine(destinationName, holdsText(plan.keep, destinationName, plan.destination.size),
-                                  (fromAside ? QStringLiteral("the copy set aside holds ") : QStringLiteral("the backup's copy holds "))
-                                      + holdsText(plan.src, name, plan.source.size),
+                                  copy + (plan.emptiesData ? QStringLiteral("is empty")
+                                                           : QStringLiteral("holds ") + holdsText(plan.src, name, plan.source.size)),
                                   names)
                 + QStringLiteral(".\n\n") + plan.src + QStringLiteral(" is copied to ") + plan.dst
                 + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
                                  "Backup lists it.")
                       .arg(keptFolder);
         }
-        if (plan.emptiesData) {
+        if (askEmpty) {
             // What is at stake, as Copy all files names it.
             q.text = emptyBesideData(destinationName, holdsText(plan.keep, destinationName, lookAt(plan.keep).size),
                                      c.intoData, names)

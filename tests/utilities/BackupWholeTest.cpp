@@ -855,3 +855,39 @@ TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
     EXPECT_FALSE(QFile::exists(bak + "Bank3.b1"));
     EXPECT_TRUE(QFile::exists(r.keptFolder + "/Bank3.b1"));
 }
+
+// Backup Selected File of the dividends the clearance emptied asked, Cancel its default, as if the
+// empty file might be damaged. What the program emptied goes over the backup's copy unasked, that
+// copy set aside, named; brought back over dividends entered since, what they are is told first.
+TEST_F(WholeBackup, ASelectedFileTheProgramEmptiedGoesOverTheBackupsCopyUnasked)
+{
+    backedUpPortfolios();
+    selectState(3, "Family");
+    const QByteArray dividends = get(bak + "DORI3.DIV");
+    clearance();
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI3.DIV"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("File " + data + "DORI3.DIV copied\n\nSet aside in the folder "))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(bak + "DORI3.DIV"), "");
+    ASSERT_EQ(ListSetAsideFiles(bak, "backup folder").size(), 1u);
+    EXPECT_EQ(get(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.DIV"), dividends);
+
+    // A dividend entered since, then the backup's empty copy brought back.
+    const QByteArray entered = recordBytes<DivRecord>({dividend("BHP", "20050301", 80, 0)});
+    ASSERT_FALSE(files::writeAtomic(path("DORI3.DIV"), entered));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, bak, data, "DORI3.DIV"));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Family (portfolio 3): the dividends file DORI3.DIV holds 1 dividend; the "
+                                                  "backup's copy is empty.\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(path("DORI3.DIV")), entered);
+    prompter.answers = {MsgAnswer::Ok};
+    EXPECT_TRUE(CopySelectedFile(app, bak, data, "DORI3.DIV"));
+    EXPECT_EQ(get(path("DORI3.DIV")), "");
+    const std::vector<SetAsideFile> kept = ListSetAsideFiles(data, "data folder");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(get(kept[0].folder + "DORI3.DIV"), entered);
+}
