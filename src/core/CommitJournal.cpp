@@ -2,6 +2,7 @@
 // journal's form, the change's marks in its other folders, and the writers' refusal of the files
 // of a change that this process left unfinished.
 #include "core/CommitJournal.h"
+#include "core/LeftEmpty.h"
 #include "core/FileIOInternal.h"
 #include <QDir>
 #include <QFile>
@@ -493,6 +494,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
+        leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
         return {};
     }
     if ((err = begin(e.target)))
@@ -546,6 +548,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     } else {
         entries_.push_back(e);
     }
+    leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};
@@ -600,6 +603,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
             dropCopy(*old);
             entries_.erase(old);
         }
+        leftEmpty_.insert(target, Removed);
         return {};
     }
     if (FileError err = begin(target))
@@ -613,8 +617,10 @@ FileError StagedFiles::stageRemoval(const QString& path)
         e.removal = true;
         e.link = link;
         entries_.push_back(e);
+        leftEmpty_.insert(target, Removed);
         return {};
     }
+    leftEmpty_.insert(target, Removed);
     dropCopy(*old);
     old->via = target;
     old->target = target;
@@ -642,6 +648,7 @@ void StagedFiles::discard()
             ::unlink(native(e.keep).constData());
     }
     entries_.clear();
+    leftEmpty_.clear();
     flushFailed_ = {};
     // The marks go last: while one stands, no start removes the copies beside it.
     for (const QString& m : std::as_const(marks_))
@@ -711,8 +718,37 @@ void StagedFiles::noteGoneAtTurn(size_t i)
         (void)flushFolder(folderOf(journal_));
 }
 
+FileError StagedFiles::stageLeftEmpty()
+{
+    // By folder: the names of the program's own data files only. A file that goes is noted only
+    // in the change's own folder (the data folder), where the program tells a file it removed
+    // from one lost; in another (a backup's, where a copy takes out other names of a file and
+    // files of portfolios the data folder no longer holds) nothing asks.
+    const QString given = journalFolder_.isEmpty() ? home_ : resolve(journalFolder_);
+    const QString home = given.isEmpty() ? QString() : cleanFolder(given);
+    QHash<QString, QHash<QString, bool>> byFolder;
+    for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
+        const QFileInfo fi(it.key());
+        const QString folder = cleanFolder(fi.absolutePath());
+        if (ownDataFileName(fi.fileName()) && (*it != Removed || home.isEmpty() || folder == home))
+            byFolder[folder].insert(fi.fileName(), *it != Filled);
+    }
+    leftEmpty_.clear();
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
+        if (const std::optional<QByteArray> text = leftEmptyAfter(it.key(), *it))
+            if (FileError err = stage(leftEmptyRecord(it.key()), *text, AtLink::Replace))
+                return err;
+    leftEmpty_.clear();
+    return {};
+}
+
 FileError StagedFiles::commit()
 {
+    // The record of the files the change leaves empty goes with it, whole or not at all.
+    if (FileError err = stageLeftEmpty()) {
+        discard();
+        return err;
+    }
     if (entries_.empty())
         return {};
     if (FileError left = AwayReads::writeRefusal()) {

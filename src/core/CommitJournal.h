@@ -2,6 +2,7 @@
 // Several whole-file rewrites that take effect together, under a commit journal.
 #include "core/FileIO.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -92,6 +93,9 @@ private:
     void noteGoneAtTurn(size_t i);
     // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.
     void rollBack(FileError& fail);
+    // The record of each folder of the change of the files it leaves empty (LeftEmpty.h), staged
+    // with the change where the change alters it.
+    FileError stageLeftEmpty();
     QString journalFolder_;
     QString what_;
     QString journal_;  // the journal written by commit(), while it stands
@@ -101,6 +105,9 @@ private:
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
+    // What the change leaves at each path staged (a file that holds it already too).
+    enum Left { Filled, LeftEmpty, Removed };
+    QHash<QString, Left> leftEmpty_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 

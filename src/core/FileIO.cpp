@@ -1140,10 +1140,12 @@ using namespace detail;
 
 namespace {
 
-// Renames the flushed `tmp` over `target` and flushes the folder; `tmp` is removed when the
-// rename fails.
-FileError replace(const QString& tmp, const QString& target)
+// Renames the flushed `tmp` (of `size` bytes) over `target` and flushes the folder; `tmp` is
+// removed when the rename fails. The folder's record of files the program left empty follows.
+FileError replace(const QString& tmp, const QString& target, qint64 size)
 {
+    if (size != 0)
+        noteFilling(target);
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1152,7 +1154,16 @@ FileError replace(const QString& tmp, const QString& target)
         return errorForErrno(e, target, QStringLiteral("replace"));
     }
     noteNamed(target);
+    if (size == 0)
+        noteLeftEmpty(target);
     return syncFolder(folderOf(target), target);
+}
+
+// The length of the file open at `fd`; -1 where it cannot be told (taken for one holding data).
+qint64 openSize(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
 } // namespace
@@ -1211,9 +1222,10 @@ FileError AtomicFile::commit()
 {
     if (error_ || fd_ < 0)
         return error_ ? error_ : errorForErrno(EBADF, target_, QStringLiteral("write"));
+    const qint64 size = openSize(fd_);
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
-        error_ = replace(std::exchange(tmp_, QString()), target_);  // removes tmp on failure
+        error_ = replace(std::exchange(tmp_, QString()), target_, size);  // removes tmp on failure
     if (!error_)
         noteLinkReplaced(told_);
     return error_;
@@ -1260,11 +1272,12 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         return err;
     }
     keepMode(fd, target);
+    const qint64 size = openSize(fd);
     if (const FileError err = syncAndClose(fd, target)) {
         ::unlink(native(tmp).constData());
         return err;
     }
-    const FileError err = replace(tmp, target);
+    const FileError err = replace(tmp, target, size);
     if (!err)
         noteLinkReplaced(told);
     return err;
@@ -1444,6 +1457,8 @@ FileError append(const QString& path, const QByteArray& data)
         }))
         return replaced;
     const bool existed = QFileInfo::exists(p);
+    if (!data.isEmpty())
+        noteFilling(p);
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
         w.undo();
@@ -1451,6 +1466,8 @@ FileError append(const QString& path, const QByteArray& data)
             ::unlink(QFile::encodeName(p).constData());
     } else if (!existed) {
         noteNamed(p);
+        if (data.isEmpty())
+            noteLeftEmpty(p);  // made empty: a file of no entries yet
     }
     return w.error();
 }
@@ -1483,6 +1500,8 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return badRecordNumber(p);
     if (!w.save(pos, data.size()))
         return w.error();
+    if (!data.isEmpty())
+        noteFilling(p);
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
     return w.error();
@@ -1521,6 +1540,7 @@ FileError remove(const QString& path)
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
+    noteLeftEmpty(p);
     return {};
 }
 
@@ -1552,7 +1572,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
             keepMode(fd, dst);
             ::close(fd);
         }
-        if (FileError err = replace(tmp, dst))
+        if (FileError err = replace(tmp, dst, size))
             return err;
         if (::unlink(native(src).constData()) == 0) {
             noteGone(src);
@@ -1561,6 +1581,10 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return {};
     }
     // rename(2) replaces the target atomically.
+    struct stat moved {};
+    const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
+    if (holds)
+        noteFilling(dst);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1568,6 +1592,9 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
+    noteLeftEmpty(src);
+    if (!holds)
+        noteLeftEmpty(dst);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

@@ -5,6 +5,7 @@
 // CommitJournal.cpp and CommitRecovery.cpp.
 #include "core/FileIO.h"
 #include <QByteArray>
+#include <QHash>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -271,6 +272,19 @@ QString entryNamed(const QString& folder, const QString& name);
 void noteNamed(const QString& path);
 void noteGone(const QString& path);
 void noteChanged(const QString& folder);
+
+// ---- the record of files the program left empty (LeftEmpty.h) ----
+// Before a write that leaves data at `path` (letter case resolved), its name goes out of its
+// folder's record; after a write that left `path` empty, or removed it, its name goes in. Only
+// names of the program's own data files; a record that cannot be read or written is let go (a
+// name left out of it only makes a later copy ask about the file).
+void noteFilling(const QString& path);
+void noteLeftEmpty(const QString& path);
+// The record's path in `folder`.
+QString leftEmptyRecord(const QString& folder);
+// The record's content once `changes` are made (a name of `folder` to true: left empty or
+// removed; to false: left holding data): nullopt where it stays as it is.
+std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, bool>& changes);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

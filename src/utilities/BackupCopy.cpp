@@ -1,22 +1,21 @@
 #include "utilities/BackupCopy.h"
+#include "utilities/BackupRules.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
-#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/MasterList.h"
 #include "reflists/ReportGroups.h"
-#include "reflists/BankLedger.h"
-#include "reflists/SrnList.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/SettingsUnread.h"
@@ -29,9 +28,6 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -43,57 +39,14 @@ namespace vemo {
 
 namespace {
 
-// A folder as the messages name it: without its closing separator.
-QString folderForm(const QString& folder)
-{
-    QString f = folder.trimmed();
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
-}
-
-// The folder's own path with links followed, or, for one that does not exist yet, the clean
-// absolute path it will have.
-QString realFolder(const QString& folder)
-{
-    const QFileInfo fi(files::resolve(folderForm(folder)));
-    const QString canonical = fi.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
-}
-
 bool inside(const QString& inner, const QString& outer)
 {
     return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
-bool isFolder(const QString& folder) { return QFileInfo(files::resolve(folderForm(folder))).isDir(); }
-
 FileError folderNotMade(const QString& folder)
 {
     return FileError{FileErr::PathNotFound, QStringLiteral("Path not found: ") + folder, folder};
-}
-
-// The checks before any copy: the pair of folders, the source there, the destination made.
-bool foldersReady(App& app, const QString& from, const QString& to)
-{
-    Prompter& ask = *app.prompter;
-    if (const QString why = FolderPairRefusal(from, to); !why.isEmpty()) {
-        ask.message(why, BackupRestoreTitle);
-        return false;
-    }
-    if (!isFolder(from)) {
-        ask.message(QStringLiteral(" Directory ") + folderForm(from) + QStringLiteral(" not found"),
-                    QStringLiteral("Backup directory "));
-        return false;
-    }
-    if (!isFolder(to)) {
-        ask.message(QStringLiteral("Directory not found - creating ") + folderForm(to), QString());
-        if (!QDir().mkpath(folderForm(to))) {
-            ask.message(CopyFailureText(folderNotMade(folderForm(to))), CopyFilesTitle);
-            return false;
-        }
-    }
-    return true;
 }
 
 // What the list of files to copy shows: an ordinary file, or a link whatever it names.
@@ -110,10 +63,10 @@ QStringList ListCopyFiles(const QString& folder, FileError* err)
     if (err)
         *err = {};
     QStringList out;
-    const QString f = files::resolve(folderForm(folder));
+    const QString f = files::resolve(backup::folderForm(folder));
     if (!QFileInfo(f).isDir()) {
         if (err)
-            *err = folderNotMade(folderForm(folder));
+            *err = folderNotMade(backup::folderForm(folder));
         return out;
     }
     const files::FolderListing listing = files::listFolder(f);
@@ -201,757 +154,16 @@ bool IsProgramWorkFile(const QString& name)
 
 QString FolderPairRefusal(const QString& from, const QString& to)
 {
-    const QString a = realFolder(from);
-    const QString b = realFolder(to);
+    const QString a = backup::realFolder(from);
+    const QString b = backup::realFolder(to);
     // A folder a copy set files aside in is the one folder inside another that a file comes back from.
     const bool setAsideThere = QFileInfo(a).fileName().startsWith(SetAsideFolderPrefix) && QFileInfo(a).absolutePath() == b;
-    if (folderForm(from).isEmpty() || folderForm(to).isEmpty() || (inside(a, b) && !setAsideThere) || inside(b, a))
+    if (backup::folderForm(from).isEmpty() || backup::folderForm(to).isEmpty() || (inside(a, b) && !setAsideThere) || inside(b, a))
         return QStringLiteral("The files cannot be copied from %1 to %2: the two folders must be different "
                               "folders, neither inside the other. Check the directory paths option.")
-            .arg(folderForm(from), folderForm(to));
+            .arg(backup::folderForm(from), backup::folderForm(to));
     return {};
 }
-
-namespace {
-
-// What a data file holds, by its name: its record length (0 for a file not of records), what the
-// user calls it, and what its records are.
-struct FileKind {
-    QRegularExpression pattern;
-    int length = 0;
-    QString what, one, many;  // "trades file", "trade", "trades"
-};
-
-const FileKind* kindOf(const QString& name)
-{
-    // Made once: a backup asks for every file it copies.
-    static const std::vector<FileKind> kinds = [] {
-        const struct {
-            const char* pattern;
-            int length;
-            const char *what, *one, *many;
-        } given[] = {
-            {"DORI\\d+\\.EQY", EqyRecord::Length, "trades file", "trade", "trades"},
-            {"DORI\\d+\\.DIV", DivRecord::Length, "dividends file", "dividend", "dividends"},
-            {"DORI\\d+\\.OPT", OptRecord::Length, "options file", "option entry", "option entries"},
-            {"DORI\\d+\\.DEP", DepRecord::Length, "deposits file", "deposit entry", "deposit entries"},
-            {"DORI\\d+\\.PRO", ProRecord::Length, "property file", "property entry", "property entries"},
-            {"DORI\\d+\\.BNK", BankListRecord::Length, "bank accounts list", "bank account", "bank accounts"},
-            {"DORI\\d+\\.SRN", SrnRecord::Length, "holder numbers file", "holder number", "holder numbers"},
-            {"PFHEAD\\.JUV", PFHeadRecord::Length, "portfolio list", "portfolio", "portfolios"},
-            {"ASXCodes\\.lst", AsxRecord::Length, "security code list", "code", "codes"},
-            {"MisCodes\\.DAT", MiscRecord::Length, "other codes list", "code", "codes"},
-            {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
-            {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
-            {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
-        };
-        std::vector<FileKind> out;
-        for (const auto& g : given)
-            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(g.pattern)),
-                                              QRegularExpression::CaseInsensitiveOption),
-                           g.length, QLatin1String(g.what), QLatin1String(g.one), QLatin1String(g.many)});
-        return out;
-    }();
-    for (const FileKind& k : kinds)
-        if (k.pattern.match(name).hasMatch())
-            return &k;
-    return nullptr;
-}
-
-} // namespace
-
-int RecordLengthOfFile(const QString& name)
-{
-    const FileKind* k = kindOf(name);
-    return k ? k->length : 0;
-}
-
-namespace {
-
-// One look at a name of a folder: what lstat found there and, for a link, what stat found at
-// the end of it. Every check of a copy is made from it.
-struct Look {
-    bool there = false;  // anything stands under the name, a link that names nothing too
-    bool link = false;
-    bool file = false;  // an ordinary file, or a link to one
-    qint64 size = 0;    // of that file
-    qint64 modified = 0;  // its content's last change, in seconds since 1970
-    // Whether it may hold records: anything but an ordinary empty file (a link is the user's, and
-    // what it names may be away).
-    bool holdsData() const { return there && (link || !file || size > 0); }
-};
-
-Look lookAt(const QString& path)
-{
-    Look l;
-    const QByteArray n = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(n.constData(), &st) != 0)
-        return l;
-    l.there = true;
-    l.link = S_ISLNK(st.st_mode);
-    if (l.link && ::stat(n.constData(), &st) != 0)
-        return l;
-    l.file = S_ISREG(st.st_mode);
-    l.size = l.file ? qint64(st.st_size) : 0;
-    l.modified = qint64(st.st_mtim.tv_sec);
-    return l;
-}
-
-// The entries of a destination, each looked at once whatever asks about it.
-class DestinationLooks {
-public:
-    explicit DestinationLooks(QString folder) : folder_(std::move(folder)) {}
-    Look at(const QString& name)
-    {
-        auto it = looks_.constFind(name);
-        if (it == looks_.constEnd())
-            it = looks_.insert(name, lookAt(dataFile(folder_, name)));
-        return *it;
-    }
-
-private:
-    QString folder_;
-    QHash<QString, Look> looks_;
-};
-
-// "1,152 bytes", "1 trade".
-QString countOf(qint64 n, const QString& one, const QString& many)
-{
-    QString digits = QString::number(n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return digits + QLatin1Char(' ') + (n == 1 ? one : many);
-}
-
-// "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
-QString sizeAndDate(const Look& l)
-{
-    return countOf(l.size, QStringLiteral("byte"), QStringLiteral("bytes")) + QStringLiteral(", ")
-        + QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-}
-
-// The content of a source file already looked at: opened without waiting and checked on the
-// open file (still an ordinary file), not looked up by its name again; read whole or refused,
-// a read that fails part-way by the system's reason.
-QByteArray readLooked(const QString& path, FileError* err)
-{
-    files::ReadFile f;
-    QByteArray data;
-    *err = f.openLooked(path);
-    if (!*err)
-        *err = f.readRest(data);
-    return *err ? QByteArray() : data;
-}
-
-// Whether the whole of a source file reads, in pieces that are let go as they come: a file the
-// disk cannot read is found, and named, before the question, never met half-way through a copy.
-bool readsWhole(const QString& path, FileError* err)
-{
-    files::ReadFile f;
-    *err = f.openLooked(path);
-    std::vector<char> piece(size_t(1) << 20);
-    for (qint64 got = qint64(piece.size()); !*err && got == qint64(piece.size());)
-        *err = f.read(piece.data(), qint64(piece.size()), &got);
-    return !*err;
-}
-
-// "5 trades", "3 portfolios", "1,152 bytes": what a file of `size` bytes holds, as the user counts
-// it (the portfolio list by the portfolios it names, read from it).
-QString holdsText(const QString& path, const QString& name, qint64 size)
-{
-    const FileKind* k = kindOf(name);
-    if (!k || k->length == 0 || size % k->length != 0)
-        return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
-    qint64 n = size / k->length;
-    if (k->length == PFHeadRecord::Length && name.compare(PFHeadFile, Qt::CaseInsensitive) == 0) {
-        FileError err;
-        const QByteArray bytes = readLooked(path, &err);
-        if (err || bytes.size() != size)
-            return countOf(n, QStringLiteral("record"), QStringLiteral("records"));
-        n = 0;
-        for (qsizetype at = 0; at + PFHeadRecord::Length <= bytes.size(); at += PFHeadRecord::Length)
-            if (!PFHeadRecord::decode(QByteArrayView(bytes).sliced(at, PFHeadRecord::Length)).PortName.isBlank())
-                ++n;
-    }
-    return countOf(n, k->one, k->many);
-}
-
-// The portfolios' names as the portfolio list of `folder` gives them, by number; blank where it
-// names none, and all blank where it cannot be read.
-using PortfolioNames = std::array<QString, MaxPortfolios + 1>;
-PortfolioNames namesListedIn(const QString& folder)
-{
-    PortfolioNames out;
-    FileError err;
-    const QByteArray bytes = readLooked(files::resolve(dataFile(folder, PFHeadFile)), &err);
-    for (qsizetype n = 1; !err && n <= MaxPortfolios && n * PFHeadRecord::Length <= bytes.size(); ++n)
-        out[size_t(n)] = PFHeadRecord::decode(QByteArrayView(bytes).sliced((n - 1) * PFHeadRecord::Length, PFHeadRecord::Length))
-                             .PortName.trimmed();
-    return out;
-}
-
-// Why a file is passed over, and what becomes of it: said in the question before anything is
-// copied, and again after.
-struct Refusal {
-    // What the way on is: the same command once the file can be read; none from these folders
-    // (a file damaged); or the user's own choice, asked again at the next copy of all files.
-    enum class Why { Other, Unread, Damaged, Kept };
-    QString reason;
-    QString now, then;  // "it is not copied." and "it was not copied."
-    // Its portfolio's other files are left as they are with it where the destination holds any of
-    // them (every refusal but that of a name the program does not read, whose file is copied under
-    // the name it reads).
-    bool holdsPortfolio = true;
-    Why why = Why::Other;
-    bool isEmpty() const { return reason.isEmpty(); }
-    QString before() const { return reason + QStringLiteral("; ") + now; }
-    QString after() const { return reason + QStringLiteral("; ") + then; }
-};
-
-Refusal notCopied(const QString& reason, bool holdsPortfolio = true, Refusal::Why why = Refusal::Why::Other)
-{
-    return {reason, QStringLiteral("it is not copied."), QStringLiteral("it was not copied."), holdsPortfolio, why};
-}
-
-Refusal notReplaced(const QString& reason)
-{
-    return {reason, QStringLiteral("it is not replaced."), QStringLiteral("it was not replaced."), true};
-}
-
-Refusal leftAsItIs(const QString& reason)
-{
-    return {reason, QStringLiteral("it is left as it is."), QStringLiteral("it was left as it is."), true};
-}
-
-// A link is copied as the file it names: why the link at `src` cannot be (it names nothing, or
-// no ordinary file).
-QString brokenLinkReason(const QString& src)
-{
-    const QFileInfo s(src);
-    return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
-        + (s.exists() ? QStringLiteral(", which is not an ordinary file") : QStringLiteral(", which is not there"));
-}
-
-QString unreadableReason(const QString& src, const FileError& err)
-{
-    return src + QStringLiteral(" cannot be read (")
-        + (err.reason.isEmpty() ? err.description : err.reason) + QLatin1Char(')');
-}
-
-QString sameButCaseReason(const QString& path, const QString& read)
-{
-    return path + QStringLiteral(" differs only in letter case from ") + read + QStringLiteral(", the name the program reads");
-}
-
-QString sameButCaseText(const QString& path, const QString& read, const QString& fate)
-{
-    return sameButCaseReason(path, read) + QStringLiteral("; ") + fate;
-}
-
-// Of the names of one file in any letter case on the two sides of a copy, which is copied onto
-// which: on the data folder's side the name the program reads there; on the other side that
-// same name where it stands (an earlier backup's copy of it), else the one the program would read
-// there. A backup and a restore so pair the same two files, whichever side has more names.
-struct Pairing {
-    QString source, destination;
-};
-
-QString counterpart(const QString& dataName, const QStringList& names)
-{
-    if (names.isEmpty() || names.contains(dataName))
-        return dataName;
-    return NameTheProgramReads(names);
-}
-
-Pairing pairNames(const QStringList& sources, const QStringList& destinations, bool intoData)
-{
-    if (intoData) {
-        const QString read = NameTheProgramReads(destinations.isEmpty() ? sources : destinations);
-        return {counterpart(read, sources), read};
-    }
-    const QString read = NameTheProgramReads(sources);
-    return {read, counterpart(read, destinations)};
-}
-
-// Names the program gives its own files are read in any letter case, so that names of one file
-// that differ only in case are one file; any other name (another program's NOTES.TXT in a shared
-// backup folder) is a file of its own, copied onto its own name only.
-bool programName(const QString& name) { return !ProgramSpelling(name).isEmpty(); }
-
-struct CopyContext {
-    QString from;       // the source folder as given
-    QString toFound;    // the destination as found, letter case resolved
-    QString toReal;     // its own path, links followed
-    bool intoData = false;  // the destination is the data folder: the user's links there are kept
-    QStringList held;   // the real paths of the program's folders and of the two of the copy
-};
-
-CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
-{
-    CopyContext c{from, toFound, realFolder(to), false, {}};
-    const SettingsState& s = app.settings;
-    for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
-        if (!folderForm(f).isEmpty())
-            c.held << realFolder(f);
-    c.intoData = !folderForm(s.DataPath).isEmpty() && realFolder(to) == realFolder(s.DataPath);
-    return c;
-}
-
-// The destination's names of `name`: in any letter case for a name the program gives its files,
-// else the name itself where it stands; never the program's work files.
-QStringList destinationNames(files::FolderIndex& destination, const QString& name)
-{
-    QStringList out;
-    if (!programName(name)) {
-        if (destination.names().all().contains(name))
-            out << name;
-        return out;
-    }
-    for (const QString& n : destination.names().matching(name))
-        if (!IsProgramWorkFile(n))
-            out << n;
-    return out;
-}
-
-// A name the program does not give its files, which the destination holds only in another letter
-// case: the file layer, which finds names in any case, would write that other file (another
-// program's NOTES.TXT beside the data folder's notes.txt), so the copy is refused, named.
-Refusal otherFileInAnotherCase(files::FolderIndex& destination, const QString& fromFolder, const QString& name)
-{
-    if (programName(name) || destination.names().all().contains(name))
-        return {};
-    for (const QString& other : destination.names().matching(name))
-        if (!IsProgramWorkFile(other))
-            return notCopied(QStringLiteral("%1 would replace %2, another file whose name differs only in letter case (the "
-                                            "program gives no file that name)")
-                                 .arg(dataFile(fromFolder, name), dataFile(destination.folder(), other)),
-                             false);
-    return {};
-}
-
-// What becomes of one file of a copy, worked out from one look at each side.
-struct CopyPlan {
-    QString src, dst;   // paths
-    Refusal refusal;    // why it is not copied
-    bool missing = false;      // the source is no longer there
-    bool skipped = false;      // empty, the destination holding no data
-    // Empty, over a destination file that holds data: that file is set aside (`keep`, the file
-    // itself or the one a user's link there names) and the empty file put in its place.
-    bool emptiesData = false;
-    QString keep;
-    files::AtLink atLink = files::AtLink::Replace;
-    QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
-    Look source;
-};
-
-QString describeLink(const QString& path)
-{
-    const QFileInfo fi(path);
-    return QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
-}
-
-CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
-                  const QString& destinationName)
-{
-    CopyPlan p;
-    p.src = dataFile(c.from, sourceName);
-    p.dst = dataFile(c.toFound, destinationName);
-    p.source = s;
-    if (!s.there) {
-        p.missing = true;
-        p.refusal = notCopied(p.src + QStringLiteral(" is no longer there"));
-        return p;
-    }
-    if (s.link && !s.file) {
-        p.refusal = notCopied(brokenLinkReason(p.src), true, Refusal::Why::Unread);
-        return p;
-    }
-    if (!s.file) {
-        p.refusal = notCopied(p.src + QStringLiteral(" is not an ordinary file"));
-        return p;
-    }
-    const int length = RecordLengthOfFile(sourceName);
-    if (length > 0 && s.size % length != 0) {
-        p.refusal = notCopied(QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
-                                  .arg(p.src, QString::number(s.size), QString::number(length)),
-                              true, Refusal::Why::Damaged);
-        // A data file damaged so: the backup's whole copy, where it holds one, is the way back.
-        if (!c.intoData && d.file && d.size > 0 && d.size % length == 0) {
-            p.refusal.now = QStringLiteral("it is not copied, and the backup's copy, which holds %1, stays: Restore Data "
-                                           "From Backup brings it back with Restore Selected File.")
-                                .arg(holdsText(p.dst, destinationName, d.size));
-            p.refusal.then = QString(p.refusal.now).replace(QStringLiteral("it is not copied"), QStringLiteral("it was not copied"));
-        }
-        return p;
-    }
-    // Anything in the destination's place that is not a file or a link is left as it is.
-    if (d.there && !d.link && !d.file) {
-        p.refusal = notReplaced(p.dst + QStringLiteral(" is not an ordinary file"));
-        return p;
-    }
-    QString written = p.dst;  // the file whose content the copy replaces
-    if (d.link) {
-        // A backup's copy is the program's: a link in its place is replaced by name, and what it
-        // names is left as it is. In the data folder the file is the user's: written where the
-        // user's link points, as a save writes it, unless that is a file the program holds under
-        // another name. One that cannot be written through (its folder away) may hold anything: it
-        // is no place to pass over.
-        written.clear();
-        if (!c.intoData) {
-            p.linkReplaced = describeLink(p.dst);
-        } else {
-            FileError err;
-            const QString end = files::linkedFileOf(p.dst, &err);
-            if (err) {
-                p.refusal = notReplaced(p.dst + QStringLiteral(" is a link that cannot be written through (") + err.description
-                                        + QLatin1Char(')'));
-                return p;
-            }
-            const QString endFolder = QFileInfo(end).absolutePath();
-            if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder)) {
-                p.linkReplaced = describeLink(p.dst);
-            } else {
-                p.atLink = files::AtLink::Keep;
-                written = end;
-            }
-        }
-    }
-    // An empty file holds no records: a clearance, a new portfolio, Duplicate and earlier versions
-    // all leave them, and a record file is no less whole for it. Beside nothing or an empty file it
-    // is passed over; over a file that holds data it goes in, that file set aside first, so that
-    // nothing the copy replaces is lost.
-    if (s.size == 0) {
-        if (!(d.file && d.size > 0)) {
-            p.skipped = true;
-        } else if (!written.isEmpty()) {
-            p.emptiesData = true;
-            p.keep = written;
-        }
-    }
-    return p;
-}
-
-// The destination's other names of a file in another letter case. The backup folder is the
-// program's copy of the data folder: in a backup, a name there that the data folder does not hold
-// (an old copy under an earlier spelling, a twin copied there by hand) goes with the copy, so that
-// the backup holds what the data folder holds and a restore finds one name; it is set aside,
-// never deleted, for it may hold what nothing else does. The rest are left as they are: every one
-// in the data folder (the user's), any that is not a file or a link, and any file that a link of
-// the data folder names (the user's own file, kept there).
-struct OtherNames {
-    QStringList aside;      // paths, to set aside
-    QStringList asideText;  // each named for the question, with its size and date
-    QStringList leftAsIs;
-};
-
-OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
-                      const QStringList& destinations, const QString& kept, const Look& copied, bool copying,
-                      const QStringList& linkedFromData, const QString& keptFolder)
-{
-    OtherNames out;
-    for (const QString& other : destinations) {
-        if (other == kept)
-            continue;
-        const QString path = dataFile(c.toFound, other);
-        if (!c.intoData && copying && !sources.contains(other)) {
-            if (linkedFromData.contains(dataFile(c.toReal, other))) {
-                out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("a link of the data folder names it, so it was left as it is."));
-                continue;
-            }
-            const Look l = looks.at(other);
-            if (l.link || l.file) {
-                out.aside << path;
-                out.asideText << QStringLiteral("%1 (%2) differs only in letter case from %3 (%4), the name the program "
-                                                "reads; it is set aside in the folder %5 beside it.")
-                                     .arg(path, l.link && !l.file ? QStringLiteral("a link") : sizeAndDate(l), kept,
-                                          sizeAndDate(copied), keptFolder);
-                continue;
-            }
-        }
-        out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("it was left as it is."));
-    }
-    return out;
-}
-
-ListMessage asideNote(const QStringList& asideText)
-{
-    if (asideText.isEmpty())
-        return {};
-    return MakeListMessage(QStringLiteral("\n\nThe data folder holds no file of these names:\n"), asideText, {},
-                           ListLayout::Lines);
-}
-
-// Empty files put in the places of files that hold data, those set aside first.
-ListMessage emptiedNote(const QStringList& names, const QString& keptFolder)
-{
-    if (names.isEmpty())
-        return {};
-    if (names.size() == 1)
-        return MakeListMessage(QStringLiteral("\n\n"), names,
-                               QStringLiteral(" is empty: the destination's file of that name, which holds data, is set "
-                                              "aside in the folder %1 beside it, and the empty file put in its place.")
-                                   .arg(keptFolder));
-    return MakeListMessage(QStringLiteral("\n\nThese files are empty: "), names,
-                           QStringLiteral(". The destination's files of those names, which hold data, are set aside in "
-                                          "the folder %1 beside them, and the empty files put in their places.")
-                               .arg(keptFolder));
-}
-
-// The destination's files of portfolios (and of a shared bank list) that the source does not
-// hold: each portfolio is to stand as the source holds it, with nothing of another time mixed in.
-ListMessage extrasNote(const QStringList& names, bool intoData, const QString& keptFolder)
-{
-    if (names.isEmpty())
-        return {};
-    return MakeListMessage(intoData ? QStringLiteral("\n\nThe backup holds no copy of these files of the data folder's "
-                                                     "portfolios: ")
-                                    : QStringLiteral("\n\nThe data folder no longer holds these files of portfolios in the "
-                                                     "backup: "),
-                           names,
-                           (intoData ? QStringLiteral(". They are set aside in the folder %1 of the data folder, so that "
-                                                      "each portfolio stands as it did at the backup.")
-                                     : QStringLiteral(". They are set aside in the folder %1 of the backup folder, so that "
-                                                      "each portfolio stands as the data folder holds it."))
-                               .arg(keptFolder));
-}
-
-// The way back for whatever a copy sets aside.
-const QString BringBackNote = QStringLiteral("Restore Data From Backup lists them, and Restore Selected File brings each back.");
-
-// What a copy set aside: every file goes into the one folder, named once.
-ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
-{
-    if (aside.isEmpty())
-        return {};
-    QStringList kept;
-    for (const QString& path : aside)
-        kept << QFileInfo(path).fileName();
-    return JoinListMessages(MakeListMessage(QStringLiteral("\n\nSet aside in the folder "),
-                                            {QDir::toNativeSeparators(keptFolder)}, QStringLiteral(": ")),
-                            MakeListMessage({}, kept, QStringLiteral(". ") + BringBackNote));
-}
-
-// A name for the folder a copy sets files aside in that the folder does not hold yet.
-QString freshAsideName(files::FolderIndex& folder)
-{
-    const QString stamp = SetAsideFolderPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = stamp;
-    for (int n = 2; !folder.names().matching(name).isEmpty(); ++n)
-        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
-    return name;
-}
-
-// Each of `aside` is given a second name in the folder `keptFolder` before the change removes or
-// replaces it; after a change that failed, those second names go again where the file stands
-// again (nothing else is ever removed: a file the failed change could not put back keeps its
-// second name).
-FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
-{
-    for (const QString& path : aside) {
-        if (const FileError e = files::keepApart(path, keptFolder))
-            return e;
-        *kept << path;
-    }
-    return {};
-}
-
-void dropKept(const QStringList& kept, const QString& keptFolder)
-{
-    for (const QString& path : kept) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-            ::unlink(QFile::encodeName(dataFile(keptFolder, QFileInfo(path).fileName())).constData());
-    }
-    ::rmdir(QFile::encodeName(keptFolder).constData());  // only when nothing is left in it
-}
-
-// The files the data folder's links name (in `names`, looked at in `looks`): the user's own,
-// wherever they lie, and never taken out of a folder by a copy.
-QStringList linkedFiles(const QString& folder, const QStringList& names, const std::vector<Look>& looks)
-{
-    QStringList out;
-    for (size_t i = 0; i < looks.size(); ++i)
-        if (looks[i].link && looks[i].file)
-            if (const QString end = files::linkedFileOf(dataFile(folder, names[qsizetype(i)])); !end.isEmpty())
-                out << end;
-    return out;
-}
-
-// The files of one portfolio are copied together or not at all: the key of the files that go
-// together with `name` ("3" for portfolio 3's), empty for a file that stands alone. Where every
-// portfolio posts to one shared list of bank accounts, those ledgers hold every portfolio's
-// postings: a part copied without the rest would leave an entry apart from its posting, in the
-// data folder or in the backup a restore brings back, so they tie every portfolio together.
-QString groupOf(const QString& name, bool sharedBanks)
-{
-    if (const int n = PortfolioOfFile(name))
-        return sharedBanks ? QStringLiteral("*") : QString::number(n);
-    return sharedBanks && SharedBankFile(name) ? QStringLiteral("*") : QString();
-}
-
-QString groupText(const QString& group, const QStringList& names)
-{
-    return (group == QLatin1String("*") ? QStringLiteral("the portfolios and the bank accounts they share: ")
-                                        : QStringLiteral("portfolio %1: ").arg(group))
-        + names.join(QStringLiteral(", "));
-}
-
-ListMessage heldNote(const QStringList& lines, bool done)
-{
-    if (lines.isEmpty())
-        return {};
-    return MakeListMessage(done ? QStringLiteral("\n\nThese were not copied either, so that each portfolio is copied whole "
-                                                 "or not at all:\n")
-                                : QStringLiteral("\n\nThese are not copied either, so that each portfolio is copied whole "
-                                                 "or not at all:\n"),
-                           lines, {}, ListLayout::Lines);
-}
-
-ListMessage notCopiedNote(const QStringList& lines)
-{
-    if (lines.isEmpty())
-        return {};
-    return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
-}
-
-// The failure of the source's listing or of the destination's reading, told, nothing changed.
-FileError foldersRead(Prompter& ask, const files::FolderListing& source, const QString& fromFolder,
-                      files::FolderIndex& destination)
-{
-    FileError err;
-    if (source.error)
-        err = files::errorForErrno(source.error, folderForm(fromFolder), QStringLiteral("list"));
-    else if (const int e = destination.names().error())
-        err = files::errorForErrno(e, destination.folder(), QStringLiteral("list"));
-    if (err)
-        ask.message(CopyFailureText(err) + NothingChangedNote, CopyFilesTitle);
-    return err;
-}
-
-// The way on from a copy that passes files over, said before the lists of what is passed over
-// (which a long list may carry into the details): only ways that work from the window the user
-// is in, for the files there are (a damaged file's own line says whether a copy brings it back).
-ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held)
-{
-    QStringList ways;
-    if (unread)
-        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file that could not be read, once it can be.")
-                          : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
-    if (kept)
-        ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
-                          : QStringLiteral("Backup all files asks again about each empty file of the data folder; Restore "
-                                           "Data From Backup brings back the backup's copy with Restore Selected File."));
-    if (held)
-        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
-                          : QStringLiteral("Backup Selected File copies a file of a portfolio left as it is, alone."));
-    QString text = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back.")
-                        : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back.");
-    if (!ways.isEmpty())
-        text += QLatin1Char(' ') + ways.join(QLatin1Char(' '));
-    return {text, {}};
-}
-
-// What tells an empty file the program left from one damaged, said beside every question that
-// offers to copy an empty file over a copy holding data.
-const QString EmptyFileHint = QStringLiteral(
-    "The program leaves a file empty when an end-of-year clearance removes all its entries, when a portfolio is named "
-    "or duplicated, and when every entry of a file is deleted; an empty file that was not emptied so (cut short by a "
-    "sync tool, another program's crash, or a stick pulled out without ejecting it) may be damaged, and the copy "
-    "that holds data may be the only good one.");
-
-// The one question about the empty files `lines` names beside copies holding data: Yes keeps the
-// copies (`withThem` says what it leaves as it is with them), No sets them aside in `keptFolder`.
-ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, const QString& withThem, const QString& keptFolder)
-{
-    return MakeListMessage(
-        intoData ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
-                 : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n"),
-        lines,
-        QStringLiteral("\n\n") + EmptyFileHint + QStringLiteral("\n\n")
-            + (intoData ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their "
-                                         "places, each of those files set aside first in the folder %2 of the data folder.")
-                        : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their "
-                                         "places, each copy set aside first in the folder %2 of the backup folder."))
-                  .arg(withThem, keptFolder),
-        ListLayout::Lines);
-}
-
-// The portfolios' names as the data folder's portfolio list gives them, and as the backup's does.
-struct ListedNames {
-    PortfolioNames data, backup;
-};
-ListedNames portfolioNames(const CopyContext& c, const QString& from)
-{
-    return {namesListedIn(c.intoData ? c.toFound : from), namesListedIn(c.intoData ? from : c.toFound)};
-}
-
-// "Main Shares (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's
-// copy holds 5 trades": an empty file of the source beside the destination's copy of `name`
-// that holds `held`, with the portfolio it belongs to as the portfolio lists name it (both, where
-// they differ: a number freed and filled again).
-QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names)
-{
-    QString who;
-    if (const int n = PortfolioOfFile(name); n > 0 && n <= MaxPortfolios) {
-        const QString& mine = names.data[size_t(n)];
-        const QString& backup = names.backup[size_t(n)];
-        who = mine.isEmpty() && backup.isEmpty() ? QStringLiteral("Portfolio %1").arg(n)
-            : mine.isEmpty()                     ? QStringLiteral("%1 (portfolio %2 in the backup's list)").arg(backup).arg(n)
-            : backup.isEmpty() || backup == mine ? QStringLiteral("%1 (portfolio %2)").arg(mine).arg(n)
-                                                 : QStringLiteral("%1 (portfolio %2; the backup's list names it %3)")
-                                                       .arg(mine).arg(n).arg(backup);
-    } else if (SharedBankFile(name)) {
-        who = QStringLiteral("The bank accounts the portfolios share");
-    }
-    const FileKind* k = kindOf(name);
-    const QString file = (k ? k->what : QStringLiteral("file")) + QLatin1Char(' ') + name;
-    const QString line = intoData ? QStringLiteral("the %1 in the backup is empty; the data folder's holds %2").arg(file, held)
-                                  : QStringLiteral("the %1 in the data folder is empty; the backup's copy holds %2").arg(file, held);
-    return who.isEmpty() ? line.left(1).toUpper() + line.mid(1) : who + QStringLiteral(": ") + line;
-}
-
-// Whether two files hold the same: both absent (or empty, no records as no file), or the same
-// bytes. A file that cannot be read counts as differing: nothing tells it matches.
-bool holdSame(const QString& a, const QString& b)
-{
-    const Look la = lookAt(a), lb = lookAt(b);
-    const bool noneA = !la.there || (la.file && la.size == 0), noneB = !lb.there || (lb.file && lb.size == 0);
-    if (noneA || noneB)
-        return noneA && noneB;
-    if (!la.file || !lb.file || la.size != lb.size)
-        return false;
-    FileError ea, eb;
-    const QByteArray ba = readLooked(a, &ea);
-    return !ea && ba == readLooked(b, &eb) && !eb;
-}
-
-// The other files of the portfolio `name` belongs to (with the bank accounts it shares) that differ
-// between the two folders: a file copied alone would stand beside them, a trade without its
-// posting or a posting without its trade.
-QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
-                                const QStringList& toNames, const QString& name, bool sharedBanks)
-{
-    const QString group = groupOf(name, sharedBanks);
-    if (group.isEmpty())
-        return {};
-    QMap<QString, std::pair<QString, QString>> others;  // by name case-folded: its names in `from` and `to`
-    for (const QString& n : fromNames)
-        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
-            others[n.toCaseFolded()].first = n;
-    for (const QString& n : toNames)
-        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
-            others[n.toCaseFolded()].second = n;
-    QStringList apart;
-    for (const auto& [f, t] : std::as_const(others)) {
-        const QString shown = t.isEmpty() ? f : t;
-        if (!holdSame(f.isEmpty() ? QString() : dataFile(from, f), t.isEmpty() ? QString() : dataFile(to, t)))
-            apart << shown;
-    }
-    return apart;
-}
-
-} // namespace
 
 QString CopyFailureText(const FileError& err)
 {
@@ -964,366 +176,573 @@ QString CopyFailureText(const FileError& err)
     return head + QLatin1Char('\n') + err.description;
 }
 
+
 namespace {
 
-// "Copy all files", in the steps it takes: each reads what the steps before it found.
-class CopyAll {
-public:
-    CopyAll(App& app, const QString& from, const QString& to, const QStringList& names)
-        : app_(app), ask_(*app.prompter), from_(from), to_(to), names_(names), sharedBanks_(app.settings.LimitBanks)
-    {
+// The checks before any copy: the pair of folders, the source there, the destination made.
+bool foldersReady(App& app, const QString& from, const QString& to)
+{
+    Prompter& ask = *app.prompter;
+    if (const QString why = FolderPairRefusal(from, to); !why.isEmpty()) {
+        ask.message(why, BackupRestoreTitle);
+        return false;
     }
-
-    CopyAllResult run()
-    {
-        MakePendingCodeChanges(app_, false);  // no file is copied that still owes a code change
-        if (!foldersReady(app_, from_, to_) || !readFolders())
-            return r_;
-        planFiles();
-        readThrough();
-        holdBack();
-        chooseForEmptyFiles();
-        gather();
-        if (!confirm() || !putInPlace())
-            return r_;
-        tell();
-        if (c_.intoData)
-            MakePendingCodeChanges(app_, true);  // what the files brought back still owe, made or told
-        return r_;
+    if (!backup::isFolder(from)) {
+        ask.message(QStringLiteral(" Directory ") + backup::folderForm(from) + QStringLiteral(" not found"),
+                    QStringLiteral("Backup directory "));
+        return false;
     }
-
-private:
-    struct Item {
-        QString name, group, destination;
-        QStringList sources, destinations;
-        CopyPlan plan;
-    };
-    // The destination's file of a portfolio that the source does not hold under any letter case.
-    struct Extra {
-        QString name, group;
-        Look look;
-    };
-
-    // What each folder holds is judged by this command's own reading of it: one that cannot be
-    // read is never taken for empty (a destination's portfolio for none, a source's for gone).
-    // The destination is read once, whatever the count; each file on either side is looked at
-    // once, and every check made from that look.
-    bool readFolders()
-    {
-        destination_.emplace(to_);
-        source_ = files::listFolder(files::resolve(folderForm(from_)));
-        if ((r_.error = foldersRead(ask_, source_, from_, *destination_)))
-            return false;
-        c_ = copyContext(app_, from_, to_, destination_->folder());
-        looksThere_.emplace(c_.toFound);
-        keptFolder_ = freshAsideName(*destination_);
-        return true;
-    }
-
-    // Each file's copy worked out from one look at each side. Of names that differ only in case,
-    // one file is copied onto one: the others would go onto the same destination, or be passed
-    // over unseen.
-    void planFiles()
-    {
-        auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
-        QHash<QString, QStringList> sameButCase;
-        for (const QString& name : names_)
-            sameButCase[caseKey(name)] << name;
-        std::vector<Look> looks(size_t(names_.size()));
-        items_.reserve(names_.size());
-        for (qsizetype i = 0; i < names_.size(); ++i) {
-            const QString& name = names_[i];
-            Item item{name, groupOf(name, sharedBanks_), {}, sameButCase[caseKey(name)], destinationNames(*destination_, name), {}};
-            const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, c_.intoData) : Pairing{name, name};
-            item.destination = pair.destination;
-            if (name != pair.source) {
-                item.plan.refusal = notCopied(sameButCaseReason(dataFile(from_, name), pair.source), false);
-            } else if (const Refusal other = otherFileInAnotherCase(*destination_, from_, name); !other.isEmpty()) {
-                item.plan.refusal = other;
-            } else {
-                looks[size_t(i)] = lookAt(dataFile(from_, name));
-                item.plan = planCopy(c_, looks[size_t(i)], looksThere_->at(pair.destination), name, pair.destination);
-            }
-            items_.push_back(std::move(item));
-        }
-        linkedFromData_ = c_.intoData ? QStringList() : linkedFiles(from_, names_, looks);
-    }
-
-    // Every file to copy is read through before the questions: one the disk cannot read is named
-    // there, and holds back only its own portfolio, never the whole copy.
-    void readThrough()
-    {
-        BusyPointer busy(app_.shell);
-        for (Item& item : items_)
-            if (item.plan.refusal.isEmpty() && !item.plan.skipped)
-                if (FileError err; !readsWhole(item.plan.src, &err))
-                    item.plan.refusal = notCopied(unreadableReason(item.plan.src, err), true, Refusal::Why::Unread);
-    }
-
-    // An empty file beside a copy holding data: a clearance's doing, or damage the user did not
-    // do. Which, the user says, knowing what each side holds, in one question for all; keeping the
-    // copies holding data is the default (Enter and Esc), each then held as a file passed over.
-    void chooseForEmptyFiles()
-    {
-        std::vector<Item*> stakes;  // not asked about where their portfolio is held back anyway
-        for (Item& item : items_)
-            if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !held_.contains(item.group))
-                stakes.push_back(&item);
-        if (stakes.empty())
-            return;
-        const ListedNames names = portfolioNames(c_, from_);
-        QStringList lines;
-        bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
-        for (Item* item : stakes) {
-            const Look kept = lookAt(item->plan.keep);
-            lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, kept.size), c_.intoData,
-                                     names);
-            tied = tied || item->group == QLatin1String("*");
-            ofPortfolio = ofPortfolio || !item->group.isEmpty();
-        }
-        const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
-            : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
-                                      : QString();
-        const ListMessage q = emptyFilesQuestion(lines, c_.intoData, withThem, keptFolder_);
-        if (ask_.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps,
-                                 MsgIcon::Exclamation)
-            == MsgAnswer::No)
-            return;
-        for (size_t i = 0; i < stakes.size(); ++i) {
-            Refusal& kept = stakes[i]->plan.refusal;
-            kept = {lines[qsizetype(i)], QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true,
-                    Refusal::Why::Kept};
-            r_.kept << stakes[i]->name;
-            if (holding_.contains(stakes[i]->group))
-                held_ << stakes[i]->group;
-        }
-    }
-
-    // A file passed over holds back its portfolio where the destination holds any of it: a part
-    // copied would stand beside the rest of another time. Where the destination holds none of it
-    // (a first backup, a restore into a folder emptied by a lost disk) nothing can mix, and the
-    // rest of the portfolio is copied. In a restore, a file of the data folder that cannot be
-    // reached (a link into a folder that is away) may hold anything: its portfolio is left whole.
-    void holdBack()
-    {
-        QSet<QString> fromNames;
-        for (const QString& name : source_.names)
-            fromNames << name.toCaseFolded();
-        const QSet<QString>& there = destination_->names().all();
-        QStringList all(there.begin(), there.end());
-        std::sort(all.begin(), all.end());
-        for (const QString& other : std::as_const(all)) {
-            const QString group = groupOf(other, sharedBanks_);
-            if (group.isEmpty() || IsProgramWorkFile(other))
-                continue;
-            const Look l = looksThere_->at(other);
-            if (l.holdsData())
-                holding_ << group;
-            if (!fromNames.contains(other.toCaseFolded()) && (l.file || l.link))
-                extras_.push_back({other, group, l});
-        }
-        QSet<QString> passing;
-        for (const Item& item : items_)
-            if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
-                passing << item.group;
-        for (const Extra& x : extras_)
-            if (c_.intoData && x.look.link && !x.look.file) {
-                extraRefusals_ << leftAsItIs(dataFile(c_.toFound, x.name) + QStringLiteral(" is a link to a file that cannot be reached"));
-                passing << x.group;
-            }
-        held_ = passing & holding_;
-    }
-
-    // What is copied, what is passed over or held back, and what is set aside: the files holding
-    // data that an empty file takes the place of, the backup's other names of a file, and the
-    // destination's files of a portfolio copied that the source does not hold.
-    void gather()
-    {
-        for (const Item& item : items_) {
-            const CopyPlan& plan = item.plan;
-            const bool passed = !plan.refusal.isEmpty() || held_.contains(item.group);
-            // A name the program does not read is no file's other name: it has none of its own.
-            const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
-            const OtherNames others = paired ? otherNames(c_, *looksThere_, item.sources, item.destinations, item.destination,
-                                                          plan.source, !passed, linkedFromData_, keptFolder_)
-                                             : OtherNames{};
-            r_.leftAsIs << others.leftAsIs;
-            aside_ << others.aside;
-            removed_ << others.aside;
-            asideText_ << others.asideText;
-            if (!plan.refusal.isEmpty()) {
-                refusals_ << plan.refusal;
-                continue;
-            }
-            if (passed) {
-                if (!plan.skipped)
-                    heldNames_[item.group] << item.name;
-                continue;
-            }
-            if (plan.skipped) {
-                r_.skipped << item.name;
-                continue;
-            }
-            if (!plan.linkReplaced.isEmpty())
-                links_ << plan.linkReplaced;
-            if (plan.emptiesData) {
-                emptied_ << item.destination;
-                aside_ << plan.keep;
-            }
-            copies_.push_back(&item);
-        }
-        refusals_ << extraRefusals_;
-        for (const Refusal& why : std::as_const(refusals_))
-            r_.refused << why.after();
-        // Not left to mix into a portfolio copied (a deleted portfolio's ledger under a new one of
-        // its number, a ledger opened since the backup). An empty one holds no records, as no file;
-        // a file a link of the data folder names is the user's own, kept where it is.
-        for (const Extra& x : extras_) {
-            if (held_.contains(x.group) || (x.look.link && !x.look.file && c_.intoData))
-                continue;
-            if (!x.look.link && x.look.size == 0)
-                continue;
-            const QString path = dataFile(c_.toFound, x.name);
-            if (!c_.intoData && linkedFromData_.contains(dataFile(c_.toReal, x.name))) {
-                r_.leftAsIs << path + QStringLiteral(" is a file of a portfolio that the data folder does not hold under that "
-                                                     "name; a link of the data folder names it, so it was left as it is.");
-                continue;
-            }
-            extraNames_ << x.name;
-            aside_ << path;
-            removed_ << path;
-        }
-        for (auto it = heldNames_.begin(); it != heldNames_.end(); ++it) {
-            heldLines_ << groupText(it.key(), *it);
-            r_.heldBack << *it;
-        }
-    }
-
-    // The way on from what is passed over, and what that is, then what the copies replace beyond
-    // the files themselves and the links replaced by name; OK replaces the destination's files
-    // of the same names (in a restore, the data itself).
-    bool confirm()
-    {
-        QStringList now;
-        for (const Refusal& why : std::as_const(refusals_))
-            now << why.before();
-        ListMessage note = passedOver(false, now);
-        note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied_, keptFolder_),
-                                                       extrasNote(extraNames_, c_.intoData, keptFolder_)));
-        note = JoinListMessages(note, JoinListMessages(asideNote(asideText_), LinksReplacedNote(links_)));
-        const QString question = QStringLiteral("From: \n") + folderForm(from_) + QStringLiteral("\nTo  : \n") + folderForm(to_)
-            + note.text;
-        if (ask_.detailedMessage(question, note.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
-            != MsgAnswer::Ok)
-            return false;
-        r_.asked = true;
-        return true;
-    }
-
-    // Every copy is staged first and all are put in place together: a failure changes nothing.
-    // What the copy takes out of its destination, or puts an empty file in the place of, keeps a
-    // name in a folder of its own there.
-    bool putInPlace()
-    {
-        keptPath_ = dataFile(c_.toFound, keptFolder_);
-        BusyPointer busy(app_.shell);
-        files::StagedFiles staged(app_.settings.DataPath.trimmed());
-        staged.describe(QStringLiteral("the copy of the files of %1 to %2")
-                            .arg(QDir::toNativeSeparators(from_), QDir::toNativeSeparators(to_)));
-        QStringList copied, emptiedNames, kept;
-        for (const Item* item : copies_) {
-            const QByteArray bytes = readLooked(item->plan.src, &r_.error);
-            if (r_.error || (r_.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
-                break;
-            copied << item->name;
-            if (item->plan.emptiesData)
-                emptiedNames << item->name;
-        }
-        if (!r_.error && !aside_.isEmpty())
-            r_.error = keepAside(aside_, keptPath_, &kept);
-        for (const QString& path : std::as_const(removed_))
-            if (!r_.error)
-                r_.error = staged.stageRemoval(path);
-        if (!r_.error)
-            r_.error = StageCodeChangesOfCopy({from_, c_.toFound, c_.intoData, true, copied, removed_}, staged);
-        if (!r_.error)
-            r_.error = staged.commit();
-        if (r_.error) {
-            if (!aside_.isEmpty())
-                dropKept(kept, keptPath_);
-            ShowChangeFailed(ask_, CopyFailureText(r_.error), r_.error, CopyFilesTitle);
+    if (!backup::isFolder(to)) {
+        ask.message(QStringLiteral("Directory not found - creating ") + backup::folderForm(to), QString());
+        if (!QDir().mkpath(backup::folderForm(to))) {
+            ask.message(CopyFailureText(folderNotMade(backup::folderForm(to))), CopyFilesTitle);
             return false;
         }
-        r_.copied = copied;
-        r_.emptied = emptiedNames;
-        r_.setAside = aside_;
-        if (!aside_.isEmpty())
-            r_.keptFolder = keptPath_;
-        return true;
     }
+    return true;
+}
 
-    // Done only when the two folders hold the same: else how many were copied, and the files
-    // passed over, or left in another letter case, named.
-    void tell()
-    {
-        const ListMessage asideTold = asideDone(r_.setAside, keptPath_);
-        if (r_.refused.isEmpty() && r_.leftAsIs.isEmpty() && r_.heldBack.isEmpty()) {
-            ShowListMessage(ask_, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
-            return;
-        }
-        ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r_.copied.size()), {}}, passedOver(true, r_.refused));
-        if (!r_.leftAsIs.isEmpty())
-            told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r_.leftAsIs, {},
-                                                          ListLayout::Lines));
-        told = JoinListMessages(told, asideTold);
-        ShowListMessage(ask_, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-    }
-
-    // The files passed over and those held back with them, after the way on from them.
-    ListMessage passedOver(bool done, const QStringList& lines) const
-    {
-        if (lines.isEmpty() && heldLines_.isEmpty())
-            return {};
-        const auto any = [this](Refusal::Why why) {
-            return std::any_of(refusals_.begin(), refusals_.end(), [why](const Refusal& r) { return r.why == why; });
-        };
-        ListMessage m = wayForward(c_.intoData, done, any(Refusal::Why::Unread), any(Refusal::Why::Kept), !heldLines_.isEmpty());
-        m = JoinListMessages(m, notCopiedNote(lines));
-        return JoinListMessages(m, heldNote(heldLines_, done));
-    }
-
-    App& app_;
-    Prompter& ask_;
-    const QString from_, to_;
-    const QStringList& names_;
-    const bool sharedBanks_;
-    std::optional<files::FolderIndex> destination_;  // made once the folder is
-    files::FolderListing source_;
-    CopyContext c_;
-    std::optional<DestinationLooks> looksThere_;
-    QString keptFolder_, keptPath_;
-    std::vector<Item> items_;
-    QStringList linkedFromData_;
-    std::vector<Extra> extras_;
-    QList<Refusal> extraRefusals_, refusals_;
-    QSet<QString> holding_;  // groups the destination holds a file of that may hold records
-    QSet<QString> held_;
-    QStringList links_, emptied_, aside_, asideText_, extraNames_, heldLines_;
-    QStringList removed_;  // of `aside_`, the names that go; the others are replaced by their copies
-    QMap<QString, QStringList> heldNames_;
-    std::vector<const Item*> copies_;
-    CopyAllResult r_;
-};
+// The failure of the source's listing or of the destination's reading, told, nothing changed.
+FileError foldersRead(Prompter& ask, const files::FolderListing& source, const QString& fromFolder,
+                      files::FolderIndex& destination)
+{
+    FileError err;
+    if (source.error)
+        err = files::errorForErrno(source.error, backup::folderForm(fromFolder), QStringLiteral("list"));
+    else if (const int e = destination.names().error())
+        err = files::errorForErrno(e, destination.folder(), QStringLiteral("list"));
+    if (err)
+        ask.message(CopyFailureText(err) + NothingChangedNote, CopyFilesTitle);
+    return err;
+}
 
 } // namespace
 
+namespace backup {
+namespace {
+
+// ---- "Copy all files", step by step: each step takes what the ones before it found ----
+
+// The two folders as this command reads them: each once, whatever the count of files. What a
+// folder holds is judged by this reading: one that cannot be read is never taken for empty.
+struct Folders {
+    QString from, to;
+    files::FolderListing source;
+    CopyContext c;
+    QString keptFolder;          // the name of the folder the copy sets files aside in, in the destination
+    QSet<QString> leftBySource;  // the source's files the program itself left empty or removed
+    QSet<int> sourcePortfolios;  // the portfolios the source holds any file of
+    bool sharedBanks = false;
+};
+
+// One file of the source, the names it pairs with, and what becomes of it.
+struct Item {
+    QString name, group, destination;
+    QStringList sources, destinations;
+    CopyPlan plan;
+};
+
+// The destination's file of a portfolio (or of the shared bank list) that the source does not
+// hold in any letter case.
+struct Extra {
+    QString name, group;
+    Look look;
+    Refusal refusal;  // kept as it is: its folder away in a restore, or the user's choice
+};
+
+// What the destination holds of the portfolios: the groups of which it holds a file that may
+// hold records, and the files the source lacks.
+struct Held {
+    QSet<QString> groups;
+    std::vector<Extra> extras;
+};
+
+// The portfolio lists' names on each side, read once and only when a rule needs them. A list
+// that is empty where the program did not leave it so is not known (it may be damaged).
+class ListedNamesOnce {
+public:
+    explicit ListedNamesOnce(const Folders& f) : f_(f) {}
+    const ListedNames& get()
+    {
+        if (!names_) {
+            // Each found in the reading already made of its folder.
+            QStringList lists;
+            for (const QString& name : f_.source.names)
+                if (name.compare(PFHeadFile, Qt::CaseInsensitive) == 0)
+                    lists << name;
+            const QString sourceList = lists.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(lists));
+            const std::optional<PortfolioNames> source = known(sourceList, f_.leftBySource);
+            const std::optional<PortfolioNames> there =
+                known(files::resolve(dataFile(f_.c.toFound, PFHeadFile)), files::leftEmptyByProgram(f_.c.toFound));
+            names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
+        }
+        return *names_;
+    }
+    const std::optional<PortfolioNames>& source() { return f_.c.intoData ? get().backup : get().data; }
+    const std::optional<PortfolioNames>& destination() { return f_.c.intoData ? get().data : get().backup; }
+
+private:
+    // A list not there, or cut to nothing outside the program, names no portfolio that is known.
+    static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
+    {
+        const qint64 size = path.isEmpty() ? -1 : files::size(path);
+        if (size < 0 || (size == 0 && !leftEmpty.contains(QFileInfo(path).fileName())))
+            return std::nullopt;
+        return namesListedAt(path);
+    }
+    const Folders& f_;
+    std::optional<ListedNames> names_;
+};
+
+bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination, Folders& f, FileError* err)
+{
+    f.source = files::listFolder(files::resolve(folderForm(f.from)));
+    if ((*err = foldersRead(ask, f.source, f.from, destination)))
+        return false;
+    f.c = copyContext(app, f.from, f.to, destination.folder());
+    f.keptFolder = freshAsideName(destination);
+    f.leftBySource = files::leftEmptyByProgram(files::resolve(folderForm(f.from)));
+    f.sharedBanks = app.settings.LimitBanks;
+    for (const QString& name : f.source.names)
+        if (const int n = PortfolioOfFile(name); n > 0 && !IsProgramWorkFile(name))
+            f.sourcePortfolios << n;
+    return true;
+}
+
+// Each file's copy worked out from one look at each side. Of names that differ only in case, one
+// file is copied onto one: the others would go onto the same destination, or be passed over
+// unseen. `linkedFromData` takes the files the data folder's links name.
+std::vector<Item> planFiles(const Folders& f, files::FolderIndex& destination, DestinationLooks& looksThere,
+                            const QStringList& names, QStringList* linkedFromData)
+{
+    auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
+    QHash<QString, QStringList> sameButCase;
+    for (const QString& name : names)
+        sameButCase[caseKey(name)] << name;
+    std::vector<Look> looks(size_t(names.size()));
+    std::vector<Item> items;
+    items.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        Item item{name, groupOf(name, f.sharedBanks), {}, sameButCase[caseKey(name)], destinationNames(destination, name), {}};
+        const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, f.c.intoData) : Pairing{name, name};
+        item.destination = pair.destination;
+        if (name != pair.source) {
+            item.plan.refusal = notCopied(sameButCaseReason(dataFile(f.from, name), pair.source), false);
+        } else if (const Refusal other = otherFileInAnotherCase(destination, f.from, name); !other.isEmpty()) {
+            item.plan.refusal = other;
+        } else {
+            looks[size_t(i)] = lookAt(dataFile(f.from, name));
+            item.plan = planCopy(f.c, looks[size_t(i)], looksThere.at(pair.destination), name, pair.destination);
+        }
+        items.push_back(std::move(item));
+    }
+    *linkedFromData = f.c.intoData ? QStringList() : linkedFiles(f.from, names, looks);
+    return items;
+}
+
+// Every file to copy is read through before the questions: one the disk cannot read is named
+// there, and holds back only its own portfolio, never the whole copy. In a restore, each file of
+// the data folder that a copy replaces with other data is found, to be set aside first.
+void readThrough(std::vector<Item>& items, bool intoData)
+{
+    for (Item& item : items) {
+        CopyPlan& plan = item.plan;
+        if (!plan.refusal.isEmpty() || plan.skipped)
+            continue;
+        if (FileError err; !readsWhole(plan.src, &err)) {
+            plan.refusal = notCopied(unreadableReason(plan.src, err), true, Refusal::Why::Unread);
+            continue;
+        }
+        if (intoData && replacesOtherData(plan)) {
+            plan.replacesData = true;
+            plan.keep = plan.written;
+        }
+    }
+}
+
+// What the destination holds of each portfolio, and its files of portfolios the source does not
+// hold. In a restore, a file of the data folder that cannot be reached (a link into a folder that
+// is away) may hold anything: it is kept, and its portfolio left whole.
+Held destinationHeld(const Folders& f, files::FolderIndex& destination, DestinationLooks& looksThere)
+{
+    Held out;
+    QSet<QString> fromNames;
+    for (const QString& name : f.source.names)
+        fromNames << name.toCaseFolded();
+    const QSet<QString>& there = destination.names().all();
+    QStringList all(there.begin(), there.end());
+    std::sort(all.begin(), all.end());
+    for (const QString& other : std::as_const(all)) {
+        const QString group = groupOf(other, f.sharedBanks);
+        if (group.isEmpty() || IsProgramWorkFile(other))
+            continue;
+        const Look l = looksThere.at(other);
+        if (l.holdsData())
+            out.groups << group;
+        if (fromNames.contains(other.toCaseFolded()) || !(l.file || l.link))
+            continue;
+        Extra x{other, group, l, {}};
+        if (f.c.intoData && l.link && !l.file)
+            x.refusal = leftAsItIs(dataFile(f.c.toFound, other) + QStringLiteral(" is a link to a file that cannot be reached"));
+        out.extras.push_back(x);
+    }
+    return out;
+}
+
+// The groups of the files passed over so far.
+QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras)
+{
+    QSet<QString> out;
+    for (const Item& item : items)
+        if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+            out << item.group;
+    for (const Extra& x : extras)
+        if (!x.refusal.isEmpty())
+            out << x.group;
+    return out;
+}
+
+// Whether the source's portfolio list is passed over (so that the destination's stays).
+bool listPassed(const std::vector<Item>& items)
+{
+    return std::any_of(items.begin(), items.end(), [](const Item& item) {
+        return item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0 && !item.plan.refusal.isEmpty()
+            && item.plan.refusal.holdsPortfolio;
+    });
+}
+
+// What the copy leaves as it is: the rule of heldBack over what the steps before found.
+HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedNamesOnce& names)
+{
+    const QSet<QString> passing = passingGroups(items, held.extras);
+    const bool list = listPassed(items);
+    // The lists are read only where a portfolio or the list is passed over.
+    const QSet<QString> apart = passing.isEmpty() && !list
+        ? QSet<QString>()
+        : groupsNamedApart(names.source(), names.destination(), f.sharedBanks);
+    return heldBack(passing, held.groups, apart, list);
+}
+
+// An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
+// missing from the data folder that the backup holds) which the program's own record does not
+// account for: damage, or an earlier version's doing. Which, the user says, knowing what each
+// side holds, in one question for all; keeping the copies holding data is the default (Enter and
+// Esc), each then held as a file passed over. What the program itself emptied or removed asks
+// nothing and is copied, the copy holding data set aside.
+void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
+                         ListedNamesOnce& names, CopyAllResult& r)
+{
+    std::vector<Item*> empties;  // not asked about where their portfolio is held back anyway
+    for (Item& item : items)
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !already.groups.contains(item.group)
+            && !(item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0 && already.list)
+            && !leftByProgram(item.name, f.leftBySource))
+            empties.push_back(&item);
+    std::vector<Extra*> missing;
+    if (!f.c.intoData) {
+        QSet<QString> removed;
+        for (const QString& name : f.leftBySource)
+            removed << name.toCaseFolded();
+        for (Extra& x : held.extras)
+            if (x.refusal.isEmpty() && x.look.holdsData() && !already.groups.contains(x.group)
+                && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, names.source(), f.sourcePortfolios))
+                missing.push_back(&x);
+    }
+    if (empties.empty() && missing.empty())
+        return;
+    QStringList lines;
+    bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
+    for (Item* item : empties) {
+        lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, lookAt(item->plan.keep).size),
+                                 f.c.intoData, names.get());
+        tied = tied || item->group == QLatin1String("*");
+        ofPortfolio = ofPortfolio || !item->group.isEmpty();
+    }
+    for (Extra* x : missing) {
+        lines << emptyBesideData(x->name, holdsText(dataFile(f.c.toFound, x->name), x->name, x->look.size), false,
+                                 names.get(), true);
+        tied = tied || x->group == QLatin1String("*");
+        ofPortfolio = true;
+    }
+    const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+        : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                                  : QString();
+    const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, !missing.empty(), withThem, f.keptFolder);
+    if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
+        == MsgAnswer::No)
+        return;
+    qsizetype line = 0;
+    for (Item* item : empties) {
+        item->plan.refusal = keptAsChosen(lines[line++]);
+        r.kept << item->name;
+    }
+    for (Extra* x : missing) {
+        x->refusal = keptAsChosen(lines[line++]);
+        r.kept << x->name;
+    }
+}
+
+// What is copied, what is passed over or held back, and what is set aside, as the question
+// names them and the copy does them.
+struct Gathered {
+    std::vector<const Item*> copies;
+    QList<Refusal> refusals;
+    QStringList aside;      // paths set aside: the files an empty file or (in a restore) a copy replaces, and those below
+    QStringList removed;    // of them, the names that go: other names of a file, files of portfolios the source lacks
+    QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
+};
+
+Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
+                DestinationLooks& looksThere, const QStringList& linkedFromData, ListedNamesOnce& names, CopyAllResult& r)
+{
+    Gathered g;
+    QMap<QString, QStringList> heldNames;
+    for (const Item& item : items) {
+        const CopyPlan& plan = item.plan;
+        const bool isList = item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
+        const bool passed = !plan.refusal.isEmpty() || heldBack.groups.contains(item.group) || (isList && heldBack.list);
+        // A name the program does not read is no file's other name: it has none of its own.
+        const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
+        const OtherNames others = paired ? otherNames(f.c, looksThere, item.sources, item.destinations, item.destination,
+                                                      plan.source, !passed, linkedFromData, f.keptFolder)
+                                         : OtherNames{};
+        r.leftAsIs << others.leftAsIs;
+        g.aside << others.aside;
+        g.removed << others.aside;
+        g.asideText << others.asideText;
+        if (!plan.refusal.isEmpty()) {
+            g.refusals << plan.refusal;
+            continue;
+        }
+        if (passed) {
+            if (!plan.skipped)
+                heldNames[isList && heldBack.list ? ListGroup : item.group] << item.name;
+            continue;
+        }
+        if (plan.skipped) {
+            r.skipped << item.name;
+            continue;
+        }
+        if (!plan.linkReplaced.isEmpty())
+            g.links << plan.linkReplaced;
+        if (plan.emptiesData || plan.replacesData) {
+            g.aside << plan.keep;
+            // A restore says what each file of the data folder it replaces holds.
+            if (f.c.intoData)
+                g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
+                                                plan.emptiesData ? QStringLiteral("the backup's copy is empty")
+                                                                 : QStringLiteral("the backup's copy holds ")
+                                                        + holdsText(plan.src, item.name, plan.source.size),
+                                                names.get());
+            else
+                g.emptied << item.destination;
+        }
+        g.copies.push_back(&item);
+    }
+    for (const Extra& x : held.extras)
+        if (!x.refusal.isEmpty())
+            g.refusals << x.refusal;
+    for (const Refusal& why : std::as_const(g.refusals))
+        r.refused << why.after();
+    // Not left to mix into a portfolio copied (a deleted portfolio's ledger under a new one of its
+    // number, a ledger opened since the backup). An empty one holds no records, as no file; a file
+    // a link of the data folder names is the user's own, kept where it is.
+    for (const Extra& x : held.extras) {
+        if (!x.refusal.isEmpty() || heldBack.groups.contains(x.group))
+            continue;
+        if (!x.look.link && x.look.size == 0)
+            continue;
+        const QString path = dataFile(f.c.toFound, x.name);
+        if (!f.c.intoData && linkedFromData.contains(dataFile(f.c.toReal, x.name))) {
+            r.leftAsIs << path + QStringLiteral(" is a file of a portfolio that the data folder does not hold under that "
+                                                "name; a link of the data folder names it, so it was left as it is.");
+            continue;
+        }
+        g.extraLines << (x.look.file ? QStringLiteral("%1 (%2)").arg(x.name, holdsText(path, x.name, x.look.size)) : x.name);
+        g.aside << path;
+        g.removed << path;
+    }
+    for (auto it = heldNames.begin(); it != heldNames.end(); ++it) {
+        g.heldLines << groupText(it.key(), *it);
+        r.heldBack << *it;
+    }
+    return g;
+}
+
+// The files passed over and those held back with them, after the way on from them.
+ListMessage passedOver(const Folders& f, const Gathered& g, bool done, const QStringList& lines)
+{
+    if (lines.isEmpty() && g.heldLines.isEmpty())
+        return {};
+    const auto any = [&g](Refusal::Why why) {
+        return std::any_of(g.refusals.begin(), g.refusals.end(), [why](const Refusal& r) { return r.why == why; });
+    };
+    ListMessage m = wayForward(f.c.intoData, done, any(Refusal::Why::Unread), any(Refusal::Why::Kept), !g.heldLines.isEmpty());
+    m = JoinListMessages(m, notCopiedNote(lines));
+    return JoinListMessages(m, heldNote(g.heldLines, done));
+}
+
+// The way on from what is passed over, and what that is, then what the copies replace beyond
+// the files themselves and the links replaced by name; OK replaces the destination's files of
+// the same names (in a restore, the data itself, each file that holds other data set aside).
+bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
+{
+    QStringList now;
+    for (const Refusal& why : std::as_const(g.refusals))
+        now << why.before();
+    ListMessage note = passedOver(f, g, false, now);
+    note = JoinListMessages(note, JoinListMessages(emptiedNote(g.emptied, f.keptFolder), replacedNote(g.replacedLines, f.keptFolder)));
+    note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
+    note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
+    const QString question = QStringLiteral("From: \n") + folderForm(f.from) + QStringLiteral("\nTo  : \n") + folderForm(f.to)
+        + note.text;
+    return ask.detailedMessage(question, note.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
+        == MsgAnswer::Ok;
+}
+
+// Every copy is staged first and all are put in place together: a failure changes nothing.
+// What the copy takes out of its destination, or replaces with other content where nothing else
+// would keep it, keeps a name in a folder of its own there.
+bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
+{
+    const QString keptPath = dataFile(f.c.toFound, f.keptFolder);
+    BusyPointer busy(app.shell);
+    files::StagedFiles staged(app.settings.DataPath.trimmed());
+    staged.describe(QStringLiteral("the copy of the files of %1 to %2")
+                        .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)));
+    QStringList copied, emptied, replaced, kept;
+    for (const Item* item : g.copies) {
+        const QByteArray bytes = readLooked(item->plan.src, &r.error);
+        if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
+            break;
+        copied << item->name;
+        if (item->plan.emptiesData)
+            emptied << item->name;
+        if (item->plan.replacesData)
+            replaced << item->name;
+    }
+    if (!r.error && !g.aside.isEmpty())
+        r.error = keepAside(g.aside, keptPath, &kept);
+    for (const QString& path : g.removed)
+        if (!r.error)
+            r.error = staged.stageRemoval(path);
+    if (!r.error)
+        r.error = StageCodeChangesOfCopy({f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, staged);
+    if (!r.error)
+        r.error = staged.commit();
+    if (r.error) {
+        if (!g.aside.isEmpty())
+            dropKept(kept, keptPath);
+        ShowChangeFailed(*app.prompter, CopyFailureText(r.error), r.error, CopyFilesTitle);
+        return false;
+    }
+    r.copied = copied;
+    r.emptied = emptied;
+    r.replaced = replaced;
+    r.setAside = g.aside;
+    if (!g.aside.isEmpty())
+        r.keptFolder = keptPath;
+    return true;
+}
+
+// Done only when the two folders hold the same: else how many were copied, and the files passed
+// over, or left in another letter case, named.
+void tell(Prompter& ask, const Folders& f, const Gathered& g, const CopyAllResult& r)
+{
+    const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
+    if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
+        ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
+        return;
+    }
+    ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r.copied.size()), {}}, passedOver(f, g, true, r.refused));
+    if (!r.leftAsIs.isEmpty())
+        told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {}, ListLayout::Lines));
+    told = JoinListMessages(told, asideTold);
+    ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace
+} // namespace backup
+
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder, const QStringList& names)
 {
-    return CopyAll(app, fromFolder, toFolder, names).run();
+    using namespace backup;
+    CopyAllResult r;
+    Prompter& ask = *app.prompter;
+    MakePendingCodeChanges(app, false);  // no file is copied that still owes a code change
+    if (!foldersReady(app, fromFolder, toFolder))
+        return r;
+    files::FolderIndex destination(toFolder);
+    Folders f;
+    f.from = fromFolder;
+    f.to = toFolder;
+    if (!readFolders(ask, app, destination, f, &r.error))
+        return r;
+    DestinationLooks looksThere(f.c.toFound);
+    ListedNamesOnce listed(f);
+    QStringList linkedFromData;
+    std::vector<Item> items = planFiles(f, destination, looksThere, names, &linkedFromData);
+    {
+        BusyPointer busy(app.shell);
+        readThrough(items, f.c.intoData);
+    }
+    Held held = destinationHeld(f, destination, looksThere);
+    chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
+    const HeldBack heldBackNow = holdBack(f, items, held, listed);
+    const Gathered g = gather(f, items, held, heldBackNow, looksThere, linkedFromData, listed, r);
+    if (!confirm(ask, f, g))
+        return r;
+    r.asked = true;
+    if (!putInPlace(app, f, g, r))
+        return r;
+    tell(ask, f, g, r);
+    if (f.c.intoData)
+        MakePendingCodeChanges(app, true);  // what the files brought back still owe, made or told
+    return r;
 }
+
+namespace {
+
+// The portfolios that a copy of the one file `name` would leave under another's name: for a
+// file of a portfolio, its portfolio where the two lists name it otherwise; for the list itself,
+// each portfolio it names otherwise of which the destination holds a file. "7 (Newer in the data
+// folder, Older in the backup)". None where either list does not name it (a folder a copy set
+// aside files in holds no list).
+QStringList portfoliosNamedApart(const QString& fromFolder, const backup::CopyContext& c, files::FolderIndex& destination,
+                                 const QString& name)
+{
+    const bool isList = name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
+    const int own = PortfolioOfFile(name);
+    if (!isList && (own <= 0 || own > MaxPortfolios))
+        return {};
+    const std::optional<backup::PortfolioNames> from = backup::namesListedIn(fromFolder);
+    const std::optional<backup::PortfolioNames> to = backup::namesListedIn(c.toFound);
+    if (!from || !to)
+        return {};
+    QSet<int> heldThere;
+    if (isList)
+        for (const QString& n : destination.names().all())
+            if (const int p = PortfolioOfFile(n); p > 0 && !IsProgramWorkFile(n))
+                heldThere << p;
+    QStringList out;
+    for (int n = isList ? 1 : own; n <= (isList ? MaxPortfolios : own); ++n) {
+        const QString& here = (*from)[size_t(n)];
+        const QString& there = (*to)[size_t(n)];
+        if (here.isEmpty() || there.isEmpty() || here == there || (isList && !heldThere.contains(n)))
+            continue;
+        const QString& data = c.intoData ? there : here;
+        const QString& kept = c.intoData ? here : there;
+        out << QStringLiteral("%1 (%2 in the data folder, %3 in the backup)").arg(n).arg(data, kept);
+    }
+    return out;
+}
+
+} // namespace
 
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name)
 {
+    using namespace backup;
     Prompter& ask = *app.prompter;
     if (name.isEmpty()) {
         ask.message(QStringLiteral("Select the file to copy in the list."), CopyFilesTitle);
@@ -1343,13 +762,14 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     QStringList leftAsIs;
     OtherNames others;
     QStringList apart;  // its portfolio's other files that differ between the two folders
+    QStringList namedApart;  // the portfolios it would leave under another's name
     // A file a copy set aside, brought back: of its portfolio's other files, only those set aside
     // with it are its own time's.
-    const bool fromAside = QFileInfo(folderForm(fromFolder)).fileName().startsWith(SetAsideFolderPrefix);
+    const bool fromAside = QFileInfo(backup::folderForm(fromFolder)).fileName().startsWith(SetAsideFolderPrefix);
     {
         BusyPointer busy(app.shell);
         // The file's names in other letter cases: only the one paired with the destination's is copied.
-        const QString folder = files::resolve(folderForm(fromFolder));
+        const QString folder = files::resolve(backup::folderForm(fromFolder));
         QStringList sources;
         const files::FolderListing listing = files::listFolder(folder);
         if (programName(name))
@@ -1367,6 +787,12 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             plan.refusal = other;
         } else {
             plan = planCopy(c, lookAt(dataFile(fromFolder, name)), looksThere.at(pair.destination), name, pair.destination);
+            // Brought back over a file of the data folder that holds other data: that file is set
+            // aside first, named with what it holds.
+            if (c.intoData && replacesOtherData(plan)) {
+                plan.replacesData = true;
+                plan.keep = plan.written;
+            }
             // Without the source's names known, none of the destination's can be told to go.
             const bool copying = plan.refusal.isEmpty() && !listing.error;
             QStringList linked;
@@ -1392,6 +818,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                     if (!fromAside || held.contains(n.toCaseFolded()))
                         there << n;
                 apart = portfolioFilesApart(folder, listing.names, c.toFound, there, name, app.settings.LimitBanks);
+                namedApart = portfoliosNamedApart(fromFolder, c, destination, name);
             }
         }
     }
@@ -1408,13 +835,31 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes: copied only when the user says so, having seen which.
     QStringList aside = others.aside;
-    if (plan.emptiesData)
+    if (plan.emptiesData || plan.replacesData)
         aside << plan.keep;
-    if (plan.emptiesData || !others.aside.isEmpty() || !apart.isEmpty()) {
+    // An empty file the program itself left so asks nothing where it goes over a backup's copy;
+    // brought back over a file of the data folder, that file's data is named as any other's.
+    const bool leftSo = plan.emptiesData && leftByProgram(name, files::leftEmptyByProgram(files::resolve(backup::folderForm(fromFolder))));
+    const bool askEmpty = plan.emptiesData && !leftSo;
+    const bool tellReplaced = plan.replacesData || (leftSo && c.intoData);
+    if (askEmpty || tellReplaced || !others.aside.isEmpty() || !apart.isEmpty() || !namedApart.isEmpty()) {
         ListMessage q{plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'), {}};
-        if (plan.emptiesData) {
+        const ListedNames names = c.intoData ? ListedNames{namesListedIn(c.toFound), namesListedIn(fromFolder)}
+                                             : ListedNames{namesListedIn(fromFolder), namesListedIn(c.toFound)};
+        if (tellReplaced) {
+            // What the data folder's file holds, and what comes in its place.
+            const QString copy = fromAside ? QStringLiteral("the copy set aside ") : QStringLiteral("the backup's copy ");
+            q.text = replacedLine(destinationName, holdsText(plan.keep, destinationName, plan.destination.size),
+                                  copy + (plan.emptiesData ? QStringLiteral("is empty")
+                                                           : QStringLiteral("holds ") + holdsText(plan.src, name, plan.source.size)),
+                                  names)
+                + QStringLiteral(".\n\n") + plan.src + QStringLiteral(" is copied to ") + plan.dst
+                + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
+                                 "Backup lists it.")
+                      .arg(keptFolder);
+        }
+        if (askEmpty) {
             // What is at stake, as Copy all files names it.
-            const ListedNames names = portfolioNames(c, fromFolder);
             q.text = emptyBesideData(destinationName, holdsText(plan.keep, destinationName, lookAt(plan.keep).size),
                                      c.intoData, names)
                 + QStringLiteral(".\n\n") + EmptyFileHint + QStringLiteral("\n\n") + plan.src
@@ -1438,7 +883,17 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                                apart,
                                                c.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
                                                           : QStringLiteral(". Backup all files copies the portfolio whole.")));
-        q.text += apart.isEmpty() ? QStringLiteral("\n\nCopy it?") : QStringLiteral("\n\nCopy it alone?");
+        if (!namedApart.isEmpty())
+            q = JoinListMessages(
+                q, name.compare(PFHeadFile, Qt::CaseInsensitive) == 0
+                       ? MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and their "
+                                                        "files stay as they are: "),
+                                         namedApart,
+                                         QStringLiteral(". Copied alone, the list would name each one's files as another "
+                                                        "portfolio's."))
+                       : MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name its portfolio apart: "), namedApart,
+                                         QStringLiteral(". Copied alone, it would stand under another portfolio's name.")));
+        q.text += apart.isEmpty() && namedApart.isEmpty() ? QStringLiteral("\n\nCopy it?") : QStringLiteral("\n\nCopy it alone?");
         if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
             return false;
     }
@@ -1504,7 +959,7 @@ QString BackupRestoreNotDone(qsizetype copied)
 std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where)
 {
     std::vector<SetAsideFile> out;
-    const QString f = files::resolve(folderForm(folder));
+    const QString f = files::resolve(backup::folderForm(folder));
     const files::FolderListing listing = files::listFolder(f);
     QStringList asides;
     for (const QString& name : listing.names)
@@ -1540,7 +995,7 @@ const QString BackupHeldKey = QStringLiteral("HeldBackup");
 
 bool holdsCopies(const QString& folder)
 {
-    const QString f = files::resolve(folderForm(folder));
+    const QString f = files::resolve(backup::folderForm(folder));
     if (!QFileInfo(f).isDir())
         return false;
     const files::FolderListing l = files::listFolder(f);
@@ -1549,8 +1004,8 @@ bool holdsCopies(const QString& folder)
 
 QString backupFolderOf(const App& app, const QString& to)
 {
-    const QString bak = QDir::cleanPath(folderForm(app.settings.PFBakPath.trimmed()));
-    return !bak.isEmpty() && QDir::cleanPath(folderForm(to)) == bak ? bak : QString();
+    const QString bak = QDir::cleanPath(backup::folderForm(app.settings.PFBakPath.trimmed()));
+    return !bak.isEmpty() && QDir::cleanPath(backup::folderForm(to)) == bak ? bak : QString();
 }
 
 } // namespace
@@ -1580,7 +1035,7 @@ bool BackupFolderThere(App& app, const QString& to)
         if (QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey, &unread).trimmed()) != bak && !unread)
             return true;
         const QString shown = ElideMiddle(QDir::toNativeSeparators(bak));
-        const QString now = isFolder(to) ? QStringLiteral("holds nothing") : QStringLiteral("is not there");
+        const QString now = backup::isFolder(to) ? QStringLiteral("holds nothing") : QStringLiteral("is not there");
         const QString head = unread ? QStringLiteral("The backup folder %1 %2, and whether it held a backup before is not known (%3): it")
                                           .arg(shown, now, SettingsUnreadText(unread))
                                     : QStringLiteral("The backup folder %1 %2, though it held a backup before: it").arg(shown, now);

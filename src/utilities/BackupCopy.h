@@ -66,6 +66,7 @@ struct CopyAllResult {
     QStringList kept;          // empty files passed over beside the destination's copies holding data, as chosen
     QStringList skipped;       // empty files, not copied, the destination's holding no data
     QStringList emptied;       // empty files copied over the destination's that held data (those set aside)
+    QStringList replaced;      // in a restore, files copied over the data folder's that held other data (those set aside)
     QStringList refused;       // "path ... why": the files passed over, each with its reason
     QStringList heldBack;      // names left as they are with a file of their portfolio passed over
     QStringList leftAsIs;      // the destination's other names of a file in another letter case
@@ -84,32 +85,42 @@ struct CopyAllResult {
 // the one the program would read there, and the others on either side are named, except that a
 // backup sets aside the backup folder's other names of a file it copies that the data folder does
 // not hold and no link of the data folder names; any other name is copied onto itself only.
-// An empty file holds no records and is never taken for damage: beside nothing or an empty file
-// it is passed over. Beside a file that holds data it is the user's choice, asked once for all
+// An empty file holds no records: beside nothing or an empty file it is passed over. Beside a
+// file that holds data it goes in, that file set aside, where the source folder's own record
+// shows that the program itself left it empty (files::leftEmptyByProgram: a clearance, a new
+// portfolio, Duplicate, every entry deleted); any other is the user's choice, asked once for all
 // such files before the copy's question, each named with its portfolio and what each side holds:
 // Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
-// file in its place, that file set aside. Each portfolio is to stand in the destination as the
+// file in its place, that file set aside. So is, in a backup, a file of a portfolio that the data
+// folder no longer holds but the backup does, where the program did not remove it (with its
+// portfolio deleted, or by its record). Each portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
-// source does not hold are set aside, not left to mix in. A file that cannot be copied (unreadable,
-// of partial records, a link that names nothing, kept beside an empty file) is passed over, named,
-// and holds back the rest of its portfolio (where the portfolios share one bank list, every
-// portfolio's with it) only where the destination holds any of it; so does, in a restore, a file
-// of the data folder that cannot be reached. Everything set aside goes into one folder of its own
-// in the destination, never deleted, which the restore window lists. In the data folder a link of
-// the user's is written through, as a save writes it, unless it names a file the program holds
-// under another name; in the backup folder a link is the program's copy, replaced by name. The
-// question "From: ... To  : ..." names every file passed over or left with its portfolio and the
-// ways on that work for them, then what is set aside and the links replaced; then the copies are
-// staged and put in place together, the set-asides with them (a failure names its file and
-// changes no file), and the completion message is shown only when the two folders then hold the
-// same: else how many were copied and the files passed over, or left in another letter case,
-// named. The destination is read once.
+// source does not hold are set aside, not left to mix in. A file that cannot be copied
+// (unreadable, of partial records, a link that names nothing, kept beside an empty file) is
+// passed over, named, and holds back the rest of its portfolio (where the portfolios share one
+// bank list, every portfolio's with it) only where the destination holds any of it; so does, in a
+// restore, a file of the data folder that cannot be reached. The portfolio list goes with every
+// portfolio it names: where a portfolio left as it is is named otherwise by the two lists, or the
+// list itself is passed over, the list stays as it is and so does every portfolio the two lists
+// name apart, so that no portfolio ever stands under another's name. In a restore, each file of
+// the data folder that a copy replaces with other data is named with what it holds and set
+// aside first. Everything set aside goes into one folder of its own in the destination, never
+// deleted, which the restore window lists. In the data folder a link of the user's is written
+// through, as a save writes it, unless it names a file the program holds under another name; in
+// the backup folder a link is the program's copy, replaced by name. The question "From: ... To  :
+// ..." names every file passed over or left with its portfolio and the ways on that work for
+// them, then what is set aside and the links replaced; then the copies are staged and put in
+// place together, the set-asides with them (a failure names its file and changes no file), and
+// the completion message is shown only when the two folders then hold the same: else how many
+// were copied and the files passed over, or left in another letter case, named. The destination
+// is read once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
-// over a file that holds data, that file set aside after asking, named with its portfolio and what
-// it holds, Cancel the default) and "File ... copied", naming a link it replaced and the
+// over a file that holds data, and in a restore over a file of the data folder that holds other
+// data, that file set aside after asking, named with its portfolio and what each holds, Cancel the
+// default) and "File ... copied", naming a link it replaced and the
 // destination's names of it in another letter case; in a backup those the data folder does not
 // hold are set aside with the copy, after asking. From a set-aside folder of the destination
 // (ListSetAsideFiles) the file comes back into the folder it was set aside from.

@@ -4,6 +4,7 @@
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
@@ -297,11 +298,13 @@ int linksOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_nlink) : 0;
 }
 
-// Hidden entries of a folder: the program's work files and journal (not a data folder's mark).
+// Hidden entries of a folder: the program's work files and journal (not a data folder's mark,
+// nor its record of the files it left empty or removed).
 QStringList hidden(const TestFolder& t)
 {
     QStringList out = QDir(t.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
     out.removeOne(FolderMarkName);
+    out.removeOne(files::LeftEmptyRecordName);
     return out;
 }
 
@@ -2456,7 +2459,7 @@ struct LinkedFiles {
         QMap<QString, QByteArray> out;
         for (const TestFolder* t : {&data, &outside})
             for (const QFileInfo& fi : QDir(t->path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-                if (fi.fileName() == FolderMarkName)
+                if (fi.fileName() == FolderMarkName || fi.fileName() == files::LeftEmptyRecordName)
                     continue;
                 const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
                 const QString named = QFile::symLinkTarget(fi.absoluteFilePath());
@@ -2838,7 +2841,8 @@ TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
         ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
         EXPECT_FALSE(set.commit());
         EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+        // Beside the filler, only the record that the program removed the file.
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList({files::LeftEmptyRecordName, "filler"}));
     }, &why);
     if (!ran)
         GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
@@ -2859,7 +2863,7 @@ TEST(StagedFiles, ARemovalWritesNoCopyOfWhatGoes)
             e = set.commit();
     }
     EXPECT_FALSE(e) << e.description.toStdString();
-    EXPECT_TRUE(QDir(t.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList{files::LeftEmptyRecordName});
 }
 
 // Where the file system cannot give a file a second name (some FAT mounts), the old content is

@@ -1,5 +1,6 @@
 // Duplicating the selected portfolio into a free slot.
 #include "portfolio/Duplicate.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
@@ -319,6 +320,7 @@ TEST_F(Duplicate, StoppedAtAnyStepTheCopyIsWholeWithItsHeadingsOrNotMadeAtAll)
         dir.write("DORI7.ADJ", "former log");
         dir.write("JUV.ini", juv);
         dir.write("PFHEAD.JUV", reg);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as a folder no copy has left empty files in
     };
     formerTarget();
     const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
@@ -398,6 +400,7 @@ TEST_F(Duplicate, TheTargetsLinksGoAndWhatTheyNameStays)
         ASSERT_TRUE(QFile::link(path("DORI1.ADJ"), path("DORI7.ADJ")));
         dir.write("JUV.ini", juv);
         dir.write("PFHEAD.JUV", reg);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as a folder no copy has left empty files in
     };
     auto untouched = [&] {
         EXPECT_EQ(outside.read("options.txt"), "not the program's");
@@ -474,6 +477,7 @@ TEST_F(Duplicate, ALinkInATargetsPlaceIsReplacedByTheCopyAndWhatItNamesStays)
         QFile::remove(path("DORI7.OPT"));
         dir.write("JUV.ini", juv);
         dir.write("PFHEAD.JUV", reg);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as a folder no copy has left empty files in
     };
     auto untouched = [&] {
         EXPECT_EQ(dir.read("DORI1.EQY"), "portfolio 1's trades");
@@ -695,6 +699,7 @@ TEST_F(Duplicate, StoppedOrFailedAtAnyStepTheSlotIsAsItWasOrTheSourcesWhole)
             dir.write(name, "former " + name.toLatin1());
         dir.write("JUV.ini", juv);
         dir.write("PFHEAD.JUV", reg);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as a folder no copy has left empty files in
     };
     auto slotIs = [&](bool made) {
         if (!made) {

@@ -1,5 +1,6 @@
 // The portfolio register and the logic of the portfolio list.
 #include "portfolio/PortfolioList.h"
+#include "core/LeftEmpty.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
@@ -289,6 +290,7 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
         writeRegister({{3, "Three"}, {7, "Growth"}});
         for (const QString& f : own)
             dir.write(f, f.toLatin1());
+        QFile::remove(path(files::LeftEmptyRecordName));  // no deletion noted before
     };
     // The files there; each time, the register names the portfolio exactly while they are.
     auto present = [&] {
@@ -685,6 +687,7 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
     dir.write("DORI1.ADJ", "portfolio 1's trail");
     auto lay = [&] {
         writeRegister({{1, "One"}, {2, "Two"}});
+        QFile::remove(path(files::LeftEmptyRecordName));
         dir.write("DORI2.EQY", "trades");
         for (const char* name : {"DORI2.ADJ", "DORI2.OPT"})
             QFile::remove(path(name));
@@ -716,7 +719,9 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
         EXPECT_EQ(readRegister()[1].PortName.trimmed(), kept ? "Two" : "");
         EXPECT_EQ(QFileInfo(path("DORI2.ADJ")).symLinkTarget(), kept ? path("DORI1.ADJ") : QString());
         EXPECT_EQ(QFileInfo(path("DORI2.OPT")).symLinkTarget(), kept ? outside.file("options.txt") : QString());
-        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+        // No work file left behind; beside the files, only the record that the program removed them.
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
+                  kept ? QStringList{} : QStringList{files::LeftEmptyRecordName});
     }
 }
 

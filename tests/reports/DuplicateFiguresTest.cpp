@@ -2,6 +2,7 @@
 // No answered to deleting its files): the copy's Portfolio Value and, where one bank list
 // serves every portfolio, its banks, each worked by hand before and after.
 #include "reports/Valuation.h"
+#include "core/LeftEmpty.h"
 #include "entry/EarlierDeposits.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/Duplicate.h"
@@ -223,6 +224,7 @@ TEST_F(DuplicateFigures, StoppedOrFailedAtAnyStepTheBankIsTurnedWithTheCopyOrNot
     const QByteArray reg = dir.read("PFHEAD.JUV"), juv = dir.read("JUV.ini");
     auto formerSlot = [&] {
         emptySlot();
+        QFile::remove(path(files::LeftEmptyRecordName));  // as a folder no copy has left empty files in
         dir.write("JUV.ini", juv);
         vemo::testing::writeBytes(path("DORI7.DEP"), former);
         vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20030701", "Pay", "0", "20000")

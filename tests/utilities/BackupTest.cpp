@@ -2,10 +2,12 @@
 // trip from the data folder to the backup folder and back, and the copies that fail or are
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
+#include "utilities/BackupRules.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -59,12 +62,20 @@ protected:
     // A folder as the question names it.
     static QString folderOf(const QString& folder) { return folder.chopped(1); }
     static QByteArray get(const QString& path) { return fileAt(path, "<missing>"); }
-    // Every file of `folder`, hidden ones too, with its bytes.
+    // Every file of `folder`, hidden ones too, with its bytes (but the record of the files the
+    // program left empty, which filesIn leaves out too).
     static QMap<QString, QByteArray> contents(const QString& folder)
     {
         QMap<QString, QByteArray> out;
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& name : filesIn(folder))
             out[name] = get(folder + name);
+        return out;
+    }
+    // The files of `folder`, hidden ones too, but the record of those the program left empty.
+    static QStringList filesIn(const QString& folder)
+    {
+        QStringList out = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        out.removeOne(files::LeftEmptyRecordName);
         return out;
     }
     // A path or a list may stand in a message's text shortened (a long folder): whole, it is in
@@ -79,10 +90,10 @@ protected:
         return QFileInfo(path).lastModified().toString("dd/MM/yyyy hh:mm");
     }
     // The folder a copy set files aside in, as the question names it.
-    static QString keptFolderNamed(const QString& text)
+    static QString keptFolderNamed(const QString& text, qsizetype from = 0)
     {
-        const qsizetype at = text.indexOf("vemo-set-aside-");
-        return at < 0 ? QString() : text.mid(at, QStringLiteral("vemo-set-aside-yyyyMMdd-HHmmss").size());
+        static const QRegularExpression name(QStringLiteral("vemo-set-aside-\\d{8}-\\d{6}(-\\d+)?"));
+        return name.match(text, from).captured(0);
     }
     // The question "From: ... To  : ..." of the last copy of all files (after any about empty files).
     PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
@@ -195,12 +206,10 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
 {
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore ? "restore" : "backup");
-        for (const QString& f : {data, bak})
-            for (const QString& name : QDir(f).entryList(QDir::Files))
-                QFile::remove(f + name);
+        emptyFolders();
         const QString from = restore ? bak : data, to = restore ? data : bak;
         put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-        put(from + "DORI1.DIV", "");  // cleared
+        put(from + "DORI1.DIV", "");  // cleared, by a hand the program does not know
         put(from + "DORI2.DIV", "");  // never copied
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
@@ -211,10 +220,15 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
         EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
         const QString kept = keptFolderNamed(prompter.shown[1].text);
+        // A restore names what the data folder's file holds.
         EXPECT_EQ(prompter.shown[1].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
-                                              + "\n\nDORI1.DIV is empty: the destination's file of that name, which "
-                                                "holds data, is set aside in the folder " + kept
-                                              + " beside it, and the empty file put in its place.");
+                                              + (restore ? "\n\nThe backup's copies replace these files of the data folder, "
+                                                           "which hold other data; each is set aside first in the folder "
+                                                           + kept + " of the data folder:\nPortfolio 1: the dividends file "
+                                                                    "DORI1.DIV holds 3 dividends; the backup's copy is empty"
+                                                         : "\n\nDORI1.DIV is empty: the destination's file of that name, "
+                                                           "which holds data, is set aside in the folder " + kept
+                                                               + " beside it, and the empty file put in its place."));
         EXPECT_EQ(get(to + "DORI1.DIV"), before["DORI1.DIV"]);
 
         prompter.clear();
@@ -242,6 +256,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
     }
     // Several are named in one sentence.
+    emptyFolders();
     put(data + "DORI1.DIV", "");
     put(data + "DORI3.DIV", "");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
@@ -594,9 +609,13 @@ TEST_F(Backup, ADataFileKeptAsALinkIsCopiedAsTheFileItNamesOrNamed)
     for (const char* broken : {"DORI5.EQY", "DORI6.EQY"})
         QFile::remove(data + broken);
     prompter.clear();
+    const QByteArray replaced = get(data + "JUV.ini");
     const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_EQ(r.copied, QStringList({"DORI1.EQY", "DORI2.EQY", "JUV.ini", "PFHEAD.JUV"}));
-    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
+    // The data folder's file it replaces, which held other data, is set aside.
+    EXPECT_EQ(r.replaced, QStringList{"JUV.ini"});
+    EXPECT_EQ(get(r.keptFolder + "/JUV.ini"), replaced);
     EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=2\r\n");
     EXPECT_EQ(outside.read("juv.ini"), "[Portfolio]\r\nLastPF=2\r\n");
 }
@@ -718,8 +737,10 @@ TEST_F(Backup, ARestoreWritesTheNameTheProgramReadsAndNamesEveryOtherCase)
             EXPECT_TRUE(r.leftAsIs[i].startsWith(data + c.leftAsIs[i] + " differs only in letter case from "))
                 << r.leftAsIs[i].toStdString();
         const QString told = prompter.lastMessage()->text;
+        // The ledger the program read, which the backup's replaces, is set aside first.
+        EXPECT_EQ(get(r.keptFolder + "/" + NameTheProgramReads(QStringList(c.data.keys()))), read);
         if (c.refused.isEmpty() && c.leftAsIs.isEmpty())
-            EXPECT_EQ(told, BackupRestoreDone);
+            EXPECT_TRUE(told.startsWith(BackupRestoreDone)) << told.toStdString();
         else
             EXPECT_TRUE(told.startsWith("File Backup/Restore not completed: 1 file was copied.")) << told.toStdString();
         if (!c.leftAsIs.isEmpty()) {
@@ -787,7 +808,13 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     EXPECT_TRUE(question.contains("\n\nNot copied:\n")) << question.toStdString();
     EXPECT_TRUE(namedWhole(prompter.shown[0], data + "DORI7.EQY is a link that cannot be written through ("));
     EXPECT_TRUE(question.contains("; it is not replaced.")) << question.toStdString();
-    EXPECT_FALSE(question.contains("DORI1.EQY") || question.contains("Bank1.b1")) << question.toStdString();
+    EXPECT_FALSE(question.contains("in the place of DORI1.EQY") || question.contains("in the place of Bank1.b1"))
+        << question.toStdString();
+    // What they held, the entries made since, is named and set aside before they are written.
+    EXPECT_TRUE(namedWhole(prompter.shown[0], "Portfolio 1: the trades file DORI1.EQY holds 3 trades; the backup's copy holds 1 trade"))
+        << question.toStdString();
+    EXPECT_EQ(get(r.keptFolder + "/DORI1.EQY"), QByteArray(3 * EqyRecord::Length, 'n'));
+    EXPECT_EQ(get(r.keptFolder + "/Bank1.b1"), QByteArray(3 * BankTxRecord::Length, 'n'));
     // The link whose folder is away: named, nothing made.
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].startsWith(data + "DORI7.EQY is a link that cannot be written through (")) << r.refused[0].toStdString();
@@ -796,8 +823,10 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
 
     // The one file selected likewise.
     synced.write("DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'm'));
+    prompter.answers = {MsgAnswer::Ok};  // it holds other data: asked, and set aside
     EXPECT_TRUE(CopySelectedFile(app, bak, data, "DORI1.EQY"));
-    EXPECT_EQ(prompter.lastMessage()->text, "File " + bak + "DORI1.EQY copied");
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + bak + "DORI1.EQY copied\n\nSet aside in the folder "))
+        << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(QFileInfo(data + "DORI1.EQY").isSymLink());
     EXPECT_EQ(synced.read("DORI1.EQY"), get(bak + "DORI1.EQY"));
 
@@ -978,10 +1007,13 @@ TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
     prompter.clear();
     r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(r.error);
-    EXPECT_TRUE(r.setAside.isEmpty());
+    // What it replaces of the data folder is set aside; no twin is.
+    EXPECT_FALSE(r.setAside.contains(data + "Dori3.eqy"));
+    EXPECT_FALSE(r.setAside.contains(data + "BANK3.B1"));
+    EXPECT_TRUE(r.setAside.contains(data + "DORI3.EQY"));
     EXPECT_EQ(get(data + "DORI3.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "Dori3.eqy"), QByteArray(EqyRecord::Length, 'x'));
-    EXPECT_FALSE(prompter.shown.front().text.contains("set aside"));
+    EXPECT_FALSE(prompter.shown.front().text.contains("differs only in letter case from DORI3.EQY (")) << prompter.shown.front().text.toStdString();
 
     // The selected file's copy never removes the backup of a name the data folder holds, the data
     // folder's listing failing too.
@@ -1093,7 +1125,7 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
     prompter.clear();
     prompter.answers = {MsgAnswer::Ok};
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
-    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), QStringList({"BANK3.B1"}));
+    EXPECT_EQ(filesIn(bak), QStringList({"BANK3.B1"}));
     EXPECT_EQ(get(bak + "BANK3.B1"), current);
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
@@ -1127,7 +1159,7 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
             copied = CopySelectedFile(app, data, bak, "BANK3.B1");
         }
         (void)files::recoverCommit(data, {bak});
-        QStringList now = QDir(bak).entryList(QDir::Files | QDir::Hidden);
+        QStringList now = filesIn(bak);
         now.sort();
         if (copied && now.size() == 2) {
             // The data folder not read: the other name is kept, and said so.
@@ -1194,8 +1226,8 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     const PromptRecord question = prompter.shown.front();
     EXPECT_TRUE(question.text.contains("\n\nNot copied:\n")) << question.text.toStdString();
     EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is a link that cannot be written through ("));
-    EXPECT_TRUE(question.text.endsWith("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
-                                       "all:\nportfolio 3: Bank3.b1"))
+    EXPECT_TRUE(question.text.contains("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
+                                       "all:\nportfolio 3: Bank3.b1\n\n"))
         << question.text.toStdString();
     EXPECT_TRUE(question.text.contains("\n\nThe files below are not copied, each named with what it holds back. Restore "
                                        "Selected File brings back a file of a portfolio left as it is, alone."))
@@ -1250,10 +1282,11 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
 }
 
 // Where every portfolio posts to one shared list of bank accounts, a portfolio left as it is keeps
-// the shared ledgers and every other portfolio with it. A restore once left as it was a portfolio
-// whose file the data folder holds with data and the backup does not (a ledger opened since): the
-// portfolio is restored as it stood at the backup, and that file set aside, named. The register
-// and the lists go on their own.
+// the shared ledgers and every other portfolio with it, and the portfolio list that names one of
+// them otherwise than the backup's. A restore once left as it was a portfolio whose file the data
+// folder holds with data and the backup does not (a ledger opened since): the portfolio is
+// restored as it stood at the backup, and that file set aside, named, as is each file a copy
+// replaces that holds other data. The other lists go on their own.
 TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheBackupDoesNotHold)
 {
     const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
@@ -1265,7 +1298,7 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
         QStringList restored, held, aside;
     } cases[] = {
         {"a shared list, one portfolio's file passed over", true, {{"DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p')}},
-         {"PFHEAD.JUV"}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY"}, {}},
+         {}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}},
         {"a ledger opened since the backup", false, {{"Bank3.b2", newBank}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {},
          {"Bank3.b2"}},
         {"an empty file the backup does not hold", false, {{"DORI3.DIV", ""}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}, {}},
@@ -1299,7 +1332,12 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
             EXPECT_EQ(get(data + name), before[name]) << name.toStdString();
         for (const QString& name : c.restored)
             EXPECT_EQ(get(data + name), get(bak + name)) << name.toStdString();
+        // Each file restored held other data: set aside first, then what the backup does not hold.
         QStringList aside;
+        for (const QString& name : c.restored) {
+            aside << data + name;
+            EXPECT_EQ(get(r.keptFolder + "/" + name), before[name]) << name.toStdString();
+        }
         for (const QString& name : c.aside) {
             aside << data + name;
             EXPECT_FALSE(QFile::exists(data + name));
@@ -1311,7 +1349,7 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
             EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
             if (!c.aside.isEmpty())
                 EXPECT_TRUE(question.text.endsWith("\n\nThe backup holds no copy of these files of the data folder's "
-                                                   "portfolios: Bank3.b2. They are set aside in the folder "
+                                                   "portfolios: Bank3.b2 (2 postings). They are set aside in the folder "
                                                    + keptFolderNamed(question.text)
                                                    + " of the data folder, so that each portfolio stands as it did at the "
                                                      "backup."))
@@ -1320,6 +1358,9 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
         }
         EXPECT_TRUE(question.text.contains("\nthe portfolios and the bank accounts they share: Bank1.Dat, DORI1.EQY, "
                                            "DORI3.EQY"))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains("\nthe portfolio list, which names a portfolio left as it is otherwise than the "
+                                           "other folder's list: PFHEAD.JUV"))
             << question.text.toStdString();
     }
 }
@@ -1399,15 +1440,15 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
     EXPECT_EQ(get(bak + kept[0] + "/bank3.b1"), moreRecords);
 }
 
-// The record of the files the program emptied knew only some writers' empty files, and none an
-// earlier version left or that reached the folder by a copy: a ledger saved with every posting
-// deleted, a sort that dropped the last record, a combination or a code change that left a file
-// empty was named by the next backup "empty, though the program did not empty it: it may be
-// damaged", its portfolio held back. An empty file holds no records and is no damage to a copy made
-// file by file, whoever emptied it: it goes over the backup's copy, which is set aside, named.
+// An earlier record of the files the program emptied knew only some writers' empty files; then
+// every empty file beside a copy holding data was asked about, the program's own doings too, Enter
+// holding the backup back. Every writer of the program notes what it leaves empty: a ledger saved
+// with every posting deleted, a sort that dropped the last record, a combination or a code change
+// that left a file empty goes over the backup's copy, which is set aside, named, and nothing is
+// asked; a file another hand emptied is asked about, and goes in only as chosen.
 TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // asked, and chosen
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // where asked, chosen
     auto divOf = [](const char* code, bool deleted) {
         DivRecord r;
         r.Code = QString::fromLatin1(code);
@@ -1481,10 +1522,11 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
         EXPECT_EQ(get(bak + name), "");
         EXPECT_EQ(get(r.keptFolder + "/" + name), held);
-        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
-        EXPECT_TRUE(prompter.shown[1].text.contains("\n\n" + name + " is empty: the destination's file of that name, "
-                                                    "which holds data, is set aside in the folder "))
-            << prompter.shown[1].text.toStdString();
+        const bool byHand = QByteArray(w.what) == "another hand";
+        EXPECT_EQ(prompter.shown[0].buttons == MsgButtons::YesNoEscapeKeeps, byHand);
+        EXPECT_TRUE(copyQuestion().text.contains("\n\n" + name + " is empty: the destination's file of that name, "
+                                                 "which holds data, is set aside in the folder "))
+            << copyQuestion().text.toStdString();
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
         ASSERT_TRUE(root.removeMade(r.keptFolder));
     }
@@ -1591,8 +1633,9 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     struct Case {
         const char* what;
         QString from, to, verb;
+        bool restore;
     };
-    for (const Case& k : {Case{"restore", bak, data, "Restore"}, Case{"backup", data, bak, "Backup"}}) {
+    for (const Case& k : {Case{"restore", bak, data, "Restore", true}, Case{"backup", data, bak, "Backup", false}}) {
         SCOPED_TRACE(k.what);
         const QByteArray toTrades = get(k.to + "DORI3.EQY"), fromTrades = get(k.from + "DORI3.EQY");
         prompter.clear();
@@ -1600,19 +1643,27 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
         EXPECT_FALSE(CopySelectedFile(app, k.from, k.to, "DORI3.EQY"));
         ASSERT_EQ(prompter.shown.size(), 1);
         const PromptRecord& asked = prompter.shown[0];
-        EXPECT_EQ(asked.text, k.from + "DORI3.EQY is copied to " + k.to
-                                  + "DORI3.EQY.\n\nIt is copied alone: these files of its portfolio differ between the two "
-                                    "folders and stay as they are, so an entry may stand there without its posting, or a "
-                                    "posting without its entry: Bank3.b1. "
+        // A restore first names what the data folder's file holds, which it sets aside.
+        const QString copied = k.restore ? "Portfolio 3: the trades file DORI3.EQY holds 2 trades; the backup's copy holds 1 "
+                                           "trade.\n\n" + k.from + "DORI3.EQY is copied to " + k.to
+                                               + "DORI3.EQY, which is set aside first in the folder "
+                                               + keptFolderNamed(asked.text) + " of the data folder, where Restore Data From "
+                                                                               "Backup lists it."
+                                         : k.from + "DORI3.EQY is copied to " + k.to + "DORI3.EQY.";
+        EXPECT_EQ(asked.text, copied + "\n\nIt is copied alone: these files of its portfolio differ between the two "
+                                       "folders and stay as they are, so an entry may stand there without its posting, or a "
+                                       "posting without its entry: Bank3.b1. "
                                   + k.verb + " all files copies the portfolio whole.\n\nCopy it alone?");
         EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
         EXPECT_EQ(get(k.to + "DORI3.EQY"), toTrades);  // Cancel: as it was
 
-        // A portfolio whose other files match is copied without a word more.
+        // A portfolio whose other files match is copied without a word more, but in a restore what
+        // the data folder's file holds.
         prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
         EXPECT_TRUE(CopySelectedFile(app, k.from, k.to, "DORI1.EQY"));
-        EXPECT_EQ(prompter.shown.size(), 1);
-        EXPECT_EQ(prompter.lastMessage()->text, "File " + k.from + "DORI1.EQY copied");
+        EXPECT_EQ(prompter.shown.size(), k.restore ? 2 : 1);
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + k.from + "DORI1.EQY copied"));
 
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
@@ -1638,16 +1689,135 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, aside, data, "DORI3.EQY"));
-    EXPECT_EQ(prompter.shown[0].text, aside + "DORI3.EQY is copied to " + data
-                                          + "DORI3.EQY.\n\nIt is copied alone: these files of its portfolio, set aside with "
+    EXPECT_EQ(prompter.shown[0].text, "Portfolio 3: the trades file DORI3.EQY holds 2 trades; the copy set aside holds 1 trade.\n\n"
+                                          + aside + "DORI3.EQY is copied to " + data
+                                          + "DORI3.EQY, which is set aside first in the folder "
+                                          + keptFolderNamed(prompter.shown[0].text, prompter.shown[0].text.indexOf("first in the folder "))
+                                          + " of the data folder, where Restore Data From Backup lists it."
+                                            "\n\nIt is copied alone: these files of its portfolio, set aside with "
                                             "it, differ from those of the destination and stay as they are, so an entry may "
                                             "stand there without its posting, or a posting without its entry: Bank3.b1. "
                                             "Restore Selected File brings back each of them, listed with it.\n\nCopy it "
                                             "alone?");
-    // Alone in its folder, it is its own portfolio's only file of that time: nothing more to ask.
+    // Alone in its folder, it is its own portfolio's only file of that time: only what the data
+    // folder's file holds is asked about, Cancel keeping it. Brought back over it (the trade saved
+    // since), that file is set aside in its turn and listed.
     ASSERT_TRUE(QFile::remove(aside + "Bank3.b1"));
     prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, aside, data, "DORI3.EQY"));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Portfolio 3: the trades file DORI3.EQY holds 2 trades; the copy set aside "
+                                                  "holds 1 trade.\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nCopy it?")) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(data + "DORI3.EQY"), newTrades);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
     EXPECT_TRUE(CopySelectedFile(app, aside, data, "DORI3.EQY"));
-    EXPECT_EQ(prompter.messages(), QStringList{"File " + aside + "DORI3.EQY copied"});
     EXPECT_EQ(get(data + "DORI3.EQY"), oldTrades);
+    const std::vector<SetAsideFile> listed = ListSetAsideFiles(data, "data folder");
+    const auto back = std::find_if(listed.begin(), listed.end(), [&](const SetAsideFile& f) {
+        return f.name == "DORI3.EQY" && f.folder != aside;
+    });
+    ASSERT_NE(back, listed.end());
+    EXPECT_EQ(get(back->folder + "DORI3.EQY"), newTrades);
+}
+
+// The rule that keeps each portfolio under its own name, alone: a portfolio left as it is where
+// the destination holds any of it; the portfolio list with it where the two lists name it apart,
+// or when the list itself is passed over; and then every portfolio the two lists name apart.
+TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListThatNamesItAndTheListEveryPortfolioItNamesApart)
+{
+    using S = QSet<QString>;
+    const struct Row {
+        const char* what;
+        S passing, holding, apart;
+        bool listPassed;
+        S held;
+        bool list;
+    } rows[] = {
+        {"nothing passed over", {}, {"1", "3"}, {"7"}, false, {}, false},
+        {"a portfolio passed over, both lists naming it alike", {"3"}, {"3"}, {"7"}, false, {"3"}, false},
+        {"a portfolio passed over that the destination holds none of", {"3"}, {"1"}, {"3"}, false, {}, false},
+        {"a number freed and filled again, passed over", {"7"}, {"7"}, {"7", "9"}, false, {"7", "9"}, true},
+        {"the list passed over", {}, {"1"}, {"7", "9"}, true, {"7", "9"}, true},
+        {"the list passed over, its names not known", {}, {"1"}, {}, true, {}, true},
+        {"one shared bank list", {"*"}, {"*"}, {"*"}, false, {"*"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const backup::HeldBack h = backup::heldBack(r.passing, r.holding, r.apart, r.listPassed);
+        EXPECT_EQ(h.groups, r.held);
+        EXPECT_EQ(h.list, r.list);
+    }
+    // Which portfolios two lists name apart: none where either is not known.
+    backup::PortfolioNames a, b;
+    a[3] = b[3] = "Family";
+    a[7] = "Newer";
+    b[7] = "Older";
+    a[9] = "New";
+    EXPECT_EQ(backup::groupsNamedApart(a, b, false), S({"7", "9"}));
+    EXPECT_EQ(backup::groupsNamedApart(a, b, true), S({"*"}));
+    EXPECT_EQ(backup::groupsNamedApart(a, std::nullopt, false), S());
+    // A file missing from a source whose list no longer names its portfolio, nor holds any of
+    // its files, is of a portfolio deleted with its name.
+    EXPECT_TRUE(backup::portfolioGone("DORI5.DEP", a, {3, 7, 9}));
+    EXPECT_FALSE(backup::portfolioGone("DORI3.DEP", a, {3, 7, 9}));
+    EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", a, {5}));
+    EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", std::nullopt, {}));
+    EXPECT_FALSE(backup::portfolioGone("Bank2.Dat", a, {}));
+}
+
+// Restore Selected File from a set-aside entry put its copy over the data folder's file with no
+// question and kept no copy of it: a trade saved since was gone. Asked and answered, and then
+// stopped or failing at each step where it writes, the data folder's file is the one it held or
+// the one brought back, and what it held is never lost.
+TEST_F(Backup, ASetAsideFileBroughtBackOverOneChangedSinceLosesNothingWhereverItStops)
+{
+    const QString aside = data + "vemo-set-aside-20261216-070944/";
+    const QByteArray older(EqyRecord::Length, 'o'), newer(2 * EqyRecord::Length, 'n');
+    auto lay = [&] {
+        emptyFolders();
+        for (const QString& kept : QDir(data).entryList({"vemo-set-aside-*"}, QDir::Dirs))
+            ASSERT_TRUE(root.removeMade(data + kept));
+        ASSERT_TRUE(QDir().mkpath(aside));
+        put(aside + "DORI3.EQY", older);
+        put(data + "DORI3.EQY", newer);
+    };
+    auto bring = [&] {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        (void)CopySelectedFile(app, aside, data, "DORI3.EQY");
+    };
+    // Everywhere under the data folder that holds the trades saved since.
+    auto newerKept = [&] {
+        if (get(data + "DORI3.EQY") == newer)
+            return true;
+        for (const QString& kept : QDir(data).entryList({"vemo-set-aside-*"}, QDir::Dirs))
+            if (get(data + kept + "/DORI3.EQY") == newer)
+                return true;
+        return false;
+    };
+    lay();
+    const QStringList steps = IoSteps::recorded(bring);
+    ASSERT_EQ(get(data + "DORI3.EQY"), older);
+    ASSERT_TRUE(newerKept());
+    ASSERT_TRUE(steps.contains("set aside"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(stop ? "stop" : "fault");
+            lay();
+            if (stop) {
+                ASSERT_TRUE(diesAt("", n, bring));
+            } else {
+                IoSteps fail(n);
+                bring();
+            }
+            EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            const QByteArray now = get(data + "DORI3.EQY");
+            EXPECT_TRUE(now == older || now == newer);
+            EXPECT_TRUE(newerKept());
+        }
+    }
 }

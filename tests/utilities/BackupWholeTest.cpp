@@ -241,27 +241,28 @@ protected:
 
 } // namespace
 
-// An earlier version's clearance emptied DORI3.DIV and kept no record of it: every Backup all named
-// it "empty, though the program did not empty it: it may be damaged" and held back its portfolio
-// (with a shared bank list, every portfolio), and so did one after the data folder was copied to
-// another disk, which lost the record. An empty file holds no records and is no damage to a copy
-// made file by file: one question, what each side holds, and the user who cleared the year copies
-// it; the backup completes, the copy holding the dividends set aside, named, never asked again.
+// After the year-end clearance (which itself tells the user to back up first), Backup all asked
+// about the dividends file the clearance emptied, and Enter kept last year's copy and held the
+// portfolio back (with a shared bank list, every portfolio), every Backup all after asking again.
+// What this version emptied asks nothing, wherever the data folder has been copied since: the
+// backup completes, last year's dividends set aside, named; Restore all into the full folder and
+// into one a lost disk emptied brings each portfolio back as it stood. An earlier version's
+// clearance, which the program cannot account for, is still asked about once, in the same words.
 TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     TestFolder moved;
     const struct Way {
         const char* what;
+        bool asked;  // the program cannot account for the empty file
         std::function<void()> clear;
     } ways[] = {
-        {"an earlier version's clearance, its record of emptied files stale",
+        {"an earlier version's clearance, its record of emptied files stale", true,
          [&] {
              put(path("DORI3.DIV"), "");
              put(path(".vemo-emptied"), "VEMO-EMPTIED 1\n2049 1234567 1600000000000000000 DORI3.DIV\n");
          }},
-        {"this version's clearance", [&] { clearance(); }},
-        {"this version's clearance, then the folder copied to another disk",
+        {"this version's clearance", false, [&] { clearance(); }},
+        {"this version's clearance, then the folder copied to another disk", false,
          [&] {
              clearance();
              ASSERT_TRUE(emptyFolderMade(moved.path(), moved.path()));
@@ -275,6 +276,7 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
             app.settings.DataPath = data;
             app.settings.LimitBanks = shared;
+            prompter.standing.clear();  // Enter
             backedUpPortfolios();
             selectState(3, "Family");
             const QByteArray dividends = get(bak + "DORI3.DIV");
@@ -282,12 +284,16 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             way.clear();
             ASSERT_EQ(get(path("DORI3.DIV")), "");
             const QString from = app.settings.DataPath;
+            if (way.asked)
+                prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // the user who cleared the year
             const CopyAllResult r = copyAll(from, bak);
             completes(r, prompter);
-            EXPECT_EQ(emptyQuestions(), 1);
-            EXPECT_TRUE(prompter.shown.front().text.contains("Family (portfolio 3): the dividends file DORI3.DIV in the data "
-                                                             "folder is empty; the backup's copy holds 2 dividends"))
-                << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), way.asked ? 1 : 0);
+            if (way.asked)
+                EXPECT_TRUE(prompter.shown.front().text.contains("Family (portfolio 3): the dividends file DORI3.DIV in the "
+                                                                 "data folder is empty; the backup's copy holds 2 dividends\n\n"
+                                                                 "The program leaves a file empty when"))
+                    << prompter.shown.front().text.toStdString();
             EXPECT_EQ(named(files(bak)), named(files(from)));
             EXPECT_EQ(r.emptied, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
@@ -299,22 +305,28 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             EXPECT_TRUE(prompter.lastMessage()->text.contains(": DORI3.DIV. Restore Data From Backup lists them"))
                 << prompter.lastMessage()->text.toStdString();
             // Every later backup completes with nothing more to say or ask; a restore brings the
-            // same back.
+            // same back, into the full folder and into one a lost disk emptied.
+            prompter.standing.clear();
             EXPECT_EQ(copyAll(from, bak).setAside, QStringList());
             EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
             app.settings.DataPath = from;
             completes(copyAll(bak, from), prompter);
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(from)), named(files(bak)));
+            ASSERT_TRUE(emptyFolderMade(from, from == data ? dir.path() : moved.path()));
+            completes(copyAll(bak, from), prompter);
+            EXPECT_EQ(emptyQuestions(), 0);
+            EXPECT_EQ(named(files(from)), named(files(bak)));
+            EXPECT_EQ(vemo::testing::readRecords<PFHeadRecord>(dataFile(from, "PFHEAD.JUV")).size(), 99u);
         }
 }
 
 // A clearance stopped at any step of its writing and finished or undone by the next start left
 // the file it emptied unnoted, and every backup after called it possibly damaged. Stopped at each
-// step, then started again, the backup that follows completes.
+// step, then started again, the backup that follows completes, Enter throughout, and asks nothing.
 TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // the user who cleared the year
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "a shared bank list" : "own bank lists");
         app.settings.LimitBanks = shared;
@@ -335,9 +347,10 @@ TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
             const QMap<QString, QByteArray> before = files(bak);
             ASSERT_TRUE(diesAt("", n, [&] { clearance(); }));
             EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            // Finished or undone with the clearance, its record of the file it emptied asks nothing.
             const CopyAllResult r = copyAll(data, bak);
             completes(r, prompter);
-            EXPECT_LE(emptyQuestions(), 1);
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(bak)), named(files(data)));
             EXPECT_EQ(lost(before, files(data), bak), QStringList());
         }
@@ -345,29 +358,23 @@ TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
 }
 
 // Portfolio 7 deleted and a new one named in its number (its empty DORI7.EQY and DORI7.DIV made by
-// the list), or portfolio 1 duplicated into it: every Backup all called the empty DORI7.DIV
-// possibly damaged against the deleted portfolio's copy and held portfolio 7 back, or left the
-// deleted one's DORI7.DEP, DORI7.PRO and Bank7.b2 in the backup for a Restore all to mix into the
-// new one; a Restore all put the deleted portfolio over the new. The backup holds each portfolio
-// as the data folder holds it, the deleted one's files set aside; a restore brings each back as it
-// stood at the backup, a ledger opened since set aside.
+// the list), or portfolio 1 duplicated into it: a Backup all asked about the new portfolio's empty
+// dividends beside the deleted one's, Enter holding portfolio 7 back; earlier, the deleted one's
+// DORI7.DEP, DORI7.PRO and Bank7.b2 stayed in the backup for a Restore all to mix into the new one.
+// What the program did asks nothing: the backup holds each portfolio as the data folder holds it,
+// the deleted one's files set aside; a restore brings each back as it stood at the backup, into the
+// full folder (what was entered since set aside) and into one a lost disk emptied.
 TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     for (const bool shared : {false, true})
         for (const FillWay& way : fillWays()) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
             app.settings.LimitBanks = shared;
             freedAndFilled(way);
             const QMap<QString, QByteArray> backupBefore = files(bak), dataBefore = files(data);
-            CopyAllResult r = copyAll(data, bak);
+            CopyAllResult r = copyAll(data, bak);  // Enter throughout
             completes(r, prompter);
-            // The new portfolio's empty dividends beside the deleted one's: asked once, the two
-            // lists' names told.
-            EXPECT_EQ(emptyQuestions(), 1);
-            EXPECT_TRUE(prompter.shown.front().text.contains("(portfolio 7; the backup's list names it Older): the "
-                                                             "dividends file DORI7.DIV in the data folder is empty"))
-                << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(bak)), named(files(data)));
             QStringList aside{"DORI7.DEP", "DORI7.PRO"};
             if (!shared)
@@ -381,47 +388,129 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
                 << copyQuestion().text.toStdString();
             EXPECT_EQ(lost(backupBefore, dataBefore, bak), QStringList());
             const QMap<QString, QByteArray> backedUp = files(bak);
+            const QString name7 = readRegister()[6].PortName.trimmed();
 
             // Entered since: a buy and a ledger opened; a Restore all brings portfolio 7 back as
-            // it stood, the new ledger set aside.
+            // it stood, the new ledger set aside, and the trades and ledger the buy changed too.
             enteredSince();
             const QMap<QString, QByteArray> entered = files(data);
             r = copyAll(bak, data);
             completes(r, prompter);
             EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(data)), named(backedUp));
-            EXPECT_EQ(get(r.keptFolder + "/" + openedSince()), entered[openedSince()]);
+            for (const QString& name : {openedSince(), QStringLiteral("DORI7.EQY"), ledgerOf(7)})
+                EXPECT_EQ(get(r.keptFolder + "/" + name), entered[name]) << name.toStdString();
             EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThe backup holds no copy of these files of the data "
-                                                             "folder's portfolios: " + openedSince() + ". They are set aside "
-                                                             "in the folder vemo-set-aside-"))
+                                                             "folder's portfolios: " + openedSince() + " (1 posting). They "
+                                                             "are set aside in the folder vemo-set-aside-"))
+                << prompter.shown.front().text.toStdString();
+            EXPECT_TRUE(namedIn(prompter.shown.front(), name7 + " (portfolio 7): the trades file DORI7.EQY holds 2 trades; "
+                                                                "the backup's copy holds 1 trade"))
                 << prompter.shown.front().text.toStdString();
             // The ledger opened since is listed by the restore window, and comes back from there.
             const std::vector<SetAsideFile> listed = ListSetAsideFiles(data, "data folder");
-            ASSERT_EQ(listed.size(), 1u);
-            EXPECT_EQ(listed[0].name, openedSince());
-            EXPECT_TRUE(CopySelectedFile(app, listed[0].folder, data, openedSince()));
+            const auto opened = std::find_if(listed.begin(), listed.end(),
+                                             [&](const SetAsideFile& f) { return f.name == openedSince(); });
+            ASSERT_NE(opened, listed.end());
+            EXPECT_TRUE(CopySelectedFile(app, opened->folder, data, openedSince()));
             EXPECT_EQ(get(path(openedSince())), entered[openedSince()]);
+
+            // Into a data folder a lost disk emptied: every portfolio under its own name.
+            clearFolder(data);
+            completes(copyAll(bak, data), prompter);
+            EXPECT_EQ(emptyQuestions(), 0);
+            EXPECT_EQ(named(files(data)), named(backedUp));
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), name7);
         }
 }
 
-// The Backup all and Restore all of a number freed and filled again, and of a trades file cut to
-// nothing (the empty file copied, or the copy holding data kept), stopped or failing at each step
-// where they write: each folder is all old or all as the copy leaves it, and nothing set aside is
-// lost.
+// Portfolio 7 deleted, a new one named in its number, a buy saved, then its trades file cut to
+// nothing outside the program: Enter kept the deleted portfolio's files in the backup but copied
+// the portfolio list naming the new one, and a Restore all after a lost disk said "completed"
+// with the new portfolio's name over the deleted one's trades. The cut file is asked about as any;
+// what Enter keeps, it keeps under its own name: the backup's list stays with portfolio 7's files,
+// "not completed", and every restore shows each portfolio under its own name. Copying the empty
+// file instead (No) backs up the new portfolio whole, the deleted one's trades set aside.
+TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
+{
+    for (const bool shared : {false, true})
+        for (const auto& [answer, given] : {std::pair{"Enter", MsgAnswer::Yes}, std::pair{"copy the empty file", MsgAnswer::No}}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
+            app.settings.LimitBanks = shared;
+            freedAndFilled(fillWays().front());
+            const QByteArray olderTrades = get(bak + "DORI7.EQY"), olderList = get(bak + "PFHEAD.JUV");
+            put(path("DORI7.EQY"), "");  // cut outside the program
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            const CopyAllResult r = copyAll(data, bak);
+            ASSERT_EQ(emptyQuestions(), 1);
+            EXPECT_TRUE(prompter.shown.front().text.contains("Newer (portfolio 7; the backup's list names it Older): the trades "
+                                                             "file DORI7.EQY in the data folder is empty; the backup's copy "
+                                                             "holds 1 trade"))
+                << prompter.shown.front().text.toStdString();
+            if (given == MsgAnswer::No) {
+                completes(r, prompter);
+                EXPECT_EQ(get(r.keptFolder + "/DORI7.EQY"), olderTrades);
+                EXPECT_EQ(named(files(bak)), named(files(data)));
+            } else {
+                EXPECT_TRUE(r.heldBack.contains("PFHEAD.JUV")) << r.heldBack.join(", ").toStdString();
+                EXPECT_TRUE(r.heldBack.contains(ledgerOf(7))) << r.heldBack.join(", ").toStdString();
+                EXPECT_EQ(get(bak + "PFHEAD.JUV"), olderList);
+                EXPECT_EQ(get(bak + "DORI7.EQY"), olderTrades);
+                EXPECT_TRUE(namedIn(copyQuestion(), "the portfolio list, which names a portfolio left as it is otherwise "
+                                                    "than the other folder's list: PFHEAD.JUV"))
+                    << copyQuestion().text.toStdString();
+                EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())));
+                // Restore Selected File of one of them, or of the list, says whose name it would
+                // stand under before anything is copied; Cancel is the default.
+                const QString apart = "7 (Newer in the data folder, Older in the backup)";
+                for (const char* name : {"DORI7.EQY", "PFHEAD.JUV"}) {
+                    prompter.clear();
+                    prompter.answers = {MsgAnswer::Cancel};
+                    EXPECT_FALSE(CopySelectedFile(app, bak, data, name));
+                    EXPECT_TRUE(namedIn(prompter.shown.front(),
+                                        QByteArray(name) == "PFHEAD.JUV"
+                                            ? "\n\nThe two portfolio lists name these portfolios apart, and their files stay "
+                                              "as they are: " + apart + ". Copied alone, the list would name each one's files "
+                                              "as another portfolio's."
+                                            : "\n\nThe two portfolio lists name its portfolio apart: " + apart
+                                                  + ". Copied alone, it would stand under another portfolio's name."))
+                        << prompter.shown.front().text.toStdString();
+                    EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nCopy it alone?"));
+                }
+                EXPECT_EQ(get(path("DORI7.EQY")), "");
+            }
+            // A lost disk: Restore all brings back each portfolio with its own name and files.
+            const QString list7 = QString::fromLatin1(given == MsgAnswer::No ? "Newer" : "Older");
+            clearFolder(data);
+            prompter.standing.clear();
+            completes(copyAll(bak, data), prompter);
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), list7);
+            EXPECT_EQ(get(path("DORI7.EQY")), given == MsgAnswer::No ? QByteArray("<missing>") : olderTrades);
+            EXPECT_EQ(readRegister()[0].PortName.trimmed(), "Growth");
+        }
+}
+
+// The Backup all and Restore all of a number freed and filled again (a restore setting aside what
+// was entered since), of a trades file cut to nothing (the empty file copied, or the copy holding
+// data kept), and of one cut in a freed number (its portfolio and the list kept as they are),
+// stopped or failing at each step where they write: each folder is all old or all as the copy
+// leaves it, and nothing set aside is lost.
 TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
 {
     const struct Shape {
         const char* what;
         std::optional<MsgAnswer> empty;  // the answer about empty files beside data; none for a freed number
+        bool freedCut = false;
     } shapes[] = {{"a number freed and filled again", std::nullopt},
                   {"the trades file cut to nothing, copied", MsgAnswer::No},
-                  {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes}};
+                  {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes},
+                  {"the trades file cut in a freed number, the copy holding data kept", MsgAnswer::Yes, true}};
     for (const Shape& shape : shapes)
         for (const bool shared : {false, true})
             for (const bool restore : {false, true}) {
                 // Kept short: the shared list changes only which files a cut file holds back, and an
                 // empty file's backup stopped at each step is Backup.AnEmptyFileGoesOver...'s.
-                if (shape.empty && (shared || (shape.empty == MsgAnswer::No && !restore)))
+                if (shape.empty && (shared || (shape.empty == MsgAnswer::No && !restore) || (shape.freedCut && restore)))
                     continue;
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3")
                                  .arg(shape.what, restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
@@ -429,8 +518,10 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                 app.settings.LimitBanks = shared;
                 const QString from = restore ? bak : data, to = restore ? data : bak;
                 prompter.standing[MsgButtons::YesNoEscapeKeeps] = shape.empty.value_or(MsgAnswer::No);
-                if (!shape.empty) {
+                if (!shape.empty || shape.freedCut) {
                     freedAndFilled(fillWays().front());
+                    if (shape.freedCut)
+                        put(path("DORI7.EQY"), "");
                     if (restore) {
                         ASSERT_FALSE(copyAll(data, bak).error);
                         enteredSince();
@@ -652,7 +743,7 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_EQ(r.kept, QStringList{file});
                     EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."});
                     EXPECT_EQ(get(dataFile(to, file)), held);
-                    EXPECT_TRUE(r.setAside.isEmpty());
+                    EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
                     // Its portfolio held as it is, the rest copied.
@@ -670,8 +761,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_EQ(get(dataFile(to, file)), "");
                     EXPECT_EQ(get(r.keptFolder + "/" + file), held);
                     EXPECT_EQ(named(files(to)), named(files(from)));
+                    // In a restore the ledger the trade saved since posted to is set aside with it.
                     EXPECT_TRUE(prompter.lastMessage()->text.endsWith(
-                        ": " + file + ". Restore Data From Backup lists them, and Restore Selected File brings each back."))
+                        file + ". Restore Data From Backup lists them, and Restore Selected File brings each back."))
                         << prompter.lastMessage()->text.toStdString();
                 }
 
@@ -701,10 +793,10 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 if (!keep) {
                     const std::vector<SetAsideFile> listed =
                         ListSetAsideFiles(shape.restore ? data : bak, shape.restore ? "data folder" : "backup folder");
-                    ASSERT_EQ(listed.size(), 1u);
-                    EXPECT_EQ(listed[0].name, file);
-                    EXPECT_TRUE(listed[0].shown.startsWith(file + " (set aside ")) << listed[0].shown.toStdString();
-                    source = listed[0].folder;
+                    const auto it = std::find_if(listed.begin(), listed.end(), [&](const SetAsideFile& f) { return f.name == file; });
+                    ASSERT_NE(it, listed.end());
+                    EXPECT_TRUE(it->shown.startsWith(file + " (set aside ")) << it->shown.toStdString();
+                    source = it->folder;
                 }
                 prompter.clear();
                 EXPECT_TRUE(CopySelectedFile(app, source, data, file));
@@ -714,4 +806,88 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 const bool since = shape.restore == (file != "PFHEAD.JUV");
                 EXPECT_EQ(figures(), since ? QString("BHP 1000, NAB 1000, Growth, Family") : QString("BHP 1000, NAB 0, Growth, Family"));
             }
+}
+
+// A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
+// set aside from the backup with one line in the From/To question, Cancel its default, naming no
+// portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
+// and what the backup's copy holds: Enter and Esc keep the copy, its portfolio left as it is; No
+// sets it aside. One the program removed itself asks nothing.
+TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
+{
+    for (const bool shared : {false, true})
+        for (const auto& [answer, given] : EmptyAnswers) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
+            app.settings.LimitBanks = shared;
+            backedUpPortfolios();
+            buy(3, "NAB", "20050301");  // a trade saved since
+            const QByteArray dividends = get(bak + "DORI3.DIV");
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            const CopyAllResult r = copyAll(data, bak);
+            ASSERT_EQ(emptyQuestions(), 1);
+            const PromptRecord& q = prompter.shown.front();
+            EXPECT_TRUE(q.text.startsWith("These files of the data folder are empty or missing, and the backup's copies of "
+                                          "them hold data:\nFamily (portfolio 3): the dividends file DORI3.DIV is not in the "
+                                          "data folder; the backup's copy holds 2 dividends\n\n"))
+                << q.text.toStdString();
+            if (given == MsgAnswer::No) {
+                completes(r, prompter);
+                EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
+                EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
+                EXPECT_EQ(named(files(bak)), named(files(data)));
+                continue;
+            }
+            EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
+            EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
+            EXPECT_EQ(r.heldBack, shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.EQY"})
+                                         : QStringList({"Bank3.b1", "DORI3.EQY"}));
+            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                << prompter.lastMessage()->text.toStdString();
+        }
+    // Removed by the program (a ledger deleted with its account): nothing asked, set aside, done.
+    app.settings.LimitBanks = false;
+    backedUpPortfolios();
+    ASSERT_FALSE(files::remove(path("Bank3.b1")));
+    const CopyAllResult r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_FALSE(QFile::exists(bak + "Bank3.b1"));
+    EXPECT_TRUE(QFile::exists(r.keptFolder + "/Bank3.b1"));
+}
+
+// Backup Selected File of the dividends the clearance emptied asked, Cancel its default, as if the
+// empty file might be damaged. What the program emptied goes over the backup's copy unasked, that
+// copy set aside, named; brought back over dividends entered since, what they are is told first.
+TEST_F(WholeBackup, ASelectedFileTheProgramEmptiedGoesOverTheBackupsCopyUnasked)
+{
+    backedUpPortfolios();
+    selectState(3, "Family");
+    const QByteArray dividends = get(bak + "DORI3.DIV");
+    clearance();
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI3.DIV"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("File " + data + "DORI3.DIV copied\n\nSet aside in the folder "))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(bak + "DORI3.DIV"), "");
+    ASSERT_EQ(ListSetAsideFiles(bak, "backup folder").size(), 1u);
+    EXPECT_EQ(get(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.DIV"), dividends);
+
+    // A dividend entered since, then the backup's empty copy brought back.
+    const QByteArray entered = recordBytes<DivRecord>({dividend("BHP", "20050301", 80, 0)});
+    ASSERT_FALSE(files::writeAtomic(path("DORI3.DIV"), entered));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, bak, data, "DORI3.DIV"));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Family (portfolio 3): the dividends file DORI3.DIV holds 1 dividend; the "
+                                                  "backup's copy is empty.\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(path("DORI3.DIV")), entered);
+    prompter.answers = {MsgAnswer::Ok};
+    EXPECT_TRUE(CopySelectedFile(app, bak, data, "DORI3.DIV"));
+    EXPECT_EQ(get(path("DORI3.DIV")), "");
+    const std::vector<SetAsideFile> kept = ListSetAsideFiles(data, "data folder");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(get(kept[0].folder + "DORI3.DIV"), entered);
 }

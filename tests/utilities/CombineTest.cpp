@@ -2,6 +2,7 @@
 // live records of the sources with parcels numbered apart, the confirmations, and a failure
 // that leaves the destination as it was.
 #include "utilities/Combine.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/ParcelNumbers.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
@@ -103,6 +104,7 @@ TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
         portfolios();
         for (const char* ext : {"OPT", "PRO", "DEP"})
             QFile::remove(path(QStringLiteral("DORI5.") + ext));
+        QFile::remove(path(files::LeftEmptyRecordName));
     };
     destination();
     QStringList steps;
@@ -111,7 +113,7 @@ TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
         ASSERT_FALSE(CombineFiles(app.settings.DataPath, {1, 2}, 5).error);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 5);
+    ASSERT_EQ(steps.count("rename"), 6);  // with the record of the files it leaves empty
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         destination();

@@ -80,8 +80,9 @@ PFBak::PFBak(App& app, QWidget* parent) : QDialog(parent), app_(app)
     fillList(names);
     if (File1->count() > 0)
         File1->setCurrentRow(0);
-    // What copies set aside is no backup: the folder locations are asked for all the same.
-    if (names.isEmpty() && restoring())
+    // A restore window that lists what copies set aside stays, to bring each back; only one with
+    // nothing at all to list gives way to the folder locations.
+    if (File1->count() == 0 && restoring())
         NothingToRestore = true;
     if (NothingToRestore)
         app_.prompter->message(NothingToRestoreText(app_.settings.PFBakPath), QStringLiteral("Restore Files"));

@@ -119,9 +119,11 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
 }
 
 // Every backup after a year-end clearance that removed all the dividends said "not completed",
-// the backup's copy keeping the dividends cleared, and a restore brought them back. The clearance,
-// a backup (asked once about the emptied dividends, and told to copy) and a restore, each through
-// its own command: the dividends stay cleared, and the backup's copy of them is set aside, kept.
+// the backup's copy keeping the dividends cleared, and a restore brought them back; later the
+// backup asked about the dividends the clearance emptied, Enter keeping last year's. The
+// clearance, a backup (Enter throughout, nothing asked about the emptied dividends) and a
+// restore, each through its own command: the dividends stay cleared, and the backup's copy of
+// them is set aside, kept.
 TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleared)
 {
     using vemo::testing::buy;
@@ -146,15 +148,12 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
     ASSERT_EQ(dir.read("DORI1.DIV"), "");
     const QByteArray equities = dir.read("DORI1.EQY");
 
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     const auto backup = copyAll(data, bak, "Backup", "BACKUP");
-    ASSERT_GE(backup.size(), 2);
-    EXPECT_TRUE(backup[0].text.contains("Growth (portfolio 1): the dividends file DORI1.DIV in the data folder is empty; "
-                                        "the backup's copy holds 3 dividends"))
-        << backup[0].text.toStdString();
-    EXPECT_TRUE(backup[1].text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
+    ASSERT_EQ(backup.size(), 2);
+    EXPECT_TRUE(backup[0].text.startsWith("From: "));
+    EXPECT_TRUE(backup[0].text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
                                         "data, is set aside in the folder vemo-set-aside-"))
-        << backup[1].text.toStdString();
+        << backup[0].text.toStdString();
     EXPECT_TRUE(backup.back().text.startsWith(" File Backup/Restore completed \n\nSet aside in the folder "))
         << backup.back().text.toStdString();
     EXPECT_TRUE(backup.back().text.contains(": DORI1.DIV. ")) << backup.back().text.toStdString();
@@ -321,10 +320,26 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     EXPECT_EQ(dir.read("DORI1.EQY"), older);
     EXPECT_EQ(w.File1->currentRow(), 1);  // still on it
 
-    // Over the older trades, the data folder's set aside is brought back too.
+    // Over the older trades, the data folder's set aside is brought back too, once the user has
+    // been told what the trades file holds (Enter keeps it); the older trades are set aside in turn.
     QTest::keyClick(w.File1, Qt::Key_Down);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    w.Command2->click();
+    EXPECT_EQ(dir.read("DORI1.EQY"), older);
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Growth (portfolio 1): the trades file DORI1.EQY holds 1 trade; the copy set "
+                                                  "aside holds 2 trades.\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    prompter.answers = {MsgAnswer::Ok};
     w.Command2->click();
     EXPECT_EQ(dir.read("DORI1.EQY"), trades);
+    QStringList listed;
+    for (int i = 0; i < w.File1->count(); ++i)
+        listed << w.File1->item(i)->text();
+    EXPECT_EQ(listed.filter(QRegularExpression("^DORI1\\.EQY \\(set aside .*, data folder\\)$")).size(), 2)
+        << listed.join(" | ").toStdString();
 
     // Restore all files copies the backup's own files only; what it sets aside is listed after them.
     ASSERT_TRUE(QFile::copy(path("DORI1.EQY"), bak + "DORI1.EQY"));
@@ -339,4 +354,26 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
         after << again->File1->item(i)->text();
     EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\)$")).size(), 1)
         << after.join(" | ").toStdString();
+}
+
+// A restore whose backup folder held no file closed itself as having nothing to restore, though
+// it listed what copies had set aside in the data folder: the window stays to bring those back,
+// and only one with nothing at all to list gives way to the folder locations.
+TEST_F(PFBakTest, ARestoreWindowListingSetAsideFilesStaysThoughTheBackupFolderIsEmpty)
+{
+    const QByteArray trades(EqyRecord::Length, 't');
+    QDir().mkpath(data + "vemo-set-aside-20261216-070944");
+    ASSERT_TRUE(writeFileAt(data + "vemo-set-aside-20261216-070944/DORI1.EQY", trades));
+    prompter.clear();
+    const auto window = copyWindow(bak, data, "Restore", "RESTORE", 0xFFFFC0);
+    PFBak& w = *window;
+    settle();
+    EXPECT_FALSE(w.nothingToRestore());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    ASSERT_EQ(w.File1->count(), 1);
+    EXPECT_EQ(w.File1->item(0)->text(), "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder)");
+    w.Command2->click();
+    EXPECT_EQ(dir.read("DORI1.EQY"), trades);
 }

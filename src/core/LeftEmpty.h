@@ -1,0 +1,30 @@
+#pragma once
+// What a folder's own record shows of its data files that the program itself left empty or
+// removed: a year-end clearance, a portfolio named, duplicated or deleted, every entry of a file
+// deleted, an empty copy the user chose. Every writer of the file layer keeps it: a name goes in
+// as a write leaves the file empty (or, in the data folder a change is journaled in, removes it)
+// and comes out as a write leaves data there; a change of several files carries the record with
+// it, so that a stop and the next start leave the two as one. It is kept in the folder itself, by
+// name, so that it goes wherever the folder is copied or moved; an empty or missing file it does
+// not name (cut outside the program, or left by an earlier version) is one the program cannot
+// account for. A write from outside the program is not seen: a record that names a file keeps
+// naming it until the program writes data there.
+#include <QSet>
+#include <QString>
+
+namespace vemo::files {
+
+// The record's name in its folder: hidden, never a data file to copy.
+inline const QString LeftEmptyRecordName = QStringLiteral(".vemo-left-empty");
+
+// Whether `name` (any letter case) is one the program gives a data file of its own: a
+// portfolio's files, its bank files, the register and the shared lists. Only such names are
+// kept in the record.
+bool ownDataFileName(const QString& name);
+
+// The names (as they stand, letter case and all) that the record of `folder` shows the program
+// left empty or removed; none where there is no record, or one that cannot be read (nothing is
+// then accounted for).
+QSet<QString> leftEmptyByProgram(const QString& folder);
+
+} // namespace vemo::files

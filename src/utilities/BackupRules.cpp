@@ -1,0 +1,754 @@
+#include "utilities/BackupRules.h"
+#include "utilities/BackupCopy.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/Records.h"
+#include "reflists/BankLedger.h"
+#include "reflists/SrnList.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vemo::backup {
+
+// ---- folders ----
+
+QString folderForm(const QString& folder)
+{
+    QString f = folder.trimmed();
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+QString realFolder(const QString& folder)
+{
+    const QFileInfo fi(files::resolve(folderForm(folder)));
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+bool isFolder(const QString& folder) { return QFileInfo(files::resolve(folderForm(folder))).isDir(); }
+
+CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
+{
+    CopyContext c{from, toFound, realFolder(to), false, {}};
+    const SettingsState& s = app.settings;
+    for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
+        if (!folderForm(f).isEmpty())
+            c.held << realFolder(f);
+    c.intoData = !folderForm(s.DataPath).isEmpty() && realFolder(to) == realFolder(s.DataPath);
+    return c;
+}
+
+// ---- one look at a name ----
+
+Look lookAt(const QString& path)
+{
+    Look l;
+    const QByteArray n = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0)
+        return l;
+    l.there = true;
+    l.link = S_ISLNK(st.st_mode);
+    if (l.link && ::stat(n.constData(), &st) != 0)
+        return l;
+    l.file = S_ISREG(st.st_mode);
+    l.size = l.file ? qint64(st.st_size) : 0;
+    l.modified = qint64(st.st_mtim.tv_sec);
+    return l;
+}
+
+Look DestinationLooks::at(const QString& name)
+{
+    auto it = looks_.constFind(name);
+    if (it == looks_.constEnd())
+        it = looks_.insert(name, lookAt(dataFile(folder_, name)));
+    return *it;
+}
+
+QByteArray readLooked(const QString& path, FileError* err)
+{
+    files::ReadFile f;
+    QByteArray data;
+    *err = f.openLooked(path);
+    if (!*err)
+        *err = f.readRest(data);
+    return *err ? QByteArray() : data;
+}
+
+bool readsWhole(const QString& path, FileError* err)
+{
+    files::ReadFile f;
+    *err = f.openLooked(path);
+    std::vector<char> piece(size_t(1) << 20);
+    for (qint64 got = qint64(piece.size()); !*err && got == qint64(piece.size());)
+        *err = f.read(piece.data(), qint64(piece.size()), &got);
+    return !*err;
+}
+
+bool holdSame(const QString& a, const QString& b)
+{
+    const Look la = lookAt(a), lb = lookAt(b);
+    const bool noneA = !la.there || (la.file && la.size == 0), noneB = !lb.there || (lb.file && lb.size == 0);
+    if (noneA || noneB)
+        return noneA && noneB;
+    if (!la.file || !lb.file || la.size != lb.size)
+        return false;
+    FileError ea, eb;
+    const QByteArray ba = readLooked(a, &ea);
+    return !ea && ba == readLooked(b, &eb) && !eb;
+}
+
+// ---- what files hold, and whose they are ----
+
+namespace {
+
+// What a data file holds, by its name: its record length (0 for a file not of records), what the
+// user calls it, and what its records are.
+struct FileKind {
+    QRegularExpression pattern;
+    int length = 0;
+    QString what, one, many;  // "trades file", "trade", "trades"
+};
+
+const FileKind* kindOf(const QString& name)
+{
+    // Made once: a backup asks for every file it copies.
+    static const std::vector<FileKind> kinds = [] {
+        const struct {
+            const char* pattern;
+            int length;
+            const char *what, *one, *many;
+        } given[] = {
+            {"DORI\\d+\\.EQY", EqyRecord::Length, "trades file", "trade", "trades"},
+            {"DORI\\d+\\.DIV", DivRecord::Length, "dividends file", "dividend", "dividends"},
+            {"DORI\\d+\\.OPT", OptRecord::Length, "options file", "option entry", "option entries"},
+            {"DORI\\d+\\.DEP", DepRecord::Length, "deposits file", "deposit entry", "deposit entries"},
+            {"DORI\\d+\\.PRO", ProRecord::Length, "property file", "property entry", "property entries"},
+            {"DORI\\d+\\.BNK", BankListRecord::Length, "bank accounts list", "bank account", "bank accounts"},
+            {"DORI\\d+\\.SRN", SrnRecord::Length, "holder numbers file", "holder number", "holder numbers"},
+            {"PFHEAD\\.JUV", PFHeadRecord::Length, "portfolio list", "portfolio", "portfolios"},
+            {"ASXCodes\\.lst", AsxRecord::Length, "security code list", "code", "codes"},
+            {"MisCodes\\.DAT", MiscRecord::Length, "other codes list", "code", "codes"},
+            {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
+            {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
+            {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
+        };
+        std::vector<FileKind> out;
+        for (const auto& g : given)
+            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(g.pattern)),
+                                              QRegularExpression::CaseInsensitiveOption),
+                           g.length, QLatin1String(g.what), QLatin1String(g.one), QLatin1String(g.many)});
+        return out;
+    }();
+    for (const FileKind& k : kinds)
+        if (k.pattern.match(name).hasMatch())
+            return &k;
+    return nullptr;
+}
+
+// "1,152 bytes", "1 trade".
+QString countOf(qint64 n, const QString& one, const QString& many)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+// "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
+QString sizeAndDate(const Look& l)
+{
+    return countOf(l.size, QStringLiteral("byte"), QStringLiteral("bytes")) + QStringLiteral(", ")
+        + QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+// Whose a file is, as the two portfolio lists name its portfolio: "Family (portfolio 3)", both
+// names where they differ; empty for a file of no portfolio.
+QString ownerOf(const QString& name, const ListedNames& names)
+{
+    if (const int n = PortfolioOfFile(name); n > 0 && n <= MaxPortfolios) {
+        const QString mine = names.data ? (*names.data)[size_t(n)] : QString();
+        const QString backup = names.backup ? (*names.backup)[size_t(n)] : QString();
+        return mine.isEmpty() && backup.isEmpty() ? QStringLiteral("Portfolio %1").arg(n)
+            : mine.isEmpty()                     ? QStringLiteral("%1 (portfolio %2 in the backup's list)").arg(backup).arg(n)
+            : backup.isEmpty() || backup == mine ? QStringLiteral("%1 (portfolio %2)").arg(mine).arg(n)
+                                                 : QStringLiteral("%1 (portfolio %2; the backup's list names it %3)")
+                                                       .arg(mine).arg(n).arg(backup);
+    }
+    if (SharedBankFile(name))
+        return QStringLiteral("The bank accounts the portfolios share");
+    return {};
+}
+
+// "Family (portfolio 3): the trades file DORI3.EQY ...", or the line alone, begun in capitals.
+QString ownedLine(const QString& owner, const QString& line)
+{
+    return owner.isEmpty() ? line.left(1).toUpper() + line.mid(1) : owner + QStringLiteral(": ") + line;
+}
+
+} // namespace
+
+QString holdsText(const QString& path, const QString& name, qint64 size)
+{
+    const FileKind* k = kindOf(name);
+    if (!k || k->length == 0 || size % k->length != 0)
+        return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
+    qint64 n = size / k->length;
+    if (k->length == PFHeadRecord::Length && name.compare(PFHeadFile, Qt::CaseInsensitive) == 0) {
+        FileError err;
+        const QByteArray bytes = readLooked(path, &err);
+        if (err || bytes.size() != size)
+            return countOf(n, QStringLiteral("record"), QStringLiteral("records"));
+        n = 0;
+        for (qsizetype at = 0; at + PFHeadRecord::Length <= bytes.size(); at += PFHeadRecord::Length)
+            if (!PFHeadRecord::decode(QByteArrayView(bytes).sliced(at, PFHeadRecord::Length)).PortName.isBlank())
+                ++n;
+    }
+    return countOf(n, k->one, k->many);
+}
+
+QString kindText(const QString& name)
+{
+    const FileKind* k = kindOf(name);
+    return k ? k->what : QStringLiteral("file");
+}
+
+int recordLength(const QString& name)
+{
+    const FileKind* k = kindOf(name);
+    return k ? k->length : 0;
+}
+
+std::optional<PortfolioNames> namesListedIn(const QString& folder)
+{
+    return namesListedAt(files::resolve(dataFile(folder, PFHeadFile)));
+}
+
+std::optional<PortfolioNames> namesListedAt(const QString& path)
+{
+    PortfolioNames out;
+    FileError err;
+    const std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);
+    if (err || (bytes && bytes->size() % PFHeadRecord::Length != 0))
+        return std::nullopt;
+    if (!bytes)
+        return out;
+    for (qsizetype n = 1; n <= MaxPortfolios && n * PFHeadRecord::Length <= bytes->size(); ++n)
+        out[size_t(n)] = PFHeadRecord::decode(QByteArrayView(*bytes).sliced((n - 1) * PFHeadRecord::Length, PFHeadRecord::Length))
+                             .PortName.trimmed();
+    return out;
+}
+
+QString groupOf(const QString& name, bool sharedBanks)
+{
+    if (const int n = PortfolioOfFile(name))
+        return sharedBanks ? QStringLiteral("*") : QString::number(n);
+    return sharedBanks && SharedBankFile(name) ? QStringLiteral("*") : QString();
+}
+
+QString groupText(const QString& group, const QStringList& names)
+{
+    const QString whose = group == QLatin1String("*")
+        ? QStringLiteral("the portfolios and the bank accounts they share: ")
+        : group == ListGroup ? QStringLiteral("the portfolio list, which names a portfolio left as it is otherwise than the other "
+                                              "folder's list: ")
+                             : QStringLiteral("portfolio %1: ").arg(group);
+    return whose + names.join(QStringLiteral(", "));
+}
+
+QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
+                               const std::optional<PortfolioNames>& destination, bool sharedBanks)
+{
+    QSet<QString> out;
+    if (!source || !destination)
+        return out;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        if ((*source)[size_t(n)] != (*destination)[size_t(n)])
+            out << (sharedBanks ? QStringLiteral("*") : QString::number(n));
+    return out;
+}
+
+HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,
+                  bool listPassed)
+{
+    HeldBack out{passing & holding, listPassed};
+    // A portfolio left as it is keeps the list that names it so; a list left as it is keeps
+    // every portfolio it names otherwise than the source's, files and all.
+    if (!out.list && out.groups.intersects(namedApart))
+        out.list = true;
+    if (out.list)
+        out.groups |= namedApart;
+    return out;
+}
+
+bool portfolioGone(const QString& name, const std::optional<PortfolioNames>& sourceNames, const QSet<int>& sourcePortfolios)
+{
+    const int n = PortfolioOfFile(name);
+    return n > 0 && n <= MaxPortfolios && sourceNames && (*sourceNames)[size_t(n)].isEmpty() && !sourcePortfolios.contains(n);
+}
+
+bool leftByProgram(const QString& name, const QSet<QString>& record) { return record.contains(name); }
+
+// ---- the plan of one file ----
+
+Refusal notCopied(const QString& reason, bool holdsPortfolio, Refusal::Why why)
+{
+    return {reason, QStringLiteral("it is not copied."), QStringLiteral("it was not copied."), holdsPortfolio, why};
+}
+
+namespace {
+Refusal notReplaced(const QString& reason)
+{
+    return {reason, QStringLiteral("it is not replaced."), QStringLiteral("it was not replaced."), true};
+}
+
+// A link is copied as the file it names: why the link at `src` cannot be (it names nothing, or
+// no ordinary file).
+QString brokenLinkReason(const QString& src)
+{
+    const QFileInfo s(src);
+    return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
+        + (s.exists() ? QStringLiteral(", which is not an ordinary file") : QStringLiteral(", which is not there"));
+}
+
+QString sameButCaseText(const QString& path, const QString& read, const QString& fate)
+{
+    return sameButCaseReason(path, read) + QStringLiteral("; ") + fate;
+}
+
+QString counterpart(const QString& dataName, const QStringList& names)
+{
+    if (names.isEmpty() || names.contains(dataName))
+        return dataName;
+    return NameTheProgramReads(names);
+}
+
+QString describeLink(const QString& path)
+{
+    const QFileInfo fi(path);
+    return QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
+}
+} // namespace
+
+Refusal leftAsItIs(const QString& reason)
+{
+    return {reason, QStringLiteral("it is left as it is."), QStringLiteral("it was left as it is."), true};
+}
+
+Refusal keptAsChosen(const QString& line)
+{
+    return {line, QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true, Refusal::Why::Kept};
+}
+
+QString unreadableReason(const QString& src, const FileError& err)
+{
+    return src + QStringLiteral(" cannot be read (") + (err.reason.isEmpty() ? err.description : err.reason) + QLatin1Char(')');
+}
+
+QString sameButCaseReason(const QString& path, const QString& read)
+{
+    return path + QStringLiteral(" differs only in letter case from ") + read + QStringLiteral(", the name the program reads");
+}
+
+Pairing pairNames(const QStringList& sources, const QStringList& destinations, bool intoData)
+{
+    if (intoData) {
+        const QString read = NameTheProgramReads(destinations.isEmpty() ? sources : destinations);
+        return {counterpart(read, sources), read};
+    }
+    const QString read = NameTheProgramReads(sources);
+    return {read, counterpart(read, destinations)};
+}
+
+bool programName(const QString& name) { return !ProgramSpelling(name).isEmpty(); }
+
+QStringList destinationNames(files::FolderIndex& destination, const QString& name)
+{
+    QStringList out;
+    if (!programName(name)) {
+        if (destination.names().all().contains(name))
+            out << name;
+        return out;
+    }
+    for (const QString& n : destination.names().matching(name))
+        if (!IsProgramWorkFile(n))
+            out << n;
+    return out;
+}
+
+Refusal otherFileInAnotherCase(files::FolderIndex& destination, const QString& fromFolder, const QString& name)
+{
+    if (programName(name) || destination.names().all().contains(name))
+        return {};
+    for (const QString& other : destination.names().matching(name))
+        if (!IsProgramWorkFile(other))
+            return notCopied(QStringLiteral("%1 would replace %2, another file whose name differs only in letter case (the "
+                                            "program gives no file that name)")
+                                 .arg(dataFile(fromFolder, name), dataFile(destination.folder(), other)),
+                             false);
+    return {};
+}
+
+CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName, const QString& destinationName)
+{
+    CopyPlan p;
+    p.src = dataFile(c.from, sourceName);
+    p.dst = dataFile(c.toFound, destinationName);
+    p.source = s;
+    p.destination = d;
+    if (!s.there) {
+        p.missing = true;
+        p.refusal = notCopied(p.src + QStringLiteral(" is no longer there"));
+        return p;
+    }
+    if (s.link && !s.file) {
+        p.refusal = notCopied(brokenLinkReason(p.src), true, Refusal::Why::Unread);
+        return p;
+    }
+    if (!s.file) {
+        p.refusal = notCopied(p.src + QStringLiteral(" is not an ordinary file"));
+        return p;
+    }
+    const int length = RecordLengthOfFile(sourceName);
+    if (length > 0 && s.size % length != 0) {
+        p.refusal = notCopied(QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
+                                  .arg(p.src, QString::number(s.size), QString::number(length)),
+                              true, Refusal::Why::Damaged);
+        // A data file damaged so: the backup's whole copy, where it holds one, is the way back.
+        if (!c.intoData && d.file && d.size > 0 && d.size % length == 0) {
+            p.refusal.now = QStringLiteral("it is not copied, and the backup's copy, which holds %1, stays: Restore Data "
+                                           "From Backup brings it back with Restore Selected File.")
+                                .arg(holdsText(p.dst, destinationName, d.size));
+            p.refusal.then = QString(p.refusal.now).replace(QStringLiteral("it is not copied"), QStringLiteral("it was not copied"));
+        }
+        return p;
+    }
+    // Anything in the destination's place that is not a file or a link is left as it is.
+    if (d.there && !d.link && !d.file) {
+        p.refusal = notReplaced(p.dst + QStringLiteral(" is not an ordinary file"));
+        return p;
+    }
+    p.written = p.dst;
+    if (d.link) {
+        // A backup's copy is the program's: a link in its place is replaced by name, and what it
+        // names is left as it is. In the data folder the file is the user's: written where the
+        // user's link points, as a save writes it, unless that is a file the program holds under
+        // another name. One that cannot be written through (its folder away) may hold anything: it
+        // is no place to pass over.
+        p.written.clear();
+        if (!c.intoData) {
+            p.linkReplaced = describeLink(p.dst);
+        } else {
+            FileError err;
+            const QString end = files::linkedFileOf(p.dst, &err);
+            if (err) {
+                p.refusal = notReplaced(p.dst + QStringLiteral(" is a link that cannot be written through (") + err.description
+                                        + QLatin1Char(')'));
+                return p;
+            }
+            const QString endFolder = QFileInfo(end).absolutePath();
+            if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder)) {
+                p.linkReplaced = describeLink(p.dst);
+            } else {
+                p.atLink = files::AtLink::Keep;
+                p.written = end;
+            }
+        }
+    }
+    // An empty file holds no records. Beside nothing or an empty file it is passed over; over a
+    // file that holds data it goes in, that file set aside first, so that nothing the copy
+    // replaces is lost (where the program cannot account for the empty file, only as the user
+    // chooses).
+    if (s.size == 0) {
+        if (!(d.file && d.size > 0)) {
+            p.skipped = true;
+        } else if (!p.written.isEmpty()) {
+            p.emptiesData = true;
+            p.keep = p.written;
+        }
+    }
+    return p;
+}
+
+bool replacesOtherData(const CopyPlan& plan)
+{
+    // The destination's look is the file a kept link names: what the copy writes over.
+    if (!plan.refusal.isEmpty() || plan.skipped || plan.emptiesData || plan.written.isEmpty() || !plan.destination.file
+        || plan.destination.size == 0)
+        return false;
+    if (plan.destination.size != plan.source.size)
+        return true;
+    FileError a, b;
+    const QByteArray brought = readLooked(plan.src, &a);
+    const QByteArray held = readLooked(plan.written, &b);
+    return a || b || brought != held;  // what cannot be read to tell is kept
+}
+
+OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
+                      const QStringList& destinations, const QString& kept, const Look& copied, bool copying,
+                      const QStringList& linkedFromData, const QString& keptFolder)
+{
+    OtherNames out;
+    for (const QString& other : destinations) {
+        if (other == kept)
+            continue;
+        const QString path = dataFile(c.toFound, other);
+        if (!c.intoData && copying && !sources.contains(other)) {
+            if (linkedFromData.contains(dataFile(c.toReal, other))) {
+                out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("a link of the data folder names it, so it was left as it is."));
+                continue;
+            }
+            const Look l = looks.at(other);
+            if (l.link || l.file) {
+                out.aside << path;
+                out.asideText << QStringLiteral("%1 (%2) differs only in letter case from %3 (%4), the name the program "
+                                                "reads; it is set aside in the folder %5 beside it.")
+                                     .arg(path, l.link && !l.file ? QStringLiteral("a link") : sizeAndDate(l), kept,
+                                          sizeAndDate(copied), keptFolder);
+                continue;
+            }
+        }
+        out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("it was left as it is."));
+    }
+    return out;
+}
+
+QStringList linkedFiles(const QString& folder, const QStringList& names, const std::vector<Look>& looks)
+{
+    QStringList out;
+    for (size_t i = 0; i < looks.size(); ++i)
+        if (looks[i].link && looks[i].file)
+            if (const QString end = files::linkedFileOf(dataFile(folder, names[qsizetype(i)])); !end.isEmpty())
+                out << end;
+    return out;
+}
+
+QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
+                                const QStringList& toNames, const QString& name, bool sharedBanks)
+{
+    const QString group = groupOf(name, sharedBanks);
+    if (group.isEmpty())
+        return {};
+    QMap<QString, std::pair<QString, QString>> others;  // by name case-folded: its names in `from` and `to`
+    for (const QString& n : fromNames)
+        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
+            others[n.toCaseFolded()].first = n;
+    for (const QString& n : toNames)
+        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
+            others[n.toCaseFolded()].second = n;
+    QStringList apart;
+    for (const auto& [f, t] : std::as_const(others)) {
+        const QString shown = t.isEmpty() ? f : t;
+        if (!holdSame(f.isEmpty() ? QString() : dataFile(from, f), t.isEmpty() ? QString() : dataFile(to, t)))
+            apart << shown;
+    }
+    return apart;
+}
+
+// ---- setting aside ----
+
+QString freshAsideName(files::FolderIndex& folder)
+{
+    const QString stamp = SetAsideFolderPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamp;
+    for (int n = 2; !folder.names().matching(name).isEmpty(); ++n)
+        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
+    return name;
+}
+
+FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
+{
+    for (const QString& path : aside) {
+        if (const FileError e = files::keepApart(path, keptFolder))
+            return e;
+        *kept << path;
+    }
+    return {};
+}
+
+void dropKept(const QStringList& kept, const QString& keptFolder)
+{
+    for (const QString& path : kept) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            ::unlink(QFile::encodeName(dataFile(keptFolder, QFileInfo(path).fileName())).constData());
+    }
+    ::rmdir(QFile::encodeName(keptFolder).constData());  // only when nothing is left in it
+}
+
+// ---- texts ----
+
+QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names, bool missing)
+{
+    const QString line = intoData ? (missing ? QStringLiteral("the %1 is not in the backup; the data folder's holds %2")
+                                             : QStringLiteral("the %1 in the backup is empty; the data folder's holds %2"))
+        : missing ? QStringLiteral("the %1 is not in the data folder; the backup's copy holds %2")
+                  : QStringLiteral("the %1 in the data folder is empty; the backup's copy holds %2");
+    return ownedLine(ownerOf(name, names), line.arg(kindText(name) + QLatin1Char(' ') + name, held));
+}
+
+QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 holds %3; %4").arg(kindText(name), name, held, brought));
+}
+
+const QString EmptyFileHint = QStringLiteral(
+    "The program leaves a file empty when an end-of-year clearance removes all its entries, when a portfolio is named "
+    "or duplicated, and when every entry of a file is deleted; an empty file that was not emptied so (cut short by a "
+    "sync tool, another program's crash, or a stick pulled out without ejecting it) may be damaged, and the copy "
+    "that holds data may be the only good one.");
+
+// Said beside the question where a file it names is missing from the data folder.
+const QString MissingFileHint = QStringLiteral(
+    "The program removes a portfolio's files when the portfolio is deleted with its name; a file missing otherwise "
+    "(deleted outside the program, or by a sync tool) may be lost, and the copy that holds data may be the only good one.");
+
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, bool anyMissing, const QString& withThem,
+                               const QString& keptFolder)
+{
+    const QString head = intoData
+        ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
+        : anyMissing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
+                                      "data:\n")
+                     : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
+    const QString choice = intoData
+        ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their places, each of "
+                         "those files set aside first in the folder %2 of the data folder.")
+        : anyMissing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
+                                      "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
+                                      "of the backup folder.")
+                     : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
+                                      "each copy set aside first in the folder %2 of the backup folder.");
+    return MakeListMessage(head, lines,
+                           QStringLiteral("\n\n") + EmptyFileHint
+                               + (anyMissing ? QStringLiteral(" ") + MissingFileHint : QString()) + QStringLiteral("\n\n")
+                               + choice.arg(withThem, keptFolder),
+                           ListLayout::Lines);
+}
+
+ListMessage asideNote(const QStringList& asideText)
+{
+    if (asideText.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nThe data folder holds no file of these names:\n"), asideText, {},
+                           ListLayout::Lines);
+}
+
+ListMessage emptiedNote(const QStringList& names, const QString& keptFolder)
+{
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return MakeListMessage(QStringLiteral("\n\n"), names,
+                               QStringLiteral(" is empty: the destination's file of that name, which holds data, is set "
+                                              "aside in the folder %1 beside it, and the empty file put in its place.")
+                                   .arg(keptFolder));
+    return MakeListMessage(QStringLiteral("\n\nThese files are empty: "), names,
+                           QStringLiteral(". The destination's files of those names, which hold data, are set aside in "
+                                          "the folder %1 beside them, and the empty files put in their places.")
+                               .arg(keptFolder));
+}
+
+ListMessage replacedNote(const QStringList& lines, const QString& keptFolder)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nThe backup's copies replace these files of the data folder, which hold other "
+                                          "data; each is set aside first in the folder %1 of the data folder:\n")
+                               .arg(keptFolder),
+                           lines, {}, ListLayout::Lines);
+}
+
+ListMessage extrasNote(const QStringList& lines, bool intoData, const QString& keptFolder)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(intoData ? QStringLiteral("\n\nThe backup holds no copy of these files of the data folder's "
+                                                     "portfolios: ")
+                                    : QStringLiteral("\n\nThe data folder no longer holds these files of portfolios in the "
+                                                     "backup: "),
+                           lines,
+                           (intoData ? QStringLiteral(". They are set aside in the folder %1 of the data folder, so that "
+                                                      "each portfolio stands as it did at the backup.")
+                                     : QStringLiteral(". They are set aside in the folder %1 of the backup folder, so that "
+                                                      "each portfolio stands as the data folder holds it."))
+                               .arg(keptFolder));
+}
+
+namespace {
+// The way back for whatever a copy sets aside.
+const QString BringBackNote = QStringLiteral("Restore Data From Backup lists them, and Restore Selected File brings each back.");
+} // namespace
+
+ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
+{
+    if (aside.isEmpty())
+        return {};
+    QStringList kept;
+    for (const QString& path : aside)
+        kept << QFileInfo(path).fileName();
+    return JoinListMessages(MakeListMessage(QStringLiteral("\n\nSet aside in the folder "),
+                                            {QDir::toNativeSeparators(keptFolder)}, QStringLiteral(": ")),
+                            MakeListMessage({}, kept, QStringLiteral(". ") + BringBackNote));
+}
+
+ListMessage heldNote(const QStringList& lines, bool done)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(done ? QStringLiteral("\n\nThese were not copied either, so that each portfolio is copied whole "
+                                                 "or not at all:\n")
+                                : QStringLiteral("\n\nThese are not copied either, so that each portfolio is copied whole "
+                                                 "or not at all:\n"),
+                           lines, {}, ListLayout::Lines);
+}
+
+ListMessage notCopiedNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
+}
+
+ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held)
+{
+    QStringList ways;
+    if (unread)
+        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file that could not be read, once it can be.")
+                          : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
+    if (kept)
+        ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
+                          : QStringLiteral("Backup all files asks again about each empty file of the data folder; Restore "
+                                           "Data From Backup brings back the backup's copy with Restore Selected File."));
+    if (held)
+        ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
+                          : QStringLiteral("Backup Selected File copies a file of a portfolio left as it is, alone."));
+    QString text = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back.")
+                        : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back.");
+    if (!ways.isEmpty())
+        text += QLatin1Char(' ') + ways.join(QLatin1Char(' '));
+    return {text, {}};
+}
+
+} // namespace vemo::backup
+
+namespace vemo {
+
+int RecordLengthOfFile(const QString& name)
+{
+    return backup::recordLength(name);
+}
+
+} // namespace vemo

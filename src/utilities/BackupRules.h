@@ -1,0 +1,248 @@
+#pragma once
+// The rules of backup and restore, each a function of what it is given, and the texts of their
+// messages: what CopyBackupFiles and CopySelectedFile are made of, step by step. For those two
+// and their tests only.
+#include "core/FileIO.h"
+#include "core/ListMessage.h"
+#include "portfolio/PortfolioRegister.h"
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vemo {
+struct App;
+namespace files {
+class FolderIndex;
+}
+} // namespace vemo
+
+namespace vemo::backup {
+
+// ---- folders ----
+
+// A folder as the messages name it: without its closing separator.
+QString folderForm(const QString& folder);
+// The folder's own path with links followed, or, for one that does not exist yet, the clean
+// absolute path it will have.
+QString realFolder(const QString& folder);
+bool isFolder(const QString& folder);
+
+// The folders of one copy, as it found them.
+struct CopyContext {
+    QString from;       // the source folder as given
+    QString toFound;    // the destination as found, letter case resolved
+    QString toReal;     // its own path, links followed
+    bool intoData = false;  // the destination is the data folder: the user's links there are kept
+    QStringList held;   // the real paths of the program's folders and of the two of the copy
+};
+CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound);
+
+// ---- one look at a name ----
+
+// What lstat found at a name and, for a link, what stat found at the end of it. Every check of
+// a copy is made from it.
+struct Look {
+    bool there = false;  // anything stands under the name, a link that names nothing too
+    bool link = false;
+    bool file = false;    // an ordinary file, or a link to one
+    qint64 size = 0;      // of that file
+    qint64 modified = 0;  // its content's last change, in seconds since 1970
+    // Whether it may hold records: anything but an ordinary empty file (a link is the user's, and
+    // what it names may be away).
+    bool holdsData() const { return there && (link || !file || size > 0); }
+};
+Look lookAt(const QString& path);
+
+// The entries of a destination, each looked at once whatever asks about it.
+class DestinationLooks {
+public:
+    explicit DestinationLooks(QString folder) : folder_(std::move(folder)) {}
+    Look at(const QString& name);
+
+private:
+    QString folder_;
+    QHash<QString, Look> looks_;
+};
+
+// The content of a file already looked at, read whole or refused (`err`).
+QByteArray readLooked(const QString& path, FileError* err);
+// Whether the whole of a file reads, in pieces let go as they come.
+bool readsWhole(const QString& path, FileError* err);
+// Whether two files hold the same: both absent (or empty, no records as no file), or the same
+// bytes. A file that cannot be read counts as differing.
+bool holdSame(const QString& a, const QString& b);
+
+// ---- what files hold, and whose they are ----
+
+// "5 trades", "3 portfolios", "1,152 bytes": what a file of `size` bytes holds, as the user
+// counts it (the portfolio list by the portfolios it names, read from it).
+QString holdsText(const QString& path, const QString& name, qint64 size);
+// "trades file", "bank ledger", ...: what the user calls the file; "file" for another.
+QString kindText(const QString& name);
+// Its record length; 0 for a file not of records.
+int recordLength(const QString& name);
+
+// The portfolios' names as a portfolio list gives them, by number (blank where it names none).
+using PortfolioNames = std::array<QString, MaxPortfolios + 1>;
+// Those of the list at `path`; all blank where there is none, nullopt where it cannot be read
+// as one (cut short, or unreadable): its names are not known.
+std::optional<PortfolioNames> namesListedAt(const QString& path);
+// Those of the list in `folder`, found in any letter case.
+std::optional<PortfolioNames> namesListedIn(const QString& folder);
+// The portfolios' names as the data folder's list gives them, and as the backup's does.
+struct ListedNames {
+    std::optional<PortfolioNames> data, backup;
+};
+
+// The files of one portfolio are copied together or not at all: the key of the files that go
+// together with `name` ("3" for portfolio 3's; "*" for every portfolio and the bank accounts
+// they share where they share one list), empty for a file that stands alone.
+QString groupOf(const QString& name, bool sharedBanks);
+// What goes with the portfolio list: the portfolios it names otherwise than the other side's
+// list, each held back with it where either is left as it is.
+inline const QString ListGroup = QStringLiteral("=list");
+QString groupText(const QString& group, const QStringList& names);
+
+// The groups of the portfolios that the two lists name otherwise (a number freed and filled
+// again, a portfolio named or renamed since): none where either list's names are not known.
+QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
+                               const std::optional<PortfolioNames>& destination, bool sharedBanks);
+
+// What a copy leaves as it is, so that no portfolio stands in the destination under a name
+// that is not its own: a group passed over (a file of it refused, or kept by the user's
+// choice) where the destination holds any of it; the portfolio list with any such group the
+// two lists name apart, or when it is passed over itself; and then every group they name apart.
+struct HeldBack {
+    QSet<QString> groups;
+    bool list = false;
+};
+HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,
+                  bool listPassed);
+
+// Whether the source's missing file `name` is of a portfolio the source's list no longer names
+// and the source holds no file of (`sourcePortfolios`): a portfolio deleted with its name, which
+// only the program does.
+bool portfolioGone(const QString& name, const std::optional<PortfolioNames>& sourceNames,
+                   const QSet<int>& sourcePortfolios);
+
+// Whether an empty (or, with `missing`, absent) file of the source beside a copy holding data
+// is the program's own doing: its record names it. Otherwise the user is asked.
+bool leftByProgram(const QString& name, const QSet<QString>& record);
+
+// ---- the plan of one file ----
+
+// Why a file is passed over, and what becomes of it: said in the question before anything is
+// copied, and again after.
+struct Refusal {
+    // What the way on is: the same command once the file can be read; none from these folders
+    // (a file damaged); or the user's own choice, asked again at the next copy of all files.
+    enum class Why { Other, Unread, Damaged, Kept };
+    QString reason;
+    QString now, then;  // "it is not copied." and "it was not copied."
+    // Its portfolio's other files are left as they are with it where the destination holds any of
+    // them (every refusal but that of a name the program does not read, whose file is copied under
+    // the name it reads).
+    bool holdsPortfolio = true;
+    Why why = Why::Other;
+    bool isEmpty() const { return reason.isEmpty(); }
+    QString before() const { return reason + QStringLiteral("; ") + now; }
+    QString after() const { return reason + QStringLiteral("; ") + then; }
+};
+Refusal notCopied(const QString& reason, bool holdsPortfolio = true, Refusal::Why why = Refusal::Why::Other);
+Refusal leftAsItIs(const QString& reason);
+Refusal keptAsChosen(const QString& line);
+QString unreadableReason(const QString& src, const FileError& err);
+QString sameButCaseReason(const QString& path, const QString& read);
+
+// Of names the program gives its files, which is copied onto which (see CopyBackupFiles).
+struct Pairing {
+    QString source, destination;
+};
+Pairing pairNames(const QStringList& sources, const QStringList& destinations, bool intoData);
+// A name the program gives its files, read in any letter case.
+bool programName(const QString& name);
+// The destination's names of `name`: in any letter case for a name the program gives its
+// files, else the name itself where it stands; never the program's work files.
+QStringList destinationNames(files::FolderIndex& destination, const QString& name);
+// A name the program does not give its files, which the destination holds only in another
+// letter case: refused, named.
+Refusal otherFileInAnotherCase(files::FolderIndex& destination, const QString& fromFolder, const QString& name);
+
+// What becomes of one file of a copy, worked out from one look at each side.
+struct CopyPlan {
+    QString src, dst;   // paths
+    Refusal refusal;    // why it is not copied
+    bool missing = false;      // the source is no longer there
+    bool skipped = false;      // empty, the destination holding no data
+    // Empty, over a destination file that holds data: that file is set aside (`keep`, the file
+    // itself or the one a user's link there names) and the empty file put in its place.
+    bool emptiesData = false;
+    // In a restore, a copy over a file of the data folder that holds other data: that file set
+    // aside (`keep`) first.
+    bool replacesData = false;
+    QString keep;
+    QString written;  // the file whose content the copy replaces (empty where it is a link replaced)
+    files::AtLink atLink = files::AtLink::Replace;
+    QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
+    Look source, destination;
+};
+CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
+                  const QString& destinationName);
+// In a restore, whether the copy of `plan` replaces a file of the data folder that holds other
+// data than the copy brings: then that file is to be set aside first.
+bool replacesOtherData(const CopyPlan& plan);
+
+// The destination's other names of a file in another letter case (see CopyBackupFiles).
+struct OtherNames {
+    QStringList aside;      // paths, to set aside
+    QStringList asideText;  // each named for the question, with its size and date
+    QStringList leftAsIs;
+};
+OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
+                      const QStringList& destinations, const QString& kept, const Look& copied, bool copying,
+                      const QStringList& linkedFromData, const QString& keptFolder);
+// The files the data folder's links name (in `names`, looked at in `looks`).
+QStringList linkedFiles(const QString& folder, const QStringList& names, const std::vector<Look>& looks);
+// The other files of the portfolio `name` belongs to that differ between the two folders.
+QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
+                                const QStringList& toNames, const QString& name, bool sharedBanks);
+
+// ---- setting aside ----
+
+// A name for the folder a copy sets files aside in that the folder does not hold yet.
+QString freshAsideName(files::FolderIndex& folder);
+// Each of `aside` given a second name in `keptFolder`; `kept` takes those given.
+FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept);
+// After a change that failed: those second names go again where the file stands again.
+void dropKept(const QStringList& kept, const QString& keptFolder);
+
+// ---- texts ----
+
+// "Main Shares (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's
+// copy holds 5 trades": an empty (with `missing`, absent) file of the source beside the
+// destination's copy of `name` that holds `held`, with its portfolio as the lists name it.
+QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names,
+                        bool missing = false);
+// What the data folder's file of `name` that a restore replaces holds, and what comes in its
+// place (`brought`): "Family (portfolio 3): the trades file DORI3.EQY holds 2 trades; the
+// backup's copy holds 1 trade".
+QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names);
+// What tells an empty file the program left from one damaged.
+extern const QString EmptyFileHint;
+// The one question about the empty (or missing) files `lines` names beside copies holding data.
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, bool anyMissing, const QString& withThem,
+                               const QString& keptFolder);
+ListMessage asideNote(const QStringList& asideText);
+ListMessage emptiedNote(const QStringList& names, const QString& keptFolder);
+ListMessage replacedNote(const QStringList& lines, const QString& keptFolder);
+ListMessage extrasNote(const QStringList& lines, bool intoData, const QString& keptFolder);
+ListMessage asideDone(const QStringList& aside, const QString& keptFolder);
+ListMessage heldNote(const QStringList& lines, bool done);
+ListMessage notCopiedNote(const QStringList& lines);
+ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held);
+
+} // namespace vemo::backup

@@ -1,0 +1,155 @@
+// The record a folder keeps of the data files the program itself left empty or removed: kept by
+// every writer, carried whole by a change of several files (stopped at any step and settled by
+// the next start), and going with the folder wherever it is copied.
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
+#include "core/FileIO.h"
+#include "core/LeftEmpty.h"
+#include "support/IoFaults.h"
+#include "support/QStringPrint.h"
+#include "support/Stops.h"
+#include "support/TempDir.h"
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+QStringList noted(const QString& folder)
+{
+    const QSet<QString> names = files::leftEmptyByProgram(folder);
+    QStringList out(names.begin(), names.end());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// A clearance, a new portfolio, Duplicate and the deletion of a portfolio each leave files empty
+// or gone through one writer or another: each writer notes it, and a write that leaves data there
+// takes the note away again. A file cut outside the program, or one of another program's names, is
+// never noted.
+TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWithData)
+{
+    TestFolder t;
+    const QString f = t.path();
+    const QString div = t.file("DORI3.DIV"), eqy = t.file("DORI3.EQY");
+    const struct Step {
+        const char* what;
+        std::function<void()> run;
+        QStringList after;
+    } steps[] = {
+        {"made empty where it was missing", [&] { ASSERT_FALSE(files::append(div, {})); }, {"DORI3.DIV"}},
+        {"a record appended", [&] { ASSERT_FALSE(files::append(div, "d")); }, {}},
+        {"rewritten empty", [&] { ASSERT_FALSE(files::writeAtomic(div, {})); }, {"DORI3.DIV"}},
+        {"rewritten with data", [&] { ASSERT_FALSE(files::writeAtomic(div, "dd")); }, {}},
+        {"emptied in a change with the trades", [&] {
+             files::StagedFiles staged(f);
+             ASSERT_FALSE(staged.stage(div, {}));
+             ASSERT_FALSE(staged.stage(eqy, "trades"));
+             ASSERT_FALSE(staged.commit());
+         }, {"DORI3.DIV"}},
+        {"cut outside, then emptied by a change that finds it empty already", [&] {
+             ASSERT_FALSE(files::writeAtomic(div, "d"));
+             ASSERT_TRUE(writeFileAt(div, ""));
+             ASSERT_EQ(noted(f), QStringList());
+             files::StagedFiles staged(f);
+             ASSERT_FALSE(staged.stage(div, {}));
+             ASSERT_FALSE(staged.commit());
+         }, {"DORI3.DIV"}},
+        {"written in place", [&] {
+             ASSERT_FALSE(files::writeAtomic(div, "dd"));
+             ASSERT_FALSE(files::writeAtomic(div, {}));
+             ASSERT_FALSE(files::append(div, "xy"));
+             ASSERT_FALSE(files::writeAt(div, 0, "z"));
+         }, {}},
+        {"removed", [&] { ASSERT_FALSE(files::remove(div)); }, {"DORI3.DIV"}},
+        {"copied from an empty file", [&] {
+             ASSERT_FALSE(files::copy(div + "x", div, files::AtLink::Replace));
+         }, {"DORI3.DIV"}},
+        {"removed in a change, the trades too", [&] {
+             files::StagedFiles staged(f);
+             ASSERT_FALSE(staged.stageRemoval(div));
+             ASSERT_FALSE(staged.stageRemoval(eqy));
+             ASSERT_FALSE(staged.commit());
+         }, {"DORI3.DIV", "DORI3.EQY"}},
+        {"made anew with data in a change", [&] {
+             files::StagedFiles staged(f);
+             ASSERT_FALSE(staged.stage(div, "d"));
+             ASSERT_FALSE(staged.stage(eqy, "t"));
+             ASSERT_FALSE(staged.commit());
+         }, {}},
+        {"cut outside the program, and another program's file emptied", [&] {
+             ASSERT_TRUE(writeFileAt(div, ""));
+             ASSERT_FALSE(files::writeAtomic(t.file("notes.txt"), {}));
+         }, {}},
+    };
+    ASSERT_TRUE(writeFileAt(div + "x", ""));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_EQ(noted(f), s.after);
+    }
+    // The record is hidden: no data file to copy.
+    EXPECT_TRUE(files::LeftEmptyRecordName.startsWith('.'));
+}
+
+// The record names files by name in the folder itself: the folder copied to another disk (its
+// files' numbers and times all new) keeps what it shows. A record of the earlier form, which named
+// files by their numbers on one disk, shows nothing.
+TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
+{
+    TestFolder t, moved;
+    ASSERT_FALSE(files::writeAtomic(t.file("DORI3.DIV"), {}));
+    ASSERT_FALSE(files::writeAtomic(t.file("PFHEAD.JUV"), QByteArray(62, ' ')));
+    for (const QString& name : QDir(t.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(t.file(name), moved.file(name)));
+    EXPECT_EQ(noted(moved.path()), QStringList{"DORI3.DIV"});
+
+    TestFolder earlier;
+    ASSERT_TRUE(writeFileAt(earlier.file("DORI3.DIV"), ""));
+    ASSERT_TRUE(writeFileAt(earlier.file(files::LeftEmptyRecordName), "VEMO-EMPTIED 1\n2049 1234567 1600000000 DORI3.DIV\n"));
+    EXPECT_EQ(noted(earlier.path()), QStringList());
+}
+
+// A change that empties the dividends file and rewrites the trades, stopped at each of its steps
+// and settled by the next start, or failing at each: the record says the dividends were left
+// empty exactly when they were.
+TEST(LeftEmpty, AChangeStoppedOrFailingAtAnyStepLeavesTheRecordAsItsFiles)
+{
+    TestFolder t;
+    const QString f = t.path();
+    auto lay = [&] {
+        ASSERT_TRUE(emptyFolderMade(f, f));
+        ASSERT_TRUE(writeFileAt(t.file("DORI3.DIV"), "dividends"));
+        ASSERT_TRUE(writeFileAt(t.file("DORI3.EQY"), "trades"));
+        ASSERT_TRUE(writeFileAt(t.file("DORI3.DEP"), ""));  // cut outside: never noted
+    };
+    auto change = [&] {
+        files::StagedFiles staged(f);
+        if (!staged.stage(t.file("DORI3.DIV"), {}) && !staged.stage(t.file("DORI3.EQY"), "trades kept"))
+            (void)staged.commit();
+    };
+    lay();
+    const QStringList steps = IoSteps::recorded(change);
+    ASSERT_EQ(noted(f), QStringList{"DORI3.DIV"});
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const bool stop : {true, false}) {
+            lay();
+            if (stop) {
+                ASSERT_TRUE(diesAt("", n, change));
+                EXPECT_NE(files::recoverCommit(f, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            } else {
+                IoSteps fail(n);
+                change();
+            }
+            (void)files::recoverCommit(f, {});
+            const bool emptied = t.read("DORI3.DIV").isEmpty();
+            EXPECT_EQ(emptied, t.read("DORI3.EQY") == "trades kept");
+            EXPECT_EQ(noted(f), emptied ? QStringList{"DORI3.DIV"} : QStringList());
+        }
+    }
+}
