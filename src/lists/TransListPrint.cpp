@@ -165,17 +165,6 @@ private:
     // The notes of a grid are kept for after its rows; a total's mark goes with its total.
     bool isNote(const Sheet& s, int r, std::vector<int>& notes);
     void markUnder(const Sheet& s, int r);
-    // A figure not read beside another: the row's figures from a file left out print as one
-    // "not read", which the listing's narrow columns take, not as one over the next.
-    static bool notReadAgain(const Sheet& s, int r, int c)
-    {
-        if (s.textRC(r, c) != NotReadText)
-            return false;
-        for (int k = c - 1; k >= 1; --k)
-            if (!s.textRC(r, k).isEmpty())
-                return s.textRC(r, k) == NotReadText;
-        return false;
-    }
     // The columns of a section where the layout places them, moved as far as the section's
     // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
     // made smaller only where the figures alone are too wide, and the line step taken at them.
@@ -323,7 +312,7 @@ void Listing::layTrading()
             if (int(k) + 1 == details) {
                 if (!(total && layout_.totalsStraightToFigures))
                     texts.emplace_back(details, tradingDetailText(r).trimmed());
-            } else if (!trading_.textRC(r, c).isEmpty() && !notReadAgain(trading_, r, c)) {
+            } else if (!trading_.textRC(r, c).isEmpty()) {
                 texts.emplace_back(int(k) + 1, tradingFigure(r, c));
             }
         }
@@ -358,7 +347,7 @@ void Listing::layDividends()
         std::vector<std::pair<int, QString>> texts;
         for (size_t k = 0; k < divGrid_.size(); ++k) {
             const int c = divGrid_[k];
-            if (!divs_.textRC(r, c).isEmpty() && !notReadAgain(divs_, r, c))
+            if (!divs_.textRC(r, c).isEmpty())
                 texts.emplace_back(int(k) + 1, divs_.textRC(r, c));
         }
         cols.addLine(*dev_, texts, place);
@@ -609,7 +598,7 @@ void Listing::printTradingFigures(int r)
 {
     const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
     for (int c = TradeCol::Date; c <= last; ++c) {
-        if (trading_.textRC(r, c).isEmpty() || notReadAgain(trading_, r, c))
+        if (trading_.textRC(r, c).isEmpty())
             continue;
         const QString t = tradingFigure(r, c);
         colourOf(trading_, r, c);
@@ -692,7 +681,7 @@ void Listing::dividendSection()
             dividendDetail(r);
         for (int c : DividendColumns) {
             const QString t = divs_.textRC(r, c);
-            if (t.isEmpty() || notReadAgain(divs_, r, c))
+            if (t.isEmpty())
                 continue;
             colourOf(divs_, r, c);
             if (c == DivCol::Date)

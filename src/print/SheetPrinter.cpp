@@ -93,6 +93,7 @@ private:
         if (cols_.empty())
             return;
         const double gap = dev_.textWidth(QStringLiteral(" "));
+        blank_ = gap;
         // By stage: everything whole; the headings wrapped; the names wrapped too.
         std::array<std::vector<double>, 3> need;
         for (auto& v : need)
@@ -110,7 +111,9 @@ private:
                 if (text.trimmed().isEmpty())
                     continue;
                 cellFont(r, cols_[k].col);
-                const double w = dev_.textWidth(text);
+                // A text of more lines of its own is as wide as its widest; a name narrows to
+                // its longest word, never less.
+                const double w = LinesWidth(dev_, text);
                 measure(k, w, w, wraps(r, cols_[k].col) ? std::min(w, WrapWidth(dev_, text)) : w);
             }
         }
@@ -118,7 +121,7 @@ private:
             dev_.setFontBold(true);
             dev_.setFontItalic(body_.italic);
             for (size_t k = 0; k < cols_.size(); ++k)
-                for (const QString& line : sheet_.colText(cols_[k].col).split(QLatin1Char('\n'))) {
+                for (const QString& line : TextLines(sheet_.colText(cols_[k].col))) {
                     const QString t = line.trimmed();
                     if (!t.isEmpty())
                         measure(k, dev_.textWidth(t), WrapWidth(dev_, t), WrapWidth(dev_, t));
@@ -158,10 +161,11 @@ private:
             for (size_t k = 0; k < cols_.size(); ++k)
                 width[k] = share * need[2][k];
         }
+        // The edges as worked out: rounded, a column could lose the twip its widest word needs.
         double at = 0;
         for (size_t k = 0; k < cols_.size(); ++k) {
-            cols_[k].start = std::round(at);
-            cols_[k].end = std::round(at + width[k]);
+            cols_[k].start = at;
+            cols_[k].end = at + width[k];
             at += width[k];
         }
     }
@@ -174,18 +178,32 @@ private:
         dev_.setFontItalic(opt_.gridLook ? f.italic : body_.italic);
     }
 
-    // Room for a text in a column, a blank kept free on either side.
-    double room(const Column& c) const { return c.end - c.start - 2 * dev_.textWidth(QStringLiteral(" ")); }
+    // Room for a text in a column, a blank of the body font kept free on either side, as the
+    // column was sized.
+    double room(const Column& c) const { return c.end - c.start - 2 * blank_ * scale_; }
 
-    // The lines of a cell as it prints: a text wider than its column over more lines.
+    // The lines of a cell as it prints: at its own line breaks, and a name wider than its
+    // column over more lines, broken at its blanks (a figure never breaks).
     QStringList cellLines(int r, const Column& c) const
     {
         const QString t = sheet_.textRC(r, c.col);
         if (t.trimmed().isEmpty())
             return {};
-        if (!wraps(r, c.col) || dev_.textWidth(t) <= room(c) + 0.5)
-            return {t};
-        return WrapLines(dev_, t, room(c));
+        return wrappedLines(t, c, wraps(r, c.col));
+    }
+
+    QStringList wrappedLines(const QString& t, const Column& c, bool wrap) const
+    {
+        QStringList out;
+        for (const QString& line : TextLines(t)) {
+            if (!wrap || dev_.textWidth(line) <= room(c) + 1)
+                out << line;
+            else
+                out += WrapLines(dev_, line, room(c) + 1);
+        }
+        while (out.size() > 1 && out.last().trimmed().isEmpty())
+            out.removeLast();
+        return out;
     }
 
     // The lines row r takes.
@@ -208,12 +226,12 @@ private:
         std::vector<QStringList> out;
         for (const Column& c : cols_) {
             QStringList lines;
-            for (const QString& line : sheet_.colText(c.col).split(QLatin1Char('\n'))) {
+            for (const QString& line : TextLines(sheet_.colText(c.col))) {
                 const QString t = line.trimmed();
                 if (t.isEmpty())
                     lines << QString();
                 else
-                    lines << (dev_.textWidth(t) <= room(c) + 0.5 ? QStringList{t} : WrapLines(dev_, t, room(c)));
+                    lines += wrappedLines(t, c, true);
             }
             out.push_back(lines);
         }
@@ -505,6 +523,7 @@ private:
     PrintArea area_;
     int step_ = 0;
     double scale_ = 1;  // of every font, where the page cannot hold the columns
+    double blank_ = 0;  // the body font's blank, unscaled
     std::vector<Column> cols_;
     std::vector<int> rowList_;
     bool laidOut_ = false;
