@@ -158,7 +158,7 @@ private:
     // Room on the page for row r with what must stand with it: the mark under a total, and
     // under the section's last row the line after a total, its notes and the maker's line;
     // `lines` the row's own.
-    void keepWith(const Sheet& s, int r, int lines, bool last);
+    void keepWith(const Sheet& s, int r, int lines, bool last, int totalColumn);
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
@@ -502,10 +502,19 @@ int Listing::lastRow(const Sheet& s) const
     return 0;
 }
 
-void Listing::keepWith(const Sheet& s, int r, int lines, bool last)
+void Listing::keepWith(const Sheet& s, int r, int lines, bool last, int totalColumn)
 {
     // The notes of a section print after its last row, before the maker's line.
-    const int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
+    int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
+    // A code's total stands on the page of its last row, under its code.
+    const auto isTotal = [&](int k) { return s.textRC(k, totalColumn).trimmed().isEmpty(); };
+    if (!last && !isTotal(r)) {
+        int next = r + 1;
+        while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
+            ++next;
+        if (next <= s.maxRow() && isTotal(next))
+            need += 1 + MarkLinesUnder(*dev_, s, next, double(W));
+    }
     if (need > 0)
         roomFor(lines + need);
 }
@@ -531,7 +540,7 @@ void Listing::tradingSection()
         keepWith(trading_, r,
                  1 + (!isTotal && code != previous ? 1 : 0)
                      + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
-                 r == last);
+                 r == last, layout_.totalColumn);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -667,7 +676,7 @@ void Listing::dividendSection()
         keepWith(divs_, r,
                  1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
                      + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
-                 r == last);
+                 r == last, DivCol::Code);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);

@@ -103,7 +103,9 @@ private:
     void line(const QString& text) { dev_.print(text, true); }
     void emptyLine()
     {
-        if (!dry_)
+        if (dry_)
+            ++dryLines_;
+        else
             dev_.newLine();
     }
 
@@ -143,12 +145,18 @@ private:
         // The page heading of a valuation opens its holdings.
         section_ = valuation() ? QStringLiteral("Holdings") : QStringLiteral("Start");
         const Sheet& s = job_.SS1;
+        rowStyle_.assign(size_t(s.maxRow() + 1), -1);
+        linesBefore_.assign(size_t(s.maxRow() + 1), 0);
         for (int i = 1; i <= s.maxRow(); ++i) {
             if (s.rowTag(i) == ScreenOnlyRow || s.isNoteRow(i))
                 continue;
             const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
+            // The blank line the valuation's closing total has above its rule.
+            dryLines_ = valuation() && c2.trimmed() == QLatin1String("Portfolio Value") ? 1 : 0;
             if (!act(c1, c2))
                 continue;
+            rowStyle_[size_t(i)] = style_;
+            linesBefore_[size_t(i)] = dryLines_;
             cols_.addLine(dev_, rowTexts(i), [this](int j) { return cellPlace(j); },
                           [this](int j) { return nameWraps(j); });
         }
@@ -495,10 +503,24 @@ private:
     // row with the rules under it, the notes and the maker's line), else the page turns first.
     void keepRoom(int i)
     {
+        const Sheet& s = job_.SS1;
         const double width = double(W_) - pos(1);
-        int need = 1 + MarkLinesUnder(dev_, job_.SS1, i, width);
-        if (i == last_)
-            need += 4 + NoteLinesFrom(dev_, job_.SS1, i + 1, width);  // the rules and blank lines, the maker's line
+        int need = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
+        // A sub-total stands on the page of the last row it adds up: its code is there.
+        int next = i + 1;
+        while (next <= s.maxRow() && rowStyle_[size_t(next)] < 0)
+            ++next;
+        if (next <= s.maxRow() && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
+            && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
+            need += linesBefore_[size_t(next)] + 1 + MarkLinesUnder(dev_, s, next, width);
+        if (i == last_) {
+            // The blank rows after it, the rule that closes the unrealised gains, the notes and
+            // the maker's line.
+            int after = 0;
+            for (int k = i + 1; k <= s.maxRow(); ++k)
+                after += rowStyle_[size_t(k)] >= 0 ? 1 : 0;
+            need += after + (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, s, i + 1, width) + 1;
+        }
         if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
             turnPage();
     }
@@ -586,6 +608,9 @@ private:
     int markPrinted_ = 0;  // the mark row printed with the total above it
     int last_ = 0;         // the last row printed
     int rowsOnPage_ = 0;
+    std::vector<int> rowStyle_;    // by row: the style it prints in, -1 where it prints no line of texts
+    std::vector<int> linesBefore_;  // by row: the blank lines its class prints before it
+    int dryLines_ = 0;              // those of the row being measured
 };
 
 } // namespace

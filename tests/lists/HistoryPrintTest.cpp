@@ -347,7 +347,8 @@ TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
 }
 
 // Wherever a code's total falls on the page, the mark of what it leaves out prints under it on
-// its page, not at the top of the next.
+// its page, not at the top of the next; and the total itself stands on the page of the last
+// row it adds up, under its code, never opening a page alone.
 TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
 {
     for (int k = 1; k <= 40; ++k) {
@@ -367,5 +368,13 @@ TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
         const auto mark = at("1 file left out of the total above");
         EXPECT_EQ(mark.page, total.page);
         EXPECT_GT(mark.baseline, total.baseline);
+        int lastRowPage = 0;
+        for (const auto& t : printer.record.texts) {
+            if (t.text == " Total:")
+                break;
+            if (t.text == "1/1/03")
+                lastRowPage = t.page;
+        }
+        EXPECT_EQ(lastRowPage, total.page);
     }
 }
