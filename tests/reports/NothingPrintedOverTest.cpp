@@ -571,6 +571,9 @@ TEST_P(GridPrintouts, EveryWordOfTheGridPrintsWhole)
                     for (const PdfWord& w : page.words)
                         ++printed[w.text.normalized(QString::NormalizationForm_KC)];
                 whole.pages.insert(whole.pages.end(), doc.pages.begin(), doc.pages.end());
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
+                        QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
                 QFile::remove(file);
             }
             QStringList short_;
