@@ -506,14 +506,19 @@ void Listing::keepWith(const Sheet& s, int r, int lines, bool last, int totalCol
 {
     // The notes of a section print after its last row, before the maker's line.
     int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
-    // A code's total stands on the page of its last row, under its code.
     const auto isTotal = [&](int k) { return s.textRC(k, totalColumn).trimmed().isEmpty(); };
-    if (!last && !isTotal(r)) {
+    if (!last) {
         int next = r + 1;
         while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
             ++next;
-        if (next <= s.maxRow() && isTotal(next))
+        if (next == lastRow(s)) {
+            // The last row never stands on a page of its own: the row before it goes with it.
+            need += (isTotal(r) ? 1 : 0) + 1 + MarkLinesUnder(*dev_, s, next, double(W)) + 2
+                  + NoteLinesFrom(*dev_, s, 2, double(W));
+        } else if (!isTotal(r) && next <= s.maxRow() && isTotal(next)) {
+            // A code's total stands on the page of its last row, under its code.
             need += 1 + MarkLinesUnder(*dev_, s, next, double(W));
+        }
     }
     if (need > 0)
         roomFor(lines + need);

@@ -469,16 +469,34 @@ private:
         size_t next = at + 1;
         if (next < rowList_.size() && sheet_.isMarkRow(rowList_[next]))
             lines += noteLines(rowList_[next]);
-        bool last = true;
-        for (size_t k = next; k < rowList_.size(); ++k)
-            last = last && sheet_.isNoteRow(rowList_[k]);
-        if (last) {
-            for (size_t k = next; k < rowList_.size(); ++k)
-                if (!sheet_.isMarkRow(rowList_[k]))
-                    lines += noteLines(rowList_[k]);
-            lines += opt_.footer ? 1 : 0;
+        size_t lastRow = rowList_.size();  // the last row of texts that is no note
+        for (size_t k = rowList_.size(); k-- > 0;)
+            if (!sheet_.isNoteRow(rowList_[k]) && !emptyRow(rowList_[k])) {
+                lastRow = k;
+                break;
+            }
+        if (lastRow == rowList_.size() || at >= lastRow) {
+            // Under the last row: the empty rows and the notes that follow it, the maker's line.
+            for (size_t k = next; k < rowList_.size(); ++k) {
+                const int r = rowList_[k];
+                if (sheet_.isNoteRow(r))
+                    lines += sheet_.isMarkRow(r) ? 0 : noteLines(r);
+                else
+                    ++lines;
+            }
+            return lines + (opt_.footer ? 1 : 0);
         }
-        return lines;
+        // The last row never stands on a page of its own: the row before it goes with it,
+        // the empty rows between them too.
+        for (size_t k = next; k < lastRow; ++k) {
+            const int r = rowList_[k];
+            if (sheet_.isMarkRow(r))
+                continue;  // counted above
+            if (!emptyRow(r) || sheet_.isNoteRow(r))
+                return lines;
+            ++lines;
+        }
+        return lines + rowLines(rowList_[lastRow]) + keptWith(lastRow);
     }
 
 public:

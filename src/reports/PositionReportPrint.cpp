@@ -506,23 +506,41 @@ private:
         const Sheet& s = job_.SS1;
         const double width = double(W_) - pos(1);
         int need = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
-        // A sub-total stands on the page of the last row it adds up: its code is there.
-        int next = i + 1;
-        while (next <= s.maxRow() && rowStyle_[size_t(next)] < 0)
-            ++next;
-        if (next <= s.maxRow() && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
-            && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
-            need += linesBefore_[size_t(next)] + 1 + MarkLinesUnder(dev_, s, next, width);
+        const auto nextPrinted = [this, &s](int k) {
+            for (++k; k <= s.maxRow(); ++k)
+                if (rowStyle_[size_t(k)] >= 0)
+                    return k;
+            return 0;
+        };
+        int next = nextPrinted(i), withTexts = next;
+        while (withTexts > 0 && rowTexts(withTexts).empty())
+            withTexts = nextPrinted(withTexts);
         if (i == last_) {
-            // The blank rows after it, the rule that closes the unrealised gains, the notes and
-            // the maker's line.
-            int after = 0;
-            for (int k = i + 1; k <= s.maxRow(); ++k)
-                after += rowStyle_[size_t(k)] >= 0 ? 1 : 0;
-            need += after + (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, s, i + 1, width) + 1;
+            need += closingLines(i, width);
+        } else if (withTexts == last_) {
+            // The last row never stands on a page of its own: the row before it goes with it,
+            // the blank rows between them too.
+            for (int k = next; k > 0 && k < last_; k = nextPrinted(k))
+                ++need;
+            need += linesBefore_[size_t(last_)] + 1 + MarkLinesUnder(dev_, s, last_, width) + closingLines(last_, width);
+        } else if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
+                   && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty()) {
+            // A sub-total stands on the page of the last row it adds up: its code is there.
+            need += linesBefore_[size_t(next)] + 1 + MarkLinesUnder(dev_, s, next, width);
         }
         if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
             turnPage();
+    }
+
+    // What follows the last row: the blank rows after it, the rule that closes the unrealised
+    // gains, the notes and the maker's line.
+    int closingLines(int last, double width) const
+    {
+        const Sheet& s = job_.SS1;
+        int after = 0;
+        for (int k = last + 1; k <= s.maxRow(); ++k)
+            after += rowStyle_[size_t(k)] >= 0 ? 1 : 0;
+        return after + (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, s, last + 1, width) + 1;
     }
 
     void row(int i)

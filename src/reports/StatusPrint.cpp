@@ -613,19 +613,40 @@ private:
         // The row with the blank line and rule its class prints before it.
         int need = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width);
         const int next = nextPrinted(r);
-        if (headingSets_.count(next))
-            need += cols_.headingLines(next) + 1;
-        // A sub-total stands on the page of the last row it adds up.
-        else if (next > 0 && next != r && rowElement_[size_t(next)] == ReportElement::SubTotals
-                 && !rowTexts(next).empty())
-            need += linesBefore_[size_t(next)] + rowLines(next) + MarkLinesUnder(dev_, grid_, next, width);
         if (r == last) {
-            // The closing rule, the income's blank line, the notes and the maker's line.
-            need += (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0)
-                  + NoteLinesFrom(dev_, grid_, 1, width) + 1;
+            need += closingLines(width);
+        } else if (nextWithTexts(r) == last) {
+            // The last row never stands on a page of its own: the row before it goes with it,
+            // the blank rows between them too.
+            for (int k = next; k > 0 && k < last; k = nextPrinted(k))
+                ++need;
+            need += linesBefore_[size_t(last)] + rowLines(last) + MarkLinesUnder(dev_, grid_, last, width)
+                  + closingLines(width);
+        } else if (headingSets_.count(next)) {
+            need += cols_.headingLines(next) + 1;
+        } else if (next > 0 && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty()) {
+            // A sub-total stands on the page of the last row it adds up.
+            need += linesBefore_[size_t(next)] + rowLines(next) + MarkLinesUnder(dev_, grid_, next, width);
         }
         if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
             turnPage();
+    }
+
+    // What follows the last row: the closing rule, the income's blank line, the notes and the
+    // maker's line.
+    int closingLines(double width) const
+    {
+        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0)
+             + NoteLinesFrom(dev_, grid_, 1, width) + 1;
+    }
+
+    // The next row after r the report prints with a text in it, 0 for none.
+    int nextWithTexts(int r) const
+    {
+        for (int k = nextPrinted(r); k > 0; k = nextPrinted(k))
+            if (!rowTexts(k).empty())
+                return k;
+        return 0;
     }
 
     // The next row after r the report prints, 0 for none.

@@ -532,13 +532,14 @@ TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
     }
 }
 
-// A report's last row takes a page of its own only where the page before has no room for
-// it with its rules and the maker's line: the Holdings report with 40 to 75 rows, so that the
+// A report's last row never stands on a page of its own: the row before it goes with it, and
+// the two go to a new page only where the page before has no room for them with the rule,
+// the closing rule and the maker's line. The Holdings report with 40 to 75 rows, so that the
 // page breaks fall everywhere.
-TEST_F(Printed, TheLastRowTakesAPageOfItsOwnOnlyWhereThePageBeforeHasNoRoom)
+TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHasNoRoom)
 {
     report("Holdings", false, false, true);
-    int alone = 0;
+    int moved = 0;
     for (int k = 40; k <= 75; ++k) {
         SCOPED_TRACE(k);
         grid = Sheet();
@@ -555,20 +556,22 @@ TEST_F(Printed, TheLastRowTakesAPageOfItsOwnOnlyWhereThePageBeforeHasNoRoom)
         ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
         const PrintedText* equities = printer.record.first("EQUITIES:");
         const PrintedText* overall = printer.record.first("Overall");
-        ASSERT_TRUE(equities && overall);
-        if (overall->page == equities->page)
+        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(1 + k));
+        ASSERT_TRUE(equities && overall && before);
+        EXPECT_EQ(overall->page, equities->page);
+        if (before->page == equities->page)
             continue;
-        ++alone;
-        // What follows the equities total: the blank row, the rule, the row, the closing rule
-        // and the maker's line; the page before holds no room for them.
+        ++moved;
+        // The lines the page before had to hold under its last row: the equities total, the
+        // blank row, the rule, the overall row, the closing rule and the maker's line.
         auto probe = printer.device();
         probe->setOrientation(app.print.RepOrient);
         const PrintArea area = applyPageMargins(*probe, app.print);
         SetPrinterFont(*probe, app.repStyle, ReportElement::BodyText);
         const double step = printerLineStep(*probe);
-        const double top = equities->baseline - QFontMetricsF(equities->font, &printer.paintDevice()).ascent()
-                                                    * PrintDevice::TwipsPerInch / 1200;
-        EXPECT_GT(top - area.top + 6 * step, area.bottom);
+        const double top = before->baseline - QFontMetricsF(before->font, &printer.paintDevice()).ascent()
+                                                  * PrintDevice::TwipsPerInch / 1200;
+        EXPECT_GT(top - area.top + 7 * step, area.bottom);
     }
-    EXPECT_GT(alone, 0);  // the range meets the case
+    EXPECT_GT(moved, 0);  // the range meets the case
 }
