@@ -155,10 +155,12 @@ private:
     bool rowDone(bool& total, bool last);
     // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
-    // Room on the page for row r with what must stand with it: the mark under a total, and
-    // under the section's last row the line after a total, its notes and the maker's line;
-    // `lines` the row's own.
-    void keepWith(const Sheet& s, int r, int lines, bool last, int totalColumn);
+    // Room on the page for row r (`lines` its own) with what must stand with it (keptUnder).
+    void keepWith(const Sheet& s, int r, int lines, int totalColumn);
+    // The lines that must stand on the page under row r: the mark under a total; a code's
+    // total under its last row; the last row with the row before it; under the section's last
+    // row the line after a total, its notes and the maker's line.
+    int keptUnder(const Sheet& s, int r, int totalColumn);
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
@@ -502,24 +504,31 @@ int Listing::lastRow(const Sheet& s) const
     return 0;
 }
 
-void Listing::keepWith(const Sheet& s, int r, int lines, bool last, int totalColumn)
+int Listing::keptUnder(const Sheet& s, int r, int totalColumn)
 {
     // The notes of a section print after its last row, before the maker's line.
-    int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
+    const int last = lastRow(s);
+    int need = MarkLinesUnder(*dev_, s, r, double(W));
+    if (r == last)
+        return need + 2 + NoteLinesFrom(*dev_, s, 2, double(W));
     const auto isTotal = [&](int k) { return s.textRC(k, totalColumn).trimmed().isEmpty(); };
-    if (!last) {
-        int next = r + 1;
-        while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
-            ++next;
-        if (next == lastRow(s)) {
-            // The last row never stands on a page of its own: the row before it goes with it.
-            need += (isTotal(r) ? 1 : 0) + 1 + MarkLinesUnder(*dev_, s, next, double(W)) + 2
-                  + NoteLinesFrom(*dev_, s, 2, double(W));
-        } else if (!isTotal(r) && next <= s.maxRow() && isTotal(next)) {
-            // A code's total stands on the page of its last row, under its code.
-            need += 1 + MarkLinesUnder(*dev_, s, next, double(W));
-        }
-    }
+    int next = r + 1;
+    while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
+        ++next;
+    // After a total row a line stands free.
+    const int gap = isTotal(r) ? 1 : 0;
+    // The last row never stands on a page of its own: the row before it goes with it.
+    if (next == last)
+        return need + gap + 1 + keptUnder(s, next, totalColumn);
+    // A code's total stands on the page of its last row, under its code.
+    if (!isTotal(r) && next <= s.maxRow() && isTotal(next))
+        return need + 1 + keptUnder(s, next, totalColumn);
+    return need;
+}
+
+void Listing::keepWith(const Sheet& s, int r, int lines, int totalColumn)
+{
+    const int need = keptUnder(s, r, totalColumn);
     if (need > 0)
         roomFor(lines + need);
 }
@@ -545,7 +554,7 @@ void Listing::tradingSection()
         keepWith(trading_, r,
                  1 + (!isTotal && code != previous ? 1 : 0)
                      + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
-                 r == last, layout_.totalColumn);
+                 layout_.totalColumn);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -681,7 +690,7 @@ void Listing::dividendSection()
         keepWith(divs_, r,
                  1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
                      + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
-                 r == last, DivCol::Code);
+                 DivCol::Code);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);

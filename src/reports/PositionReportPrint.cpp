@@ -503,33 +503,44 @@ private:
     // row with the rules under it, the notes and the maker's line), else the page turns first.
     void keepRoom(int i)
     {
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(i))
+            turnPage();
+    }
+
+    // The next row after k that prints, 0 for none.
+    int nextPrinted(int k) const
+    {
+        for (++k; k < int(rowStyle_.size()); ++k)
+            if (rowStyle_[size_t(k)] >= 0)
+                return k;
+        return 0;
+    }
+
+    // The lines row i takes with the blank lines its class prints before it, and with what
+    // must stand on its page: the mark under it; a code's total on the page of the last row it
+    // adds up (its code is there); the last row never on a page of its own (the row before it
+    // goes with it); and under the last row what closes the report.
+    int keptLines(int i)
+    {
         const Sheet& s = job_.SS1;
         const double width = double(W_) - pos(1);
-        int need = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
-        const auto nextPrinted = [this, &s](int k) {
-            for (++k; k <= s.maxRow(); ++k)
-                if (rowStyle_[size_t(k)] >= 0)
-                    return k;
-            return 0;
-        };
-        int next = nextPrinted(i), withTexts = next;
+        const int lines = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
+        if (i == last_)
+            return lines + closingLines(i, width);
+        const int next = nextPrinted(i);
+        int withTexts = next;
         while (withTexts > 0 && rowTexts(withTexts).empty())
             withTexts = nextPrinted(withTexts);
-        if (i == last_) {
-            need += closingLines(i, width);
-        } else if (withTexts == last_) {
-            // The last row never stands on a page of its own: the row before it goes with it,
-            // the blank rows between them too.
+        if (withTexts == last_) {
+            int blanks = 0;
             for (int k = next; k > 0 && k < last_; k = nextPrinted(k))
-                ++need;
-            need += linesBefore_[size_t(last_)] + 1 + MarkLinesUnder(dev_, s, last_, width) + closingLines(last_, width);
-        } else if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
-                   && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty()) {
-            // A sub-total stands on the page of the last row it adds up: its code is there.
-            need += linesBefore_[size_t(next)] + 1 + MarkLinesUnder(dev_, s, next, width);
+                ++blanks;
+            return lines + blanks + keptLines(last_);
         }
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
-            turnPage();
+        if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
+            && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
+            return lines + keptLines(next);
+        return lines;
     }
 
     // What follows the last row: the blank rows after it, the rule that closes the unrealised

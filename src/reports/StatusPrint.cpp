@@ -609,27 +609,33 @@ private:
     // notes and the maker's line), else the page turns before it.
     void keepRoom(int r, int last)
     {
-        const double width = double(W_) - x(1);
-        // The row with the blank line and rule its class prints before it.
-        int need = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width);
-        const int next = nextPrinted(r);
-        if (r == last) {
-            need += closingLines(width);
-        } else if (nextWithTexts(r) == last) {
-            // The last row never stands on a page of its own: the row before it goes with it,
-            // the blank rows between them too.
-            for (int k = next; k > 0 && k < last; k = nextPrinted(k))
-                ++need;
-            need += linesBefore_[size_t(last)] + rowLines(last) + MarkLinesUnder(dev_, grid_, last, width)
-                  + closingLines(width);
-        } else if (headingSets_.count(next)) {
-            need += cols_.headingLines(next) + 1;
-        } else if (next > 0 && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty()) {
-            // A sub-total stands on the page of the last row it adds up.
-            need += linesBefore_[size_t(next)] + rowLines(next) + MarkLinesUnder(dev_, grid_, next, width);
-        }
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(r, last))
             turnPage();
+    }
+
+    // The lines row r takes with the blank line and rule its class prints before it, and with
+    // what must stand on its page: the mark under it; a section's headings with the row under
+    // them; a sub-total on the page of the last row it adds up; the last row never on a page of
+    // its own (the row before it goes with it); and under the last row what closes the report.
+    int keptLines(int r, int last)
+    {
+        const double width = double(W_) - x(1);
+        const int lines = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width);
+        if (r == last)
+            return lines + closingLines(width);
+        const int next = nextPrinted(r);
+        if (nextWithTexts(r) == last) {
+            int blanks = 0;
+            for (int k = next; k > 0 && k < last; k = nextPrinted(k))
+                ++blanks;
+            return lines + blanks + keptLines(last, last);
+        }
+        if (headingSets_.count(next))
+            return lines + cols_.headingLines(next) + 1;
+        if (next > 0 && rowElement_[size_t(r)] != ReportElement::SubTotals
+            && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
+            return lines + keptLines(next, last);
+        return lines;
     }
 
     // What follows the last row: the closing rule, the income's blank line, the notes and the

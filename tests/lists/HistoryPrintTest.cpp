@@ -320,6 +320,7 @@ TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
 // Wherever the dividends' TOTALS fall, the maker's line stands under them on their page: when
 // they filled a page's last line the page turned after them, and the maker's line printed over
 // the next page's dividend headings, on a page of its own. The same for the trades' TOTALS.
+// And the TOTALS never stand on a page of their own: the code's total goes with them.
 TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
 {
     for (const bool dividends : {true, false})
@@ -338,6 +339,7 @@ TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
             const auto totals = at("TOTALS");
             const auto maker = at("Vemo Investor Software");
             EXPECT_EQ(maker.page, totals.page);
+            EXPECT_EQ(at(" Total:").page, totals.page);  // never the last row on a page of its own
             EXPECT_EQ(printer.record.pages, totals.page);
             EXPECT_GT(maker.baseline, totals.baseline);
             for (const auto& t : printer.record.texts)
