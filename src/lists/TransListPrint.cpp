@@ -155,27 +155,18 @@ private:
     bool rowDone(bool& total, bool last);
     // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
-    // Room on the page for row r with what must stand with it: the mark under a total, and
-    // under the section's last row the line after a total, its notes and the maker's line;
-    // `lines` the row's own.
-    void keepWith(const Sheet& s, int r, int lines, bool last);
+    // Room on the page for row r (`lines` its own) with what must stand with it (keptUnder).
+    void keepWith(const Sheet& s, int r, int lines, int totalColumn);
+    // The lines that must stand on the page under row r: the mark under a total; a code's
+    // total under its last row; the last row with the row before it; under the section's last
+    // row the line after a total, its notes and the maker's line.
+    int keptUnder(const Sheet& s, int r, int totalColumn);
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
     // The notes of a grid are kept for after its rows; a total's mark goes with its total.
     bool isNote(const Sheet& s, int r, std::vector<int>& notes);
     void markUnder(const Sheet& s, int r);
-    // A figure not read beside another: the row's figures from a file left out print as one
-    // "not read", which the listing's narrow columns take, not as one over the next.
-    static bool notReadAgain(const Sheet& s, int r, int c)
-    {
-        if (s.textRC(r, c) != NotReadText)
-            return false;
-        for (int k = c - 1; k >= 1; --k)
-            if (!s.textRC(r, k).isEmpty())
-                return s.textRC(r, k) == NotReadText;
-        return false;
-    }
     // The columns of a section where the layout places them, moved as far as the section's
     // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
     // made smaller only where the figures alone are too wide, and the line step taken at them.
@@ -323,7 +314,7 @@ void Listing::layTrading()
             if (int(k) + 1 == details) {
                 if (!(total && layout_.totalsStraightToFigures))
                     texts.emplace_back(details, tradingDetailText(r).trimmed());
-            } else if (!trading_.textRC(r, c).isEmpty() && !notReadAgain(trading_, r, c)) {
+            } else if (!trading_.textRC(r, c).isEmpty()) {
                 texts.emplace_back(int(k) + 1, tradingFigure(r, c));
             }
         }
@@ -358,7 +349,7 @@ void Listing::layDividends()
         std::vector<std::pair<int, QString>> texts;
         for (size_t k = 0; k < divGrid_.size(); ++k) {
             const int c = divGrid_[k];
-            if (!divs_.textRC(r, c).isEmpty() && !notReadAgain(divs_, r, c))
+            if (!divs_.textRC(r, c).isEmpty())
                 texts.emplace_back(int(k) + 1, divs_.textRC(r, c));
         }
         cols.addLine(*dev_, texts, place);
@@ -513,10 +504,31 @@ int Listing::lastRow(const Sheet& s) const
     return 0;
 }
 
-void Listing::keepWith(const Sheet& s, int r, int lines, bool last)
+int Listing::keptUnder(const Sheet& s, int r, int totalColumn)
 {
     // The notes of a section print after its last row, before the maker's line.
-    const int need = MarkLinesUnder(*dev_, s, r, double(W)) + (last ? 2 + NoteLinesFrom(*dev_, s, 2, double(W)) : 0);
+    const int last = lastRow(s);
+    int need = MarkLinesUnder(*dev_, s, r, double(W));
+    if (r == last)
+        return need + 2 + NoteLinesFrom(*dev_, s, 2, double(W));
+    const auto isTotal = [&](int k) { return s.textRC(k, totalColumn).trimmed().isEmpty(); };
+    int next = r + 1;
+    while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
+        ++next;
+    // After a total row a line stands free.
+    const int gap = isTotal(r) ? 1 : 0;
+    // The last row never stands on a page of its own: the row before it goes with it.
+    if (next == last)
+        return need + gap + 1 + keptUnder(s, next, totalColumn);
+    // A code's total stands on the page of its last row, under its code.
+    if (!isTotal(r) && next <= s.maxRow() && isTotal(next))
+        return need + 1 + keptUnder(s, next, totalColumn);
+    return need;
+}
+
+void Listing::keepWith(const Sheet& s, int r, int lines, int totalColumn)
+{
+    const int need = keptUnder(s, r, totalColumn);
     if (need > 0)
         roomFor(lines + need);
 }
@@ -542,7 +554,7 @@ void Listing::tradingSection()
         keepWith(trading_, r,
                  1 + (!isTotal && code != previous ? 1 : 0)
                      + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
-                 r == last);
+                 layout_.totalColumn);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -609,7 +621,7 @@ void Listing::printTradingFigures(int r)
 {
     const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
     for (int c = TradeCol::Date; c <= last; ++c) {
-        if (trading_.textRC(r, c).isEmpty() || notReadAgain(trading_, r, c))
+        if (trading_.textRC(r, c).isEmpty())
             continue;
         const QString t = tradingFigure(r, c);
         colourOf(trading_, r, c);
@@ -678,7 +690,7 @@ void Listing::dividendSection()
         keepWith(divs_, r,
                  1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
                      + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
-                 r == last);
+                 DivCol::Code);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -692,7 +704,7 @@ void Listing::dividendSection()
             dividendDetail(r);
         for (int c : DividendColumns) {
             const QString t = divs_.textRC(r, c);
-            if (t.isEmpty() || notReadAgain(divs_, r, c))
+            if (t.isEmpty())
                 continue;
             colourOf(divs_, r, c);
             if (c == DivCol::Date)

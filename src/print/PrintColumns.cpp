@@ -86,7 +86,7 @@ void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<i
     for (const auto& [col, text] : texts) {
         if (text.trimmed().isEmpty())
             continue;
-        Text t{col, dev.textWidth(text), placeOf(col), -1};
+        Text t{col, LinesWidth(dev, text), placeOf(col), -1};
         if (wrap && wrap(col))
             t.least = WrapWidth(dev, text);
         line.push_back(t);
@@ -110,10 +110,14 @@ void PrintColumns::addRow(const PrintDevice& dev, const QStringList& texts, Text
     addLine(dev, line, [place](int) { return place; });
 }
 
-void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set)
+void PrintColumns::addHeading(int col, const QStringList& given, TextPlace place, const PrintDevice& dev, int set)
 {
     if (col < 1 || col > count())
         return;
+    // A heading's own line breaks are lines of it.
+    QStringList lines;
+    for (const QString& l : given)
+        lines += TextLines(l);
     bool any = false;
     for (const QString& l : lines)
         any = any || !l.trimmed().isEmpty();
@@ -495,7 +499,6 @@ QStringList FitTitleLines(const PrintDevice& dev, const std::vector<TitlePart>& 
 
 double WrapWidth(const PrintDevice& dev, const QString& text)
 {
-    constexpr qsizetype LongWord = 12;
     double widest = 0;
     for (qsizetype i = 0; i < text.size();) {
         while (i < text.size() && text[i].isSpace())
@@ -504,7 +507,7 @@ double WrapWidth(const PrintDevice& dev, const QString& text)
         while (end < text.size() && !text[end].isSpace())
             ++end;
         if (end > i)
-            widest = std::max(widest, dev.textWidth(text.mid(i, std::min(end - i, LongWord))));
+            widest = std::max(widest, dev.textWidth(text.mid(i, end - i)));
         i = end;
     }
     return widest;

@@ -165,8 +165,8 @@ private:
     bool belowReadable_ = false;
 };
 
-// The width a text that wraps (a name) may be narrowed to: its longest word, a word longer
-// than a dozen letters counted by its first dozen.
+// The width a text that wraps (a name) may be narrowed to: its longest word, whole (a word is
+// never broken).
 double WrapWidth(const PrintDevice& dev, const QString& text);
 
 // A title made of parts (an account's number, its name, its type, a date) laid across the

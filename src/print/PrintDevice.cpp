@@ -346,9 +346,22 @@ bool IsPrintedFigure(const QString& text)
 int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right)
 {
     int lines = 1;
-    for (LineText& t : texts)
+    // A text's own line breaks (a heading of two lines) hold: its first line takes the
+    // line's place, the others print under it.
+    std::vector<QStringList> own(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        LineText& t = texts[i];
+        t.more.clear();
+        if (!t.wrap && t.text.contains(QLatin1Char('\n'))) {
+            own[i] = TextLines(t.text);
+            t.text = own[i].takeFirst();
+        }
         t.number = t.number || IsPrintedFigure(t.text);
+    }
     const double gap = dev.textWidth(QStringLiteral(" "));
+    // What the rounding of fitted places may leave a text over its room: taken from the blank
+    // after it, never from its letters.
+    const double slack = gap / 2;
     auto endOf = [&dev](const LineText& t) { return t.x + dev.textWidth(t.text); };
     // Texts that end at their right edge first: they keep it, and give way to the text
     // before them only where that one also ends at a fixed edge.
@@ -358,7 +371,7 @@ int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double ri
         if (t.leftAnchored || before.leftAnchored)
             continue;
         const double from = endOf(before) + gap, end = endOf(t);
-        if (t.x >= from)
+        if (t.x >= from - slack)
             continue;
         const double room = std::max(0.0, end - from);
         if (t.number) {
@@ -380,17 +393,23 @@ int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double ri
                 limit = std::min(limit, texts[j].x - gap);
                 break;
             }
-        t.more.clear();
-        if (t.number && dev.textWidth(t.text) > limit - t.x) {
+        const bool ownLines = t.text.contains(QLatin1Char('\n'));
+        if (!ownLines && dev.textWidth(t.text) <= limit - t.x + slack)
+            continue;
+        if (t.number && !ownLines) {
             const double hash = dev.textWidth(QStringLiteral("#"));
             t.text = hash > 0 ? QString(qsizetype(std::max(0.0, limit - t.x) / hash), QLatin1Char('#')) : QString();
-        } else if (t.wrap && dev.textWidth(t.text) > limit - t.x) {
+        } else if (t.wrap) {
             t.more = WrapLines(dev, t.text, limit - t.x);
             t.text = t.more.isEmpty() ? QString() : t.more.takeFirst();
             lines = std::max(lines, int(t.more.size()) + 1);
-        } else {
+        } else if (!ownLines) {
             t.text = dev.fittedText(t.text, limit - t.x);
         }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].more += own[i];
+        lines = std::max(lines, int(texts[i].more.size()) + 1);
     }
     return lines;
 }
@@ -442,7 +461,9 @@ void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int li
                 continue;
             if (style)
                 style(k);
-            dev.setCurrentX(texts[k].x);
+            // The lines under a text that ends at its column end there too.
+            const bool under = l > 0 && !texts[k].leftAnchored;
+            dev.setCurrentX(under ? texts[k].x + dev.textWidth(texts[k].text) - dev.textWidth(text) : texts[k].x);
             dev.print(text, false);
         }
         nextLine();
@@ -458,47 +479,82 @@ QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double wi
     return WrapLines(dev, texts.join(QStringLiteral("  ")), width);
 }
 
+QStringList TextLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lines;
+}
+
+double LinesWidth(const PrintDevice& dev, const QString& text)
+{
+    if (!text.contains(QLatin1Char('\n')))
+        return dev.textWidth(text);
+    double widest = 0;
+    for (const QString& line : TextLines(text))
+        widest = std::max(widest, dev.textWidth(line));
+    return widest;
+}
+
 QStringList WrapLines(const PrintDevice& dev, const QString& text, double width)
 {
     QStringList lines;
-    QString line;
     auto fits = [&dev, width](const QString& t) { return dev.textWidth(t) <= width; };
-    // Where a part too long for a line may break: after its last separator that fits, else
-    // after as many characters as fit (at least one, so that every line takes something).
-    auto breakAt = [&](const QString& part) {
+    // Only a word wider than a whole line by itself (a long path) breaks: after a folder
+    // separator that fits, else after as many characters as fit (at least one), so that no
+    // letter runs off the page. Any other word stays whole and starts a line.
+    auto wordBreak = [&](const QString& part) -> qsizetype {
         const QString head = dev.fittedText(part, width);
-        qsizetype at = std::max(head.lastIndexOf(QLatin1Char('/')), head.lastIndexOf(QLatin1Char('\\'))) + 1;
-        if (at <= 0 || at >= part.size())
-            at = std::max<qsizetype>(head.size(), 1);
-        return at;
+        const qsizetype at = std::max(head.lastIndexOf(QLatin1Char('/')), head.lastIndexOf(QLatin1Char('\\'))) + 1;
+        if (at > 0 && at < part.size())
+            return at;
+        return std::max<qsizetype>(head.size(), 1);
     };
-    qsizetype i = 0;
-    while (i < text.size()) {
-        // The next word with the blank before it.
-        qsizetype end = text.indexOf(QLatin1Char(' '), i + 1);
-        if (end < 0)
-            end = text.size();
-        const QString word = text.mid(i, end - i);
-        if (fits(line + word)) {
-            line += word;
-            i = end;
-            continue;
-        }
-        if (!line.trimmed().isEmpty()) {
-            lines << line;
+    for (const QString& own : TextLines(text)) {
+        // A text's own line break ends a line; an empty line of its own stays.
+        QString line;
+        bool any = false;
+        qsizetype i = 0;
+        while (i < own.size()) {
+            // The next word with the blanks before it (a line's first word has none but
+            // the text's own).
+            qsizetype end = i;
+            while (end < own.size() && own[end].isSpace())
+                ++end;
+            while (end < own.size() && !own[end].isSpace())
+                ++end;
+            const QString word = own.mid(i, end - i);
+            if (fits(line + word) || word.trimmed().isEmpty()) {
+                line += word;
+                i = end;
+                continue;
+            }
+            if (!line.trimmed().isEmpty()) {
+                lines << line;
+                any = true;
+                line.clear();
+                // The blanks that ended the line do not start the next.
+                while (i < own.size() && own[i].isSpace())
+                    ++i;
+                continue;
+            }
+            // A word wider than a whole line.
+            const QString part = word.trimmed();
+            const qsizetype at = wordBreak(part);
+            lines << part.left(at);
+            any = true;
             line.clear();
-            // The blanks that ended the line do not start the next.
-            while (i < text.size() && text[i] == QLatin1Char(' '))
-                ++i;
-            continue;
+            i = end - (part.size() - at);
         }
-        const QString part = word.trimmed();
-        const qsizetype at = breakAt(part);
-        lines << part.left(at);
-        i += (word.size() - part.size()) + at;
+        if (!line.trimmed().isEmpty() || !any)
+            lines << line;
     }
-    if (!line.trimmed().isEmpty())
-        lines << line;
+    while (lines.size() > 1 && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() == 1 && lines.first().trimmed().isEmpty())
+        return {};
     return lines;
 }
 

@@ -216,8 +216,15 @@ int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double ri
 // broken it would read as another figure.
 bool IsPrintedFigure(const QString& text);
 
-// `text` as lines of at most `width` in the current font: broken after blanks, a word too long
-// for a line (a long path) after a folder separator or, failing that, anywhere; never cut short.
+// The lines of `text` at its own line breaks ("\n" or "\r\n"), one line for a text without.
+QStringList TextLines(const QString& text);
+// The width of a text's widest line (TextLines) in the current font.
+double LinesWidth(const PrintDevice& dev, const QString& text);
+// `text` as lines of at most `width` in the current font: at its own line breaks, and broken
+// at its blanks. A word breaks only where it is wider than a whole line by itself (a long
+// path: after a folder separator, else where the line ends); the printouts size their columns
+// so that no word of theirs is. Never cut short; an empty text (or one of blanks) takes no
+// line.
 QStringList WrapLines(const PrintDevice& dev, const QString& text, double width);
 
 // A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current

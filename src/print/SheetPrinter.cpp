@@ -93,6 +93,7 @@ private:
         if (cols_.empty())
             return;
         const double gap = dev_.textWidth(QStringLiteral(" "));
+        blank_ = gap;
         // By stage: everything whole; the headings wrapped; the names wrapped too.
         std::array<std::vector<double>, 3> need;
         for (auto& v : need)
@@ -110,7 +111,9 @@ private:
                 if (text.trimmed().isEmpty())
                     continue;
                 cellFont(r, cols_[k].col);
-                const double w = dev_.textWidth(text);
+                // A text of more lines of its own is as wide as its widest; a name narrows to
+                // its longest word, never less.
+                const double w = LinesWidth(dev_, text);
                 measure(k, w, w, wraps(r, cols_[k].col) ? std::min(w, WrapWidth(dev_, text)) : w);
             }
         }
@@ -118,7 +121,7 @@ private:
             dev_.setFontBold(true);
             dev_.setFontItalic(body_.italic);
             for (size_t k = 0; k < cols_.size(); ++k)
-                for (const QString& line : sheet_.colText(cols_[k].col).split(QLatin1Char('\n'))) {
+                for (const QString& line : TextLines(sheet_.colText(cols_[k].col))) {
                     const QString t = line.trimmed();
                     if (!t.isEmpty())
                         measure(k, dev_.textWidth(t), WrapWidth(dev_, t), WrapWidth(dev_, t));
@@ -158,10 +161,11 @@ private:
             for (size_t k = 0; k < cols_.size(); ++k)
                 width[k] = share * need[2][k];
         }
+        // The edges as worked out: rounded, a column could lose the twip its widest word needs.
         double at = 0;
         for (size_t k = 0; k < cols_.size(); ++k) {
-            cols_[k].start = std::round(at);
-            cols_[k].end = std::round(at + width[k]);
+            cols_[k].start = at;
+            cols_[k].end = at + width[k];
             at += width[k];
         }
     }
@@ -174,18 +178,32 @@ private:
         dev_.setFontItalic(opt_.gridLook ? f.italic : body_.italic);
     }
 
-    // Room for a text in a column, a blank kept free on either side.
-    double room(const Column& c) const { return c.end - c.start - 2 * dev_.textWidth(QStringLiteral(" ")); }
+    // Room for a text in a column, a blank of the body font kept free on either side, as the
+    // column was sized.
+    double room(const Column& c) const { return c.end - c.start - 2 * blank_ * scale_; }
 
-    // The lines of a cell as it prints: a text wider than its column over more lines.
+    // The lines of a cell as it prints: at its own line breaks, and a name wider than its
+    // column over more lines, broken at its blanks (a figure never breaks).
     QStringList cellLines(int r, const Column& c) const
     {
         const QString t = sheet_.textRC(r, c.col);
         if (t.trimmed().isEmpty())
             return {};
-        if (!wraps(r, c.col) || dev_.textWidth(t) <= room(c) + 0.5)
-            return {t};
-        return WrapLines(dev_, t, room(c));
+        return wrappedLines(t, c, wraps(r, c.col));
+    }
+
+    QStringList wrappedLines(const QString& t, const Column& c, bool wrap) const
+    {
+        QStringList out;
+        for (const QString& line : TextLines(t)) {
+            if (!wrap || dev_.textWidth(line) <= room(c) + 1)
+                out << line;
+            else
+                out += WrapLines(dev_, line, room(c) + 1);
+        }
+        while (out.size() > 1 && out.last().trimmed().isEmpty())
+            out.removeLast();
+        return out;
     }
 
     // The lines row r takes.
@@ -208,12 +226,12 @@ private:
         std::vector<QStringList> out;
         for (const Column& c : cols_) {
             QStringList lines;
-            for (const QString& line : sheet_.colText(c.col).split(QLatin1Char('\n'))) {
+            for (const QString& line : TextLines(sheet_.colText(c.col))) {
                 const QString t = line.trimmed();
                 if (t.isEmpty())
                     lines << QString();
                 else
-                    lines << (dev_.textWidth(t) <= room(c) + 0.5 ? QStringList{t} : WrapLines(dev_, t, room(c)));
+                    lines += wrappedLines(t, c, true);
             }
             out.push_back(lines);
         }
@@ -451,16 +469,34 @@ private:
         size_t next = at + 1;
         if (next < rowList_.size() && sheet_.isMarkRow(rowList_[next]))
             lines += noteLines(rowList_[next]);
-        bool last = true;
-        for (size_t k = next; k < rowList_.size(); ++k)
-            last = last && sheet_.isNoteRow(rowList_[k]);
-        if (last) {
-            for (size_t k = next; k < rowList_.size(); ++k)
-                if (!sheet_.isMarkRow(rowList_[k]))
-                    lines += noteLines(rowList_[k]);
-            lines += opt_.footer ? 1 : 0;
+        size_t lastRow = rowList_.size();  // the last row of texts that is no note
+        for (size_t k = rowList_.size(); k-- > 0;)
+            if (!sheet_.isNoteRow(rowList_[k]) && !emptyRow(rowList_[k])) {
+                lastRow = k;
+                break;
+            }
+        if (lastRow == rowList_.size() || at >= lastRow) {
+            // Under the last row: the empty rows and the notes that follow it, the maker's line.
+            for (size_t k = next; k < rowList_.size(); ++k) {
+                const int r = rowList_[k];
+                if (sheet_.isNoteRow(r))
+                    lines += sheet_.isMarkRow(r) ? 0 : noteLines(r);
+                else
+                    ++lines;
+            }
+            return lines + (opt_.footer ? 1 : 0);
         }
-        return lines;
+        // The last row never stands on a page of its own: the row before it goes with it,
+        // the empty rows between them too.
+        for (size_t k = next; k < lastRow; ++k) {
+            const int r = rowList_[k];
+            if (sheet_.isMarkRow(r))
+                continue;  // counted above
+            if (!emptyRow(r) || sheet_.isNoteRow(r))
+                return lines;
+            ++lines;
+        }
+        return lines + rowLines(rowList_[lastRow]) + keptWith(lastRow);
     }
 
 public:
@@ -505,6 +541,7 @@ private:
     PrintArea area_;
     int step_ = 0;
     double scale_ = 1;  // of every font, where the page cannot hold the columns
+    double blank_ = 0;  // the body font's blank, unscaled
     std::vector<Column> cols_;
     std::vector<int> rowList_;
     bool laidOut_ = false;

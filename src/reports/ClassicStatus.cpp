@@ -539,9 +539,11 @@ FileError StatusBuilder::dividends(bool& empty)
     s_.setTotalsRow(row, {file.path()});
     if (notRead) {
         // Behind a link into a folder away the dividends are not known, never none: nor are
-        // the extended amounts, whose blank reads as none.
+        // the extended amounts, whose blank reads as none. A column without a heading (an
+        // extended amount left unnamed) shows none and says nothing.
         for (int c = l_.divReceived; c <= l_.divReceived + 10 && c <= l_.columns; ++c)
-            notReadCells(row, {c});
+            if (!heads.value(c - 1).trimmed().isEmpty())
+                notReadCells(row, {c});
         return {};
     }
     dividendCells(row, total);

@@ -72,6 +72,9 @@ struct PositionReport {
     ReportLabel Label6, Label7, Label8;  // the stop-loss legend ("CStatus", "OptStat")
     bool printEnabled = true;     // "&Print Report" offered
     GraphItems graph;             // the graph items, in the order added
+    // What the graph cannot show (a part whose file was not read, a code without a price) or
+    // marks, a line each, said under its title.
+    QStringList graphNotes;
     std::array<int, 3> ValueHeadingRows{};  // rows of the valuation section headings, 0 = none
     int StdRowHeight = 0;         // the height of an ordinary row in twips
     PrintHeadingTable PrnColHeads;

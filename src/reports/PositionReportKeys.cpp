@@ -239,6 +239,7 @@ bool SetUpPositionGrid(PositionReport& rep, const PositionReportKey& k, const Po
         rep.StdRowHeight = s.rowHeight(1);
     rep.ValueHeadingRows = {};
     rep.graph.clear();
+    rep.graphNotes.clear();
     return layoutFound;
 }
 

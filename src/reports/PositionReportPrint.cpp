@@ -103,7 +103,9 @@ private:
     void line(const QString& text) { dev_.print(text, true); }
     void emptyLine()
     {
-        if (!dry_)
+        if (dry_)
+            ++dryLines_;
+        else
             dev_.newLine();
     }
 
@@ -143,12 +145,18 @@ private:
         // The page heading of a valuation opens its holdings.
         section_ = valuation() ? QStringLiteral("Holdings") : QStringLiteral("Start");
         const Sheet& s = job_.SS1;
+        rowStyle_.assign(size_t(s.maxRow() + 1), -1);
+        linesBefore_.assign(size_t(s.maxRow() + 1), 0);
         for (int i = 1; i <= s.maxRow(); ++i) {
             if (s.rowTag(i) == ScreenOnlyRow || s.isNoteRow(i))
                 continue;
             const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
+            // The blank line the valuation's closing total has above its rule.
+            dryLines_ = valuation() && c2.trimmed() == QLatin1String("Portfolio Value") ? 1 : 0;
             if (!act(c1, c2))
                 continue;
+            rowStyle_[size_t(i)] = style_;
+            linesBefore_[size_t(i)] = dryLines_;
             cols_.addLine(dev_, rowTexts(i), [this](int j) { return cellPlace(j); },
                           [this](int j) { return nameWraps(j); });
         }
@@ -495,12 +503,55 @@ private:
     // row with the rules under it, the notes and the maker's line), else the page turns first.
     void keepRoom(int i)
     {
-        const double width = double(W_) - pos(1);
-        int need = 1 + MarkLinesUnder(dev_, job_.SS1, i, width);
-        if (i == last_)
-            need += 4 + NoteLinesFrom(dev_, job_.SS1, i + 1, width);  // the rules and blank lines, the maker's line
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(i))
             turnPage();
+    }
+
+    // The next row after k that prints, 0 for none.
+    int nextPrinted(int k) const
+    {
+        for (++k; k < int(rowStyle_.size()); ++k)
+            if (rowStyle_[size_t(k)] >= 0)
+                return k;
+        return 0;
+    }
+
+    // The lines row i takes with the blank lines its class prints before it, and with what
+    // must stand on its page: the mark under it; a code's total on the page of the last row it
+    // adds up (its code is there); the last row never on a page of its own (the row before it
+    // goes with it); and under the last row what closes the report.
+    int keptLines(int i)
+    {
+        const Sheet& s = job_.SS1;
+        const double width = double(W_) - pos(1);
+        const int lines = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
+        if (i == last_)
+            return lines + closingLines(i, width);
+        const int next = nextPrinted(i);
+        int withTexts = next;
+        while (withTexts > 0 && rowTexts(withTexts).empty())
+            withTexts = nextPrinted(withTexts);
+        if (withTexts == last_) {
+            int blanks = 0;
+            for (int k = next; k > 0 && k < last_; k = nextPrinted(k))
+                ++blanks;
+            return lines + blanks + keptLines(last_);
+        }
+        if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
+            && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
+            return lines + keptLines(next);
+        return lines;
+    }
+
+    // What follows the last row: the blank rows after it, the rule that closes the unrealised
+    // gains, the notes and the maker's line.
+    int closingLines(int last, double width) const
+    {
+        const Sheet& s = job_.SS1;
+        int after = 0;
+        for (int k = last + 1; k <= s.maxRow(); ++k)
+            after += rowStyle_[size_t(k)] >= 0 ? 1 : 0;
+        return after + (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, s, last + 1, width) + 1;
     }
 
     void row(int i)
@@ -586,6 +637,9 @@ private:
     int markPrinted_ = 0;  // the mark row printed with the total above it
     int last_ = 0;         // the last row printed
     int rowsOnPage_ = 0;
+    std::vector<int> rowStyle_;    // by row: the style it prints in, -1 where it prints no line of texts
+    std::vector<int> linesBefore_;  // by row: the blank lines its class prints before it
+    int dryLines_ = 0;              // those of the row being measured
 };
 
 } // namespace

@@ -140,12 +140,17 @@ private:
         bandHalf_ = dev_.textWidth(ProfitLoss) / 2;
         dry_ = true;
         printed_.assign(size_t(grid_.maxRow() + 1), false);
+        rowElement_.assign(size_t(grid_.maxRow() + 1), -1);
+        linesBefore_.assign(size_t(grid_.maxRow() + 1), 0);
         for (int r = 1; r <= grid_.maxRow(); ++r) {
             if (grid_.isNoteRow(r) || (key_ == QLatin1String("RealCG") && r <= 2))
                 continue;
+            dryLines_ = 0;
             if (!classify(r, cut4(grid_.textRC(r, 1)), cut4(grid_.textRC(r, 2))))
                 continue;
             printed_[size_t(r)] = true;
+            rowElement_[size_t(r)] = element_;
+            linesBefore_[size_t(r)] = dryLines_;
             // A heading row (the dividends' extra headings among them) takes more lines
             // rather than making the report's type smaller.
             if (headingRow(r)) {
@@ -156,6 +161,7 @@ private:
                           [this](int c) { return nameWraps(c); });
         }
         dry_ = false;
+        closedByRule_ = closingRule_;
         section_.clear();
         sectionStart_ = 1;
         headingRow_ = closingRule_ = revalMarker_ = false;
@@ -200,7 +206,8 @@ private:
     // A row of column headings (words, no figures) as the row's class prints it.
     bool headingRow(int r) const
     {
-        if (element_ != ReportElement::ColumnHeadings)
+        // An empty row is the blank line it shows, never a set of headings of none.
+        if (element_ != ReportElement::ColumnHeadings || rowTexts(r).empty())
             return false;
         for (int c = 1; c <= lastCol(); ++c)
             if (grid_.isNumber(r, c) || grid_.textRC(r, c).trimmed() == NotReadText)
@@ -313,14 +320,18 @@ private:
 
     void newLine()
     {
-        if (!dry_)
+        if (dry_)
+            ++dryLines_;
+        else
             dev_.newLine();
     }
 
     void rule()
     {
-        if (dry_)
+        if (dry_) {
+            ++dryLines_;
             return;
+        }
         dev_.setForeColor(Qt::black);
         dev_.setDrawWidth(3);
         const double y = dev_.currentY();
@@ -598,14 +609,73 @@ private:
     // notes and the maker's line), else the page turns before it.
     void keepRoom(int r, int last)
     {
-        const double width = double(W_) - x(1);
-        int need = 1 + MarkLinesUnder(dev_, grid_, r, width);
-        if (headingSets_.count(r + 1))
-            need += cols_.headingLines(r + 1) + 1;
-        if (r == last)
-            need += 4 + NoteLinesFrom(dev_, grid_, 1, width);  // the rules and blank lines, the maker's line
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < need)
+        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(r, last))
             turnPage();
+    }
+
+    // The lines row r takes with the blank line and rule its class prints before it, and with
+    // what must stand on its page: the mark under it; a section's headings with the row under
+    // them; a sub-total on the page of the last row it adds up; the last row never on a page of
+    // its own (the row before it goes with it); and under the last row what closes the report.
+    int keptLines(int r, int last)
+    {
+        const double width = double(W_) - x(1);
+        const int lines = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width);
+        if (r == last)
+            return lines + closingLines(width);
+        const int next = nextPrinted(r);
+        if (nextWithTexts(r) == last) {
+            int blanks = 0;
+            for (int k = next; k > 0 && k < last; k = nextPrinted(k))
+                ++blanks;
+            return lines + blanks + keptLines(last, last);
+        }
+        if (headingSets_.count(next))
+            return lines + cols_.headingLines(next) + 1;
+        if (next > 0 && rowElement_[size_t(r)] != ReportElement::SubTotals
+            && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
+            return lines + keptLines(next, last);
+        return lines;
+    }
+
+    // What follows the last row: the closing rule, the income's blank line, the notes and the
+    // maker's line.
+    int closingLines(double width) const
+    {
+        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0)
+             + NoteLinesFrom(dev_, grid_, 1, width) + 1;
+    }
+
+    // The next row after r the report prints with a text in it, 0 for none.
+    int nextWithTexts(int r) const
+    {
+        for (int k = nextPrinted(r); k > 0; k = nextPrinted(k))
+            if (!rowTexts(k).empty())
+                return k;
+        return 0;
+    }
+
+    // The next row after r the report prints, 0 for none.
+    int nextPrinted(int r) const
+    {
+        for (int k = r + 1; k < int(printed_.size()); ++k)
+            if (printed_[size_t(k)])
+                return k;
+        return 0;
+    }
+
+    // The lines row r takes, a long name over more.
+    int rowLines(int r)
+    {
+        if (headingSets_.count(r))
+            return std::max(1, cols_.headingLines(r));
+        std::vector<LineText> texts;
+        for (const auto& [c, text] : rowTexts(r)) {
+            LineText t{text, placedAt(c, text, cellPlace(c)), cellPlace(c) == Place::Left, grid_.isNumber(r, c)};
+            t.wrap = rowElement_[size_t(r)] == ReportElement::BodyText && c == 2 && key_ != QLatin1String("RealCG");
+            texts.push_back(t);
+        }
+        return FitLineTexts(dev_, texts, double(W_));
     }
 
     void turnPage()
@@ -781,6 +851,10 @@ private:
     std::set<int> repeated_;     // the heading rows the page header repeated
     int rowsOnPage_ = 0;
     int last_ = 0;  // the last row printed
+    std::vector<int> rowElement_;   // by row: the style its class prints it in, -1 for none
+    std::vector<int> linesBefore_;  // by row: the blank lines and rules its class prints before it
+    int dryLines_ = 0;              // those of the row being measured
+    bool closedByRule_ = false;     // a rule closes the report under its last row
 };
 
 } // namespace

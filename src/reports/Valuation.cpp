@@ -19,6 +19,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <QFileInfo>
 #include <bit>
 #include <utility>
 #include <optional>
@@ -123,7 +124,33 @@ private:
         if (FileError e = termDeposits())
             return e;
         portfolioValue();
+        if (!unpricedCodes_.isEmpty()) {
+            constexpr int Named = 5;
+            QString codes = unpricedCodes_.mid(0, Named).join(QStringLiteral(", "));
+            if (unpricedCodes_.size() > Named)
+                codes = QStringLiteral("%1 codes (%2, ...)").arg(unpricedCodes_.size()).arg(codes);
+            graphNotes_ << QStringLiteral("Not shown, no price in the list: ") + codes;
+        }
+        rep_.graphNotes = graphNotes_;
         return {};
+    }
+
+    // ---- what the graph cannot show
+
+    // A part of the portfolio whose file was not read has no bar: the graph names it.
+    void graphLeavesOut(const QString& part, const QStringList& files)
+    {
+        graphNotes_ << part + QStringLiteral(" not shown: ") + FileNamesText(files) + QStringLiteral(" not read");
+    }
+    static QString FileNamesText(const QStringList& paths)
+    {
+        QStringList names;
+        for (const QString& p : paths)
+            names << QFileInfo(p).fileName();
+        constexpr int Named = 3;
+        if (names.size() <= Named)
+            return names.join(QStringLiteral(", "));
+        return QStringLiteral("%1 files (%2, ...)").arg(names.size()).arg(names.mid(0, Named).join(QStringLiteral(", ")));
     }
 
     // ---- cells
@@ -239,6 +266,7 @@ private:
     void holdingsNotRead()
     {
         partsNotRead_ = true;
+        graphLeavesOut(Equities, {eqySource_});
         holdingsHeadings();
         const int row = rep_.appendRow(byIndustry_ ? ReportElement::OverallTotals : ReportElement::SubTotals);
         if (byIndustry_) {
@@ -386,6 +414,8 @@ private:
         }
         if (!c.value.isZero())
             graphItem(code, c.value);
+        else if (c.noPrice && !c.units.isZero())
+            unpricedCodes_ << code;  // a value nobody knows has no bar: the graph names it
     }
 
     void equitiesTotal()
@@ -532,6 +562,7 @@ private:
 
         Money total;
         int read = 0, unread = 0;
+        QStringList unreadLedgers;
         for (int k = 1; k <= slotCount; ++k) {
             if (types[size_t(k)].isEmpty())
                 continue;
@@ -550,6 +581,7 @@ private:
                     s_.setText(row, 2, types[size_t(k)]);
                     notRead(row, {8});
                     ++unread;
+                    unreadLedgers << *ledger;
                 }
                 continue;
             }
@@ -576,6 +608,7 @@ private:
             partsNotRead_ = true;
             if (read == 0) {
                 notReadTotal(BankAccountsSection, sources);
+                graphLeavesOut(BankAccountsSection, unreadLedgers);
                 return {};
             }
         }
@@ -583,7 +616,14 @@ private:
             partsRead_ = true;
         sectionTotal(BankAccountsSection, total, sources);
         portfolioValue_ += total;
-        graphItem(QStringLiteral("Bank"), total);
+        // A bank total that leaves a ledger out carries the mark its row does.
+        if (unread > 0) {
+            graphItem(QStringLiteral("Bank ") + ShareMark, total);
+            graphNotes_ << ShareMark + QStringLiteral(" Bank leaves out ") + FileNamesText(unreadLedgers)
+                    + QStringLiteral(", not read");
+        } else {
+            graphItem(QStringLiteral("Bank"), total);
+        }
         return {};
     }
 
@@ -602,6 +642,7 @@ private:
     void sectionNotRead(const QString& section, const QStringList& sources)
     {
         partsNotRead_ = true;
+        graphLeavesOut(section, sources);
         const int heading = rep_.appendRow(ReportElement::SubHeadings, 2);
         s_.setText(heading, 2, section);
         addRows(1);
@@ -769,6 +810,8 @@ private:
     int unpriced_ = 0;  // codes left out of the value and profit totals
     // Whether a part of the portfolio value was read, and whether one is from a file left out.
     bool partsRead_ = false, partsNotRead_ = false;
+    QStringList graphNotes_;  // what the graph leaves out or marks
+    QStringList unpricedCodes_;  // held, with no price in the list
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
     bool holdingsShown_ = false;
     int industryGap_ = 0;

@@ -320,6 +320,7 @@ TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
 // Wherever the dividends' TOTALS fall, the maker's line stands under them on their page: when
 // they filled a page's last line the page turned after them, and the maker's line printed over
 // the next page's dividend headings, on a page of its own. The same for the trades' TOTALS.
+// And the TOTALS never stand on a page of their own: the code's total goes with them.
 TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
 {
     for (const bool dividends : {true, false})
@@ -338,6 +339,7 @@ TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
             const auto totals = at("TOTALS");
             const auto maker = at("Vemo Investor Software");
             EXPECT_EQ(maker.page, totals.page);
+            EXPECT_EQ(at(" Total:").page, totals.page);  // never the last row on a page of its own
             EXPECT_EQ(printer.record.pages, totals.page);
             EXPECT_GT(maker.baseline, totals.baseline);
             for (const auto& t : printer.record.texts)
@@ -347,7 +349,8 @@ TEST_F(HistoryPrint, TheMakersLineStandsUnderTheLastTotalsWhereverTheyFall)
 }
 
 // Wherever a code's total falls on the page, the mark of what it leaves out prints under it on
-// its page, not at the top of the next.
+// its page, not at the top of the next; and the total itself stands on the page of the last
+// row it adds up, under its code, never opening a page alone.
 TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
 {
     for (int k = 1; k <= 40; ++k) {
@@ -367,5 +370,13 @@ TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
         const auto mark = at("1 file left out of the total above");
         EXPECT_EQ(mark.page, total.page);
         EXPECT_GT(mark.baseline, total.baseline);
+        int lastRowPage = 0;
+        for (const auto& t : printer.record.texts) {
+            if (t.text == " Total:")
+                break;
+            if (t.text == "1/1/03")
+                lastRowPage = t.page;
+        }
+        EXPECT_EQ(lastRowPage, total.page);
     }
 }

@@ -55,16 +55,19 @@ protected:
     // of its rows with figures not read.
     struct Told {
         QStringList marks, notes, notRead;
+        QList<int> cells;  // of each row not read, how many of its figures say so
     };
     static Told told(const Sheet& s, int labelCol)
     {
         Told t;
         for (int r = 1; r <= s.maxRow(); ++r) {
+            int cells = 0;
             for (int c = 1; c <= s.maxCol(); ++c)
-                if (s.textRC(r, c) == NotReadText) {
-                    t.notRead << s.textRC(r, labelCol).trimmed();
-                    break;
-                }
+                cells += s.textRC(r, c) == NotReadText ? 1 : 0;
+            if (cells > 0) {
+                t.notRead << s.textRC(r, labelCol).trimmed();
+                t.cells << cells;
+            }
             if (s.isMarkRow(r))
                 t.marks << s.textRC(r, 1);
             else if (s.isNoteRow(r))
@@ -86,7 +89,9 @@ protected:
         QFile::remove(xlsx);
     }
     // The printed lines of every job, read back: the marks and notes each a line of its own,
-    // each label of a figure not read whole on its line with it, nothing printed over it.
+    // each label of figures not read whole on its line with as many "not read" as its grid
+    // row shows (a blank would read as nothing, which in a listing is zero), nothing printed
+    // over it.
     void expectPrinted(const Told& t)
     {
         QStringList lines;
@@ -101,11 +106,14 @@ protected:
         for (const QString& text : t.marks + t.notes)
             EXPECT_EQ(lines.count(text), (t.marks + t.notes).count(text)) << text.toStdString() << "\n"
                                                                           << lines.join("\n").toStdString();
-        for (const QString& label : t.notRead)
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&label](const QString& l) {
-                return l.startsWith(label + " ") && l.contains(NotReadText);
-            })) << label.toStdString() << "\n"
+        for (qsizetype k = 0; k < t.notRead.size(); ++k) {
+            const QString& label = t.notRead[k];
+            const int cells = t.cells[k];
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+                return l.startsWith(label + " ") && l.count(NotReadText) == cells;
+            })) << label.toStdString() << " with " << cells << " not read\n"
                 << lines.join("\n").toStdString();
+        }
         for (const QString& f : jobFiles)
             QFile::remove(f);
         jobFiles.clear();

@@ -329,6 +329,9 @@ TEST(PrintSheet, CellBordersPrintAlongTheirRowsAndADoubleOneTwice)
 // Wherever a total falls on the page, the mark of what it leaves out prints under it on its
 // page (it once began the next page, away from its total), and the maker's line follows the
 // last row or note on its page, never on a page of its own.
+// Wherever the last row falls: the mark under it on its page, the maker's line under it, and
+// the row before it (over the empty row between them, on odd counts) on its page, never the
+// last row on a page of its own.
 TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
 {
     PrintState ps = pageState();
@@ -337,6 +340,10 @@ TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
     for (int rows = 30; rows <= 70; ++rows) {
         SCOPED_TRACE(rows);
         Sheet s = codesSheet(rows);
+        const int before = rows % 2 ? rows - 2 : rows - 1;
+        if (rows % 2)
+            for (int c = 1; c <= 3; ++c)
+                s.setText(rows - 1, c, QString());
         s.setTotalsRow(rows);
         MarkLeftOut(s, {{"/data/DORI1.EQY", "/sync/DORI1.EQY", "/sync", false}});
         test::RecordingPrinter printer;
@@ -351,6 +358,9 @@ TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
         EXPECT_EQ(marked[0].page, total[0].page);
         EXPECT_GT(marked[0].baseline, total[0].baseline);
         EXPECT_EQ(maker[0].page, printer.record.pages);
+        const auto previous = printer.record.find(QString("R%1").arg(before, 3, 10, QChar('0')));
+        ASSERT_EQ(previous.size(), 1u);
+        EXPECT_EQ(previous[0].page, total[0].page);
         int others = 0;
         const QStringList page = {"Vemo Investor Software", "Code", "Name", "Amount"};
         for (const auto& t : printer.record.texts)

@@ -91,7 +91,8 @@ const Case Cases[] = {
     {"PFIncome", "DORI3.EQY", {{}, {}}},
     {"RealCG", "DORI3.EQY", {{"TOTALS:"}, {One}}},
     {"PStatusClsc", "DORI3.EQY", {{"TOTALS:"}, {One}}},
-    {"PStatusClsc", "DORI3.DIV", {{"TOTALS:"}, {One}, {}, 11}},  // received, four more and the six extended
+    // Received and four more; the six extended amounts, unnamed, have no heading and show none.
+    {"PStatusClsc", "DORI3.DIV", {{"TOTALS:"}, {One}, {}, 5}},
     // The windows' own grids, as they print them.
     {"Deposits", "DORI3.DEP", {{"OVERALL"}, {One}, {}, 5}},
     {"DepositList", "DORI3.DEP", {{"OVERALL"}, {One}, {}, 5}},
@@ -428,4 +429,78 @@ TEST_F(LeftOutOnPaper, BuysAndSellsListedSeparatelyKeepWhatTheReportLeftOut)
     EXPECT_EQ(totals, (QStringList{"Total BUYS 3500.00", "Total SELLS 1000.00"}));  // 2500 + 1000; the sale
     EXPECT_EQ(notes.value(1), QDir::toNativeSeparators(path(AsxCodesFile)));
     EXPECT_TRUE(sheet.isNoteRow(sheet.maxRow()));
+}
+
+// The classic status with the dividends not read says so under every dividend column that has
+// a heading, the extended amounts the user named among them, on screen and on paper; under an
+// extended amount left unnamed (its column without a heading) it shows nothing.
+TEST_F(LeftOutOnPaper, TheClassicStatusSaysNotReadUnderEachDividendColumnWithAHeading)
+{
+    app.pf.ExtDivHeads[0] = {QStringLiteral("Foreign Income"), 1};
+    app.pf.ExtDivHeads[3] = {QStringLiteral("Trust Distribution"), 0};
+    leaveOut("DORI3.DIV");
+    buildReport("PStatusClsc");
+    back("DORI3.DIV");
+    int totals = 0;
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if (sheet.textRC(r, 1) == "DIVIDENDS")
+            for (totals = r + 1; totals <= sheet.maxRow() && sheet.textRC(totals, 2) != "TOTALS:"; ++totals) {
+            }
+    ASSERT_GT(totals, 0);
+    ASSERT_LE(totals, sheet.maxRow());
+    QStringList cells;
+    for (int c = 3; c <= 13; ++c)
+        cells << sheet.textRC(totals, c);
+    // Div.Rcd, Unfranked, Franked, Imp. Cr., W/H Tax, then the six extended amounts.
+    EXPECT_EQ(cells, (QStringList{NotReadText, NotReadText, NotReadText, NotReadText, NotReadText, NotReadText, "", "",
+                                  NotReadText, "", ""}));
+    const PdfDoc doc = printReport("PStatusClsc");
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    const QStringList lines = PdfLines(doc);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith("TOTALS:") && l.count(NotReadText) == 7; }),
+              1)
+        << lines.join("\n").toStdString();
+    EXPECT_EQ(PdfOverprinted(doc), QStringList());
+}
+
+// The valuation's graph with a ledger or the deposits not read: the bank bar that leaves a
+// ledger out carries the mark its total does, and what has no bar (the accounts or deposits
+// whose file was not read) is named under the graph's title, never passed over.
+TEST_F(LeftOutOnPaper, TheValuationGraphNamesWhatItCannotShowAndMarksAPartialBankTotal)
+{
+    write("DORI3.BNK", std::vector<BankListRecord>{slot("123", "Cheque", "Cheque"), slot("789", "Savings", "Savings")});
+    write("Bank3.b2", std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 100)});
+    const auto items = [this] {
+        QStringList out;
+        for (const GraphItem& g : rep.graph)
+            out << QStringLiteral("%1 %2").arg(g.Code.trimmed()).arg(double(g.Value));
+        return out;
+    };
+    buildReport("Value");
+    EXPECT_TRUE(items().contains("Bank 250")) << items().join(", ").toStdString();  // 150 + 100
+    EXPECT_TRUE(std::any_of(rep.graph.begin(), rep.graph.end(), [](const GraphItem& g) { return g.Code.startsWith("TD1"); }));
+    EXPECT_EQ(rep.graphNotes, QStringList());
+
+    leaveOut("Bank3.b1");
+    buildReport("Value");
+    back("Bank3.b1");
+    EXPECT_TRUE(items().contains("Bank * 100")) << items().join(", ").toStdString();
+    EXPECT_EQ(rep.graphNotes, QStringList{"* Bank leaves out Bank3.b1, not read"});
+
+    leaveOut("DORI3.DEP");
+    buildReport("Value");
+    back("DORI3.DEP");
+    EXPECT_TRUE(items().contains("Bank 250")) << items().join(", ").toStdString();
+    EXPECT_FALSE(std::any_of(rep.graph.begin(), rep.graph.end(), [](const GraphItem& g) { return g.Code.startsWith("TD1"); }));
+    EXPECT_EQ(rep.graphNotes, QStringList{"Term Deposits not shown: DORI3.DEP not read"});
+
+    // Every ledger away: no bank bar, and the graph says why.
+    write("DORI3.BNK", std::vector<BankListRecord>{slot("123", "Cheque", "Cheque")});
+    ASSERT_TRUE(QFile::remove(path("Bank3.b2")));
+    leaveOut("Bank3.b1");
+    buildReport("Value");
+    back("Bank3.b1");
+    EXPECT_FALSE(std::any_of(rep.graph.begin(), rep.graph.end(), [](const GraphItem& g) { return g.Code.startsWith("Bank"); }));
+    EXPECT_EQ(rep.graphNotes, QStringList{"Bank Accounts not shown: Bank3.b1 not read"});
 }

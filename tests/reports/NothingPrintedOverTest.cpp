@@ -24,6 +24,8 @@
 #include "lists/TransLists.h"
 #include "marketvalues/PriceListPrint.h"
 #include "marketvalues/PriceListSheet.h"
+#include "marketvalues/StaticValues.h"
+#include "options/OptionHistory.h"
 #include "options/OptionList.h"
 #include "options/OptionListPrint.h"
 #include "portfolio/AsxCodeList.h"
@@ -44,6 +46,7 @@
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
+#include <QRegularExpression>
 #include <array>
 #include <functional>
 #include <map>
@@ -206,6 +209,25 @@ protected:
         return files.last();
     }
 
+    // Every word a grid print puts on paper, as often as it stands in the grid: its column
+    // headings and its cells, of the columns it shows.
+    std::map<QString, int> gridWords;
+    void countWords(const Sheet& grid)
+    {
+        const auto add = [this](const QString& text) {
+            for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                ++gridWords[w];
+        };
+        for (int c = 1; c <= grid.maxCol(); ++c) {
+            if (grid.colHidden(c))
+                continue;
+            add(grid.colText(c));
+            for (int r = 1; r <= grid.maxRow(); ++r)
+                if (!grid.isNoteRow(r))
+                    add(grid.textRC(r, c));
+        }
+    }
+
     // A position report built as its window builds it, printed as its window prints it.
     void positionReport(const QString& key, bool special = false)
     {
@@ -222,6 +244,7 @@ protected:
                               : BankPrintHeader(rep.caption, app.pf.PFName, app.settings.LimitBanks, app.today());
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);  // as the window does
             return;
@@ -244,6 +267,7 @@ protected:
             o.title = PrintSpecialHeader(" PORTFOLIO REPORT ", app.pf.PFName);
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);
             return;
@@ -311,6 +335,8 @@ protected:
             return;
         }
         auto dev = PrintDevice::pdf(pdf());
+        countWords(trading);
+        countWords(divs);
         EXPECT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, trading, divs, built), app.print).ok);
         TellSmallType(app, *dev);
     }
@@ -387,6 +413,32 @@ protected:
             o.title = "Bank Accounts List";
             o.subTitles = {app.pf.PFName};
             auto dev = PrintDevice::pdf(pdf());
+            countWords(grid);
+            EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
+            TellSmallType(app, *dev);
+        } else if (name == "OptCodeSeqSpecial" || name == "OptDateSeqSpecial") {
+            // The option history views, printed through the grid as their window does.
+            app.hand.TranListKey = name.startsWith("OptDate") ? OptDateSeqKey : OptCodeSeqKey;
+            app.report.AllTrans = true;
+            bool noData = false;
+            ASSERT_TRUE(ShowDateSeq(app, grid, noData));
+            SheetPrintOptions o;
+            o.title = name.startsWith("OptDate") ? "OPTIONS - Date Sequence" : "OPTIONS - Code Sequence";
+            o.subTitles = {app.pf.PFName};
+            o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            auto dev = PrintDevice::pdf(pdf());
+            countWords(grid);
+            EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
+            TellSmallType(app, *dev);
+        } else if (name == "StaticValuesSpecial") {
+            dir.write(StaticValuesFile, "CBA,36.45\r\nANZKC,1234.567\r\nX00,0.005\r\n");
+            SetUpStaticSheet(grid);
+            ASSERT_FALSE(LoadStaticValues(app.settings.DataPath, grid));
+            SheetPrintOptions o;
+            o.title = "Static Market Values                 6/07/2004";
+            o.titleAtLeft = true;
+            auto dev = PrintDevice::pdf(pdf());
+            countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
             TellSmallType(app, *dev);
         } else if (name == "Adjustments") {
@@ -489,3 +541,53 @@ INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                                            "HowMuchSpecial", "HoldingsSpecial", "RealCGSpecial",
                                            "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
                                            "PriceList", "Search"));
+
+// Print Special of every report and list, and the other grids printed as they stand (the bank
+// report, the bank list, the option histories, the fixed values), in both orientations with
+// the default fonts and a wider face: every word of every heading (the two-line headings
+// among them) and of every name and label prints whole, as often as the grid holds it, never
+// broken inside ("ASXCod" and "e", "Proceed" and "s") nor short of a letter ("Unit" for
+// "Units"), and nothing prints over another.
+class GridPrintouts : public Printouts {};
+
+TEST_P(GridPrintouts, EveryWordOfTheGridPrintsWhole)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    for (const Face& face : Faces)
+        for (int orient : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(face.name, orient == 1 ? "portrait" : "landscape").toStdString());
+            useFace(face, orient);
+            files.clear();
+            gridWords.clear();
+            print(name);
+            ASSERT_FALSE(files.isEmpty());
+            ASSERT_FALSE(gridWords.empty());
+            std::map<QString, int> printed;
+            PdfDoc whole;
+            for (const QString& file : files) {
+                const PdfDoc doc = readPdfWords(file);
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                for (const PdfPage& page : doc.pages)
+                    for (const PdfWord& w : page.words)
+                        ++printed[w.text.normalized(QString::NormalizationForm_KC)];
+                whole.pages.insert(whole.pages.end(), doc.pages.begin(), doc.pages.end());
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
+                        QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
+                QFile::remove(file);
+            }
+            QStringList short_;
+            for (const auto& [word, count] : gridWords)
+                if (printed[word] < count)
+                    short_ << QStringLiteral("%1 (%2 of %3)").arg(word).arg(printed[word]).arg(count);
+            EXPECT_EQ(short_, QStringList()) << PdfLines(whole).join("\n").toStdString();
+            EXPECT_EQ(overprinted(whole), QStringList());
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
+                         ::testing::Values("CStatusSpecial", "OptStatSpecial", "ValueSpecial", "ValueIndSpecial",
+                                           "HowMuchSpecial", "TransRepSpecial", "GSTRepSpecial", "BankRep",
+                                           "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
+                                           "RealCGSpecial", "PStatusClscSpecial", "HistorySpecial", "BankList",
+                                           "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));

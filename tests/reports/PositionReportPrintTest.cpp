@@ -420,8 +420,9 @@ TEST_F(PositionPrintTest, UnrealisedGainsPlaceColumnOneLeftAndCloseItsTotalsWith
 }
 
 // Wherever the last row falls, the maker's line follows it on its page (a one-page valuation
-// once came out with a second page holding only the maker's line), and a total's mark stands
-// under it on its page, never at the top of the next.
+// once came out with a second page holding only the maker's line), a total's mark stands
+// under it on its page, never at the top of the next, and a code's total (its figures alone,
+// the word "Total" does not print) stands on the page of the last row it adds up.
 TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTheyFall)
 {
     for (int k = 1; k <= 40; ++k) {
@@ -439,6 +440,7 @@ TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTh
         add({"", "Holdings"});
         for (int i = 0; i < k; ++i)
             add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});
+        add({"Total", "", "", "", "", "777.00", "", "888.00"});
         const int total = add({"Total", "Equities", "", "", "", "100.00", "", "200.00", "", "", "50%"});
         const int mark = add({"1 file left out of the total above"});
         sheet.setMarkRow(mark);
@@ -455,5 +457,12 @@ TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTh
         EXPECT_EQ(maker->page, value->page);
         EXPECT_EQ(printer.record.pages, maker->page);
         EXPECT_GT(maker->baseline, value->baseline);
+        const PrintedText* codeTotal = text("888.00");
+        const PrintedText* lastRow = nullptr;
+        for (const PrintedText& t : printer.record.texts)
+            if (t.text == "XYZ Ltd" && (!lastRow || t.page > lastRow->page || t.baseline > lastRow->baseline))
+                lastRow = &t;
+        ASSERT_TRUE(codeTotal && lastRow);
+        EXPECT_EQ(codeTotal->page, lastRow->page);
     }
 }

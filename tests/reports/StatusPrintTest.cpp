@@ -3,11 +3,18 @@
 // breaks, the graph page, and the refusal without printer font 2. Also the print options'
 // look and choice by report.
 #include "reports/StatusPrint.h"
+#include "reports/Income.h"
+#include "print/PageSetup.h"
+#include "print/ReportStyles.h"
+#include "support/LedgerFixtures.h"
+#include "support/RecordFixtures.h"
 #include "reports/ReportFixture.h"
 #include "print/PrintDevice.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include "support/RecordingPrinter.h"
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QRectF>
 #include <cmath>
@@ -451,4 +458,120 @@ TEST_F(Printed, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
         EXPECT_EQ(maker->page, total->page);
         EXPECT_EQ(rec.pages, total->page);
     }
+}
+
+// The income printout keeps the spacing its window shows: a blank line after each code's
+// total and between the sections; and at a page break a code's total stays on the page of
+// its last dividend, so it never opens a page without its code. Printed with 20 to 45 codes
+// of two dividends each, so that the page breaks fall everywhere.
+TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
+{
+    report("PFIncome");
+    app.pf.DivFile = QStringLiteral("DORI12.DIV");
+    app.pf.DepFile = QStringLiteral("DORI12.DEP");
+    for (int codes = 20; codes <= 45; ++codes) {
+        SCOPED_TRACE(codes);
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < codes; ++k) {
+            const QByteArray code = QStringLiteral("C%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+            divs.push_back(vemo::testing::dividend(code.constData(), "20031010", 70, 30));
+            divs.push_back(vemo::testing::dividend(code.constData(), "20040310", 35, 15));
+        }
+        writeData("DORI12.DIV", vemo::testing::recordBytes(divs));
+        writeData("DORI12.DEP", vemo::testing::recordBytes(
+                                    std::vector<DepRecord>{vemo::testing::dep("TD1", "20030901", "I", "", 0, 250)}));
+        grid = Sheet();
+        build(ShowPFIncome);
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO INCOME ", all(), &graphs).printed);
+        const PrintRecord& rec = printer.record;
+
+        // The printed lines in order: a dividend (its code first), a code's total (figures
+        // alone: the word "Total" of a sub-total does not print), a section's total or title.
+        struct Line {
+            QString kind;
+            int page;
+            double baseline;
+        };
+        std::vector<Line> lines;
+        for (const PrintedText& t : rec.texts) {
+            if (!lines.empty() && lines.back().page == t.page && std::abs(lines.back().baseline - t.baseline) < 1)
+                continue;
+            const QStringList texts = rec.lineOf(t);
+            QString kind = texts.join(' ');
+            if (QRegularExpression(QStringLiteral("^C\\d\\d$")).match(texts[0]).hasMatch())
+                kind = QStringLiteral("dividend");
+            else if (std::all_of(texts.begin(), texts.end(), [](const QString& x) { return IsPrintedFigure(x); }))
+                kind = QStringLiteral("code total");
+            else if (texts[0] == "Total" && texts.size() > 1)
+                kind = texts[1];
+            lines.push_back({kind, t.page, t.baseline});
+        }
+        int totals = 0;
+        double step = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const Line &a = lines[i - 1], &b = lines[i];
+            if (a.kind == "dividend" && b.kind == "dividend" && a.page == b.page)
+                step = b.baseline - a.baseline;
+        }
+        ASSERT_GT(step, 0);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const Line &a = lines[i - 1], &b = lines[i];
+            if (b.kind == "code total") {
+                ++totals;
+                EXPECT_EQ(a.kind, "dividend");
+                EXPECT_EQ(a.page, b.page) << "a code's total opens page " << b.page;
+            }
+            // A blank line between a code's total and the next code, and above the next section.
+            if (a.page == b.page && ((a.kind == "code total" && b.kind == "dividend")
+                                     || (a.kind == "Dividends" && b.kind == "Term Deposits")))
+                EXPECT_GT(b.baseline - a.baseline, 1.6 * step) << a.kind.toStdString() << " page " << a.page;
+        }
+        EXPECT_EQ(totals, codes);
+    }
+}
+
+// A report's last row never stands on a page of its own: the row before it goes with it, and
+// the two go to a new page only where the page before has no room for them with the rule,
+// the closing rule and the maker's line. The Holdings report with 40 to 75 rows, so that the
+// page breaks fall everywhere.
+TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHasNoRoom)
+{
+    report("Holdings", false, false, true);
+    int moved = 0;
+    for (int k = 40; k <= 75; ++k) {
+        SCOPED_TRACE(k);
+        grid = Sheet();
+        build([k](PeriodReportBuild& b) {
+            putRow(b.SS1, 1, {"Equities"});
+            for (int r = 2; r < 2 + k; ++r)
+                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "Name", "1/1/03", "1", "1000", "8.0220", "22.00"});
+            putRow(b.SS1, 2 + k, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+            putRow(b.SS1, 4 + k, {"Total", "Overall", "", "", "", "", "", "8022.00"});
+            b.SS1.setMaxCol(8);
+        });
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
+        const PrintedText* equities = printer.record.first("EQUITIES:");
+        const PrintedText* overall = printer.record.first("Overall");
+        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(1 + k));
+        ASSERT_TRUE(equities && overall && before);
+        EXPECT_EQ(overall->page, equities->page);
+        if (before->page == equities->page)
+            continue;
+        ++moved;
+        // The lines the page before had to hold under its last row: the equities total, the
+        // blank row, the rule, the overall row, the closing rule and the maker's line.
+        auto probe = printer.device();
+        probe->setOrientation(app.print.RepOrient);
+        const PrintArea area = applyPageMargins(*probe, app.print);
+        SetPrinterFont(*probe, app.repStyle, ReportElement::BodyText);
+        const double step = printerLineStep(*probe);
+        const double top = before->baseline - QFontMetricsF(before->font, &printer.paintDevice()).ascent()
+                                                  * PrintDevice::TwipsPerInch / 1200;
+        EXPECT_GT(top - area.top + 7 * step, area.bottom);
+    }
+    EXPECT_GT(moved, 0);  // the range meets the case
 }

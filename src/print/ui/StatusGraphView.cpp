@@ -89,6 +89,16 @@ void HideGridUnderGraphs(QWidget* grid, std::initializer_list<QWidget*> graphs)
         new GridUnderGraphs(grid, graphs);
 }
 
+QString GraphTitle(const QString& caption, const QStringList& notes)
+{
+    if (notes.isEmpty())
+        return caption;
+    QStringList lines{caption.toHtmlEscaped()};
+    for (const QString& n : notes)
+        lines << n.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
 QChart* MakeBarChart(const QList<StatusBar>& bars, const QString& title, bool shaded, bool colour)
 {
     auto* chart = new QChart;

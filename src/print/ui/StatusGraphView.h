@@ -2,6 +2,7 @@
 // Report bar graphs in a window's chart view `Graph1`: the current-status graph, and the
 // bars of any report graph, flat or shaded, on the screen or on a printed page.
 #include "print/StatusGraph.h"
+#include <QStringList>
 #include <initializer_list>
 
 class QChart;
@@ -20,6 +21,10 @@ void DrawStatusGraph(QChartView* Graph1, const GraphItems& items, int n, Prompte
 
 // The same for a window that holds a chart view named "Graph1"; nothing without one.
 void DrawStatusGraph(QWidget* window, const GraphItems& items, int n, Prompter& prompter);
+
+// A graph's title with the lines of what it leaves out or marks under it, as a chart shows a
+// title of more lines (each text taken as it is, never as markup).
+QString GraphTitle(const QString& caption, const QStringList& notes);
 
 // A chart of bars with a title: shaded bars (the raised look) or flat ones, in colour or in
 // greys on white (a monochrome printout).

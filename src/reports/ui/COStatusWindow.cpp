@@ -535,7 +535,7 @@ QImage COStatus::graphPicture()
         // Drawn from the report's items, so a graph never shown prints with its bars.
         const QList<StatusBar> bars = StatusGraphBars(report_.graph, report_.GraphCount());
         if (!bars.isEmpty())
-            PaintBarChart(p, QRectF(picture.rect()), bars, report_.caption, false, true);
+            PaintBarChart(p, QRectF(picture.rect()), bars, GraphTitle(report_.caption, report_.graphNotes), false, true);
         else
             Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
     }
@@ -567,7 +567,7 @@ void COStatus::csShowGr_Click()
         a->setText(ShowReportCaption);
         DrawStatusGraph(Graph1, report_.graph, report_.GraphCount(), *app_.prompter, graphShaded_);
         if (Graph1->isVisibleTo(this)) {
-            Graph1->chart()->setTitle(report_.caption);
+            Graph1->chart()->setTitle(GraphTitle(report_.caption, report_.graphNotes));
             Graph1->raise();
             Graph1->setFocus();
         }
@@ -584,7 +584,7 @@ void COStatus::Graph1_Click()
     const QList<StatusBar> bars = StatusGraphBars(report_.graph, report_.GraphCount());
     if (bars.isEmpty())
         return;
-    DrawGraphBars(Graph1, bars, report_.caption, graphShaded_);
+    DrawGraphBars(Graph1, bars, GraphTitle(report_.caption, report_.graphNotes), graphShaded_);
 }
 
 void COStatus::csFmtRep_Click()

@@ -402,9 +402,9 @@ TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
         for (int r = 1; r <= s.maxRow(); ++r)
             if (s.textRC(r, 2) == "TOTALS:")
                 totals << QStringList{s.textRC(r, 3), s.textRC(r, 7), s.textRC(r, 13)}.join('|');
-        // The sales' proceeds and gain; the dividends received, withheld and the sixth extended
-        // amount, not known (a blank there read as none).
-        EXPECT_EQ(totals, (QStringList{"|1000.00 |80.00 ", "not read|not read|not read"}));
+        // The sales' proceeds and gain; the dividends received and withheld, not known. The
+        // sixth extended amount is unnamed: its column has no heading and says nothing.
+        EXPECT_EQ(totals, (QStringList{"|1000.00 |80.00 ", "not read|not read|"}));
     }
     const int notes = st->grid()->sheet().maxRow() - 3;  // the first of four
     ASSERT_TRUE(st->grid()->sheet().isNoteRow(notes));
