@@ -195,6 +195,52 @@ void buildValuation(App& app, Sheet& s)
     ShowValue(r);
 }
 
+// An entry saved as its window saves it: `type` of `code` for `amount` (a withdrawal below 0),
+// on 1/7/04, paid from or into bank account 1; what the save came to.
+SaveOutcome saveEntry(SyncedPortfolio& f, const char* type, const char* code, const char* amount)
+{
+    TranBuffer& b = f.env.app.tran;
+    b = TranBuffer{};
+    b.TrType = QString::fromLatin1(type);
+    if (b.TrType == "B") {
+        b.TrUnits = Money::fromInt(1000);
+        b.TrPrice = 1.25;
+        b.TrTotal = ValMoney(QString::fromLatin1(amount));
+    } else {
+        b.DpAmount = ValMoney(QString::fromLatin1(amount));
+    }
+    f.env.app.hand.EntryOpen = true;
+    EntryForm form;
+    form.codeBox = QString::fromLatin1(code);
+    form.dateBox = QStringLiteral("1/7/04");
+    form.bankBox = QStringLiteral("1");
+    form.bankBoxShown = true;
+    return SaveEntry(f.env.app, form).outcome;
+}
+
+// What a grid says it left out: its mark rows and its notes, in order.
+QStringList marksAndNotes(const Sheet& s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.isMarkRow(r) || s.isNoteRow(r))
+            out << s.textRC(r, 1);
+    return out;
+}
+
+// The texts of the valuation's "Portfolio Value" row, and whether a mark row stands under it.
+QString portfolioValue(const Sheet& s)
+{
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.textRC(r, 2) == "Portfolio Value") {
+            QStringList cells;
+            for (int c = 3; c <= s.maxCol(); ++c)
+                cells << s.textRC(r, c);
+            return cells.join('|') + (s.isMarkRow(r + 1) ? " (marked)" : "");
+        }
+    return {};
+}
+
 const Command codeChange{"the code change", [](SyncedPortfolio& f) { MakeChanges(f.env.app, "BHP", "BHPX"); }};
 
 const Command clearance{"the clearance", [](SyncedPortfolio& f) {
@@ -672,23 +718,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNothing)
 {
     auto entry = [](SyncedPortfolio& f, const char* type, const char* code, const char* amount) {
-        TranBuffer& b = f.env.app.tran;
-        b = TranBuffer{};
-        b.TrType = QString::fromLatin1(type);
-        if (b.TrType == "B") {
-            b.TrUnits = Money::fromInt(1000);
-            b.TrPrice = 1.25;
-            b.TrTotal = ValMoney(QString::fromLatin1(amount));
-        } else {
-            b.DpAmount = ValMoney(QString::fromLatin1(amount));
-        }
-        f.env.app.hand.EntryOpen = true;
-        EntryForm form;
-        form.codeBox = QString::fromLatin1(code);
-        form.dateBox = QStringLiteral("1/7/04");
-        form.bankBox = QStringLiteral("1");
-        form.bankBoxShown = true;
-        EXPECT_EQ(SaveEntry(f.env.app, form).outcome, SaveOutcome::NotWritten);
+        EXPECT_EQ(saveEntry(f, type, code, amount), SaveOutcome::NotWritten);
     };
     auto error = [](SyncedPortfolio& f, const FileError& e) {
         EXPECT_EQ(e.number, FileErr::LeftOut);
@@ -758,6 +788,61 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Equities), f.data + TempEqyName);
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Dividends), f.link());
     EXPECT_FALSE(QFileInfo::exists(f.data + TempDivName));
+}
+
+// The user's synced folder there without the ledger of bank account 1, or without the deposits
+// file (a sync not finished, a file kept on another computer), was taken for one never made: the
+// valuation left it out unmarked, and a withdrawal or a placement made a file of its one record in
+// the synced folder, which the real file then arrived over, the money posted lost (or the
+// placement lost, its posting kept). The valuation marks it as not read, naming the folder as
+// there without it; each entry names it and writes nothing anywhere; once the file arrives every
+// figure is whole and the entry is saved with it.
+TEST(LeftOutCommands, AFileStillToComeInASyncedFolderThatIsThereIsNeverTakenForNoneNorWrittenThrough)
+{
+    for (const char* name : {"Bank3.b1", "DORI3.DEP"}) {
+        const QString away = QString::fromLatin1(name);
+        SCOPED_TRACE(name);
+        SyncedPortfolio f(away, false);
+        f.plugIn();
+        f.env.dir.write("Sync/vemo/desktop.ini", "");  // the folder holds other files
+        Sheet whole;
+        buildValuation(f.env.app, whole);
+        ASSERT_TRUE(marksAndNotes(whole).isEmpty());
+        const auto before = f.files();
+        const QString later = f.env.dir.path() + "/later/" + away;
+        ASSERT_TRUE(QDir().mkpath(f.env.dir.path() + "/later"));
+        ASSERT_TRUE(QFile::rename(f.sync + "/" + away, later));
+
+        Sheet s;
+        buildValuation(f.env.app, s);
+        const QStringList named{f.link(), "Folder that is there but does not hold the file yet:", f.sync};
+        EXPECT_EQ(marksAndNotes(s).mid(marksAndNotes(s).size() - 3), named);
+        EXPECT_TRUE(portfolioValue(s).endsWith(" (marked)")) << portfolioValue(s).toStdString();
+
+        const QString told = f.link() + " cannot be read now, behind a link into " + f.sync
+            + ", a folder that is there but does not hold the file yet.";
+        for (const char* amount : {"-1000", "5000"}) {  // a withdrawal, a placement
+            f.env.prompter.clear();
+            EXPECT_EQ(saveEntry(f, "C", "TD1", amount), SaveOutcome::NotWritten);
+            const QStringList shown = WholeMessages(f.env.prompter);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.last().startsWith(told)) << shown.join("\n---\n").toStdString();
+            EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"desktop.ini"});
+        }
+
+        // The file arrives: nothing was written meanwhile, every figure is whole, and the entry
+        // is saved with it.
+        ASSERT_TRUE(QFile::rename(later, f.sync + "/" + away));
+        EXPECT_EQ(f.files(), before);
+        s.clear();
+        buildValuation(f.env.app, s);
+        EXPECT_TRUE(marksAndNotes(s).isEmpty());
+        EXPECT_EQ(portfolioValue(s), portfolioValue(whole));
+        const qint64 size = QFileInfo(f.link()).size();
+        EXPECT_EQ(saveEntry(f, "C", "TD1", "-1000"), SaveOutcome::Saved);
+        EXPECT_GT(QFileInfo(f.link()).size(), size);
+        EXPECT_TRUE(QFileInfo(f.link()).isSymLink());
+    }
 }
 
 // A deposits file or a bank ledger that could not be looked at (a link that leads round in a
