@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include "core/SettingsUnread.h"
+#include <QDir>
 #include <algorithm>
 
 namespace vemo {

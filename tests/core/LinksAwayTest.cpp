@@ -333,10 +333,14 @@ TEST(LinksAway, AFolderIsListedOnceForACommandHoweverManyFilesItMisses)
         EXPECT_EQ(readings.of(mount), 1);
         EXPECT_EQ(readings.count(), 2);
 
-        // A file the command writes there itself: the folder holds something now.
+        // A file the command writes there itself: the folder holds something now, and the file
+        // is told as one still to come into a folder that is there.
         ASSERT_FALSE(files::writeAtomic(root.file("cloud/other.dat"), "mounted"));
         (void)files::exists(data.file("Bank1.b1"));
-        EXPECT_TRUE(reads.take().empty());
+        const std::vector<LinkAway> noted = reads.take();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_TRUE(noted[0].notInFolder);
+        EXPECT_FALSE(noted[0].empty);
     }
 }
 

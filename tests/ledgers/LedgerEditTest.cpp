@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/ShownWhole.h"
 #include "core/ListRows.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -456,8 +457,10 @@ TEST_F(LedgerEdit, AWindowWhoseFileCannotBeReadSaysItShowsNoneOfIt)
     ASSERT_TRUE(QFile::link(sync + "/DORI3.DEP", path("DORI3.DEP")));
     for (const bool folderThere : {false, true}) {
         SCOPED_TRACE(folderThere ? "the folder there without the file" : "the folder away");
-        if (folderThere)
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(sync));
             dir.write("Sync/vemo/DORI3.PRO", "another file");
+        }
         show("T");
         ASSERT_TRUE(ledger.load());
         EXPECT_FALSE(ledger.editable());

@@ -533,8 +533,10 @@ TEST_F(LedgerTest, ALedgerBehindALinkAwayIsNoNewLedgerAndNothingInItChanges)
     ASSERT_TRUE(QFile::link(away + "/Bank12.b3", path("Bank12.b3")));
     for (const bool folderThere : {false, true}) {
         SCOPED_TRACE(folderThere ? "the folder there without the ledger" : "the folder away");
-        if (folderThere)
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(away));
             dir.write("Sync/vemo/Bank12.b1", "another ledger");
+        }
         prompter.clear();
         ledger.load();
         EXPECT_TRUE(ledger.notRead());

@@ -218,6 +218,15 @@ SaveOutcome saveEntry(SyncedPortfolio& f, const char* type, const char* code, co
     return SaveEntry(f.env.app, form).outcome;
 }
 
+// The valuation as its window builds and marks it, what its reads leave out gathered.
+void valuationAsShown(App& app, Sheet& s)
+{
+    GridBuildReads reads;
+    buildValuation(app, s);
+    std::vector<files::LinkAway> kept;
+    (void)reads.finish(s, kept);
+}
+
 // What a grid says it left out: its mark rows and its notes, in order.
 QStringList marksAndNotes(const Sheet& s)
 {
@@ -806,7 +815,7 @@ TEST(LeftOutCommands, AFileStillToComeInASyncedFolderThatIsThereIsNeverTakenForN
         f.plugIn();
         f.env.dir.write("Sync/vemo/desktop.ini", "");  // the folder holds other files
         Sheet whole;
-        buildValuation(f.env.app, whole);
+        valuationAsShown(f.env.app, whole);
         ASSERT_TRUE(marksAndNotes(whole).isEmpty());
         const auto before = f.files();
         const QString later = f.env.dir.path() + "/later/" + away;
@@ -814,7 +823,7 @@ TEST(LeftOutCommands, AFileStillToComeInASyncedFolderThatIsThereIsNeverTakenForN
         ASSERT_TRUE(QFile::rename(f.sync + "/" + away, later));
 
         Sheet s;
-        buildValuation(f.env.app, s);
+        valuationAsShown(f.env.app, s);
         const QStringList named{f.link(), "Folder that is there but does not hold the file yet:", f.sync};
         EXPECT_EQ(marksAndNotes(s).mid(marksAndNotes(s).size() - 3), named);
         EXPECT_TRUE(portfolioValue(s).endsWith(" (marked)")) << portfolioValue(s).toStdString();
@@ -835,7 +844,7 @@ TEST(LeftOutCommands, AFileStillToComeInASyncedFolderThatIsThereIsNeverTakenForN
         ASSERT_TRUE(QFile::rename(later, f.sync + "/" + away));
         EXPECT_EQ(f.files(), before);
         s.clear();
-        buildValuation(f.env.app, s);
+        valuationAsShown(f.env.app, s);
         EXPECT_TRUE(marksAndNotes(s).isEmpty());
         EXPECT_EQ(portfolioValue(s), portfolioValue(whole));
         const qint64 size = QFileInfo(f.link()).size();
