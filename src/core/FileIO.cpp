@@ -603,6 +603,8 @@ bool programFileName(const QString& name)
     return form.match(name).hasMatch();
 }
 
+} // namespace
+
 // True when `named`, the file a link at `path` names, is one the program holds under another
 // name, whether it stands or not: in the link's own folder (another portfolio's file, another
 // slot's) or in one of the program's folders (a backup's copy), each folder found in any letter
@@ -626,7 +628,6 @@ bool heldUnderAnotherName(const QString& path, const QString& named)
                 held = true;
     return held && (programFileName(name) || standing(resolve(named)));
 }
-} // namespace
 
 namespace {
 // The refusal of a write through the user's link at `path` to `named`, which is not there in a
@@ -1664,7 +1665,7 @@ FileError makeNewBehindLink(const QString& path)
         return err;
     if (named == p || standing(named))
         return {};  // no link there, or its file came meanwhile: nothing to make
-    if (detail::heldUnderAnotherName(p, named))
+    if (heldUnderAnotherName(p, named))
         return FileError{FileErr::PathFileAccess,
                          QStringLiteral("%1 is a link to %2, a file the program keeps under another name: it is not made "
                                         "through the link")

@@ -52,6 +52,11 @@ QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = 
 // that tells it ("<link> (a link to <file>)") goes to `told`, for the caller to keep with
 // noteLinkReplaced once the save stands; without `told` it is kept at once.
 QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* told = nullptr);
+// Whether `named`, the file the link at `path` leads to (its folder's real path), is one the
+// program holds under another name (another portfolio's file beside the link, a file of one of
+// its folders, setProgramFolders), made or not: a save replaces such a link by name, and never
+// writes or makes what it names.
+bool heldUnderAnotherName(const QString& path, const QString& named);
 // Keeps a note of savePlace's to be told (takeLinksReplaced); an empty one is nothing.
 void noteLinkReplaced(const QString& told);
 // Why nothing may be written in place of `path`: a folder, a pipe or a device stands there

@@ -95,6 +95,11 @@ std::optional<LinkAway> awayAsNamed(const QString& p)
     // message tells it.
     if (file.isEmpty() || !throughLink)
         return std::nullopt;
+    // A link that names a file the program holds under another name (another portfolio's, not
+    // made yet) is no way to a file of the user's: a save replaces it by name, and until then it
+    // holds nothing.
+    if (notInFolder && heldUnderAnotherName(p, file))
+        return std::nullopt;
     // A folder that is there without the file is taken for one away only behind the user's link
     // in the file's own place (awayEnd looks no further): a data folder that is itself a link to
     // a new, empty folder fills as any other.

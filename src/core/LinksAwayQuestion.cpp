@@ -91,8 +91,9 @@ ListMessage notInFolderQuestion(const std::vector<files::LinkAway>& links, bool 
     const bool oneFolder = folders.size() == 1;
     const bool oneLink = links.size() == 1;
     const bool alone = away.text.isEmpty();
-    ListMessage m = MakeListMessage(oneFolder ? QStringLiteral("This folder is there but does not hold the file yet: ")
-                                              : QStringLiteral("These folders are there but do not hold the files yet: "),
+    ListMessage m = MakeListMessage(!oneFolder ? QStringLiteral("These folders are there but do not hold the files yet: ")
+                                    : oneLink  ? QStringLiteral("This folder is there but does not hold the file yet: ")
+                                               : QStringLiteral("This folder is there but does not hold the files yet: "),
                                     folders, QString());
     m.text += MakeListMessage(oneLink ? QStringLiteral(" (where the link ") : QStringLiteral(" (where the links "), linksOf(links),
                               oneLink ? QStringLiteral(" leads: a sync not finished, or a file kept on another computer), so "
