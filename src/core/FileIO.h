@@ -171,8 +171,10 @@ enum class AtLink {
     // The user's own file saved as its next version: the file the link names is written (at the
     // end of a chain of links, each relative one taken from its own folder), atomically, beside
     // itself, and the link stays as it is, as Qt's own save and the common editors do. A link
-    // that names nothing: the file it names is made where its folder stands, else the save is
-    // refused (PathNotFound); one that ends in a folder, a pipe or a device is refused
+    // that names nothing is refused: where its folder stands, the file is one still to come (a
+    // sync not finished), which would arrive over what is written now (LeftOut; the user's word
+    // makes it new, makeNewBehindLink), else its folder is away (PathNotFound); one that ends in
+    // a folder, a pipe or a device is refused
     // (NotAFile), and a chain that leads round in a circle too (PathFileAccess); each refusal
     // names the link and what it names, and changes nothing. A link that names a file the
     // program holds under another name (setProgramFolders) is replaced by name instead, and told.
