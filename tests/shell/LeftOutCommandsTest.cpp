@@ -90,12 +90,15 @@ DepRecord answeredPlacement()
 // placement's 10,000 in), its own or, `shared`, of the one list every portfolio shares;
 // portfolio 4 "Income" with BHP bought; the code list and a price list of BHP. `away`, one of
 // those files, is kept as the user's link into Sync/vemo, a synced folder that is not mounted
-// (renamed away), as the user went on without at the start.
+// (renamed away), as the user went on without at the start; or, `folderStays`, that is there,
+// holding another file, but not yet that one (a sync not finished).
 struct SyncedPortfolio {
     SettingsEnv env;
     QString root, data, sync, away, ledger;
+    bool folderStays = false;
 
-    SyncedPortfolio(const QString& awayName, bool shared) : away(awayName), ledger(shared ? "Bank1.Dat" : "Bank3.b1")
+    SyncedPortfolio(const QString& awayName, bool shared, bool stays = false)
+        : away(awayName), ledger(shared ? "Bank1.Dat" : "Bank3.b1"), folderStays(stays)
     {
         root = env.dir.path() + "/prog/";
         env.settleApp(root);
@@ -141,13 +144,36 @@ struct SyncedPortfolio {
         EXPECT_TRUE(QDir().mkpath(sync));
         EXPECT_TRUE(QFile::rename(data + away, sync + "/" + away));
         EXPECT_TRUE(QFile::link(sync + "/" + away, data + away));
+        if (folderStays)
+            env.dir.write("Sync/vemo/desktop.ini", "");
         unplug();
     }
-    void unplug() const { EXPECT_TRUE(QDir().rename(sync, sync + "-unplugged")); }
+    QString later() const { return env.dir.path() + "/later-" + away; }
+    void unplug() const
+    {
+        if (folderStays)
+            EXPECT_TRUE(QFile::rename(sync + "/" + away, later()));
+        else
+            EXPECT_TRUE(QDir().rename(sync, sync + "-unplugged"));
+    }
     void plugIn() const
     {
-        if (!away.isEmpty())
+        if (away.isEmpty())
+            return;
+        if (folderStays)
+            EXPECT_TRUE(QFile::rename(later(), sync + "/" + away));
+        else
             EXPECT_TRUE(QDir().rename(sync + "-unplugged", sync));
+    }
+    // What a message says of the file left out in the words of the folder away, in those of
+    // this shape.
+    QString shaped(QString text) const
+    {
+        if (folderStays)
+            text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
+                .replace("once the folder is back", "once the file is there")
+                .replace("Once the folder is back", "Once the file is there");
+        return text;
     }
     // Every file of the data, price and synced folders by name, as the program reads it (through
     // a link, which is told as one), work files and journals among them.
@@ -360,11 +386,15 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
                 out[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
         return out;
     };
+    // The synced folder away, then there without the file (a sync not finished).
+    for (const bool folderStays : {false, true})
     for (const Case& c : cases) {
         const QString away = QString::fromLatin1(c.away);
+        if (folderStays && away.isEmpty())
+            continue;
         const QString key = QLatin1String(c.command.name) + (c.shared ? " on a shared list" : "");
-        SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(key, away).toStdString());
-        SyncedPortfolio f(away, c.shared);
+        SCOPED_TRACE(QStringLiteral("%1, %2 away%3").arg(key, away, folderStays ? ", the folder there" : "").toStdString());
+        SyncedPortfolio f(away, c.shared, folderStays);
         f.plugIn();
         const auto before = f.files();
         if (!away.isEmpty())
@@ -384,11 +414,13 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         }
         QStringList expected;
         for (const QString& t : c.told.value_or(toldWithTheFolder[key]))
-            expected << (t.contains("%1") ? t.arg(QStringLiteral("DATA/"), f.sync, away) : t);
+            expected << f.shaped(t.contains("%1") ? t.arg(QStringLiteral("DATA/"), f.sync, away) : t);
         EXPECT_EQ(told.join("\n---\n").toStdString(), expected.join("\n---\n").toStdString());
         // The user's file in the synced folder is never written, nor anything made beside it.
         EXPECT_EQ(after.at("Sync/vemo/" + away), before.at("Sync/vemo/" + away));
-        EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{away});
+        QStringList inSync = QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        inSync.removeAll("desktop.ini");
+        EXPECT_EQ(inSync, QStringList{away});
         switch (c.leaves) {
         case Leaves::AsItWas:
             EXPECT_EQ(after, before);
@@ -769,10 +801,11 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
          },
          ""},
     };
+    for (const bool folderStays : {false, true})
     for (const Case& c : cases) {
         const QString away = QString::fromLatin1(c.away);
-        SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(QLatin1String(c.command), away).toStdString());
-        SyncedPortfolio f(away, false);
+        SCOPED_TRACE(QStringLiteral("%1, %2 away%3").arg(QLatin1String(c.command), away, folderStays ? ", the folder there" : "").toStdString());
+        SyncedPortfolio f(away, false, folderStays);
         f.plugIn();
         std::vector<PFHeadRecord> reg = vemo::testing::readRecords<PFHeadRecord>(f.data + "PFHEAD.JUV");
         reg[4].PortName = QStringLiteral("Together");
@@ -782,8 +815,8 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
         c.run(f);
         const QStringList told = WholeMessages(f.env.prompter);
         ASSERT_FALSE(told.isEmpty());
-        EXPECT_TRUE(told.last().startsWith(QLatin1String(c.toldFirst) + f.link() + " cannot be read now, behind a link into "
-                                           + f.sync + ", a folder that cannot be reached."))
+        EXPECT_TRUE(told.last().startsWith(f.shaped(QLatin1String(c.toldFirst) + f.link() + " cannot be read now, behind a link into "
+                                                    + f.sync + ", a folder that cannot be reached.")))
             << told.join("\n---\n").toStdString();
         f.plugIn();
         EXPECT_EQ(f.files(), before);
