@@ -42,7 +42,7 @@ public:
     // `path` is matched without regard to letter case; a missing file is created by commit().
     // A symbolic link at `path` is kept or replaced as `atLink` says: kept, the file it names is
     // the file of the change (its old content kept beside it and put back there should the change
-    // be undone, and made there for a link that names nothing), the link untouched throughout;
+    // be undone; a link that names nothing is refused, as AtLink::Keep says), the link untouched throughout;
     // replaced, the link itself goes with the old content (kept as a link till the change is
     // finished, put back as one should it be undone), and what it names is never written, nor
     // made. A folder, a pipe or a device at `path` (or at the end of a kept link) is refused

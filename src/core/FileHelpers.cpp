@@ -172,7 +172,10 @@ void ShowFileError(Prompter& prompter, const FileError& err)
         prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
     else if (!err.detail.isEmpty() && err.number != SilentResetError)
         ShowListMessage(prompter, {FileErrorMessage(err.number, err.description), err.detail}, QStringLiteral("Error"));
-    else if (err.number == FileErr::DeviceIO && !err.reason.isEmpty())  // a failing disk: which file, and why
+    else if ((!err.path.isEmpty() || (err.number == FileErr::DeviceIO && !err.reason.isEmpty()))
+             && err.number != SilentResetError)
+        // The message of the number alone ("There is a file access problem") does not say which
+        // file, nor in which folder: the description below it names both (a failing disk, why).
         prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
     else
         ShowFileError(prompter, err.number, err.description);

@@ -54,9 +54,9 @@ inline const QString NothingChangedNote = QStringLiteral("\nNo file has been cha
 struct ListMessage;
 ListMessage ChangeFailedList(const FileError& err);
 // Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
-// SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.) A device
-// input/output error that the system gave a reason for (a read that failed part-way) names
-// its file and that reason on the line below.
+// SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.) An
+// error of a file names it, in its folder, on the line below (its description); a device
+// input/output error that the system gave a reason for (a read that failed part-way), that reason.
 void ShowFileError(Prompter& prompter, const FileError& err);
 void ShowFileError(Prompter& prompter, int number, const QString& description);
 // Shows `head` with ChangeFailedList of `err` after it, for a failed commit of several files.

@@ -2,6 +2,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
 #include "core/FolderIndex.h"
+#include "core/LinksAwayQuestion.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -663,6 +664,8 @@ bool programFileName(const QString& name)
     return form.match(name).hasMatch();
 }
 
+} // namespace
+
 // True when `named`, the file a link at `path` names, is one the program holds under another
 // name, whether it stands or not: in the link's own folder (another portfolio's file, another
 // slot's) or in one of the program's folders (a backup's copy), each folder found in any letter
@@ -686,6 +689,26 @@ bool heldUnderAnotherName(const QString& path, const QString& named)
                 held = true;
     return held && (programFileName(name) || standing(resolve(named)));
 }
+
+namespace {
+// The refusal of a write through the user's link at `path` to `named`, which is not there in a
+// folder that is.
+FileError notThereRefusal(const QString& path, const QString& named)
+{
+    LinkAway l{path, named, folderOf(named), false, true};
+    return NotWrittenThroughLink(l);
+}
+
+// The file a save that keeps the user's link at `path` writes: `named`, where the link leads;
+// refused where it is not there (in a folder that is: linkedFile refused the rest), unless the
+// program holds it under another name, whose place the link is no way to.
+bool notThereBehindLink(const QString& path, const QString& named, FileError* err)
+{
+    if (named.isEmpty() || named == path || standing(named) || heldUnderAnotherName(path, named))
+        return false;
+    *err = notThereRefusal(path, named);
+    return true;
+}
 } // namespace
 
 void noteLinkReplaced(const QString& told)
@@ -704,8 +727,17 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* t
     if (atLink == AtLink::Replace)
         return path;
     const QString named = linkedFile(path, err);
-    if (*err || named == path || !heldUnderAnotherName(path, named))
+    if (*err || named == path)
         return named;
+    if (!heldUnderAnotherName(path, named)) {
+        // The user's link leads to a file still to come (a sync not finished, a file kept on
+        // another computer): what is written now would be lost when it arrives over it.
+        if (!standing(named)) {
+            *err = notThereRefusal(path, named);
+            return {};
+        }
+        return named;
+    }
     // Written through, the link would change or make that file: it is replaced by name, and
     // told once the save stands (at once where the caller keeps no note of its own).
     const QString note = QStringLiteral("%1 (a link to %2)")
@@ -1701,6 +1733,48 @@ void setProgramFolders(const QStringList& folders) { detail::heldFolders() = fol
 
 QStringList takeLinksReplaced() { return std::exchange(detail::linksReplaced(), {}); }
 
-QString linkedFileOf(const QString& path, FileError* err) { return detail::linkedFile(path, err); }
+QString linkedFileOf(const QString& path, FileError* err)
+{
+    FileError e;
+    QString named = detail::linkedFile(path, &e);
+    if (!e && detail::notThereBehindLink(path, named, &e))
+        named.clear();
+    if (err)
+        *err = e;
+    return named;
+}
+
+FileError makeNewBehindLink(const QString& path)
+{
+    const QString p = resolve(path);
+    FileError err;
+    const QString named = detail::linkedFile(p, &err);
+    if (err)
+        return err;
+    if (named == p || standing(named))
+        return {};  // no link there, or its file came meanwhile: nothing to make
+    if (heldUnderAnotherName(p, named))
+        return FileError{FileErr::PathFileAccess,
+                         QStringLiteral("%1 is a link to %2, a file the program keeps under another name: it is not made "
+                                        "through the link")
+                             .arg(QDir::toNativeSeparators(p), QDir::toNativeSeparators(named)),
+                         p};
+    if ((err = pendingRefusal(named)))
+        return err;
+    int e = injected("open");
+    const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (!e && errno == EEXIST)
+            return {};  // it came as it was made: nothing to make
+        return errorForErrno(e ? e : errno, named, QStringLiteral("create"));
+    }
+    if ((err = syncAndClose(fd, named))) {
+        ::unlink(native(named).constData());
+        return err;
+    }
+    noteNamed(named);
+    forgetEmptyAnswer(folderOf(named));
+    return syncFolder(folderOf(named), named);
+}
 
 } // namespace vemo::files

@@ -171,8 +171,10 @@ enum class AtLink {
     // The user's own file saved as its next version: the file the link names is written (at the
     // end of a chain of links, each relative one taken from its own folder), atomically, beside
     // itself, and the link stays as it is, as Qt's own save and the common editors do. A link
-    // that names nothing: the file it names is made where its folder stands, else the save is
-    // refused (PathNotFound); one that ends in a folder, a pipe or a device is refused
+    // that names nothing is refused: where its folder stands, the file is one still to come (a
+    // sync not finished), which would arrive over what is written now (LeftOut; the user's word
+    // makes it new, makeNewBehindLink), else its folder is away (PathNotFound); one that ends in
+    // a folder, a pipe or a device is refused
     // (NotAFile), and a chain that leads round in a circle too (PathFileAccess); each refusal
     // names the link and what it names, and changes nothing. A link that names a file the
     // program holds under another name (setProgramFolders) is replaced by name instead, and told.
@@ -199,24 +201,38 @@ QStringList takeLinksReplaced();
 // What a save that keeps the user's link at `path` reaches through it: the file at the end of its
 // chain of links (`path` itself for anything but a link), or where it would be made; empty, with
 // `err` naming the link, where nothing may be written through it (as AtLink::Keep refuses).
+// A link whose file is not there in a folder that is (LinkAway::notInFolder) is refused so too
+// (LeftOut, naming the link, the file and its folder): written through now, the file would be
+// lost when the one still to come arrives over it.
 QString linkedFileOf(const QString& path, FileError* err = nullptr);
+// The user's word that the file the link at `path` leads to, not there in a folder that is, is
+// a new file, never made: it is made there, empty, the link kept, so that readers and writers
+// take it as a file from now on. Nothing is made (and nothing is an error) where the link now
+// reaches a file (it came meanwhile) or no link stands there; a link whose folder is not there
+// or holds nothing, or one that names a file the program holds under another name, is refused
+// as a save that keeps the link refuses it.
+FileError makeNewBehindLink(const QString& path);
 
 // ---- links into folders that are away ----
 
-// A symbolic link whose way leads through a folder that is not there now, or cannot be looked
-// into (a synced folder not yet mounted, a stick not plugged in, a share not connected), or
-// into a folder that is there but holds nothing at all, the file not in it (a mount point with
-// nothing mounted shows as an empty folder): the link, the file it leads to (each link on the
-// way followed, the rest as written, as a save that kept the link named it while the folder was
-// there), and that file's folder, which is what the user is to bring back; `empty` for the
-// folder that is there but holds nothing.
+// A symbolic link in a file's place that cannot reach its file: its way leads through a folder
+// that is not there now, or cannot be looked into (a synced folder not yet mounted, a stick not
+// plugged in, a share not connected), or into a folder that is there but holds nothing at all (a
+// mount point with nothing mounted shows as an empty folder), or into a folder that is there but
+// does not hold the file (yet: a sync not finished, a file kept on another computer): the link,
+// the file it leads to (each link on the way followed, the rest as written, as a save that kept
+// the link named it while the folder was there), and that file's folder, which is what the user
+// is to bring back or fill; `empty` for the folder that is there but holds nothing,
+// `notInFolder` for the one that holds other entries but not the file. Such a file is never
+// taken for one not made yet: only the user's word makes it new (makeNewBehindLink).
 struct LinkAway {
     QString link, file, folder;
     bool empty = false;
+    bool notInFolder = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
-// way can be followed to a file, or to its last folder which holds other entries (a link to a
-// file not made yet), a circle.
+// way can be followed to a file, a file simply missing where no link stands in its own place,
+// a circle.
 std::optional<LinkAway> linkAway(const QString& path);
 // linkAway of `path` where a symbolic link stands at its name itself (one look at the name, its
 // letter case resolved); nullopt at once for anything else.

@@ -37,19 +37,27 @@ QString linkedFile(const QString& path, FileError* err = nullptr);
 // file is not in it: the file it names, each link on the way followed (a
 // relative one from its own folder), in the real path of what is there and the rest as written,
 // as a save that kept a link named it while the folder was there; `throughLink` says whether a
-// link was followed before that folder, `empty` whether that folder stands and holds nothing.
-// Empty where the way can be followed to a file, or to its last folder which holds other
-// entries (a link to a file not made yet is no link away) or is reached by no link in the
-// file's own place (a file simply missing), or leads round in a circle.
-QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = nullptr);
+// link was followed before that folder, `empty` whether that folder stands and holds nothing,
+// `notInFolder` whether it stands and holds other entries, the file not among them (behind a
+// link in the file's own place: a sync not finished, a file kept on another computer; never a
+// file not made yet, which only the user's word makes).
+// Empty where the way can be followed to a file, or to its last folder which is reached by no
+// link in the file's own place (a file simply missing), or leads round in a circle.
+QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = nullptr, bool* notInFolder = nullptr);
 // Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
 // says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
-// `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), or
-// a link whose chain cannot be followed to a file. Where a kept link is replaced by name
+// `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), a
+// link whose chain cannot be followed to a file, or one whose file is not there in a folder that
+// is (LeftOut: the file still to come would take the place of what is written now). Where a kept link is replaced by name
 // instead (it names a file the program holds under another name), `path` itself, and the note
 // that tells it ("<link> (a link to <file>)") goes to `told`, for the caller to keep with
 // noteLinkReplaced once the save stands; without `told` it is kept at once.
 QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* told = nullptr);
+// Whether `named`, the file the link at `path` leads to (its folder's real path), is one the
+// program holds under another name (another portfolio's file beside the link, a file of one of
+// its folders, setProgramFolders), made or not: a save replaces such a link by name, and never
+// writes or makes what it names.
+bool heldUnderAnotherName(const QString& path, const QString& named);
 // Keeps a note of savePlace's to be told (takeLinksReplaced); an empty one is nothing.
 void noteLinkReplaced(const QString& told);
 // Why nothing may be written in place of `path`: a folder, a pipe or a device stands there

@@ -1,4 +1,5 @@
 #include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Sheet.h"
 #include <QDir>
 #include <QFileInfo>
@@ -124,16 +125,12 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
 
     const int files = int(left.size());
     const QStringList folders = files::awayFolders(left);
-    const bool empty = std::any_of(left.begin(), left.end(), [](const files::LinkAway& l) { return l.empty; });
     QStringList lines;
     lines << (files == 1 ? QStringLiteral("Left out, as it cannot be read now (neither shown nor counted in any total):")
                          : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
     for (const files::LinkAway& l : left)
         lines << QDir::toNativeSeparators(l.link);
-    const bool one = folders.size() == 1;
-    lines << (empty ? (one ? QStringLiteral("Folder that cannot be reached or holds nothing (a disk or share not mounted):")
-                           : QStringLiteral("Folders that cannot be reached or hold nothing (a disk or share not mounted):"))
-                    : (one ? QStringLiteral("Folder that cannot be reached:") : QStringLiteral("Folders that cannot be reached:")));
+    lines << LeftOutFoldersHeading(left);
     for (const QString& f : folders)
         lines << QDir::toNativeSeparators(f);
 

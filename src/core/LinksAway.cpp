@@ -17,13 +17,15 @@ using namespace detail;
 
 namespace detail {
 
-QString awayEnd(const QString& path, bool* throughLink, bool* empty)
+QString awayEnd(const QString& path, bool* throughLink, bool* empty, bool* notInFolder)
 {
     constexpr int MaxHops = 40;  // as the system's own limit
     if (throughLink)
         *throughLink = false;
     if (empty)
         *empty = false;
+    if (notInFolder)
+        *notInFolder = false;
     QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     bool linked = false;
@@ -44,16 +46,22 @@ QString awayEnd(const QString& path, bool* throughLink, bool* empty)
         if (::lstat(native(next).constData(), &st) != 0) {
             const int err = errno;
             // The file itself not there: one not made yet, unless it is behind the user's link in
-            // its own place and its folder holds nothing at all (a mount point with nothing
-            // mounted), which is no place where a file was kept. Only then is the folder looked
-            // into: a file that is simply missing costs no listing.
+            // its own place. The user put the link there for a file kept elsewhere: a folder
+            // that holds nothing at all is a mount point with nothing mounted, and one that holds
+            // other files is still being filled (a sync) or lacks what another computer holds.
+            // Either way the file is still to come, and never taken for one not made yet. Only
+            // then is the folder looked into, for the words: a file that is simply missing costs
+            // no listing.
             const bool last = rest.isEmpty();
-            if (last ? err != ENOENT || !ownLink || !holdsNothing(at) : err != ENOENT && err != EACCES)
+            if (last ? err != ENOENT || !ownLink : err != ENOENT && err != EACCES)
                 return {};
+            const bool holdsNone = last && holdsNothing(at);
             if (throughLink)
                 *throughLink = linked;
             if (empty)
-                *empty = last;
+                *empty = holdsNone;
+            if (notInFolder)
+                *notInFolder = last && !holdsNone;
             return QDir::cleanPath(last ? next : dataFile(next, rest.join(QLatin1Char('/'))));
         }
         if (S_ISLNK(st.st_mode)) {
@@ -81,16 +89,21 @@ namespace {
 // `p` as named, its letter case resolved already.
 std::optional<LinkAway> awayAsNamed(const QString& p)
 {
-    bool throughLink = false, empty = false;
-    const QString file = awayEnd(p, &throughLink, &empty);
+    bool throughLink = false, empty = false, notInFolder = false;
+    const QString file = awayEnd(p, &throughLink, &empty, &notInFolder);
     // A folder of the program's own that is not there is no link of the user's: its own
     // message tells it.
     if (file.isEmpty() || !throughLink)
         return std::nullopt;
-    // A folder that holds nothing is taken for one away only behind the user's link in the
-    // file's own place (awayEnd looks no further): a data folder that is itself a link to a new,
-    // empty folder fills as any other.
-    return LinkAway{p, file, folderOf(file), empty};
+    // A link that names a file the program holds under another name (another portfolio's, not
+    // made yet) is no way to a file of the user's: a save replaces it by name, and until then it
+    // holds nothing.
+    if (notInFolder && heldUnderAnotherName(p, file))
+        return std::nullopt;
+    // A folder that is there without the file is taken for one away only behind the user's link
+    // in the file's own place (awayEnd looks no further): a data folder that is itself a link to
+    // a new, empty folder fills as any other.
+    return LinkAway{p, file, folderOf(file), empty, notInFolder};
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,6 +43,21 @@ bool anyHoldsNothing(const std::vector<files::LinkAway>& links)
     return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.empty; });
 }
 
+// Whether one, or each, of `links` leads into a folder that is there and holds other files, but
+// not the one the link leads to: "cannot be reached" would not be true of it either.
+bool anyNotInFolder(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.notInFolder; });
+}
+bool allNotInFolder(const std::vector<files::LinkAway>& links)
+{
+    return !links.empty() && std::all_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.notInFolder; });
+}
+
+// What a start or a selection keeps of what the user went on without: a folder away, or a file
+// not in a folder that is there, by the file itself (another file may come or go there).
+QString goneOnKey(const files::LinkAway& l) { return l.notInFolder ? l.file : l.folder; }
+
 // The number of the portfolio whose own file `name` is (DORI7.EQY, Bank7.b2, HIN7.dat), else 0.
 int portfolioOfFile(const QString& name)
 {
@@ -67,8 +83,51 @@ QStringList FoldersReadFrom(const SettingsState& s)
     return out;
 }
 
-ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool atStart)
+namespace {
+// The question's words for links whose files are not in folders that are there.
+ListMessage notInFolderQuestion(const std::vector<files::LinkAway>& links, bool atStart, const ListMessage& away)
 {
+    const QStringList folders = nativePaths(files::awayFolders(links));
+    const bool oneFolder = folders.size() == 1;
+    const bool oneLink = links.size() == 1;
+    const bool alone = away.text.isEmpty();
+    ListMessage m = MakeListMessage(!oneFolder ? QStringLiteral("These folders are there but do not hold the files yet: ")
+                                    : oneLink  ? QStringLiteral("This folder is there but does not hold the file yet: ")
+                                               : QStringLiteral("This folder is there but does not hold the files yet: "),
+                                    folders, QString());
+    m.text += MakeListMessage(oneLink ? QStringLiteral(" (where the link ") : QStringLiteral(" (where the links "), linksOf(links),
+                              oneLink ? QStringLiteral(" leads: a sync not finished, or a file kept on another computer), so "
+                                                       "it cannot be read now.")
+                                      : QStringLiteral(" lead: a sync not finished, or files kept on another computer), so "
+                                                       "they cannot be read now."))
+                  .text;
+    const bool one = alone && oneLink;
+    QString text = alone ? m.text : away.text.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + m.text;
+    text += QStringLiteral("\nChoose Retry once %1; Go On to go on without %2: each report and list that would read %3 "
+                           "names it as left out, and nothing is written through %4 (you are then asked whether %5 new, "
+                           "never made); or Cancel to %6.")
+                .arg(alone ? (one ? QStringLiteral("it is there (a sync finished)") : QStringLiteral("they are there (a sync finished)"))
+                           : QStringLiteral("the folders are back and hold the files"),
+                     one ? QStringLiteral("it") : QStringLiteral("them"), one ? QStringLiteral("it") : QStringLiteral("one"),
+                     oneLink ? QStringLiteral("the link") : QStringLiteral("the links"),
+                     oneLink ? QStringLiteral("the file is") : QStringLiteral("the files are"),
+                     atStart ? QStringLiteral("stop the program") : QStringLiteral("leave the selection as it was"));
+    ListMessage out{text, away.detail};
+    addAwayList(out.detail, QStringLiteral("These folders are there but do not hold the files yet:"), folders);
+    addAwayList(out.detail, QStringLiteral("These links lead to files not in them:"), linksOf(links));
+    return out;
+}
+} // namespace
+
+ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& all, bool atStart)
+{
+    if (anyNotInFolder(all)) {
+        std::vector<files::LinkAway> away, notThere;
+        for (const files::LinkAway& l : all)
+            (l.notInFolder ? notThere : away).push_back(l);
+        return notInFolderQuestion(notThere, atStart, away.empty() ? ListMessage{} : LinksAwayQuestion(away, atStart));
+    }
+    const std::vector<files::LinkAway>& links = all;
     const QStringList folders = nativePaths(files::awayFolders(links));
     const bool oneFolder = folders.size() == 1;
     const bool oneLink = links.size() == 1;
@@ -101,6 +160,54 @@ ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool at
     return m;
 }
 
+ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links)
+{
+    QStringList shown, lines;
+    for (const files::LinkAway& l : links) {
+        shown << QDir::toNativeSeparators(l.file);
+        lines << QDir::toNativeSeparators(l.file) + QStringLiteral(" (where the link ") + QDir::toNativeSeparators(l.link)
+                     + QStringLiteral(" leads)");
+    }
+    ListMessage m;
+    if (links.size() == 1) {
+        m = MakeListMessage(QStringLiteral("Is "), shown,
+                            QStringLiteral(" a new file, never made, where the link ")
+                                + ElideMiddle(QDir::toNativeSeparators(links.front().link))
+                                + QStringLiteral(" leads? Yes makes it there now, empty, and the program reads and writes it "
+                                                 "from then on. No, the default, waits for it: choose No while a sync or "
+                                                 "another computer may still bring it, as whatever is written into a file "
+                                                 "made now is lost when that one arrives over it."));
+    } else {
+        m = MakeListMessage(QStringLiteral("Are these files new, never made: "), shown,
+                            QStringLiteral("? Yes makes each of them now, empty, where its link leads, and the program "
+                                           "reads and writes them from then on. No, the default, waits for them: choose No "
+                                           "while a sync or another computer may still bring them, as whatever is written "
+                                           "into files made now is lost when those arrive over them."));
+    }
+    m.detail.clear();
+    addAwayList(m.detail, QStringLiteral("Files not there yet:"), lines);
+    return m;
+}
+
+namespace {
+// The user's word on the files of `links` not in folders that are there: each made new on Yes.
+void askWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
+{
+    std::vector<files::LinkAway> notThere;
+    for (const files::LinkAway& l : links)
+        if (l.notInFolder)
+            notThere.push_back(l);
+    if (notThere.empty())
+        return;
+    const ListMessage q = NewFilesQuestion(notThere);
+    if (app.prompter->detailedMessage(q.text, q.detail, title, MsgButtons::YesNoDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return;
+    for (const files::LinkAway& l : notThere)
+        if (const FileError e = files::makeNewBehindLink(l.link))
+            ShowFileError(*app.prompter, e);
+}
+} // namespace
+
 AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio)
 {
     std::vector<files::LinkAway> links = files::linksAway(FoldersReadFrom(app.settings));
@@ -109,22 +216,27 @@ AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, i
             const int of = portfolioOfFile(QFileInfo(l.link).fileName());
             return of != 0 && of != portfolio;
         });
-    const QStringList away = files::awayFolders(links);
-    // A folder gone on without and back since is asked about again should it go away again.
+    QStringList away;
+    for (const files::LinkAway& l : links)
+        if (!away.contains(goneOnKey(l)))
+            away << goneOnKey(l);
+    // A folder gone on without and back since is asked about again should it go away again; a
+    // file gone on without and there since, should it go again.
     QStringList& goneOn = app.foldersGoneOnWithout;
     for (qsizetype i = goneOn.size() - 1; i >= 0; --i)
         if (!away.contains(goneOn[i]))
             goneOn.removeAt(i);
-    std::erase_if(links, [&goneOn](const files::LinkAway& l) { return goneOn.contains(l.folder); });
+    std::erase_if(links, [&goneOn](const files::LinkAway& l) { return goneOn.contains(goneOnKey(l)); });
     if (links.empty() || !app.prompter)
         return AwayAnswer::NoneAway;
     const ListMessage m = LinksAwayQuestion(links, atStart);
     switch (app.prompter->detailedMessage(m.text, m.detail, title, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
     case MsgAnswer::Retry: return AwayAnswer::Retry;
     case MsgAnswer::GoOn:
-        for (const QString& f : files::awayFolders(links))
-            if (!goneOn.contains(f))
-                goneOn << f;
+        for (const files::LinkAway& l : links)
+            if (!goneOn.contains(goneOnKey(l)))
+                goneOn << goneOnKey(l);
+        askWhetherNew(app, links, title);
         return AwayAnswer::GoOn;
     default: return AwayAnswer::Cancel;
     }
@@ -144,6 +256,12 @@ QString intoWords(const std::vector<files::LinkAway>& left, bool many)
 {
     const bool oneFolder = files::awayFolders(left).size() == 1;
     const bool empty = anyHoldsNothing(left);
+    if (allNotInFolder(left))
+        return !many     ? QStringLiteral("a folder that is there but does not hold the file yet")
+               : oneFolder ? QStringLiteral("a folder that is there but does not hold them yet")
+                           : QStringLiteral("folders that are there but do not hold them yet");
+    if (anyNotInFolder(left))
+        return QStringLiteral("folders that cannot be reached or do not hold them yet");
     if (!many)
         return empty ? QStringLiteral("a folder that cannot be reached or holds nothing (a disk or share not mounted)")
                      : QStringLiteral("a folder that cannot be reached");
@@ -163,13 +281,33 @@ QString shownFolders(const QStringList& folders)
 
 QString foldersHeading(const std::vector<files::LinkAway>& left)
 {
+    if (allNotInFolder(left))
+        return QStringLiteral("Folders that are there but do not hold the files yet:");
+    if (anyNotInFolder(left))
+        return QStringLiteral("Folders that cannot be reached or do not hold the files yet:");
     return anyHoldsNothing(left) ? QStringLiteral("Folders that cannot be reached or hold nothing:")
                                  : QStringLiteral("Folders that cannot be reached:");
 }
 } // namespace
 
+QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left)
+{
+    const bool one = files::awayFolders(left).size() == 1;
+    if (allNotInFolder(left))
+        return one ? QStringLiteral("Folder that is there but does not hold the file yet:")
+                   : QStringLiteral("Folders that are there but do not hold the files yet:");
+    if (anyNotInFolder(left))
+        return QStringLiteral("Folders that cannot be reached or do not hold the files yet:");
+    if (anyHoldsNothing(left))
+        return one ? QStringLiteral("Folder that cannot be reached or holds nothing (a disk or share not mounted):")
+                   : QStringLiteral("Folders that cannot be reached or hold nothing (a disk or share not mounted):");
+    return one ? QStringLiteral("Folder that cannot be reached:") : QStringLiteral("Folders that cannot be reached:");
+}
+
 QString OnceBack(const std::vector<files::LinkAway>& left)
 {
+    if (anyNotInFolder(left))
+        return left.size() == 1 ? QStringLiteral("once the file is there") : QStringLiteral("once the files are there");
     return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
                                                  : QStringLiteral("once the folders are back");
 }
@@ -226,6 +364,19 @@ FileError LeftOutError(const std::vector<files::LinkAway>& left)
                     + (left.size() == 1 ? QStringLiteral(" Nothing is written from what was read without it.")
                                         : QStringLiteral(" Nothing is written from what was read without them.")),
                 left.front().link);
+    e.detail = m.detail;
+    return e;
+}
+
+FileError NotWrittenThroughLink(const files::LinkAway& l)
+{
+    const ListMessage m = CannotBeReadNow({l});
+    FileError e(FileErr::LeftOut,
+                m.text
+                    + QStringLiteral(" Nothing is written through the link until the file is there, or until you say it "
+                                     "is new when the program asks about it (at a start, or at the selection of a "
+                                     "portfolio)."),
+                l.link);
     e.detail = m.detail;
     return e;
 }

@@ -24,11 +24,17 @@ QStringList FoldersReadFrom(const SettingsState& s);
 // stops the program at the start, and leaves the selection as it was at a selection.
 ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool atStart);
 
+// The question that follows Go On where files of `links` are not in folders that are there:
+// whether they are new, never made (Yes makes each, empty, where its link leads; No, the
+// default, waits for them).
+ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links);
+
 enum class AwayAnswer { NoneAway, Retry, GoOn, Cancel };
-// Looks once at the links of FoldersReadFrom and asks about those leading into folders that are
-// away, titled `title`, except those into folders the user went on without already
-// (App::foldersGoneOnWithout) while they stay away; a folder seen back is forgotten there, and Go
-// On adds the folders asked about. NoneAway when nothing was asked.
+// Looks once at the links of FoldersReadFrom and asks about those that cannot reach their files,
+// titled `title`, except those the user went on without already (App::foldersGoneOnWithout: the
+// folder away, or the file not in a folder that is there) while they stay so; one seen back is
+// forgotten there, and Go On adds those asked about, then asks NewFilesQuestion of the files not
+// in folders that are there. NoneAway when nothing was asked.
 // With `portfolio` (a selection's), the links of another portfolio's own files (its record files,
 // ledgers, holder numbers) are left to that portfolio's selection.
 AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio = 0);
@@ -48,8 +54,16 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left);
 // The refusal of a write while the reads of a command left `left` out (FileErr::LeftOut): it
 // names them, and that nothing is written from what was read without them.
 FileError LeftOutError(const std::vector<files::LinkAway>& left);
-// "once the folder is back" or "once the folders are back", of the folders `left` leads into.
+// "once the folder is back" or "once the folders are back", of the folders `left` leads into;
+// "once the file is there" or "once the files are there" where a folder is there without its file.
 QString OnceBack(const std::vector<files::LinkAway>& left);
+// The heading of the folders `left` leads into, under the files a report's notes name:
+// "Folder that cannot be reached:" and the like.
+QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left);
+// The refusal of a write through the user's link `l` to a file not in a folder that is there
+// (FileErr::LeftOut): what cannot be read now, and that nothing is written through the link until
+// the file is there or the user says it is new.
+FileError NotWrittenThroughLink(const files::LinkAway& l);
 // LeftOutError of the file `path` where it is behind a link into a folder that is away: for a
 // look that would take it for empty (the parcels a sale marks off, the contracts an expiry
 // closes); none otherwise.

@@ -25,6 +25,8 @@ QString TypingRefusalText(TypingRefused why)
     switch (why) {
     case TypingRefused::PartOfFile:
         return QStringLiteral("This window shows only part of the file, so it cannot be changed.");
+    case TypingRefused::NotRead:
+        return QStringLiteral("The file cannot be read now, so this window shows none of it and nothing can be changed.");
     case TypingRefused::NotReadInFull:
         return QStringLiteral("The file could not be read in full, so this list cannot be changed.");
     case TypingRefused::Report:

@@ -18,6 +18,7 @@ QString DeleteRowsQuestion(const Sheet& s, int first, int last);
 enum class TypingRefused {
     PartOfFile,       // the list shows one period or one code: it is never saved
     NotReadInFull,    // the file could not be read in full: it is never saved over
+    NotRead,          // the file cannot be read now (behind a link away): none of it is shown
     Report,           // a report or a history, not the transaction list
     NothingShown,     // no rows (the printer fonts were never chosen)
     NotATransaction,  // a heading, a total or a blank row

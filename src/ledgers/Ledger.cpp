@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include "core/SettingsUnread.h"
+#include <QDir>
 #include <algorithm>
 
 namespace vemo {
@@ -150,7 +151,7 @@ std::optional<TypingRefused> Ledger::typingRefusal(int row, int col) const
     if (!editable_ && !shown_)
         return TypingRefused::NothingShown;
     if (source_.notRead)
-        return TypingRefused::NotReadInFull;
+        return TypingRefused::NotRead;
     if (!editable_)
         return period_.allTrans ? TypingRefused::Report : TypingRefused::PartOfFile;
     return isTransactionRow(row) ? TypingRefused::Column : TypingRefused::NotATransaction;
@@ -314,6 +315,18 @@ std::vector<qsizetype> Ledger::transactionOrder() const
 bool Ledger::save()
 {
     if (!editable_) {
+        // A file that could not be read shows none of it: said as what it is, naming it.
+        if (source_.notRead) {
+            const std::optional<files::LinkAway> away = files::linkAwayAtName(source_.path);
+            const ListMessage why = away ? CannotBeReadNow({*away})
+                                         : ListMessage{QDir::toNativeSeparators(source_.path) + QStringLiteral(" could not be read."), {}};
+            ShowListMessage(prompter(),
+                            {why.text + QStringLiteral(" This window shows none of it, so nothing can be saved until it "
+                                                       "can be read."),
+                             why.detail},
+                            saveTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
         prompter().message(QStringLiteral("This window shows only part of the file, so it cannot be saved."),
                            saveTitle());
         return false;

@@ -449,10 +449,12 @@ FileError sortTransactions(App& app, const QString& fileName, const SortInfo& in
             return LeftOutError({*away});
         }
     }
+    QString back = OnceBack({*away});
+    back[0] = back[0].toUpper();
     if (app.prompter)
         ShowListMessage(*app.prompter,
                         LeftOutRefusal(info.title + QStringLiteral(" not sorted: "), {*away},
-                                       QStringLiteral(" Once the folder is back, sort again.")),
+                                       QStringLiteral(" ") + back + QStringLiteral(", sort again.")),
                         QStringLiteral("SORT"), MsgButtons::Ok, MsgIcon::Exclamation);
     return LeftOutError({*away});
 }

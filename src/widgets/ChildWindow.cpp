@@ -582,7 +582,14 @@ public:
                 if (w->isWindow() && !w->isVisible() && ownWindow(w))
                     KeyboardBackWhenClosed(w);
                 else if (!w->isWindow())
-                    KeyboardOutOf(w);
+                    // Looked at once the work in hand is done: a control hidden only for a moment
+                    // while its window lays itself out (a message box adds its details button as it
+                    // shows, and lays its buttons out again) keeps the keyboard it was given, so that
+                    // a question's default button stays the one Enter answers.
+                    QMetaObject::invokeMethod(w, [gone = QPointer<QWidget>(w)] {
+                        if (gone && !gone->isVisible())
+                            KeyboardOutOf(gone);
+                    }, Qt::QueuedConnection);
             }
             break;
         case QEvent::FocusIn:

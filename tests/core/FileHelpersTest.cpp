@@ -1,4 +1,5 @@
 #include "core/FileHelpers.h"
+#include <QDir>
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ TEST(FileHelpers, ShowFileErrorMessages)
     EXPECT_TRUE(silent.shown.isEmpty());
 }
 
-TEST(FileHelpers, FileLayerErrorsMapOntoTheMessages)
+// The message of the number alone did not say which file, nor where: the error of a file names
+// it in its folder on the line below.
+TEST(FileHelpers, FileLayerErrorsMapOntoTheMessagesAndNameTheFile)
 {
     TestFolder t;
     FileError err;
@@ -75,7 +78,8 @@ TEST(FileHelpers, FileLayerErrorsMapOntoTheMessages)
     ASSERT_TRUE(err);
     ScriptedPrompter p;
     ShowFileError(p, err);
-    EXPECT_EQ(p.messages(), QStringList{"There is a file access problem. Check directory paths option."});
+    EXPECT_EQ(p.messages(), QStringList{"There is a file access problem. Check directory paths option.\nFile not found: "
+                                        + QDir::toNativeSeparators(t.file("missing.dat"))});
 }
 
 // A change whose putting back failed too once said "No file has been changed.": the message

@@ -216,7 +216,7 @@ TEST(FileIO, AFullDiskAShortWriteAndTheFileSizeLimitAreDiskFull)
     EXPECT_EQ(files::shortWrite(t.file("a.dat")).number, FileErr::DiskFull);
     ScriptedPrompter p;
     ShowFileError(p, e);
-    EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry"});
+    EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry\nDisk full: " + t.file("a.dat")});
 }
 
 // A folder is read once for all its names, as spelt; a listing that fails gives the system's
@@ -370,11 +370,11 @@ namespace {
 
 // A data folder whose files users keep as links, as dotfiles and synced copies are kept: JUV.ini
 // linked to a synced folder, a portfolio's trades by a relative link through a chain of two
-// (a link in the synced folder to the file beside it), the register by a link that names a file
-// not there yet (in a folder that is), a folder of its own linked to the synced folder and a
-// price file reached through it. And the links that cannot be followed to a file: to a file of a
-// folder not there, to a file not there in a folder that holds nothing (a mount point with
-// nothing mounted), to a folder, and two that name each other.
+// (a link in the synced folder to the file beside it), a folder of its own linked to the synced
+// folder and a price file reached through it. And the links that cannot be followed to a file: to
+// a file of a folder not there, to a file not there in a folder that holds nothing (a mount point
+// with nothing mounted), the register to a file not there yet in a folder that is (a sync not
+// finished), to a folder, and two that name each other.
 struct UsersLinks {
     TestFolder data, synced, unmounted;
     UsersLinks()
@@ -399,7 +399,7 @@ struct UsersLinks {
         EXPECT_TRUE(QFile::link(data.file("LOOP1.DAT"), data.file("LOOP2.DAT")));
     }
     // The saves that keep a link, each by the name the program gives it.
-    static QStringList saved() { return {"juv.ini", "DORI3.EQY", "PFHEAD.JUV", "values/prices.mv", "a.dat"}; }
+    static QStringList saved() { return {"juv.ini", "DORI3.EQY", "values/prices.mv", "a.dat"}; }
     QMap<QString, QByteArray> both() const
     {
         QMap<QString, QByteArray> out;
@@ -415,7 +415,6 @@ struct UsersLinks {
         QMap<QString, QByteArray> out = was;
         out["synced/JUV.ini"] = "new juv.ini";
         out["synced/trades.dat"] = "new DORI3.EQY";
-        out["synced/register.juv"] = "new PFHEAD.JUV";
         out["synced/prices.mv"] = "new values/prices.mv";
         out["a.dat"] = "new a.dat";
         return out;
@@ -428,9 +427,9 @@ struct UsersLinks {
 // save, and the file it named kept its old content, without a word. Each whole-file writer writes
 // the file the link names, atomically (a temporary file beside it, flushed, renamed over it), with
 // its permissions, and keeps the link as it was: through a relative link, a chain of links and a
-// linked folder; a link that names nothing makes the file where its folder stands. A link whose
-// chain ends in no file (its folder not there, a folder, a circle) is refused, naming the link and
-// what it names, and nothing changes.
+// linked folder. A link whose chain ends in no file (its folder not there, the file not in a
+// folder that is, a folder, a circle) is refused, naming the link and what it names, and nothing
+// changes: a file still to come would be lost when it arrives over one written now.
 TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
 {
     for (const auto& [how, write] : WholeFileWriters) {
@@ -454,6 +453,11 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
                  + "): the folder " + f.unmounted.path()
                  + " holds nothing (a disk or share not mounted), so nothing is written there; if it is a new folder, "
                    "put any file in it first"},
+            {"PFHEAD.JUV", FileErr::LeftOut,
+             f.data.file("PFHEAD.JUV") + " cannot be read now, behind a link into " + f.synced.path()
+                 + ", a folder that is there but does not hold the file yet. Nothing is written through the link "
+                   "until the file is there, or until you say it is new when the program asks about it (at a start, "
+                   "or at the selection of a portfolio)."},
             {"FOLDER.DAT", FileErr::NotAFile,
              "Not a file: " + f.synced.path() + " (named by the link " + f.data.file("FOLDER.DAT") + ")"},
             {"loop1.dat", FileErr::PathFileAccess,
@@ -476,8 +480,9 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
 // DORI6.EQY made portfolio 6's file, and one naming a backup's copy in another letter case made
 // a second copy there. There the link is replaced by name, what it names left as it was (or not
 // made), the program's folders found in any letter case, and each link so replaced is told once;
-// a link to a file outside the program's folders, made or not, or to one not made yet of a name
-// the program gives none of its files, is still written through and kept.
+// a link to a file outside the program's folders is still written through and kept; one to a
+// file not there yet (outside, or of a name the program gives none of its files) is refused, as
+// the file still to come would be lost when it arrives over one written now.
 TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
 {
     for (const auto& [how, write] : WholeFileWriters) {
@@ -508,8 +513,10 @@ TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
             EXPECT_TRUE(QFileInfo(data.file("DORI2.ADJ")).isSymLink());
             EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
         }
-        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI4.ADJ", "DORI5.EQY", "ASXCodes.dat", "DORI8.EQY"})
+        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI5.EQY", "ASXCodes.dat"})
             EXPECT_FALSE(write(data.file(name), QByteArray("new ") + name, files::AtLink::Keep)) << name;
+        for (const char* name : {"DORI4.ADJ", "DORI8.EQY"})
+            EXPECT_EQ(write(data.file(name), QByteArray("new ") + name, files::AtLink::Keep).number, FileErr::LeftOut) << name;
         files::setProgramFolders({});
         for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "DORI5.EQY", "ASXCodes.dat"}) {
             EXPECT_FALSE(QFileInfo(data.file(name)).isSymLink()) << name;
@@ -522,9 +529,9 @@ TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
         EXPECT_EQ(QFileInfo(data.file("JUV.ini")).symLinkTarget(), synced.file("JUV.ini"));
         EXPECT_EQ(synced.read("JUV.ini"), "new JUV.ini");
         EXPECT_EQ(QFileInfo(data.file("DORI8.EQY")).symLinkTarget(), synced.file("DORI8.EQY"));
-        EXPECT_EQ(synced.read("DORI8.EQY"), "new DORI8.EQY");
+        EXPECT_FALSE(QFileInfo::exists(synced.file("DORI8.EQY")));
         EXPECT_EQ(QFileInfo(data.file("DORI4.ADJ")).symLinkTarget(), data.file("later.dat"));
-        EXPECT_EQ(data.read("later.dat"), "new DORI4.ADJ");
+        EXPECT_FALSE(QFileInfo::exists(data.file("later.dat")));
         EXPECT_EQ(files::takeLinksReplaced(),
                   QStringList({data.file("DORI2.ADJ") + " (a link to " + data.file("DORI1.ADJ") + ")",
                                data.file("DORI3.EQY") + " (a link to " + backups.file("DORI3.EQY") + ")",

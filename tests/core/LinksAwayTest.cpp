@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -51,9 +52,10 @@ QStringList linksOf(const std::vector<LinkAway>& l)
 
 } // namespace
 
-// Each kind of link that leads into a folder that is not there is one; a link to a file not made
-// yet in a folder that is there, a missing file and a circle are not.
-TEST(LinksAway, ALinkIntoAFolderThatIsNotThereIsToldFromAFileNotMadeYet)
+// Each kind of link that leads into a folder that is not there is one, and so is a link to a file
+// not in a folder that is there (a sync not finished: the file is still to come); a missing file
+// with no link in its place and a circle are not.
+TEST(LinksAway, ALinkThatCannotReachItsFileIsToldFromAFileNotMadeYet)
 {
     TestFolder data, root;
     const QString away = QDir::cleanPath(root.file("Sync"));
@@ -75,7 +77,7 @@ TEST(LinksAway, ALinkIntoAFolderThatIsNotThereIsToldFromAFileNotMadeYet)
         {"relative", away},
         {"through a linked folder", away},
         {"deeper", away + "/deeper"},
-        {"not made yet", {}},
+        {"not made yet", QDir::cleanPath(root.file("there"))},
         {"circle", {}},
         {"plain", {}},
         {"missing", {}},
@@ -88,6 +90,8 @@ TEST(LinksAway, ALinkIntoAFolderThatIsNotThereIsToldFromAFileNotMadeYet)
             EXPECT_EQ(l->link, data.file(c.name));
             EXPECT_EQ(l->folder, c.folder);
             EXPECT_EQ(l->file, c.folder + "/DORI1.EQY");
+            EXPECT_EQ(l->notInFolder, std::strcmp(c.name, "not made yet") == 0);
+            EXPECT_FALSE(l->empty);
         }
     }
     // Found by name in any letter case, as the program names its files.
@@ -95,8 +99,10 @@ TEST(LinksAway, ALinkIntoAFolderThatIsNotThereIsToldFromAFileNotMadeYet)
     // One listing of the folder finds them all, in order of name.
     EXPECT_EQ(linksOf(files::linksAway({data.path(), data.path() + "/"})),
               QStringList({data.file("absolute") + " -> " + away, data.file("deeper") + " -> " + away + "/deeper",
+                           data.file("not made yet") + " -> " + QDir::cleanPath(root.file("there")),
                            data.file("relative") + " -> " + away, data.file("through a linked folder") + " -> " + away}));
-    EXPECT_EQ(files::awayFolders(files::linksAway({data.path()})), QStringList({away, away + "/deeper"}));
+    EXPECT_EQ(files::awayFolders(files::linksAway({data.path()})),
+              QStringList({away, away + "/deeper", QDir::cleanPath(root.file("there"))}));
 }
 
 // Every reader that finds the file missing notes the link while a command asks (once, however
@@ -134,9 +140,19 @@ TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheComm
             EXPECT_TRUE(reads.take().empty());
         }
         SyncedLink mounted(true);
+        {
+            AwayReads reads;
+            r.read(mounted.link());
+            EXPECT_TRUE(reads.take().empty());
+        }
+        // The folder there, the file not yet in it.
+        mounted.root.write("Sync/vemo/other.dat", "another file");
+        ASSERT_TRUE(QFile::remove(mounted.root.file("Sync/vemo/DORI1.EQY")));
         AwayReads reads;
         r.read(mounted.link());
-        EXPECT_TRUE(reads.take().empty());
+        const std::vector<LinkAway> noted = reads.take();
+        EXPECT_EQ(linksOf(noted), QStringList{mounted.link() + " -> " + mounted.synced()});
+        EXPECT_TRUE(!noted.empty() && noted[0].notInFolder);
     }
 }
 
@@ -220,11 +236,41 @@ TEST(LinksAway, ALinkIntoAFolderThatHoldsNothingIsAFolderAwayAndNothingIsWritten
     EXPECT_FALSE(files::writeAtomic(data.file("pfdata/DORI1.EQY"), "first", files::AtLink::Keep));
     EXPECT_EQ(root.read("new/DORI1.EQY"), "first");
 
+    // Mounted, without the file yet (a sync not finished): still a file to come, and nothing is
+    // written through the link (what is written would be lost when the file arrives over it)
+    // until the user says it is new; then it is made, empty, and written through.
     root.write("cloud/other.dat", "mounted");
-    EXPECT_FALSE(files::linkAway(data.file("DORI1.EQY")).has_value());  // a file not made yet
+    const std::optional<LinkAway> toCome = files::linkAway(data.file("DORI1.EQY"));
+    ASSERT_TRUE(toCome.has_value());
+    EXPECT_TRUE(toCome->notInFolder);
+    EXPECT_FALSE(toCome->empty);
+    const QString stillToCome = data.file("DORI1.EQY") + " cannot be read now, behind a link into " + mount
+        + ", a folder that is there but does not hold the file yet. Nothing is written through the link until the file "
+          "is there, or until you say it is new when the program asks about it (at a start, or at the selection of a "
+          "portfolio).";
+    for (const auto& [how, save] : saves) {
+        SCOPED_TRACE(how);
+        const FileError e = save();
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        EXPECT_EQ(e.description, stillToCome);
+        EXPECT_EQ(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"other.dat"});
+    }
+    FileError err;
+    EXPECT_TRUE(files::linkedFileOf(data.file("DORI1.EQY"), &err).isEmpty());
+    EXPECT_EQ(err.description, stillToCome);
+    EXPECT_FALSE(files::makeNewBehindLink(data.file("dori1.eqy")));
+    EXPECT_EQ(root.read("cloud/DORI1.EQY"), "");
+    EXPECT_FALSE(files::linkAway(data.file("DORI1.EQY")).has_value());
+    EXPECT_FALSE(files::makeNewBehindLink(data.file("DORI1.EQY")));  // there now: nothing made again
     EXPECT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "new", files::AtLink::Keep));
     EXPECT_EQ(root.read("cloud/DORI1.EQY"), "new");
+    EXPECT_FALSE(files::makeNewBehindLink(data.file("DORI1.EQY")));  // never over what is there
+    EXPECT_EQ(root.read("cloud/DORI1.EQY"), "new");
     EXPECT_TRUE(QFileInfo(data.file("DORI1.EQY")).isSymLink());
+    // Into a folder away: refused as a save is.
+    ASSERT_TRUE(QFile::link(root.file("gone/x.dat"), data.file("GONE.DAT")));
+    EXPECT_EQ(files::makeNewBehindLink(data.file("GONE.DAT")).number, FileErr::PathNotFound);
 }
 
 // A file behind a link into a folder away was told as holding no data ("No trading data for",
@@ -287,10 +333,14 @@ TEST(LinksAway, AFolderIsListedOnceForACommandHoweverManyFilesItMisses)
         EXPECT_EQ(readings.of(mount), 1);
         EXPECT_EQ(readings.count(), 2);
 
-        // A file the command writes there itself: the folder holds something now.
+        // A file the command writes there itself: the folder holds something now, and the file
+        // is told as one still to come into a folder that is there.
         ASSERT_FALSE(files::writeAtomic(root.file("cloud/other.dat"), "mounted"));
         (void)files::exists(data.file("Bank1.b1"));
-        EXPECT_TRUE(reads.take().empty());
+        const std::vector<LinkAway> noted = reads.take();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_TRUE(noted[0].notInFolder);
+        EXPECT_FALSE(noted[0].empty);
     }
 }
 

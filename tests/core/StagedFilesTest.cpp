@@ -2496,7 +2496,8 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
     // plain file: what each named stays as it was.
     // A link written (through it, the link kept) and then removed goes, what it names untouched;
     // one removed and then filled from another file gives its place to a plain file; one removed
-    // and then saved stays, and what it names (nothing yet) is written.
+    // and then saved through it to a file not there yet is refused (that file may be still to
+    // come), so that the link goes with its removal and nothing is made.
     LinkedFiles f;
     {
         files::StagedFiles set(f.data.path());
@@ -2505,7 +2506,7 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
         ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "in the link's place", files::AtLink::Replace));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI8.OPT")));
-        ASSERT_FALSE(set.stage(f.data.file("DORI8.OPT"), "saved through the link"));
+        ASSERT_EQ(set.stage(f.data.file("DORI8.OPT"), "saved through the link").number, FileErr::LeftOut);
         ASSERT_FALSE(set.commit());
     }
     EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
@@ -2513,8 +2514,8 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
     EXPECT_FALSE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
     EXPECT_EQ(f.data.read("DORI7.OPT"), "in the link's place");
     EXPECT_EQ(f.outside.read("options.txt"), "not the program's");
-    EXPECT_EQ(QFileInfo(f.data.file("DORI8.OPT")).symLinkTarget(), f.data.file("gone.txt"));
-    EXPECT_EQ(f.data.read("gone.txt"), "saved through the link");
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI8.OPT")).isSymLink() || QFileInfo::exists(f.data.file("DORI8.OPT")));
+    EXPECT_FALSE(QFileInfo::exists(f.data.file("gone.txt")));
     EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
 }
 
@@ -2609,8 +2610,8 @@ namespace {
 
 // A data folder whose files the user keeps as links: JUV.ini linked to a file of a synced folder,
 // the trades through a chain of two (a relative link to a link beside it, and that one to a file
-// outside), the dividends by a link that names a file not there yet. A change saves all of them
-// and a plain file beside them.
+// outside), the dividends by a link to a file the user said was new (made empty). A change saves
+// all of them and a plain file beside them.
 struct KeptLinks {
     TestFolder data, outside;
     KeptLinks()
@@ -2622,6 +2623,7 @@ struct KeptLinks {
         EXPECT_EQ(::symlink("chain.lnk", QFile::encodeName(data.file("DORI3.EQY")).constData()), 0);
         EXPECT_TRUE(QFile::link(outside.file("trades.dat"), data.file("chain.lnk")));
         EXPECT_TRUE(QFile::link(outside.file("none.txt"), data.file("DORI7.DIV")));
+        EXPECT_FALSE(files::makeNewBehindLink(data.file("DORI7.DIV")));
     }
     static QStringList names() { return {"a.dat", "juv.ini", "DORI3.EQY", "DORI7.DIV"}; }
     FileError run() const
@@ -2654,7 +2656,7 @@ struct KeptLinks {
     {
         return {{"a.dat", "old a"}, {"JUV.ini", "-> <outside>/options.txt"}, {"DORI3.EQY", "-> chain.lnk"},
                 {"chain.lnk", "-> <outside>/trades.dat"}, {"DORI7.DIV", "-> <outside>/none.txt"},
-                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}};
+                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}, {"outside/none.txt", ""}};
     }
     static QMap<QString, QByteArray> after()
     {
@@ -2671,8 +2673,8 @@ struct KeptLinks {
 
 // The user's own files kept as links became plain files at their next save, and the files the
 // links named kept their old content, unseen. A change writes the files the links name, each
-// kept old beside itself and put back there should the change be undone (a file a link named
-// before it was there goes again), and never touches a link: failed or stopped at any step, once
+// kept old beside itself and put back there should the change be undone, and never touches a
+// link: failed or stopped at any step, once
 // a start has run every link is there as it was and every file it names all old or all new, with
 // no copy left beside them.
 TEST(StagedFiles, AChangeWritesWhatTheUsersLinksNameAndKeepsTheLinks)

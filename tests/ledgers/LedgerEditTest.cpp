@@ -9,6 +9,11 @@
 #include "support/LedgerFixtures.h"
 #include "support/ReadCuts.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShownWhole.h"
+#include "core/ListRows.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 using namespace vemo;
@@ -440,6 +445,38 @@ TEST_F(LedgerEdit, GridOfAPeriodIsNeverSaved)
         EXPECT_TRUE(ledger.queryClose());
     }
     EXPECT_EQ(dir.read("DORI3.DEP"), before);
+}
+
+// The deposits window with its own file behind a link that cannot reach it (the synced folder
+// away, or there without the file) said it "shows only part of the file": it shows none of it.
+// Its save and a key typed say what is true, the save naming the file and the folder, and
+// nothing is written.
+TEST_F(LedgerEdit, AWindowWhoseFileCannotBeReadSaysItShowsNoneOfIt)
+{
+    const QString sync = dir.file("Sync/vemo");
+    ASSERT_TRUE(QFile::link(sync + "/DORI3.DEP", path("DORI3.DEP")));
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "the folder there without the file" : "the folder away");
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(sync));
+            dir.write("Sync/vemo/DORI3.PRO", "another file");
+        }
+        show("T");
+        ASSERT_TRUE(ledger.load());
+        EXPECT_FALSE(ledger.editable());
+        prompter.clear();
+        EXPECT_FALSE(ledger.save());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(vemo::testing::WholeText(*prompter.lastMessage()),
+                  path("DORI3.DEP") + " cannot be read now, behind a link into " + sync
+                      + (folderThere ? ", a folder that is there but does not hold the file yet."
+                                     : ", a folder that cannot be reached.")
+                      + " This window shows none of it, so nothing can be saved until it can be read.");
+        EXPECT_TRUE(ledger.typingRefusal(3, DepCol::Details) == TypingRefused::NotRead);
+        EXPECT_TRUE(ledger.queryClose());
+        EXPECT_TRUE(QFileInfo(path("DORI3.DEP")).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(sync + "/DORI3.DEP"));
+    }
 }
 
 TEST_F(LedgerEdit, PropertyReportCannotBeSavedAndItsListCan)

@@ -730,7 +730,8 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
 // said nothing and the portfolio's files read as empty. The selection names the folder and the
 // portfolio's links into it (not another portfolio's) before anything reads them; Cancel leaves
 // the selection as it was, Go On selects without a word more, and the folder is asked about
-// again only once it was back and went away again.
+// again only once it was back and went away again. Back without the files yet, they are asked
+// about as files still to come.
 TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReadingThem)
 {
     TestFolder root;
@@ -768,8 +769,20 @@ TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReading
     ASSERT_TRUE(list.select());
     EXPECT_TRUE(prompter.shown.isEmpty());
 
-    ASSERT_TRUE(QDir().mkpath(sync));  // mounted, holding the user's other files
+    // Mounted, holding the user's other files but not yet these (a sync not finished): still to
+    // come, asked about, and whether they are new (Enter: No, nothing made).
+    ASSERT_TRUE(QDir().mkpath(sync));
     root.write("Sync/vemo/notes.txt", "the user's");
+    prompter.answers = {MsgAnswer::GoOn, MsgAnswer::No};
+    ASSERT_TRUE(list.select());
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("This folder is there but does not hold the files yet: "))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(QDir(sync).entryList(QDir::Files), QStringList{"notes.txt"});
+    prompter.clear();
+    root.write("Sync/vemo/DORI1.EQY", "");  // synced
+    root.write("Sync/vemo/Bank1.b1", "");
     ASSERT_TRUE(list.select());
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_TRUE(app.foldersGoneOnWithout.isEmpty());

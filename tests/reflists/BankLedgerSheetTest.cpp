@@ -9,6 +9,7 @@
 #include "support/RecordFixtures.h"
 #include "support/ReadCuts.h"
 #include "core/LeftOutRows.h"
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <cstring>
@@ -521,55 +522,94 @@ TEST_F(LedgerTest, LedgerReadInPartIsNeverSaved)
     }
 }
 
-// A ledger behind a link into a folder that is away (a synced folder not mounted, after Go On)
-// was taken for a new one: "OPENING BALANCE" with a balance of .00. It is named as not read,
-// with no balance, the folder in the notes under it; and every change to it is refused naming
-// it, the link left as it was.
+// A ledger behind a link into a folder that is away (a synced folder not mounted, after Go On),
+// or into one that is there without it (a sync not finished), was taken for a new one: "OPENING
+// BALANCE" with a balance of .00, and a save made a ledger of that row inside the synced folder,
+// which the real one would then arrive over. It is named as not read, with no balance, the folder
+// in the notes under it; and every change to it is refused naming it, the link left as it was.
 TEST_F(LedgerTest, ALedgerBehindALinkAwayIsNoNewLedgerAndNothingInItChanges)
 {
     const QString away = dir.file("Sync/vemo");
     ASSERT_TRUE(QFile::link(away + "/Bank12.b3", path("Bank12.b3")));
-    ledger.load();
-    EXPECT_TRUE(ledger.notRead());
-    EXPECT_EQ(grid.textRC(1, 2), QString(" Bank data in file Bank12.b3 not read"));
-    EXPECT_EQ(grid.textRC(1, 5), NotReadText);
-    EXPECT_FALSE(column(2).contains("OPENING BALANCE"));
-    QStringList notes;
-    for (int r = 1; r <= grid.maxRow(); ++r)
-        if (grid.isNoteRow(r))
-            notes << grid.textRC(r, 1);
-    EXPECT_EQ(notes.value(1), path("Bank12.b3"));
-    EXPECT_EQ(notes.value(3), away);
-    ASSERT_EQ(prompter.shown.size(), 1);  // told as it opens
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: " + path("Bank12.b3")));
-
-    const std::function<bool()> changes[] = {
-        [&] {
-            // As the grid asks: quietly first, then told where the user typed.
-            if (ledger.startEdit(1, 4))
-                return true;
-            ledger.refuseEdit();
-            return false;
-        },
-        [&] { return ledger.addRow() > 0; },
-        [&] { return ledger.balanceForward(1, 1); }, [&] { return ledger.deleteRows(1, 1); },
-        [&] {
-            ledger.sortByDate();
-            return ledger.changed();
-        },
-        [&] { return ledger.save(); },
-    };
-    for (const auto& change : changes) {
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "the folder there without the ledger" : "the folder away");
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(away));
+            dir.write("Sync/vemo/Bank12.b1", "another ledger");
+        }
         prompter.clear();
-        EXPECT_FALSE(change());
-        ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_TRUE(prompter.messages()[0].startsWith(path("Bank12.b3") + " cannot be read now, behind a link into " + away))
-            << prompter.messages()[0].toStdString();
+        ledger.load();
+        EXPECT_TRUE(ledger.notRead());
+        EXPECT_EQ(grid.textRC(1, 2), QString(" Bank data in file Bank12.b3 not read"));
+        EXPECT_EQ(grid.textRC(1, 5), NotReadText);
+        EXPECT_FALSE(column(2).contains("OPENING BALANCE"));
+        QStringList notes;
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            if (grid.isNoteRow(r))
+                notes << grid.textRC(r, 1);
+        EXPECT_EQ(notes.value(1), path("Bank12.b3"));
+        EXPECT_EQ(notes.value(2), folderThere ? "Folder that is there but does not hold the file yet:" : "Folder that cannot be reached:");
+        EXPECT_EQ(notes.value(3), away);
+        ASSERT_EQ(prompter.shown.size(), 1);  // told as it opens
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: " + path("Bank12.b3")));
+
+        const std::function<bool()> changes[] = {
+            [&] {
+                // As the grid asks: quietly first, then told where the user typed.
+                if (ledger.startEdit(1, 4))
+                    return true;
+                ledger.refuseEdit();
+                return false;
+            },
+            [&] { return ledger.addRow() > 0; },
+            [&] { return ledger.balanceForward(1, 1); }, [&] { return ledger.deleteRows(1, 1); },
+            [&] {
+                ledger.sortByDate();
+                return ledger.changed();
+            },
+            [&] { return ledger.save(); },
+        };
+        for (const auto& change : changes) {
+            prompter.clear();
+            EXPECT_FALSE(change());
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].startsWith(path("Bank12.b3") + " cannot be read now, behind a link into " + away))
+                << prompter.messages()[0].toStdString();
+        }
+        EXPECT_TRUE(ledger.queryClose());
+        EXPECT_TRUE(QFileInfo(path("Bank12.b3")).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(away), folderThere);
+        EXPECT_FALSE(QFileInfo::exists(away + "/Bank12.b3"));
+        EXPECT_EQ(shell.savedCount, 0);
     }
-    EXPECT_TRUE(ledger.queryClose());
-    EXPECT_TRUE(QFileInfo(path("Bank12.b3")).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(away));
-    EXPECT_EQ(shell.savedCount, 0);
+}
+
+// The ledger's Save, when its folder went away while the window was open (a stick pulled out, a
+// synced folder unmounted), said only "There is a file access problem. Check directory paths
+// option.": the user could not tell which file, nor where. The message names the file in its
+// folder, and the edits stay.
+TEST_F(LedgerTest, ASaveWhoseFolderWentAwayNamesTheFileInItsFolder)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link into a synced folder" : "the data folder");
+        const QString folder = dir.file(linked ? "Sync/vemo" : "stick");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        vemo::testing::writeRecords(folder + "/Bank12.b3", std::vector<BankTxRecord>{posting("20050401", "In", 0, 100)});
+        if (linked)
+            ASSERT_TRUE(QFile::link(folder + "/Bank12.b3", path("Bank12.b3")));
+        app.settings.DataPath = linked ? dir.path() + "/" : folder + "/";
+        ledger.load();
+        ASSERT_TRUE(type(ledger.addRow(), 2, "Row"));
+        ASSERT_TRUE(QDir().rename(folder, folder + "-away"));
+        prompter.clear();
+        EXPECT_FALSE(ledger.save());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith("There is a file access problem. Check directory paths option.\nPath "
+                                                      "not found: " + folder + "/Bank12.b3"))
+            << prompter.messages()[0].toStdString();
+        EXPECT_TRUE(ledger.changed());
+        EXPECT_EQ(shell.savedCount, 0);
+    }
 }
 
 TEST_F(LedgerTest, FailedSaveKeepsTheFileAndTheChanges)

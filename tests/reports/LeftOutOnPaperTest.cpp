@@ -42,6 +42,9 @@
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/XlsxParts.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 
@@ -285,8 +288,16 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
     const QMap<QString, QString> noData = {{"DORI3.EQY", "No Trading data"}, {"DORI3.DIV", "No Dividend data"},
                                            {"DORI3.OPT", "no option data"}, {"DORI3.DEP", "No Deposit data"},
                                            {"DORI3.PRO", "No Property data"}, {"Bank3.b1", "OPENING BALANCE"}};
+    // The synced folder away, then there without the file (a sync not finished): the same file
+    // still to come, left out the same way; the second shape is read on the grid alone, as its
+    // export and printout are made from it.
+    for (const bool folderThere : {false, true})
     for (const Case& c : Cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + c.leftOut + " left out");
+        if (folderThere && !QFileInfo::exists(sync)) {
+            ASSERT_TRUE(QDir().mkpath(sync));
+            ASSERT_TRUE(QFile(sync + "/desktop.ini").open(QIODevice::WriteOnly));  // the folder holds other files
+        }
+        SCOPED_TRACE(std::string(c.key) + " with " + c.leftOut + " left out" + (folderThere ? ", the folder there" : ""));
         const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.leftOut);
         leaveOut(file);
         buildReport(key);
@@ -331,9 +342,12 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
             continue;
         }
         const QStringList named{"Left out, as it cannot be read now (neither shown nor counted in any total):",
-                                QDir::toNativeSeparators(path(file)), "Folder that cannot be reached:",
+                                QDir::toNativeSeparators(path(file)),
+                                folderThere ? "Folder that is there but does not hold the file yet:" : "Folder that cannot be reached:",
                                 QDir::toNativeSeparators(sync)};
         ASSERT_EQ(notes, (c.expected.shares ? QStringList{ShareNote} : QStringList()) + named);
+        if (folderThere)
+            continue;
 
         // The export: each mark, note and missing figure whole in its own cell.
         const QString csv = QString::fromUtf8(sheetToCsv(sheet, true));

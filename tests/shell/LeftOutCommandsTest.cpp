@@ -90,12 +90,15 @@ DepRecord answeredPlacement()
 // placement's 10,000 in), its own or, `shared`, of the one list every portfolio shares;
 // portfolio 4 "Income" with BHP bought; the code list and a price list of BHP. `away`, one of
 // those files, is kept as the user's link into Sync/vemo, a synced folder that is not mounted
-// (renamed away), as the user went on without at the start.
+// (renamed away), as the user went on without at the start; or, `folderStays`, that is there,
+// holding another file, but not yet that one (a sync not finished).
 struct SyncedPortfolio {
     SettingsEnv env;
     QString root, data, sync, away, ledger;
+    bool folderStays = false;
 
-    SyncedPortfolio(const QString& awayName, bool shared) : away(awayName), ledger(shared ? "Bank1.Dat" : "Bank3.b1")
+    SyncedPortfolio(const QString& awayName, bool shared, bool stays = false)
+        : away(awayName), ledger(shared ? "Bank1.Dat" : "Bank3.b1"), folderStays(stays)
     {
         root = env.dir.path() + "/prog/";
         env.settleApp(root);
@@ -141,13 +144,36 @@ struct SyncedPortfolio {
         EXPECT_TRUE(QDir().mkpath(sync));
         EXPECT_TRUE(QFile::rename(data + away, sync + "/" + away));
         EXPECT_TRUE(QFile::link(sync + "/" + away, data + away));
+        if (folderStays)
+            env.dir.write("Sync/vemo/desktop.ini", "");
         unplug();
     }
-    void unplug() const { EXPECT_TRUE(QDir().rename(sync, sync + "-unplugged")); }
+    QString later() const { return env.dir.path() + "/later-" + away; }
+    void unplug() const
+    {
+        if (folderStays)
+            EXPECT_TRUE(QFile::rename(sync + "/" + away, later()));
+        else
+            EXPECT_TRUE(QDir().rename(sync, sync + "-unplugged"));
+    }
     void plugIn() const
     {
-        if (!away.isEmpty())
+        if (away.isEmpty())
+            return;
+        if (folderStays)
+            EXPECT_TRUE(QFile::rename(later(), sync + "/" + away));
+        else
             EXPECT_TRUE(QDir().rename(sync + "-unplugged", sync));
+    }
+    // What a message says of the file left out in the words of the folder away, in those of
+    // this shape.
+    QString shaped(QString text) const
+    {
+        if (folderStays)
+            text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
+                .replace("once the folder is back", "once the file is there")
+                .replace("Once the folder is back", "Once the file is there");
+        return text;
     }
     // Every file of the data, price and synced folders by name, as the program reads it (through
     // a link, which is told as one), work files and journals among them.
@@ -193,6 +219,61 @@ void buildValuation(App& app, Sheet& s)
     SetUpPositionGrid(r, *k, HeadingsFor(*k, r.RepDate, app.settings.TaxDednPct, false));
     r.caption = PositionCaption(*k, r.RepDate);
     ShowValue(r);
+}
+
+// An entry saved as its window saves it: `type` of `code` for `amount` (a withdrawal below 0),
+// on 1/7/04, paid from or into bank account 1; what the save came to.
+SaveOutcome saveEntry(SyncedPortfolio& f, const char* type, const char* code, const char* amount)
+{
+    TranBuffer& b = f.env.app.tran;
+    b = TranBuffer{};
+    b.TrType = QString::fromLatin1(type);
+    if (b.TrType == "B") {
+        b.TrUnits = Money::fromInt(1000);
+        b.TrPrice = 1.25;
+        b.TrTotal = ValMoney(QString::fromLatin1(amount));
+    } else {
+        b.DpAmount = ValMoney(QString::fromLatin1(amount));
+    }
+    f.env.app.hand.EntryOpen = true;
+    EntryForm form;
+    form.codeBox = QString::fromLatin1(code);
+    form.dateBox = QStringLiteral("1/7/04");
+    form.bankBox = QStringLiteral("1");
+    form.bankBoxShown = true;
+    return SaveEntry(f.env.app, form).outcome;
+}
+
+// The valuation as its window builds and marks it, what its reads leave out gathered.
+void valuationAsShown(App& app, Sheet& s)
+{
+    GridBuildReads reads;
+    buildValuation(app, s);
+    std::vector<files::LinkAway> kept;
+    (void)reads.finish(s, kept);
+}
+
+// What a grid says it left out: its mark rows and its notes, in order.
+QStringList marksAndNotes(const Sheet& s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.isMarkRow(r) || s.isNoteRow(r))
+            out << s.textRC(r, 1);
+    return out;
+}
+
+// The texts of the valuation's "Portfolio Value" row, and whether a mark row stands under it.
+QString portfolioValue(const Sheet& s)
+{
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.textRC(r, 2) == "Portfolio Value") {
+            QStringList cells;
+            for (int c = 3; c <= s.maxCol(); ++c)
+                cells << s.textRC(r, c);
+            return cells.join('|') + (s.isMarkRow(r + 1) ? " (marked)" : "");
+        }
+    return {};
 }
 
 const Command codeChange{"the code change", [](SyncedPortfolio& f) { MakeChanges(f.env.app, "BHP", "BHPX"); }};
@@ -305,11 +386,15 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
                 out[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
         return out;
     };
+    // The synced folder away, then there without the file (a sync not finished).
+    for (const bool folderStays : {false, true})
     for (const Case& c : cases) {
         const QString away = QString::fromLatin1(c.away);
+        if (folderStays && away.isEmpty())
+            continue;
         const QString key = QLatin1String(c.command.name) + (c.shared ? " on a shared list" : "");
-        SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(key, away).toStdString());
-        SyncedPortfolio f(away, c.shared);
+        SCOPED_TRACE(QStringLiteral("%1, %2 away%3").arg(key, away, folderStays ? ", the folder there" : "").toStdString());
+        SyncedPortfolio f(away, c.shared, folderStays);
         f.plugIn();
         const auto before = f.files();
         if (!away.isEmpty())
@@ -329,11 +414,13 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         }
         QStringList expected;
         for (const QString& t : c.told.value_or(toldWithTheFolder[key]))
-            expected << (t.contains("%1") ? t.arg(QStringLiteral("DATA/"), f.sync, away) : t);
+            expected << f.shaped(t.contains("%1") ? t.arg(QStringLiteral("DATA/"), f.sync, away) : t);
         EXPECT_EQ(told.join("\n---\n").toStdString(), expected.join("\n---\n").toStdString());
         // The user's file in the synced folder is never written, nor anything made beside it.
         EXPECT_EQ(after.at("Sync/vemo/" + away), before.at("Sync/vemo/" + away));
-        EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{away});
+        QStringList inSync = QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        inSync.removeAll("desktop.ini");
+        EXPECT_EQ(inSync, QStringList{away});
         switch (c.leaves) {
         case Leaves::AsItWas:
             EXPECT_EQ(after, before);
@@ -672,23 +759,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNothing)
 {
     auto entry = [](SyncedPortfolio& f, const char* type, const char* code, const char* amount) {
-        TranBuffer& b = f.env.app.tran;
-        b = TranBuffer{};
-        b.TrType = QString::fromLatin1(type);
-        if (b.TrType == "B") {
-            b.TrUnits = Money::fromInt(1000);
-            b.TrPrice = 1.25;
-            b.TrTotal = ValMoney(QString::fromLatin1(amount));
-        } else {
-            b.DpAmount = ValMoney(QString::fromLatin1(amount));
-        }
-        f.env.app.hand.EntryOpen = true;
-        EntryForm form;
-        form.codeBox = QString::fromLatin1(code);
-        form.dateBox = QStringLiteral("1/7/04");
-        form.bankBox = QStringLiteral("1");
-        form.bankBoxShown = true;
-        EXPECT_EQ(SaveEntry(f.env.app, form).outcome, SaveOutcome::NotWritten);
+        EXPECT_EQ(saveEntry(f, type, code, amount), SaveOutcome::NotWritten);
     };
     auto error = [](SyncedPortfolio& f, const FileError& e) {
         EXPECT_EQ(e.number, FileErr::LeftOut);
@@ -730,10 +801,11 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
          },
          ""},
     };
+    for (const bool folderStays : {false, true})
     for (const Case& c : cases) {
         const QString away = QString::fromLatin1(c.away);
-        SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(QLatin1String(c.command), away).toStdString());
-        SyncedPortfolio f(away, false);
+        SCOPED_TRACE(QStringLiteral("%1, %2 away%3").arg(QLatin1String(c.command), away, folderStays ? ", the folder there" : "").toStdString());
+        SyncedPortfolio f(away, false, folderStays);
         f.plugIn();
         std::vector<PFHeadRecord> reg = vemo::testing::readRecords<PFHeadRecord>(f.data + "PFHEAD.JUV");
         reg[4].PortName = QStringLiteral("Together");
@@ -743,8 +815,8 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
         c.run(f);
         const QStringList told = WholeMessages(f.env.prompter);
         ASSERT_FALSE(told.isEmpty());
-        EXPECT_TRUE(told.last().startsWith(QLatin1String(c.toldFirst) + f.link() + " cannot be read now, behind a link into "
-                                           + f.sync + ", a folder that cannot be reached."))
+        EXPECT_TRUE(told.last().startsWith(f.shaped(QLatin1String(c.toldFirst) + f.link() + " cannot be read now, behind a link into "
+                                                    + f.sync + ", a folder that cannot be reached.")))
             << told.join("\n---\n").toStdString();
         f.plugIn();
         EXPECT_EQ(f.files(), before);
@@ -758,6 +830,61 @@ TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNoth
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Equities), f.data + TempEqyName);
     EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Dividends), f.link());
     EXPECT_FALSE(QFileInfo::exists(f.data + TempDivName));
+}
+
+// The user's synced folder there without the ledger of bank account 1, or without the deposits
+// file (a sync not finished, a file kept on another computer), was taken for one never made: the
+// valuation left it out unmarked, and a withdrawal or a placement made a file of its one record in
+// the synced folder, which the real file then arrived over, the money posted lost (or the
+// placement lost, its posting kept). The valuation marks it as not read, naming the folder as
+// there without it; each entry names it and writes nothing anywhere; once the file arrives every
+// figure is whole and the entry is saved with it.
+TEST(LeftOutCommands, AFileStillToComeInASyncedFolderThatIsThereIsNeverTakenForNoneNorWrittenThrough)
+{
+    for (const char* name : {"Bank3.b1", "DORI3.DEP"}) {
+        const QString away = QString::fromLatin1(name);
+        SCOPED_TRACE(name);
+        SyncedPortfolio f(away, false);
+        f.plugIn();
+        f.env.dir.write("Sync/vemo/desktop.ini", "");  // the folder holds other files
+        Sheet whole;
+        valuationAsShown(f.env.app, whole);
+        ASSERT_TRUE(marksAndNotes(whole).isEmpty());
+        const auto before = f.files();
+        const QString later = f.env.dir.path() + "/later/" + away;
+        ASSERT_TRUE(QDir().mkpath(f.env.dir.path() + "/later"));
+        ASSERT_TRUE(QFile::rename(f.sync + "/" + away, later));
+
+        Sheet s;
+        valuationAsShown(f.env.app, s);
+        const QStringList named{f.link(), "Folder that is there but does not hold the file yet:", f.sync};
+        EXPECT_EQ(marksAndNotes(s).mid(marksAndNotes(s).size() - 3), named);
+        EXPECT_TRUE(portfolioValue(s).endsWith(" (marked)")) << portfolioValue(s).toStdString();
+
+        const QString told = f.link() + " cannot be read now, behind a link into " + f.sync
+            + ", a folder that is there but does not hold the file yet.";
+        for (const char* amount : {"-1000", "5000"}) {  // a withdrawal, a placement
+            f.env.prompter.clear();
+            EXPECT_EQ(saveEntry(f, "C", "TD1", amount), SaveOutcome::NotWritten);
+            const QStringList shown = WholeMessages(f.env.prompter);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.last().startsWith(told)) << shown.join("\n---\n").toStdString();
+            EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"desktop.ini"});
+        }
+
+        // The file arrives: nothing was written meanwhile, every figure is whole, and the entry
+        // is saved with it.
+        ASSERT_TRUE(QFile::rename(later, f.sync + "/" + away));
+        EXPECT_EQ(f.files(), before);
+        s.clear();
+        valuationAsShown(f.env.app, s);
+        EXPECT_TRUE(marksAndNotes(s).isEmpty());
+        EXPECT_EQ(portfolioValue(s), portfolioValue(whole));
+        const qint64 size = QFileInfo(f.link()).size();
+        EXPECT_EQ(saveEntry(f, "C", "TD1", "-1000"), SaveOutcome::Saved);
+        EXPECT_GT(QFileInfo(f.link()).size(), size);
+        EXPECT_TRUE(QFileInfo(f.link()).isSymLink());
+    }
 }
 
 // A deposits file or a bank ledger that could not be looked at (a link that leads round in a

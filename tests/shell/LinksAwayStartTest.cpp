@@ -191,6 +191,65 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
                             + "Bank1.b1\n\nFolders that cannot be reached or hold nothing:\n" + f.sync);
 }
 
+// The synced folder there, holding DORI1.EQY but not yet Bank1.b1 (a sync not finished, the
+// ledger kept on another computer): the start took the link for a ledger never made and said
+// nothing, and the first posting made a ledger of its one record in the synced folder, which the
+// real one then arrived over. It names the folder and the link in words true of them; Go On goes
+// on without the file and asks whether it is new, Enter (No) making nothing and the start asking
+// no more while it stays so; at a later start Yes makes it, empty, where the link leads, and the
+// next start asks nothing.
+TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOnTheUsersWord)
+{
+    SyncedData f;
+    ASSERT_TRUE(QDir().mkpath(f.sync));
+    f.env.dir.write("Sync/vemo/DORI1.EQY", QByteArray(192, ' '));
+    f.env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(f.start());
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    PromptRecord asked = f.env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(vemo::testing::WholeText(asked),
+              "This folder is there but does not hold the file yet: " + f.sync + " (where the link " + f.data
+                  + "Bank1.b1 leads: a sync not finished, or a file kept on another computer), so it cannot be read "
+                    "now.\nChoose Retry once it is there (a sync finished); Go On to go on without it: each report and "
+                    "list that would read it names it as left out, and nothing is written through the link (you are "
+                    "then asked whether the file is new, never made); or Cancel to stop the program.");
+    EXPECT_EQ(asked.detail, "These folders are there but do not hold the files yet:\n" + f.sync
+                                + "\n\nThese links lead to files not in them:\n" + f.data + "Bank1.b1");
+
+    f.env.prompter.clear();
+    f.env.prompter.answers = {MsgAnswer::GoOn, MsgAnswer::No};
+    bool started = false;
+    EXPECT_TRUE(f.start(&started));
+    EXPECT_TRUE(started);
+    ASSERT_EQ(f.env.prompter.shown.size(), 2);
+    asked = f.env.prompter.shown[1];
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(vemo::testing::WholeText(asked),
+              "Is " + f.sync + "/Bank1.b1 a new file, never made, where the link " + f.data
+                  + "Bank1.b1 leads? Yes makes it there now, empty, and the program reads and writes it from then on. "
+                    "No, the default, waits for it: choose No while a sync or another computer may still bring it, as "
+                    "whatever is written into a file made now is lost when that one arrives over it.");
+    EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DORI1.EQY"});
+    EXPECT_EQ(f.env.app.foldersGoneOnWithout, QStringList{f.sync + "/Bank1.b1"});
+    f.env.prompter.clear();
+    EXPECT_TRUE(f.start());
+    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+
+    f.env.app.foldersGoneOnWithout.clear();  // a later run
+    f.env.prompter.answers = {MsgAnswer::GoOn, MsgAnswer::Yes};
+    EXPECT_TRUE(f.start());
+    EXPECT_EQ(f.env.prompter.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo(f.data + "Bank1.b1").isSymLink());
+    EXPECT_TRUE(QFileInfo(f.sync + "/Bank1.b1").isFile());
+    EXPECT_EQ(QFileInfo(f.sync + "/Bank1.b1").size(), 0);
+    EXPECT_FALSE(files::linkAway(f.data + "Bank1.b1").has_value());
+    f.env.prompter.clear();
+    f.env.app.foldersGoneOnWithout.clear();
+    EXPECT_TRUE(f.start());
+    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+}
+
 // With the folder there, nothing is asked.
 TEST(LinksAwayStart, AStartWithTheFolderThereAsksNothing)
 {

@@ -768,7 +768,8 @@ TEST_F(Backup, ARestoreWritesTheNameTheProgramReadsAndNamesEveryOtherCase)
 // went into the data folder. It writes where the user's link points, as a save does, the link
 // kept; a link that names a file the program holds under another name (another portfolio's, a
 // backup's copy) is replaced by name, named in the question; one that cannot be written through
-// is named, not copied. A backup's copy is the program's own: a link there is replaced by name.
+// (its folder away, or there without the file yet, which a sync may still bring) is named, not
+// copied. A backup's copy is the program's own: a link there is replaced by name.
 TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
 {
     TestFolder synced;
@@ -789,8 +790,9 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
 
     const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "DORI5.EQY", "DORI6.EQY", "DORI8.EQY"}));
-    for (const char* name : {"DORI1.EQY", "Bank1.b1", "DORI8.EQY"}) {
+    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "DORI5.EQY", "DORI6.EQY"}));
+    EXPECT_FALSE(QFileInfo::exists(synced.file("DORI8.EQY")));
+    for (const char* name : {"DORI1.EQY", "Bank1.b1"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo(data + name).isSymLink());
         EXPECT_EQ(synced.read(name), get(bak + name));
@@ -815,11 +817,16 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
         << question.toStdString();
     EXPECT_EQ(get(r.keptFolder + "/DORI1.EQY"), QByteArray(3 * EqyRecord::Length, 'n'));
     EXPECT_EQ(get(r.keptFolder + "/Bank1.b1"), QByteArray(3 * BankTxRecord::Length, 'n'));
-    // The link whose folder is away: named, nothing made.
-    ASSERT_EQ(r.refused.size(), 1);
+    // The links whose folder is away, or whose file is not there yet: named, nothing made.
+    ASSERT_EQ(r.refused.size(), 2);
     EXPECT_TRUE(r.refused[0].startsWith(data + "DORI7.EQY is a link that cannot be written through (")) << r.refused[0].toStdString();
+    EXPECT_TRUE(r.refused[1].startsWith(data + "DORI8.EQY is a link that cannot be written through (" + data
+                                        + "DORI8.EQY cannot be read now, behind a link into " + synced.path()
+                                        + ", a folder that is there but does not hold the file yet."))
+        << r.refused[1].toStdString();
     EXPECT_TRUE(QFileInfo(data + "DORI7.EQY").isSymLink());
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 5 files were copied."));
+    EXPECT_TRUE(QFileInfo(data + "DORI8.EQY").isSymLink());
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 4 files were copied."));
 
     // The one file selected likewise.
     synced.write("DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'm'));

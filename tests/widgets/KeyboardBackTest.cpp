@@ -3,6 +3,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/QtPrompter.h"
 #include "support/ShownWindow.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -340,5 +341,33 @@ TEST_F(KeyboardBack, AnAltLetterNothingAnswersTypesNothingIntoABox)
     EXPECT_EQ(pressed, 3);
 
     // The watcher goes with the test: the other cases see the program without it.
+    delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
+}
+
+// A question with a list to show, No its default: the watcher took the No button, hidden for a
+// moment while the box laid its buttons out again to add "Show Details...", for a control gone,
+// and the keyboard went to Yes, so that Enter answered Yes (the user's link made a new, empty
+// file in a synced folder still filling). The default button keeps the keyboard, and Enter, sent
+// where the keyboard is, answers it.
+TEST_F(KeyboardBack, AQuestionWithADetailKeepsTheKeyboardOnItsDefaultButton)
+{
+    KeyboardBackAfterEveryWindow(qApp);
+    ASSERT_TRUE(vemo::test::showActive(&main));
+    for (const MsgButtons buttons : {MsgButtons::YesNoDefaultNo, MsgButtons::OkCancelDefaultCancel}) {
+        QTimer::singleShot(0, [] {
+            settle();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* keeps = box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Cancel);
+            EXPECT_EQ(box->focusWidget(), keeps);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        QtPrompter real(&main);
+        Prompter& prompter = real;
+        const MsgAnswer a = prompter.detailedMessage(QStringLiteral("Are these files new, never made?"),
+                                                     QStringLiteral("Files not there yet:\n/sync/Bank1.b1"),
+                                                     QStringLiteral("Vemo"), buttons, MsgIcon::Question);
+        EXPECT_TRUE(a == MsgAnswer::No || a == MsgAnswer::Cancel) << int(a);
+    }
     delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
 }

@@ -293,6 +293,22 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
                   c.answer)
             << c.key;
     }
+    // The same with a detail to show.
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (c.key)
+                QTest::keyClick(box, Qt::Key(c.key));
+            else
+                box->button(c.pressed)->click();
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.detailedMessage(QStringLiteral("Make them new?"), QStringLiteral("Files:\n/a/b\n/c/d"),
+                                           QStringLiteral("Vemo"), c.buttons, MsgIcon::Question),
+                  c.answer)
+            << "with a detail, " << c.key;
+    }
 }
 
 // "File has changed. SAVE Changes?" answered Escape with its No: the program's close box, a

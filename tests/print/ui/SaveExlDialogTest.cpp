@@ -224,7 +224,7 @@ TEST(SaveExlDialog, ASpreadsheetCutShortByAFullDiskIsReportedAndTheOldFileKept)
     EXPECT_EQ(f.shell.savedCount, 0);
     EXPECT_EQ(f.dir.read("xl/OPTR7.xlsx"), "old");
     ASSERT_EQ(f.prompter.messages().size(), 2);
-    EXPECT_EQ(f.prompter.messages().last(), "There is a device problem. Check and retry");
+    EXPECT_EQ(f.prompter.messages().last(), "There is a device problem. Check and retry\nDisk full: " + f.xl + "OPTR7.xlsx");
     EXPECT_EQ(f.prompter.lastMessage()->title, "Error");
     EXPECT_EQ(QDir(f.xl).entryList(QDir::Files | QDir::Hidden), QStringList{"OPTR7.xlsx"});
 }

@@ -260,6 +260,7 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
         if (mounted) {
             ASSERT_TRUE(QDir().mkpath(sync));
             ASSERT_FALSE(RecordFile<BankTxRecord>(sync + "/Bank1.b1").rewrite({vemo::testing::posting("20040701", "Opening", 0, 150)}));
+            ASSERT_FALSE(RecordFile<EqyRecord>(sync + "/DORI1.EQY").rewrite({}));  // synced too: no file still to come
         }
         env.prompter.clear();
         COStatus* w = runReport("mnuPFVal");
