@@ -138,7 +138,7 @@ std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing =
 // The folders searched for charting files: the code folder, and for an option code the
 // option folder first and a third folder last. Empty folders are not searched.
 struct ChartFolders {
-    QString code, option, extraOption;
+    QString code{}, option{}, extraOption{};
     FileError unread;  // the list or settings file that names them could not be read: none is known
     bool any() const { return !code.isEmpty() || !option.isEmpty() || !extraOption.isEmpty(); }
 };

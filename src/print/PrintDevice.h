@@ -199,7 +199,7 @@ struct LineText {
     // A name that takes more lines rather than being cut: the lines after the first, which
     // print under it from the same place.
     bool wrap = false;
-    QStringList more;
+    QStringList more{};
 };
 
 // Fits the texts of one line, given in column order, to their columns in the current font,

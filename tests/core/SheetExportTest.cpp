@@ -223,7 +223,7 @@ Sheet longSheet()
     return s;
 }
 
-QStringList allFiles(const TestFolder& t)
+QStringList exportFolderFiles(const TestFolder& t)
 {
     return QDir(t.path()).entryList(QDir::Files | QDir::Hidden);
 }
@@ -249,7 +249,7 @@ TEST(SheetExport, XlsxWithWritesCappedMidFileIsAFailureNotACorruptFile)
     }
     EXPECT_EQ(e.number, FileErr::DiskFull);
     EXPECT_EQ(dir.read("OPTR7.xlsx"), "old");
-    EXPECT_EQ(allFiles(dir), (QStringList{"OPTR7.xlsx", "whole.xlsx"}));
+    EXPECT_EQ(exportFolderFiles(dir), (QStringList{"OPTR7.xlsx", "whole.xlsx"}));
 }
 
 TEST(SheetExport, APackageCutOrDamagedAnywhereIsNotComplete)
@@ -289,7 +289,7 @@ TEST(SheetExport, EachFailedStepOfAnXlsxSaveKeepsTheOldFileOrTheWholeNewOne)
             EXPECT_TRUE(xlsxPackageComplete(now)) << what;
             EXPECT_TRUE(vemo::test::XlsxPart(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml") == freshSheet) << what;
         }
-        EXPECT_EQ(allFiles(dir), QStringList{"OPTR7.xlsx"}) << what;
+        EXPECT_EQ(exportFolderFiles(dir), QStringList{"OPTR7.xlsx"}) << what;
     };
     // The steps of our own: creating the file, flushing, closing, renaming, flushing the folder.
     for (int n = 1; n <= count; ++n) {

@@ -92,19 +92,23 @@ wait_active() {
 key() { xdotool key --delay 30 "$@"; }
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
+# SELECT, by its key; the main window's caption then names the selection.
+select_portfolio() {
+  local started until_ms
+  wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
+  started=$(active)
+  key alt+s
+  until_ms=$(deadline 15000)
+  while [ "$(active)" = "$started" ]; do
+    [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
+    sleep 0.02
+  done
+}
+
 "$vemo" >"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
-wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
-started=$(active)
-
-# SELECT, by its key; the main window's caption then names the selection.
-key alt+s
-until_ms=$(deadline 15000)
-while [ "$(active)" = "$started" ]; do
-  [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
-  sleep 0.02
-done
+select_portfolio
 
 # The keys that reached the hidden list: a name removed (its files offered for deletion), a name
 # typed over. The next command must find the keyboard free: File, Backup.
@@ -193,14 +197,7 @@ pids+=($!)
 vemo_pid=$!
 wait_active '^Vemo Portfolio Manager$' 30000 "the start did not ask about the folder away"
 key Tab Return  # Go On
-wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
-started=$(active)
-key alt+s
-until_ms=$(deadline 15000)
-while [ "$(active)" = "$started" ]; do
-  [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
-  sleep 0.02
-done
+select_portfolio
 menu_tools() { key alt+t; sleep 0.3; key Right; sleep 0.3; key "$1"; }
 menu_tools a
 sleep 2  # the window is inside the main one: no name of its own to wait for

@@ -10,9 +10,9 @@
 using namespace vemo;
 
 namespace {
-Money m(const char* text) { return ValMoney(QString::fromLatin1(text)); }
+Money fixedMoney(const char* text) { return ValMoney(QString::fromLatin1(text)); }
 
-QStringList rows(const Sheet& s)
+QStringList fixedRows(const Sheet& s)
 {
     QStringList out;
     for (int r = 1; r <= s.maxRow(); ++r)
@@ -27,7 +27,7 @@ TEST(StaticValues, TheFirstLineOfACodeGivesItsValue)
     const QString data = t.path() + "/";
     EXPECT_EQ(GetStaticMarketValue(data, "ABC"), Money());  // no file yet
     t.write("StaticMV.dat", "abc,1.20\r\nABC,9\r\ngarbage\r\nX,1,2\r\nDEF,x\r\n\r\nGHI,0\r\n");
-    EXPECT_EQ(GetStaticMarketValue(data, " abc "), m("1.20"));
+    EXPECT_EQ(GetStaticMarketValue(data, " abc "), fixedMoney("1.20"));
     EXPECT_EQ(GetStaticMarketValue(data, "def"), Money());
     EXPECT_EQ(GetStaticMarketValue(data, "GHI"), Money());
     EXPECT_EQ(GetStaticMarketValue(data, "  "), Money());
@@ -44,7 +44,7 @@ TEST(StaticValues, WhatCannotBeUsedIsNamedForTheUpdateToTell)
     t.write("StaticMV.dat", "abc,1.20\r\ngarbage\r\nX,1,2\r\nDEF,x\r\nGHI,\r\nJKL,0\r\nBIG,1e30\r\n");
     QStringList unusable;
     const CodeValues v = ReadStaticValues(data, &unusable);
-    EXPECT_EQ(v.value("ABC"), m("1.20"));
+    EXPECT_EQ(v.value("ABC"), fixedMoney("1.20"));
     EXPECT_EQ(unusable, QStringList({
         "A line of " + file + " that begins \"garbage\" is not one code and one amount: it gives no fixed value in this "
         "update.",
@@ -63,12 +63,12 @@ TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
     Sheet s;
     SetUpStaticSheet(s);
     ASSERT_FALSE(LoadStaticValues(data, s));  // a missing file: one empty row
-    EXPECT_EQ(rows(s), QStringList({"|"}));
+    EXPECT_EQ(fixedRows(s), QStringList({"|"}));
 
     t.write("StaticMV.dat", "abc,1.23456\r\nBHP,1234.5\r\nrubbish line\r\nZZZ,abc\r\nNIL,0\r\n");
     QStringList unshown;
     ASSERT_FALSE(LoadStaticValues(data, s, &unshown));
-    EXPECT_EQ(rows(s), QStringList({"ABC|1.235", "BHP|1,234.50", "NIL|0.00", "|"}));
+    EXPECT_EQ(fixedRows(s), QStringList({"ABC|1.235", "BHP|1,234.50", "NIL|0.00", "|"}));
     EXPECT_EQ(s.colText(1), "Code");
     EXPECT_EQ(s.colText(2), "Amount");
     EXPECT_EQ(s.style(2, 2).hAlign, HAlign::Right);
@@ -81,7 +81,7 @@ TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
     // A row without a code or an amount is left out; a code typed in small letters is saved in capitals.
     s.clearCell(2, 2);
     s.setText(4, 1, "new");
-    SetStaticAmount(s, 4, m("2"));
+    SetStaticAmount(s, 4, fixedMoney("2"));
     s.setText(5, 1, "NOAMOUNT");
     ASSERT_FALSE(SaveStaticValues(data, s));
     EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nNIL,.00\r\nNEW,2.00\r\n");
@@ -98,7 +98,7 @@ TEST(StaticValues, EveryLineTheGridCannotShowIsKeptAsTheFileHoldsIt)
     SetUpStaticSheet(s);
     QStringList unshown;
     ASSERT_FALSE(LoadStaticValues(data, s, &unshown));
-    EXPECT_EQ(rows(s), QStringList({"ABC|1.00", "|"}));
+    EXPECT_EQ(fixedRows(s), QStringList({"ABC|1.00", "|"}));
     // A blank line holds nothing to keep.
     EXPECT_EQ(unshown, QStringList({"X,1,2", "\"Q\",3", "DEF,", ",5", "GHI,12abc", "BIG,1e30", "lone"}));
     ASSERT_FALSE(SaveStaticValues(data, s, unshown));
@@ -107,12 +107,12 @@ TEST(StaticValues, EveryLineTheGridCannotShowIsKeptAsTheFileHoldsIt)
 
 TEST(StaticValues, TypedAmounts)
 {
-    EXPECT_EQ(TypedStaticAmount("1.23456"), m("1.235"));
+    EXPECT_EQ(TypedStaticAmount("1.23456"), fixedMoney("1.235"));
     EXPECT_EQ(TypedStaticAmount(" 0 "), Money());
     EXPECT_EQ(TypedStaticAmount("abc"), std::nullopt);
     EXPECT_EQ(TypedStaticAmount("1e30"), std::nullopt);  // does not fit
     Sheet s;
-    SetStaticAmount(s, 1, m("1.235"));
+    SetStaticAmount(s, 1, fixedMoney("1.235"));
     EXPECT_EQ(s.textRC(1, 2), "1.235");
     SetStaticAmount(s, 1, Money());
     EXPECT_EQ(s.textRC(1, 2), "0.00");
@@ -132,14 +132,14 @@ TEST(StaticValues, AnAmountIsRoundedOnceFromItsDigits)
         {"2.00049999", "2.00"},   // once 2.0005, then 2.001
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TypedStaticAmount(c.text), m(c.amount)) << c.text;
+        EXPECT_EQ(TypedStaticAmount(c.text), fixedMoney(c.amount)) << c.text;
     TestFolder t;
     t.write("StaticMV.dat", "ABC,1.06849\r\nDEF,2.00049999\r\n");
     Sheet s;
     SetUpStaticSheet(s);
     ASSERT_FALSE(LoadStaticValues(t.path() + "/", s));
-    EXPECT_EQ(rows(s), QStringList({"ABC|1.068", "DEF|2.00", "|"}));
+    EXPECT_EQ(fixedRows(s), QStringList({"ABC|1.068", "DEF|2.00", "|"}));
     // The updates take the amount the window shows: once 1.0685, then written 1.069.
-    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "ABC"), m("1.068"));
-    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "DEF"), m("2"));
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "ABC"), fixedMoney("1.068"));
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "DEF"), fixedMoney("2"));
 }

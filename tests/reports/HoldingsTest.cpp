@@ -7,6 +7,7 @@
 #include "reports/PositionBuilderFixture.h"
 #include "yearend/OptionClearance.h"
 #include "core/Format.h"
+#include "support/LedgerFixtures.h"
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -57,14 +58,6 @@ DepRecord deposit(const char* code, const char* date, const char* amount)
     r.TranDate = QString::fromLatin1(date);
     r.TranType = QStringLiteral("C");
     r.DepAmount = m(amount);
-    return r;
-}
-
-MiscRecord misc(const char* code, const char* name)
-{
-    MiscRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.SecName = QString::fromLatin1(name);
     return r;
 }
 

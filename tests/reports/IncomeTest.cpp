@@ -98,7 +98,7 @@ TEST_F(Income, DividendsDepositsAndTheIncomeInAll)
 TEST_F(Income, APeriodLeavesOutWhatLiesOutsideIt)
 {
     period("20030701", "20040630");
-    DivRecord notIncluded = dividend("AAA", "20030701", 0, 0);  // on the first day
+    DivRecord notIncluded = dividend("AAA", "20030701", 0.0, 0.0);  // on the first day
     notIncluded.ExtDiv1 = incomeMoney(8);
     app.pf.ExtDivHeads[0].flag = 0;
     DivRecord deleted = dividend("AAA", "20030801", 50, 0);
