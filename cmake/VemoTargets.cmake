@@ -6,7 +6,11 @@
 # Qt headers. File-local helpers of one folder share a batch, so each is named after its file.
 function(vemo_unity name)
   if(VEMO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEMO_UNITY_BATCH})
+    set(batch ${VEMO_UNITY_BATCH})
+    if(ARGC GREATER 1)
+      set(batch ${ARGV1})
+    endif()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
 
@@ -98,10 +102,10 @@ function(vemo_test name dir)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
   endif()
-  # The cases' own code is optimised lightly: at -O3 it took most of a clean build's time, and
+  # The cases' own code is not optimised: optimising it took most of a clean build's time, and
   # the work a case measures is in the libraries, which keep the build type's flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
-  vemo_unity(${name})
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+  vemo_unity(${name} ${VEMO_TEST_UNITY_BATCH})
   vemo_sanitizer_defaults(${name})
   # A case under the sanitizers runs several times as long (one took three minutes of a loaded
   # machine's full run).
