@@ -106,6 +106,8 @@ function(vemo_test name dir)
   # the work a case measures is in the libraries, which keep the build type's flags.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   vemo_unity(${name} ${VEMO_TEST_UNITY_BATCH})
+  # No case declares a Qt object type, so there is nothing for moc to do.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   vemo_sanitizer_defaults(${name})
   # A case under the sanitizers runs several times as long (one took three minutes of a loaded
   # machine's full run).
