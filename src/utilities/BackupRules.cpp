@@ -5,18 +5,16 @@
 #include "reflists/BankLedger.h"
 #include "reflists/SrnList.h"
 #include "core/App.h"
-#include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/Ini.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QStringTokenizer>
 #include <algorithm>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -286,55 +284,23 @@ QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
     return out;
 }
 
-PortfolioSettings settingsOf(const QByteArray& bytes)
-{
-    // As the INI layer reads a value: the first section of a name, in it the first key of a name
-    // (an empty value there reads as none all the same), the value without the blanks or the
-    // matching quotes around it.
-    std::map<QString, std::map<QString, QString>> sections;  // by section and key, case-folded
-    std::map<QString, QString>* current = nullptr;
-    QString text = cp1252::decodeUtf8WhereValid(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QStringView line : qTokenize(text, u'\n')) {
-        const QStringView t = line.trimmed();
-        if (t.startsWith(QLatin1Char('['))) {
-            const qsizetype end = t.indexOf(QLatin1Char(']'));
-            const QString name = (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed().toString().toCaseFolded();
-            const bool first = !sections.contains(name);
-            current = first ? &sections[name] : nullptr;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq < 0)
-            continue;
-        QString value = line.mid(eq + 1).trimmed().toString();
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-            && value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        current->try_emplace(line.left(eq).trimmed().toString().toCaseFolded(), value);
-    }
-    PortfolioSettings out;
-    for (int n = 1; n <= MaxPortfolios; ++n)
-        if (const auto it = sections.find(QStringLiteral("dori%1").arg(n)); it != sections.end())
-            for (const auto& [key, value] : it->second)
-                if (!value.isEmpty())
-                    out[size_t(n)] += key + QLatin1Char('=') + value + QLatin1Char('\n');
-    return out;
-}
-
 std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QString>& leftEmpty)
 {
     if (path.isEmpty())
         return PortfolioSettings{};
-    FileError err;
-    const std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);
-    if (err)
+    // Read by the program's own reader, each key it reads of a portfolio's section: what differs
+    // there differs in what the program shows.
+    const ini::File juv(path);
+    if (juv.error() || (files::size(path) == 0 && !leftEmpty.contains(QFileInfo(path).fileName())))
         return std::nullopt;
-    if (!bytes)
-        return PortfolioSettings{};
-    if (bytes->isEmpty() && !leftEmpty.contains(QFileInfo(path).fileName()))
-        return std::nullopt;
-    return settingsOf(*bytes);
+    static const QStringList keys{QStringLiteral("Div0"), QStringLiteral("Div1"), QStringLiteral("Div2"), QStringLiteral("Div3"),
+                                  QStringLiteral("Div4"), QStringLiteral("Div5"), QStringLiteral("Extended")};
+    PortfolioSettings out;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        for (const QString& key : keys)
+            if (const QString v = juv.value(QStringLiteral("DORI%1").arg(n), key); v != IniUnknown)
+                out[size_t(n)] += key + QLatin1Char('=') + v + QLatin1Char('\n');
+    return out;
 }
 
 QSet<QString> groupsSetApart(const std::optional<PortfolioSettings>& source,

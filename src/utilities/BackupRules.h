@@ -120,11 +120,8 @@ inline const QString SettingsFile = QStringLiteral("JUV.ini");
 // other side's, each held back with it where either is left as it is.
 inline const QString SettingsGroup = QStringLiteral("=settings");
 // Each portfolio's settings as JUV.ini holds them, by number, as one text to compare: the values
-// as the program reads them (letter case of section and key names, blanks and quotes around
-// values aside; an empty value as none).
+// of its section as the program reads them (a key not there or empty as none).
 using PortfolioSettings = std::array<QString, MaxPortfolios + 1>;
-// Those of the JUV.ini text `bytes`, read in one pass.
-PortfolioSettings settingsOf(const QByteArray& bytes);
 // Those of the JUV.ini at `path`: all none where there is no file (each portfolio's settings are
 // then its defaults); nullopt where it cannot be read, or is empty where the program did not
 // leave it so (`leftEmpty`, the folder's record): its settings are not known.

@@ -6,7 +6,6 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
-#include "core/Ini.h"
 #include "core/FileHelpers.h"
 #include "core/LeftEmpty.h"
 #include "portfolio/PortfolioFiles.h"
@@ -1812,17 +1811,12 @@ TEST(BackupRules, JUVIniHoldsEachPortfoliosDividendHeadingsAsTheProgramReadsThem
     TestFolder folder;
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.what);
-        const backup::PortfolioSettings a = backup::settingsOf(p.a), b = backup::settingsOf(p.b);
-        EXPECT_EQ(backup::groupsSetApart(a, b, false), p.apart ? QSet<QString>{"7"} : QSet<QString>());
-        EXPECT_EQ(backup::groupsSetApart(a, b, true), p.apart ? QSet<QString>{"*"} : QSet<QString>());
-        // The program's own reader agrees.
         folder.write("a.ini", p.a);
         folder.write("b.ini", p.b);
-        const ini::File ia(folder.file("a.ini")), ib(folder.file("b.ini"));
-        bool same = true;
-        for (const char* key : {"Div0", "Div1", "Div2", "Div3", "Div4", "Div5", "Extended"})
-            same = same && ia.value("DORI7", key) == ib.value("DORI7", key);
-        EXPECT_EQ(same, !p.apart);
+        const std::optional<backup::PortfolioSettings> a = backup::settingsAt(folder.file("a.ini"), {"a.ini", "b.ini"}),
+                                                       b = backup::settingsAt(folder.file("b.ini"), {"a.ini", "b.ini"});
+        EXPECT_EQ(backup::groupsSetApart(a, b, false), p.apart ? QSet<QString>{"7"} : QSet<QString>());
+        EXPECT_EQ(backup::groupsSetApart(a, b, true), p.apart ? QSet<QString>{"*"} : QSet<QString>());
     }
     // A JUV.ini not there holds every portfolio's defaults; one cut to nothing outside the
     // program, or that cannot be read, holds none that is known, and sets no portfolio apart.
@@ -1835,7 +1829,7 @@ TEST(BackupRules, JUVIniHoldsEachPortfoliosDividendHeadingsAsTheProgramReadsThem
         ReadFaults faults({{"JUV.ini", EIO}});
         EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), std::nullopt);
     }
-    EXPECT_EQ(backup::groupsSetApart(std::nullopt, backup::settingsOf("[DORI7]\nDiv0=A,1\n"), false), QSet<QString>());
+    EXPECT_EQ(backup::groupsSetApart(std::nullopt, backup::settingsAt(folder.file("JUV.ini"), {}), false), QSet<QString>());
 }
 
 // What a file copied alone asks first, each a rule of what the steps before found: an empty file
@@ -1879,8 +1873,11 @@ TEST(BackupRules, WhatAFileCopiedAloneAsksComesFromWhatItsStepsFound)
     EXPECT_EQ(backup::namedApartAlone("JUV.ini", names, {3, 7}), QStringList());
     EXPECT_EQ(backup::namedApartAlone("DORI7.EQY", {data, std::nullopt}, {}), QStringList());
     // JUV.ini alone: the portfolios named apart whose headings differ.
-    const backup::PortfolioSettings older = backup::settingsOf("[DORI3]\nDiv0=A,1\n[DORI7]\nDiv0=Rebate,1\n");
-    const backup::PortfolioSettings newer = backup::settingsOf("[DORI3]\nDiv0=B,1\n[DORI7]\nDiv0=Levy,0\n");
+    TestFolder folder;
+    folder.write("older.ini", "[DORI3]\nDiv0=A,1\n[DORI7]\nDiv0=Rebate,1\n");
+    folder.write("newer.ini", "[DORI3]\nDiv0=B,1\n[DORI7]\nDiv0=Levy,0\n");
+    const std::optional<backup::PortfolioSettings> older = backup::settingsAt(folder.file("older.ini"), {}),
+                                                   newer = backup::settingsAt(folder.file("newer.ini"), {});
     EXPECT_EQ(backup::setApartAlone(names, {newer, older}), QStringList{seven});
     EXPECT_EQ(backup::setApartAlone(names, {older, older}), QStringList());
     EXPECT_EQ(backup::setApartAlone(names, {newer, std::nullopt}), QStringList());
