@@ -293,6 +293,8 @@ public:
         return backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
     }
 
+    bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
+
 private:
     // The source's file of that name, found in the reading already made of its folder (or, where
     // that failed, as the program finds it); empty where it holds none.
@@ -745,6 +747,7 @@ struct Selected {
     QStringList apart;       // its portfolio's other files that differ between the two folders
     QStringList namedApart;  // the portfolios it would leave under another's name
     QStringList setApart;    // the portfolios whose settings it would give another portfolio
+    bool headingsApart = false;  // its portfolio's dividend headings differ between the two folders
     SelectedAsks asks;
     QStringList aside;       // what is set aside: the others, then the file it replaces
 };
@@ -811,6 +814,9 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
         s.setApart = setApartAlone(listed.names(), listed.settings());
+    // A source without a settings file (a folder a copy set files aside in) tells nothing of them.
+    else if (listed.sourceHolds(SettingsFile))
+        s.headingsApart = headingsApartAlone(name, listed.settings());
     return s;
 }
 
@@ -821,7 +827,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {},
-                       s.others.asideText, s.apart, s.namedApart, s.setApart};
+                       s.others.asideText, s.apart, s.namedApart, s.setApart, s.headingsApart};
     if (s.asks.tellReplaced)
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),

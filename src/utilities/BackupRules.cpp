@@ -838,6 +838,13 @@ QStringList setApartAlone(const ListedNames& names, const ListedSettings& settin
     return out;
 }
 
+bool headingsApartAlone(const QString& name, const ListedSettings& settings)
+{
+    const int n = PortfolioOfFile(name);
+    return n > 0 && n <= MaxPortfolios && kindText(name) == QLatin1String("dividends file") && settings.data
+        && settings.backup && (*settings.data)[size_t(n)] != (*settings.backup)[size_t(n)];
+}
+
 SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgram)
 {
     const bool leftSo = plan.emptiesData && leftByProgram;
@@ -847,7 +854,7 @@ SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgra
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
     if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.namedApart.isEmpty()
-        && q.setApart.isEmpty())
+        && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -895,8 +902,13 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
                                                                "between the two files: "),
                                                 q.setApart,
                                                 QStringLiteral(". Copied alone, it would give each one another portfolio's dividend headings.")));
-    m.text += q.apart.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() ? QStringLiteral("\n\nCopy it?")
-                                                                                  : QStringLiteral("\n\nCopy it alone?");
+    if (q.headingsApart)
+        m.text += QStringLiteral("\n\nIts portfolio's dividend headings differ between the two JUV.ini files and stay "
+                                 "as they are: its dividends may stand under other headings, or count in the "
+                                 "dividend total otherwise, than when they were entered.");
+    m.text += q.apart.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
+        ? QStringLiteral("\n\nCopy it?")
+        : QStringLiteral("\n\nCopy it alone?");
     return m;
 }
 

@@ -288,6 +288,11 @@ QStringList namedApartAlone(const QString& name, const ListedNames& names, const
 // it holds otherwise, each of which it would give another portfolio's.
 QStringList setApartAlone(const ListedNames& names, const ListedSettings& settings);
 
+// For a portfolio's dividends file copied alone: whether the two settings files hold its
+// portfolio's dividend headings otherwise, so that its dividends would stand under other headings
+// (and flags) than they were entered under. Not where either's are not known.
+bool headingsApartAlone(const QString& name, const ListedSettings& settings);
+
 // What is asked or told before the one file is copied, beyond its portfolio.
 struct SelectedAsks {
     bool askEmpty = false;      // an empty file over a file holding data, not left so by the program
@@ -309,6 +314,7 @@ struct SelectedQuestion {
     QStringList apart;      // its portfolio's other files that differ between the two folders
     QStringList namedApart; // namedApartAlone(...)
     QStringList setApart;   // setApartAlone(...)
+    bool headingsApart = false;  // headingsApartAlone(...)
 };
 // The question, OK or Cancel; empty where there is nothing to ask.
 ListMessage selectedQuestion(const SelectedQuestion& q);

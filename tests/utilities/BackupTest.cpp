@@ -1881,6 +1881,11 @@ TEST(BackupRules, WhatAFileCopiedAloneAsksComesFromWhatItsStepsFound)
     EXPECT_EQ(backup::setApartAlone(names, {newer, older}), QStringList{seven});
     EXPECT_EQ(backup::setApartAlone(names, {older, older}), QStringList());
     EXPECT_EQ(backup::setApartAlone(names, {newer, std::nullopt}), QStringList());
+    // A dividends file alone, where its portfolio's headings differ: its dividends under others.
+    EXPECT_TRUE(backup::headingsApartAlone("dori3.div", {newer, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.EQY", {newer, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.DIV", {older, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.DIV", {newer, std::nullopt}));
     // Nothing found, nothing asked; the portfolios it would give another's headings, asked with
     // Copy it alone.
     backup::SelectedQuestion q{"/b/JUV.ini", "/d/JUV.ini", "vemo-set-aside-1", true, false, false, {}, {}, {}, {}, {}, {}};
