@@ -814,9 +814,10 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
         s.setApart = setApartAlone(listed.names(), listed.settings());
-    // A source without a settings file (a folder a copy set files aside in) tells nothing of them.
-    else if (listed.sourceHolds(SettingsFile))
-        s.headingsApart = headingsApartAlone(name, listed.settings());
+    // A source without a settings file (a folder a copy set files aside in) tells nothing of
+    // them; a file the same on both sides changes nothing.
+    else if (listed.sourceHolds(SettingsFile) && headingsApartAlone(name, listed.settings()))
+        s.headingsApart = !holdSame(plan.src, dataFile(f.c.toFound, s.item.destination));
     return s;
 }
 

@@ -564,20 +564,26 @@ TEST_F(WholeBackup, APortfolioHeldBackKeepsItsDividendHeadingsWithIt)
             EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())));
             if (restore)
                 continue;
-            // Its dividends file brought back alone would stand under the headings changed since:
-            // said before anything is copied, Cancel the default.
-            const QByteArray dividends = get(path("DORI3.DIV"));
-            prompter.clear();
-            prompter.answers = {MsgAnswer::Cancel};
-            EXPECT_FALSE(CopySelectedFile(app, bak, data, "DORI3.DIV"));
-            ASSERT_EQ(prompter.shown.size(), 1);
-            EXPECT_TRUE(prompter.shown.front().text.contains(
-                "\n\nIts portfolio's dividend headings differ between the two JUV.ini files and stay as they are: its "
-                "dividends may stand under other headings, or count in the dividend total otherwise, than when they were "
-                "entered.\n\nCopy it alone?"))
-                << prompter.shown.front().text.toStdString();
-            EXPECT_EQ(prompter.shown.front().buttons, MsgButtons::OkCancelDefaultCancel);
-            EXPECT_EQ(get(path("DORI3.DIV")), dividends);
+            // Its dividends file brought back alone, once a dividend was entered since, would stand
+            // under the headings changed since: said before anything is copied, Cancel the default.
+            // The same file on both sides changes nothing and says nothing of them.
+            const QString headingsApart = "\n\nIts portfolio's dividend headings differ between the two JUV.ini files and "
+                                          "stay as they are: its dividends may stand under other headings, or count in the "
+                                          "dividend total otherwise, than when they were entered.";
+            for (const bool since : {false, true}) {
+                SCOPED_TRACE(since ? "a dividend entered since" : "the same dividends");
+                if (since)
+                    vemo::testing::writeRecords<DivRecord>(path("DORI3.DIV"), {dividend("BHP", "20050901", 70, 0)});
+                const QByteArray dividends = get(path("DORI3.DIV"));
+                prompter.clear();
+                prompter.answers = {MsgAnswer::Cancel};
+                (void)CopySelectedFile(app, bak, data, "DORI3.DIV");
+                ASSERT_EQ(prompter.shown.size(), 1);
+                EXPECT_EQ(prompter.shown.front().text.contains(headingsApart + "\n\nCopy it alone?"), since)
+                    << prompter.shown.front().text.toStdString();
+                EXPECT_EQ(prompter.shown.front().buttons, MsgButtons::OkCancelDefaultCancel);
+                EXPECT_EQ(get(path("DORI3.DIV")), dividends);
+            }
             // Each portfolio comes back as it stood at the backup, headings and all, into the full
             // folder and into one a lost disk emptied.
             prompter.standing.clear();
