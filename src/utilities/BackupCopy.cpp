@@ -221,9 +221,9 @@ FileError foldersRead(Prompter& ask, const files::FolderListing& source, const Q
 namespace backup {
 namespace {
 
-// ---- "Copy all files", step by step: each step takes what the ones before it found ----
+// ---- what both commands find, step by step: each step takes what the ones before it found ----
 
-// The two folders as this command reads them: each once, whatever the count of files. What a
+// The two folders as a command reads them: each once, whatever the count of files. What a
 // folder holds is judged by this reading: one that cannot be read is never taken for empty.
 struct Folders {
     QString from, to;
@@ -257,31 +257,58 @@ struct Held {
     std::vector<Extra> extras;
 };
 
-// The portfolio lists' names on each side, read once and only when a rule needs them. A list
-// that is empty where the program did not leave it so is not known (it may be damaged).
-class ListedNamesOnce {
+// The portfolio lists' names and the settings files' settings on each side, each read once and
+// only when a rule needs them. A file that is empty where the program did not leave it so is not
+// known (it may be damaged).
+class ListedOnce {
 public:
-    explicit ListedNamesOnce(const Folders& f) : f_(f) {}
-    const ListedNames& get()
+    explicit ListedOnce(const Folders& f) : f_(f) {}
+    const ListedNames& names()
     {
         if (!names_) {
-            // Each found in the reading already made of its folder.
-            QStringList lists;
-            for (const QString& name : f_.source.names)
-                if (name.compare(PFHeadFile, Qt::CaseInsensitive) == 0)
-                    lists << name;
-            const QString sourceList = lists.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(lists));
-            const std::optional<PortfolioNames> source = known(sourceList, f_.leftBySource);
+            const std::optional<PortfolioNames> source = known(sourcePath(PFHeadFile), f_.leftBySource);
             const std::optional<PortfolioNames> there =
                 known(files::resolve(dataFile(f_.c.toFound, PFHeadFile)), files::leftEmptyByProgram(f_.c.toFound));
             names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
         }
         return *names_;
     }
-    const std::optional<PortfolioNames>& source() { return f_.c.intoData ? get().backup : get().data; }
-    const std::optional<PortfolioNames>& destination() { return f_.c.intoData ? get().data : get().backup; }
+    const std::optional<PortfolioNames>& sourceNames() { return f_.c.intoData ? names().backup : names().data; }
+    const std::optional<PortfolioNames>& destinationNames() { return f_.c.intoData ? names().data : names().backup; }
+    const ListedSettings& settings()
+    {
+        if (!settings_) {
+            // A settings file not there holds each portfolio's defaults.
+            const QString sourceFile = sourcePath(SettingsFile);
+            const std::optional<PortfolioSettings> source = settingsAt(sourceFile, f_.leftBySource);
+            const std::optional<PortfolioSettings> there =
+                settingsAt(files::resolve(dataFile(f_.c.toFound, SettingsFile)), files::leftEmptyByProgram(f_.c.toFound));
+            settings_ = f_.c.intoData ? ListedSettings{there, source} : ListedSettings{source, there};
+        }
+        return *settings_;
+    }
+    QSet<QString> groupsSetApart()
+    {
+        const ListedSettings& s = settings();
+        return backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
+    }
+
+    bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
 
 private:
+    // The source's file of that name, found in the reading already made of its folder (or, where
+    // that failed, as the program finds it); empty where it holds none.
+    QString sourcePath(const QString& name) const
+    {
+        const QString folder = files::resolve(folderForm(f_.c.from));
+        if (f_.source.error)
+            return files::resolve(dataFile(folder, name));
+        QStringList found;
+        for (const QString& n : f_.source.names)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                found << n;
+        return found.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(found));
+    }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
     {
@@ -292,12 +319,16 @@ private:
     }
     const Folders& f_;
     std::optional<ListedNames> names_;
+    std::optional<ListedSettings> settings_;
 };
 
-bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination, Folders& f, FileError* err)
+// The folders read: the source listed (a listing that fails stops the copy of all files; the copy
+// of one file goes on without it, taking out none of the destination's names), the destination's
+// entries read.
+bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination, Folders& f, bool whole, FileError* err)
 {
     f.source = files::listFolder(files::resolve(folderForm(f.from)));
-    if ((*err = foldersRead(ask, f.source, f.from, destination)))
+    if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination)))
         return false;
     f.c = copyContext(app, f.from, f.to, destination.folder());
     f.keptFolder = freshAsideName(destination);
@@ -309,35 +340,83 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     return true;
 }
 
-// Each file's copy worked out from one look at each side. Of names that differ only in case, one
-// file is copied onto one: the others would go onto the same destination, or be passed over
-// unseen. `linkedFromData` takes the files the data folder's links name.
+// One file paired and planned, from one look at each side. Of names that differ only in case
+// (`sources`), one file is copied onto one: the others would go onto the same destination, or be
+// passed over unseen. A name the program does not give its files is copied onto itself only.
+Item planItem(const Folders& f, files::FolderIndex& destination, DestinationLooks& looksThere, const QString& name,
+              const QStringList& sources)
+{
+    Item item{name, groupOf(name, f.sharedBanks), {}, sources, destinationNames(destination, name), {}};
+    const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, f.c.intoData) : Pairing{name, name};
+    item.destination = pair.destination;
+    if (name != pair.source)
+        item.plan.refusal = notCopied(sameButCaseReason(dataFile(f.from, name), pair.source), false);
+    else if (const Refusal other = otherFileInAnotherCase(destination, f.from, name); !other.isEmpty())
+        item.plan.refusal = other;
+    else
+        item.plan = planCopy(f.c, lookAt(dataFile(f.from, name)), looksThere.at(pair.destination), name, pair.destination);
+    return item;
+}
+
+// The files the data folder's links name, in a backup: the backup's other names of a file that
+// one of them names are the user's own, never set aside.
+QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
+{
+    if (f.c.intoData)
+        return {};
+    QStringList names;
+    std::vector<Look> looks;
+    for (const Item& item : items) {
+        names << item.name;
+        looks.push_back(item.plan.source);
+    }
+    return linkedFiles(f.from, names, looks);
+}
+
+// The copies staged and put in place together, with what they set aside (each given a second
+// name in `keptPath` first) and take out, and what the files owe: a stop leaves all or none; a
+// failure changes no file and drops the second names.
+FileError commitCopies(App& app, const QString& description, const std::vector<const CopyPlan*>& copies,
+                       const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
+                       const QString& keptPath)
+{
+    files::StagedFiles staged(app.settings.DataPath.trimmed());
+    staged.describe(description);
+    FileError err;
+    for (const CopyPlan* plan : copies) {
+        const QByteArray bytes = readLooked(plan->src, &err);
+        if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
+            break;
+    }
+    QStringList kept;
+    if (!err && !aside.isEmpty())
+        err = keepAside(aside, keptPath, &kept);
+    for (const QString& path : removed)
+        if (!err)
+            err = staged.stageRemoval(path);
+    if (!err)
+        err = StageCodeChangesOfCopy(owed, staged);
+    if (!err)
+        err = staged.commit();
+    if (err && !aside.isEmpty())
+        dropKept(kept, keptPath);
+    return err;
+}
+
+// ---- "Copy all files" ----
+
+// Each file's copy worked out from one look at each side.
 std::vector<Item> planFiles(const Folders& f, files::FolderIndex& destination, DestinationLooks& looksThere,
-                            const QStringList& names, QStringList* linkedFromData)
+                            const QStringList& names)
 {
     auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
     QHash<QString, QStringList> sameButCase;
     for (const QString& name : names)
         sameButCase[caseKey(name)] << name;
-    std::vector<Look> looks(size_t(names.size()));
     std::vector<Item> items;
     items.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
-        Item item{name, groupOf(name, f.sharedBanks), {}, sameButCase[caseKey(name)], destinationNames(destination, name), {}};
-        const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, f.c.intoData) : Pairing{name, name};
-        item.destination = pair.destination;
-        if (name != pair.source) {
-            item.plan.refusal = notCopied(sameButCaseReason(dataFile(f.from, name), pair.source), false);
-        } else if (const Refusal other = otherFileInAnotherCase(destination, f.from, name); !other.isEmpty()) {
-            item.plan.refusal = other;
-        } else {
-            looks[size_t(i)] = lookAt(dataFile(f.from, name));
-            item.plan = planCopy(f.c, looks[size_t(i)], looksThere.at(pair.destination), name, pair.destination);
-        }
-        items.push_back(std::move(item));
-    }
-    *linkedFromData = f.c.intoData ? QStringList() : linkedFiles(f.from, names, looks);
+    for (const QString& name : names)
+        items.push_back(planItem(f, destination, looksThere, name, sameButCase[caseKey(name)]));
     return items;
 }
 
@@ -354,10 +433,7 @@ void readThrough(std::vector<Item>& items, bool intoData)
             plan.refusal = notCopied(unreadableReason(plan.src, err), true, Refusal::Why::Unread);
             continue;
         }
-        if (intoData && replacesOtherData(plan)) {
-            plan.replacesData = true;
-            plan.keep = plan.written;
-        }
+        noteDataReplaced(plan, intoData);
     }
 }
 
@@ -403,25 +479,34 @@ QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Ex
     return out;
 }
 
-// Whether the source's portfolio list is passed over (so that the destination's stays).
-bool listPassed(const std::vector<Item>& items)
+bool isList(const QString& name) { return name.compare(PFHeadFile, Qt::CaseInsensitive) == 0; }
+bool isSettings(const QString& name) { return name.compare(SettingsFile, Qt::CaseInsensitive) == 0; }
+
+// Whether the source's file `file` (the portfolio list, or the settings file) is passed over, so
+// that the destination's stays.
+bool passed(const std::vector<Item>& items, bool (*file)(const QString&))
 {
-    return std::any_of(items.begin(), items.end(), [](const Item& item) {
-        return item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0 && !item.plan.refusal.isEmpty()
-            && item.plan.refusal.holdsPortfolio;
+    return std::any_of(items.begin(), items.end(), [file](const Item& item) {
+        return file(item.name) && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio;
     });
 }
 
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
-HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedNamesOnce& names)
+HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
     const QSet<QString> passing = passingGroups(items, held.extras);
-    const bool list = listPassed(items);
-    // The lists are read only where a portfolio or the list is passed over.
-    const QSet<QString> apart = passing.isEmpty() && !list
-        ? QSet<QString>()
-        : groupsNamedApart(names.source(), names.destination(), f.sharedBanks);
-    return heldBack(passing, held.groups, apart, list);
+    const bool list = passed(items, isList), settings = passed(items, isSettings);
+    // The lists and the settings files are read only where something is passed over.
+    if (passing.isEmpty() && !list && !settings)
+        return heldBack(passing, held.groups, {}, false);
+    return heldBack(passing, held.groups, groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks),
+                    list, listed.groupsSetApart(), settings);
+}
+
+// Whether the item is left as it is with what is held back.
+bool heldWith(const Item& item, const HeldBack& h)
+{
+    return h.groups.contains(item.group) || (isList(item.name) && h.list) || (isSettings(item.name) && h.settings);
 }
 
 // An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
@@ -431,12 +516,11 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
 // Esc), each then held as a file passed over. What the program itself emptied or removed asks
 // nothing and is copied, the copy holding data set aside.
 void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
-                         ListedNamesOnce& names, CopyAllResult& r)
+                         ListedOnce& listed, CopyAllResult& r)
 {
-    std::vector<Item*> empties;  // not asked about where their portfolio is held back anyway
+    std::vector<Item*> empties;  // not asked about where they are held back anyway
     for (Item& item : items)
-        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !already.groups.contains(item.group)
-            && !(item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0 && already.list)
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
             && !leftByProgram(item.name, f.leftBySource))
             empties.push_back(&item);
     std::vector<Extra*> missing;
@@ -446,7 +530,7 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
             removed << name.toCaseFolded();
         for (Extra& x : held.extras)
             if (x.refusal.isEmpty() && x.look.holdsData() && !already.groups.contains(x.group)
-                && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, names.source(), f.sourcePortfolios))
+                && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, listed.sourceNames(), f.sourcePortfolios))
                 missing.push_back(&x);
     }
     if (empties.empty() && missing.empty())
@@ -455,13 +539,13 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
     for (Item* item : empties) {
         lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, lookAt(item->plan.keep).size),
-                                 f.c.intoData, names.get());
+                                 f.c.intoData, listed.names());
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
     }
     for (Extra* x : missing) {
         lines << emptyBesideData(x->name, holdsText(dataFile(f.c.toFound, x->name), x->name, x->look.size), false,
-                                 names.get(), true);
+                                 listed.names(), true);
         tied = tied || x->group == QLatin1String("*");
         ofPortfolio = true;
     }
@@ -494,14 +578,13 @@ struct Gathered {
 };
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
-                DestinationLooks& looksThere, const QStringList& linkedFromData, ListedNamesOnce& names, CopyAllResult& r)
+                DestinationLooks& looksThere, const QStringList& linkedFromData, ListedOnce& listed, CopyAllResult& r)
 {
     Gathered g;
     QMap<QString, QStringList> heldNames;
     for (const Item& item : items) {
         const CopyPlan& plan = item.plan;
-        const bool isList = item.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
-        const bool passed = !plan.refusal.isEmpty() || heldBack.groups.contains(item.group) || (isList && heldBack.list);
+        const bool passed = !plan.refusal.isEmpty() || heldWith(item, heldBack);
         // A name the program does not read is no file's other name: it has none of its own.
         const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
         const OtherNames others = paired ? otherNames(f.c, looksThere, item.sources, item.destinations, item.destination,
@@ -517,7 +600,10 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         }
         if (passed) {
             if (!plan.skipped)
-                heldNames[isList && heldBack.list ? ListGroup : item.group] << item.name;
+                heldNames[isList(item.name) && heldBack.list           ? ListGroup
+                          : isSettings(item.name) && heldBack.settings ? SettingsGroup
+                                                                       : item.group]
+                    << item.name;
             continue;
         }
         if (plan.skipped) {
@@ -531,10 +617,8 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             // A restore says what each file of the data folder it replaces holds.
             if (f.c.intoData)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
-                                                plan.emptiesData ? QStringLiteral("the backup's copy is empty")
-                                                                 : QStringLiteral("the backup's copy holds ")
-                                                        + holdsText(plan.src, item.name, plan.source.size),
-                                                names.get());
+                                                broughtText(QStringLiteral("the backup's copy"), plan, item.name),
+                                                listed.names());
             else
                 g.emptied << item.destination;
         }
@@ -607,33 +691,24 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
 bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
 {
     const QString keptPath = dataFile(f.c.toFound, f.keptFolder);
-    BusyPointer busy(app.shell);
-    files::StagedFiles staged(app.settings.DataPath.trimmed());
-    staged.describe(QStringLiteral("the copy of the files of %1 to %2")
-                        .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)));
-    QStringList copied, emptied, replaced, kept;
+    QStringList copied, emptied, replaced;
+    std::vector<const CopyPlan*> plans;
     for (const Item* item : g.copies) {
-        const QByteArray bytes = readLooked(item->plan.src, &r.error);
-        if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
-            break;
+        plans.push_back(&item->plan);
         copied << item->name;
         if (item->plan.emptiesData)
             emptied << item->name;
         if (item->plan.replacesData)
             replaced << item->name;
     }
-    if (!r.error && !g.aside.isEmpty())
-        r.error = keepAside(g.aside, keptPath, &kept);
-    for (const QString& path : g.removed)
-        if (!r.error)
-            r.error = staged.stageRemoval(path);
-    if (!r.error)
-        r.error = StageCodeChangesOfCopy({f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, staged);
-    if (!r.error)
-        r.error = staged.commit();
+    {
+        BusyPointer busy(app.shell);
+        r.error = commitCopies(app,
+                               QStringLiteral("the copy of the files of %1 to %2")
+                                   .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)),
+                               plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath);
+    }
     if (r.error) {
-        if (!g.aside.isEmpty())
-            dropKept(kept, keptPath);
         ShowChangeFailed(*app.prompter, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return false;
     }
@@ -662,6 +737,136 @@ void tell(Prompter& ask, const Folders& f, const Gathered& g, const CopyAllResul
     ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// ---- "Copy selected file" ----
+
+// What the one file's copy is, and what it finds beside it.
+struct Selected {
+    Item item;
+    bool fromAside = false;  // from a folder a copy set files aside in
+    OtherNames others;       // the destination's other names of it
+    QStringList apart;       // its portfolio's other files that differ between the two folders
+    QStringList namedApart;  // the portfolios it would leave under another's name
+    QStringList setApart;    // the portfolios whose settings it would give another portfolio
+    bool headingsApart = false;  // its portfolio's dividend headings differ between the two folders
+    SelectedAsks asks;
+    QStringList aside;       // what is set aside: the others, then the file it replaces
+};
+
+// The file paired and planned as a copy of all files plans it; then, where it is copied, the
+// destination's other names of it, and what of its portfolio, or of the portfolios the list or
+// the settings file names, it would leave apart.
+Selected planSelected(const Folders& f, files::FolderIndex& destination, DestinationLooks& looksThere, const QString& name,
+                      ListedOnce& listed)
+{
+    Selected s;
+    s.fromAside = QFileInfo(folderForm(f.from)).fileName().startsWith(SetAsideFolderPrefix);
+    // The file's names in other letter cases: only the one paired with the destination's is copied.
+    const QString folder = files::resolve(folderForm(f.from));
+    QStringList sources;
+    if (programName(name))
+        for (const QString& other : files::FolderNames(folder, f.source.names).matching(name))
+            if (!IsProgramWorkFile(other))
+                sources << other;
+    if (!sources.contains(name))
+        sources << name;
+    s.item = planItem(f, destination, looksThere, name, sources);
+    CopyPlan& plan = s.item.plan;
+    if (!selectedRefusal(plan).isEmpty())
+        return s;
+    // Brought back over a file of the data folder that holds other data: that file is set aside
+    // first, named with what it holds.
+    noteDataReplaced(plan, f.c.intoData);
+    // Without the source's names known, none of the destination's can be told to go.
+    const bool copying = !f.source.error;
+    QStringList linked;
+    if (!f.c.intoData && copying && s.item.destinations.size() > 1) {
+        QStringList entries;
+        std::vector<Look> looks;
+        for (const QString& entry : f.source.names)
+            if (!IsProgramWorkFile(entry)) {
+                entries << entry;
+                looks.push_back(lookAt(dataFile(folder, entry)));
+            }
+        linked = linkedFiles(folder, entries, looks);
+    }
+    s.others = otherNames(f.c, looksThere, s.item.sources, s.item.destinations, s.item.destination, plan.source, copying,
+                          linked, f.keptFolder);
+    s.aside = s.others.aside;
+    if (plan.emptiesData || plan.replacesData)
+        s.aside << plan.keep;
+    s.asks = selectedAsks(plan, f.c.intoData, leftByProgram(name, f.leftBySource));
+    if (!copying)
+        return s;
+    // A file a copy set aside, brought back: of its portfolio's other files, only those set
+    // aside with it are its own time's.
+    QSet<QString> held;
+    for (const QString& n : f.source.names)
+        held << n.toCaseFolded();
+    QStringList there;
+    QSet<int> heldThere;
+    for (const QString& n : destination.names().all()) {
+        if (!s.fromAside || held.contains(n.toCaseFolded()))
+            there << n;
+        if (const int p = PortfolioOfFile(n); p > 0 && !IsProgramWorkFile(n))
+            heldThere << p;
+    }
+    s.apart = portfolioFilesApart(folder, f.source.names, f.c.toFound, there, name, f.sharedBanks);
+    s.namedApart = namedApartAlone(name, listed.names(), heldThere);
+    if (isSettings(name))
+        s.setApart = setApartAlone(listed.names(), listed.settings());
+    // A source without a settings file (a folder a copy set files aside in) tells nothing of
+    // them; a file the same on both sides changes nothing.
+    else if (listed.sourceHolds(SettingsFile) && headingsApartAlone(name, listed.settings()))
+        s.headingsApart = !holdSame(plan.src, dataFile(f.c.toFound, s.item.destination));
+    return s;
+}
+
+// A file of a portfolio copied alone, while its other files differ, leaves the portfolio mixed
+// where it goes: copied only when the user says so, having seen which; so is a file that
+// replaces one holding data, what that holds named.
+bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedOnce& listed)
+{
+    const CopyPlan& plan = s.item.plan;
+    SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {},
+                       s.others.asideText, s.apart, s.namedApart, s.setApart, s.headingsApart};
+    if (s.asks.tellReplaced)
+        q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
+                                  broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
+                                              plan, s.item.name),
+                                  listed.names());
+    if (s.asks.askEmpty)
+        q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
+                                  f.c.intoData, listed.names());
+    const ListMessage m = selectedQuestion(q);
+    return m.text.isEmpty()
+        || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) == MsgAnswer::Ok;
+}
+
+// The copy and what it sets aside and takes out, put in place together; a copy that sets nothing
+// aside and changes no record of what the files owe is written beside its destination and
+// renamed over it.
+FileError copySelected(App& app, const Folders& f, const Selected& s)
+{
+    const CopyPlan& plan = s.item.plan;
+    const CodeChangesCopied owed{f.from, f.c.toFound, f.c.intoData, false, {s.item.destination}, s.others.aside};
+    BusyPointer busy(app.shell);
+    if (s.aside.isEmpty() && !CodeChangesChangedBy(owed))
+        return files::copy(plan.src, plan.dst, plan.atLink);
+    return commitCopies(app,
+                        QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
+                        {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder));
+}
+
+void tellSelectedFailed(Prompter& ask, const Selected& s, const FileError& err)
+{
+    if (!s.aside.isEmpty()) {
+        ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
+        return;
+    }
+    // A copy is written beside its destination first: a failure leaves it as it was.
+    ask.message(CopyFailureText(err) + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()), CopyFilesTitle);
+}
+
 } // namespace
 } // namespace backup
 
@@ -677,12 +882,12 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     Folders f;
     f.from = fromFolder;
     f.to = toFolder;
-    if (!readFolders(ask, app, destination, f, &r.error))
+    if (!readFolders(ask, app, destination, f, true, &r.error))
         return r;
     DestinationLooks looksThere(f.c.toFound);
-    ListedNamesOnce listed(f);
-    QStringList linkedFromData;
-    std::vector<Item> items = planFiles(f, destination, looksThere, names, &linkedFromData);
+    ListedOnce listed(f);
+    std::vector<Item> items = planFiles(f, destination, looksThere, names);
+    const QStringList linked = linkedFromData(f, items);
     {
         BusyPointer busy(app.shell);
         readThrough(items, f.c.intoData);
@@ -690,7 +895,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     Held held = destinationHeld(f, destination, looksThere);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
-    const Gathered g = gather(f, items, held, heldBackNow, looksThere, linkedFromData, listed, r);
+    const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
     if (!confirm(ask, f, g))
         return r;
     r.asked = true;
@@ -701,44 +906,6 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         MakePendingCodeChanges(app, true);  // what the files brought back still owe, made or told
     return r;
 }
-
-namespace {
-
-// The portfolios that a copy of the one file `name` would leave under another's name: for a
-// file of a portfolio, its portfolio where the two lists name it otherwise; for the list itself,
-// each portfolio it names otherwise of which the destination holds a file. "7 (Newer in the data
-// folder, Older in the backup)". None where either list does not name it (a folder a copy set
-// aside files in holds no list).
-QStringList portfoliosNamedApart(const QString& fromFolder, const backup::CopyContext& c, files::FolderIndex& destination,
-                                 const QString& name)
-{
-    const bool isList = name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
-    const int own = PortfolioOfFile(name);
-    if (!isList && (own <= 0 || own > MaxPortfolios))
-        return {};
-    const std::optional<backup::PortfolioNames> from = backup::namesListedIn(fromFolder);
-    const std::optional<backup::PortfolioNames> to = backup::namesListedIn(c.toFound);
-    if (!from || !to)
-        return {};
-    QSet<int> heldThere;
-    if (isList)
-        for (const QString& n : destination.names().all())
-            if (const int p = PortfolioOfFile(n); p > 0 && !IsProgramWorkFile(n))
-                heldThere << p;
-    QStringList out;
-    for (int n = isList ? 1 : own; n <= (isList ? MaxPortfolios : own); ++n) {
-        const QString& here = (*from)[size_t(n)];
-        const QString& there = (*to)[size_t(n)];
-        if (here.isEmpty() || there.isEmpty() || here == there || (isList && !heldThere.contains(n)))
-            continue;
-        const QString& data = c.intoData ? there : here;
-        const QString& kept = c.intoData ? here : there;
-        out << QStringLiteral("%1 (%2 in the data folder, %3 in the backup)").arg(n).arg(data, kept);
-    }
-    return out;
-}
-
-} // namespace
 
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name)
 {
@@ -752,199 +919,33 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (!foldersReady(app, fromFolder, toFolder))
         return false;
     files::FolderIndex destination(toFolder);
-    if (foldersRead(ask, {}, fromFolder, destination))
+    Folders f;
+    f.from = fromFolder;
+    f.to = toFolder;
+    if (FileError err; !readFolders(ask, app, destination, f, false, &err))
         return false;
-    const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
-    DestinationLooks looksThere(c.toFound);
-    const QString keptFolder = freshAsideName(destination);
-    CopyPlan plan;
-    QString destinationName;
-    QStringList leftAsIs;
-    OtherNames others;
-    QStringList apart;  // its portfolio's other files that differ between the two folders
-    QStringList namedApart;  // the portfolios it would leave under another's name
-    // A file a copy set aside, brought back: of its portfolio's other files, only those set aside
-    // with it are its own time's.
-    const bool fromAside = QFileInfo(backup::folderForm(fromFolder)).fileName().startsWith(SetAsideFolderPrefix);
+    DestinationLooks looksThere(f.c.toFound);
+    ListedOnce listed(f);
+    Selected s;
     {
         BusyPointer busy(app.shell);
-        // The file's names in other letter cases: only the one paired with the destination's is copied.
-        const QString folder = files::resolve(backup::folderForm(fromFolder));
-        QStringList sources;
-        const files::FolderListing listing = files::listFolder(folder);
-        if (programName(name))
-            for (const QString& other : files::FolderNames(folder, listing.names).matching(name))
-                if (!IsProgramWorkFile(other))
-                    sources << other;
-        if (!sources.contains(name))
-            sources << name;
-        const QStringList destinations = destinationNames(destination, name);
-        const Pairing pair = programName(name) ? pairNames(sources, destinations, c.intoData) : Pairing{name, name};
-        destinationName = pair.destination;
-        if (name != pair.source) {
-            plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
-        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
-            plan.refusal = other;
-        } else {
-            plan = planCopy(c, lookAt(dataFile(fromFolder, name)), looksThere.at(pair.destination), name, pair.destination);
-            // Brought back over a file of the data folder that holds other data: that file is set
-            // aside first, named with what it holds.
-            if (c.intoData && replacesOtherData(plan)) {
-                plan.replacesData = true;
-                plan.keep = plan.written;
-            }
-            // Without the source's names known, none of the destination's can be told to go.
-            const bool copying = plan.refusal.isEmpty() && !listing.error;
-            QStringList linked;
-            if (!c.intoData && copying && destinations.size() > 1) {
-                std::vector<Look> looks;
-                QStringList entries;
-                for (const QString& entry : listing.names)
-                    if (!IsProgramWorkFile(entry)) {
-                        entries << entry;
-                        looks.push_back(lookAt(dataFile(folder, entry)));
-                    }
-                linked = linkedFiles(folder, entries, looks);
-            }
-            others = otherNames(c, looksThere, sources, destinations, pair.destination, plan.source, copying, linked,
-                                keptFolder);
-            leftAsIs = others.leftAsIs;
-            if (copying && !plan.missing) {
-                QSet<QString> held;
-                for (const QString& n : listing.names)
-                    held << n.toCaseFolded();
-                QStringList there;
-                for (const QString& n : destination.names().all())
-                    if (!fromAside || held.contains(n.toCaseFolded()))
-                        there << n;
-                apart = portfolioFilesApart(folder, listing.names, c.toFound, there, name, app.settings.LimitBanks);
-                namedApart = portfoliosNamedApart(fromFolder, c, destination, name);
-            }
-        }
+        s = planSelected(f, destination, looksThere, name, listed);
     }
-    if (plan.missing) {
-        ask.message(QStringLiteral("File not found"), CopyFilesTitle);
+    if (const QString why = selectedRefusal(s.item.plan); !why.isEmpty()) {
+        ask.message(why, CopyFilesTitle);
         return false;
     }
-    if (!plan.refusal.isEmpty()) {
-        ask.message(plan.refusal.after(), CopyFilesTitle);
+    if (!confirmSelected(ask, f, s, listed))
+        return false;
+    if (const FileError err = copySelected(app, f, s)) {
+        tellSelectedFailed(ask, s, err);
         return false;
     }
-    // The one file selected is copied whether empty or not; over a file that holds data that file
-    // is set aside first, and so are the backup's other names of it, after asking.
-    // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
-    // mixed where it goes: copied only when the user says so, having seen which.
-    QStringList aside = others.aside;
-    if (plan.emptiesData || plan.replacesData)
-        aside << plan.keep;
-    // An empty file the program itself left so asks nothing where it goes over a backup's copy;
-    // brought back over a file of the data folder, that file's data is named as any other's.
-    const bool leftSo = plan.emptiesData && leftByProgram(name, files::leftEmptyByProgram(files::resolve(backup::folderForm(fromFolder))));
-    const bool askEmpty = plan.emptiesData && !leftSo;
-    const bool tellReplaced = plan.replacesData || (leftSo && c.intoData);
-    if (askEmpty || tellReplaced || !others.aside.isEmpty() || !apart.isEmpty() || !namedApart.isEmpty()) {
-        ListMessage q{plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'), {}};
-        const ListedNames names = c.intoData ? ListedNames{namesListedIn(c.toFound), namesListedIn(fromFolder)}
-                                             : ListedNames{namesListedIn(fromFolder), namesListedIn(c.toFound)};
-        if (tellReplaced) {
-            // What the data folder's file holds, and what comes in its place.
-            const QString copy = fromAside ? QStringLiteral("the copy set aside ") : QStringLiteral("the backup's copy ");
-            q.text = replacedLine(destinationName, holdsText(plan.keep, destinationName, plan.destination.size),
-                                  copy + (plan.emptiesData ? QStringLiteral("is empty")
-                                                           : QStringLiteral("holds ") + holdsText(plan.src, name, plan.source.size)),
-                                  names)
-                + QStringLiteral(".\n\n") + plan.src + QStringLiteral(" is copied to ") + plan.dst
-                + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
-                                 "Backup lists it.")
-                      .arg(keptFolder);
-        }
-        if (askEmpty) {
-            // What is at stake, as Copy all files names it.
-            q.text = emptyBesideData(destinationName, holdsText(plan.keep, destinationName, lookAt(plan.keep).size),
-                                     c.intoData, names)
-                + QStringLiteral(".\n\n") + EmptyFileHint + QStringLiteral("\n\n") + plan.src
-                + QStringLiteral(" is copied to ") + plan.dst
-                + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(keptFolder);
-        }
-        q = JoinListMessages(q, asideNote(others.asideText));
-        if (!apart.isEmpty())
-            q = JoinListMessages(
-                q, fromAside ? MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio, set "
-                                                              "aside with it, differ from those of the destination and "
-                                                              "stay as they are, so an entry may stand there without its "
-                                                              "posting, or a posting without its entry: "),
-                                               apart,
-                                               QStringLiteral(". Restore Selected File brings back each of them, listed "
-                                                              "with it."))
-                             : MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio differ "
-                                                              "between the two folders and stay as they are, so an entry may "
-                                                              "stand there without its posting, or a posting without its "
-                                                              "entry: "),
-                                               apart,
-                                               c.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
-                                                          : QStringLiteral(". Backup all files copies the portfolio whole.")));
-        if (!namedApart.isEmpty())
-            q = JoinListMessages(
-                q, name.compare(PFHeadFile, Qt::CaseInsensitive) == 0
-                       ? MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and their "
-                                                        "files stay as they are: "),
-                                         namedApart,
-                                         QStringLiteral(". Copied alone, the list would name each one's files as another "
-                                                        "portfolio's."))
-                       : MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name its portfolio apart: "), namedApart,
-                                         QStringLiteral(". Copied alone, it would stand under another portfolio's name.")));
-        q.text += apart.isEmpty() && namedApart.isEmpty() ? QStringLiteral("\n\nCopy it?") : QStringLiteral("\n\nCopy it alone?");
-        if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
-            return false;
-    }
-    FileError err;
-    const QString keptPath = dataFile(c.toFound, keptFolder);
-    const CodeChangesCopied owed{fromFolder, c.toFound, c.intoData, false, {destinationName}, others.aside};
-    {
-        BusyPointer busy(app.shell);
-        if (aside.isEmpty() && !CodeChangesChangedBy(owed)) {
-            err = files::copy(plan.src, plan.dst, plan.atLink);
-        } else {
-            // The copy and the removals are put in place together: a stop leaves all or none; what
-            // goes, or what the copy replaces with an empty file, keeps a name in its own folder.
-            files::StagedFiles staged(app.settings.DataPath.trimmed());
-            staged.describe(QStringLiteral("the copy of %1 to %2")
-                                .arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)));
-            QStringList kept;
-            const QByteArray bytes = readLooked(plan.src, &err);
-            if (!err)
-                err = staged.stage(plan.dst, bytes, plan.atLink);
-            if (!err)
-                err = keepAside(aside, keptPath, &kept);
-            for (const QString& path : others.aside)
-                if (!err)
-                    err = staged.stageRemoval(path);
-            if (!err)
-                err = StageCodeChangesOfCopy(owed, staged);
-            if (!err)
-                err = staged.commit();
-            if (err)
-                dropKept(kept, keptPath);
-        }
-    }
-    if (err && !aside.isEmpty()) {
-        ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
-        return false;
-    }
-    if (err) {
-        // A copy is written beside its destination first: a failure leaves it as it was.
-        ask.message(CopyFailureText(err) + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()),
-                    CopyFilesTitle);
-        return false;
-    }
-    ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
-    note = JoinListMessages(note, asideDone(aside, keptPath));
-    if (!leftAsIs.isEmpty())
-        note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
-    ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,
-                        CopyFilesTitle);
-    if (c.intoData)
-        AfterFileRestored(app, fromFolder, destinationName);  // what it owes made, a code since changed told
+    const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
+                                          dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+    ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
+    if (f.c.intoData)
+        AfterFileRestored(app, fromFolder, s.item.destination);  // what it owes made, a code since changed told
     return true;
 }
 

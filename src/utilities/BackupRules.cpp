@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/Ini.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -264,7 +265,10 @@ QString groupText(const QString& group, const QStringList& names)
         ? QStringLiteral("the portfolios and the bank accounts they share: ")
         : group == ListGroup ? QStringLiteral("the portfolio list, which names a portfolio left as it is otherwise than the other "
                                               "folder's list: ")
-                             : QStringLiteral("portfolio %1: ").arg(group);
+        : group == SettingsGroup
+        ? QStringLiteral("the portfolios' settings, which hold the dividend headings of a portfolio left as "
+                         "it is otherwise than the other folder's: ")
+        : QStringLiteral("portfolio %1: ").arg(group);
     return whose + names.join(QStringLiteral(", "));
 }
 
@@ -280,17 +284,57 @@ QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
     return out;
 }
 
-HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,
-                  bool listPassed)
+std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QString>& leftEmpty)
 {
-    HeldBack out{passing & holding, listPassed};
-    // A portfolio left as it is keeps the list that names it so; a list left as it is keeps
-    // every portfolio it names otherwise than the source's, files and all.
-    if (!out.list && out.groups.intersects(namedApart))
-        out.list = true;
-    if (out.list)
-        out.groups |= namedApart;
+    if (path.isEmpty())
+        return PortfolioSettings{};
+    // Read by the program's own reader, each key it reads of a portfolio's section: what differs
+    // there differs in what the program shows.
+    const ini::File juv(path);
+    if (juv.error() || (files::size(path) == 0 && !leftEmpty.contains(QFileInfo(path).fileName())))
+        return std::nullopt;
+    static const QStringList keys{QStringLiteral("Div0"), QStringLiteral("Div1"), QStringLiteral("Div2"), QStringLiteral("Div3"),
+                                  QStringLiteral("Div4"), QStringLiteral("Div5"), QStringLiteral("Extended")};
+    PortfolioSettings out;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        for (const QString& key : keys)
+            if (const QString v = juv.value(QStringLiteral("DORI%1").arg(n), key); v != IniUnknown)
+                out[size_t(n)] += key + QLatin1Char('=') + v + QLatin1Char('\n');
     return out;
+}
+
+QSet<QString> groupsSetApart(const std::optional<PortfolioSettings>& source,
+                             const std::optional<PortfolioSettings>& destination, bool sharedBanks)
+{
+    QSet<QString> out;
+    if (!source || !destination)
+        return out;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        if ((*source)[size_t(n)] != (*destination)[size_t(n)])
+            out << (sharedBanks ? QStringLiteral("*") : QString::number(n));
+    return out;
+}
+
+HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,
+                  bool listPassed, const QSet<QString>& setApart, bool settingsPassed)
+{
+    HeldBack out{passing & holding, listPassed, settingsPassed};
+    // A portfolio left as it is keeps the list that names it so, and the settings file that holds
+    // its settings so; a list (or a settings file) left as it is keeps every portfolio it names
+    // (or holds) otherwise than the source's, files and all; and so on, each keeping the other.
+    for (;;) {
+        const HeldBack before = out;
+        if (out.groups.intersects(namedApart))
+            out.list = true;
+        if (out.list)
+            out.groups |= namedApart;
+        if (out.groups.intersects(setApart))
+            out.settings = true;
+        if (out.settings)
+            out.groups |= setApart;
+        if (out.groups == before.groups && out.list == before.list && out.settings == before.settings)
+            return out;
+    }
 }
 
 bool portfolioGone(const QString& name, const std::optional<PortfolioNames>& sourceNames, const QSet<int>& sourcePortfolios)
@@ -482,6 +526,14 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
     return p;
 }
 
+void noteDataReplaced(CopyPlan& plan, bool intoData)
+{
+    if (intoData && replacesOtherData(plan)) {
+        plan.replacesData = true;
+        plan.keep = plan.written;
+    }
+}
+
 bool replacesOtherData(const CopyPlan& plan)
 {
     // The destination's look is the file a kept link names: what the copy writes over.
@@ -602,6 +654,11 @@ QString emptyBesideData(const QString& name, const QString& held, bool intoData,
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
 {
     return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 holds %3; %4").arg(kindText(name), name, held, brought));
+}
+
+QString broughtText(const QString& copy, const CopyPlan& plan, const QString& name)
+{
+    return copy + (plan.emptiesData ? QStringLiteral(" is empty") : QStringLiteral(" holds ") + holdsText(plan.src, name, plan.source.size));
 }
 
 const QString EmptyFileHint = QStringLiteral(
@@ -740,6 +797,136 @@ ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool he
     if (!ways.isEmpty())
         text += QLatin1Char(' ') + ways.join(QLatin1Char(' '));
     return {text, {}};
+}
+
+// ---- one file copied alone ----
+
+namespace {
+QString apartText(int n, const ListedNames& names)
+{
+    return QStringLiteral("%1 (%2 in the data folder, %3 in the backup)").arg(n).arg((*names.data)[size_t(n)], (*names.backup)[size_t(n)]);
+}
+bool namedOtherwise(int n, const ListedNames& names)
+{
+    const QString& data = (*names.data)[size_t(n)];
+    const QString& backup = (*names.backup)[size_t(n)];
+    return !data.isEmpty() && !backup.isEmpty() && data != backup;
+}
+} // namespace
+
+QStringList namedApartAlone(const QString& name, const ListedNames& names, const QSet<int>& heldThere)
+{
+    const bool isList = name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
+    const int own = PortfolioOfFile(name);
+    if ((!isList && (own <= 0 || own > MaxPortfolios)) || !names.data || !names.backup)
+        return {};
+    QStringList out;
+    for (int n = isList ? 1 : own; n <= (isList ? MaxPortfolios : own); ++n)
+        if (namedOtherwise(n, names) && (!isList || heldThere.contains(n)))
+            out << apartText(n, names);
+    return out;
+}
+
+QStringList setApartAlone(const ListedNames& names, const ListedSettings& settings)
+{
+    if (!names.data || !names.backup || !settings.data || !settings.backup)
+        return {};
+    QStringList out;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        if (namedOtherwise(n, names) && (*settings.data)[size_t(n)] != (*settings.backup)[size_t(n)])
+            out << apartText(n, names);
+    return out;
+}
+
+bool headingsApartAlone(const QString& name, const ListedSettings& settings)
+{
+    const int n = PortfolioOfFile(name);
+    return n > 0 && n <= MaxPortfolios && kindText(name) == QLatin1String("dividends file") && settings.data
+        && settings.backup && (*settings.data)[size_t(n)] != (*settings.backup)[size_t(n)];
+}
+
+SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgram)
+{
+    const bool leftSo = plan.emptiesData && leftByProgram;
+    return {plan.emptiesData && !leftSo, plan.replacesData || (leftSo && intoData)};
+}
+
+ListMessage selectedQuestion(const SelectedQuestion& q)
+{
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.namedApart.isEmpty()
+        && q.setApart.isEmpty() && !q.headingsApart)
+        return {};
+    ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
+    if (!q.replaced.isEmpty())
+        // What the data folder's file holds, and what comes in its place.
+        m.text = q.replaced + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
+            + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
+                             "Backup lists it.")
+                  .arg(q.keptFolder);
+    if (!q.empty.isEmpty())
+        // What is at stake, as Copy all files names it.
+        m.text = q.empty + QStringLiteral(".\n\n") + EmptyFileHint + QStringLiteral("\n\n") + q.src
+            + QStringLiteral(" is copied to ") + q.dst
+            + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(q.keptFolder);
+    m = JoinListMessages(m, asideNote(q.asideText));
+    // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
+    // mixed where it goes.
+    if (!q.apart.isEmpty())
+        m = JoinListMessages(
+            m, q.fromAside ? MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio, set "
+                                                            "aside with it, differ from those of the destination and "
+                                                            "stay as they are, so an entry may stand there without its "
+                                                            "posting, or a posting without its entry: "),
+                                             q.apart,
+                                             QStringLiteral(". Restore Selected File brings back each of them, listed "
+                                                            "with it."))
+                           : MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio differ "
+                                                            "between the two folders and stay as they are, so an entry may "
+                                                            "stand there without its posting, or a posting without its "
+                                                            "entry: "),
+                                             q.apart,
+                                             q.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
+                                                        : QStringLiteral(". Backup all files copies the portfolio whole.")));
+    if (!q.namedApart.isEmpty())
+        m = JoinListMessages(
+            m, q.isList ? MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and their "
+                                                         "files stay as they are: "),
+                                          q.namedApart,
+                                          QStringLiteral(". Copied alone, the list would name each one's files as another "
+                                                         "portfolio's."))
+                        : MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name its portfolio apart: "), q.namedApart,
+                                          QStringLiteral(". Copied alone, it would stand under another portfolio's name.")));
+    if (!q.setApart.isEmpty())
+        m = JoinListMessages(m, MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and "
+                                                               "each one's dividend headings differ "
+                                                               "between the two files: "),
+                                                q.setApart,
+                                                QStringLiteral(". Copied alone, it would give each one another portfolio's dividend headings.")));
+    if (q.headingsApart)
+        m.text += QStringLiteral("\n\nIts portfolio's dividend headings differ between the two JUV.ini files and stay "
+                                 "as they are: its dividends may stand under other headings, or count in the "
+                                 "dividend total otherwise, than when they were entered.");
+    m.text += q.apart.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
+        ? QStringLiteral("\n\nCopy it?")
+        : QStringLiteral("\n\nCopy it alone?");
+    return m;
+}
+
+QString selectedRefusal(const CopyPlan& plan)
+{
+    if (plan.missing)
+        return QStringLiteral("File not found");
+    return plan.refusal.isEmpty() ? QString() : plan.refusal.after();
+}
+
+ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
+                         const QString& keptPath, const QStringList& leftAsIs)
+{
+    ListMessage note = LinksReplacedNote(linkReplaced.isEmpty() ? QStringList() : QStringList{linkReplaced}, true);
+    note = JoinListMessages(note, asideDone(aside, keptPath));
+    if (!leftAsIs.isEmpty())
+        note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
+    return {QStringLiteral("File ") + copied + QStringLiteral(" copied") + note.text, note.detail};
 }
 
 } // namespace vemo::backup

@@ -112,16 +112,42 @@ QString groupText(const QString& group, const QStringList& names);
 QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
                                const std::optional<PortfolioNames>& destination, bool sharedBanks);
 
+// JUV.ini keeps what is each portfolio's own beside its files: its extended dividend headings,
+// whether each counts in the dividend total, and their switch (section DORI<n>). The last
+// portfolio and the last bank account it keeps too are where a list starts, no portfolio's figures.
+inline const QString SettingsFile = QStringLiteral("JUV.ini");
+// What goes with the settings file: the portfolios whose settings it holds otherwise than the
+// other side's, each held back with it where either is left as it is.
+inline const QString SettingsGroup = QStringLiteral("=settings");
+// Each portfolio's settings as JUV.ini holds them, by number, as one text to compare: the values
+// of its section as the program reads them (a key not there or empty as none).
+using PortfolioSettings = std::array<QString, MaxPortfolios + 1>;
+// Those of the JUV.ini at `path`: all none where there is no file (each portfolio's settings are
+// then its defaults); nullopt where it cannot be read, or is empty where the program did not
+// leave it so (`leftEmpty`, the folder's record): its settings are not known.
+std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QString>& leftEmpty);
+// The settings on each side, as the data folder's JUV.ini holds them and as the backup's does.
+struct ListedSettings {
+    std::optional<PortfolioSettings> data, backup;
+};
+// The groups of the portfolios whose settings the two files hold otherwise: none where either's
+// are not known.
+QSet<QString> groupsSetApart(const std::optional<PortfolioSettings>& source,
+                             const std::optional<PortfolioSettings>& destination, bool sharedBanks);
+
 // What a copy leaves as it is, so that no portfolio stands in the destination under a name
-// that is not its own: a group passed over (a file of it refused, or kept by the user's
-// choice) where the destination holds any of it; the portfolio list with any such group the
-// two lists name apart, or when it is passed over itself; and then every group they name apart.
+// that is not its own, nor with another's settings: a group passed over (a file of it refused,
+// or kept by the user's choice) where the destination holds any of it; the portfolio list with
+// any such group the two lists name apart, or when it is passed over itself, and then every group
+// they name apart; the settings file likewise with the groups whose settings it holds otherwise;
+// until nothing more is held.
 struct HeldBack {
     QSet<QString> groups;
     bool list = false;
+    bool settings = false;
 };
 HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,
-                  bool listPassed);
+                  bool listPassed, const QSet<QString>& setApart = {}, bool settingsPassed = false);
 
 // Whether the source's missing file `name` is of a portfolio the source's list no longer names
 // and the source holds no file of (`sourcePortfolios`): a portfolio deleted with its name, which
@@ -195,6 +221,8 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
 // In a restore, whether the copy of `plan` replaces a file of the data folder that holds other
 // data than the copy brings: then that file is to be set aside first.
 bool replacesOtherData(const CopyPlan& plan);
+// Where it does, that file is to be set aside first (`keep`).
+void noteDataReplaced(CopyPlan& plan, bool intoData);
 
 // The destination's other names of a file in another letter case (see CopyBackupFiles).
 struct OtherNames {
@@ -231,6 +259,9 @@ QString emptyBesideData(const QString& name, const QString& held, bool intoData,
 // place (`brought`): "Family (portfolio 3): the trades file DORI3.EQY holds 2 trades; the
 // backup's copy holds 1 trade".
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names);
+// What comes in place of a file: "the backup's copy is empty", "the copy set aside holds 1
+// trade" (`copy` names it).
+QString broughtText(const QString& copy, const CopyPlan& plan, const QString& name);
 // What tells an empty file the program left from one damaged.
 extern const QString EmptyFileHint;
 // The one question about the empty (or missing) files `lines` names beside copies holding data.
@@ -244,5 +275,54 @@ ListMessage asideDone(const QStringList& aside, const QString& keptFolder);
 ListMessage heldNote(const QStringList& lines, bool done);
 ListMessage notCopiedNote(const QStringList& lines);
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held);
+
+// ---- one file copied alone (Copy Selected File) ----
+
+// The portfolios a copy of the one file `name` would leave under another's name: for a file of
+// a portfolio, its portfolio where the two lists name it otherwise; for the list itself, each
+// portfolio it names otherwise of which the destination holds a file (`heldThere`): "7 (Newer in
+// the data folder, Older in the backup)". None where either list's names are not known (a
+// folder a copy set aside files in holds no list).
+QStringList namedApartAlone(const QString& name, const ListedNames& names, const QSet<int>& heldThere);
+// For the settings file copied alone: the portfolios the two lists name otherwise whose settings
+// it holds otherwise, each of which it would give another portfolio's.
+QStringList setApartAlone(const ListedNames& names, const ListedSettings& settings);
+
+// For a portfolio's dividends file copied alone: whether the two settings files hold its
+// portfolio's dividend headings otherwise, so that its dividends would stand under other headings
+// (and flags) than they were entered under. Not where either's are not known.
+bool headingsApartAlone(const QString& name, const ListedSettings& settings);
+
+// What is asked or told before the one file is copied, beyond its portfolio.
+struct SelectedAsks {
+    bool askEmpty = false;      // an empty file over a file holding data, not left so by the program
+    bool tellReplaced = false;  // a file of the data folder holding data is replaced: what it holds is told
+};
+// An empty file the program itself left so asks nothing where it goes over a backup's copy;
+// brought back over a file of the data folder, that file's data is named as any other's.
+SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgram);
+
+// What the question before the one file is copied is made of.
+struct SelectedQuestion {
+    QString src, dst, keptFolder;
+    bool intoData = false;
+    bool fromAside = false;  // from a folder a copy set files aside in
+    bool isList = false;
+    QString replaced;  // replacedLine(...) where a file of the data folder holding data is replaced
+    QString empty;     // emptyBesideData(...) where an empty file is asked about
+    QStringList asideText;  // the destination's other names set aside with it
+    QStringList apart;      // its portfolio's other files that differ between the two folders
+    QStringList namedApart; // namedApartAlone(...)
+    QStringList setApart;   // setApartAlone(...)
+    bool headingsApart = false;  // headingsApartAlone(...)
+};
+// The question, OK or Cancel; empty where there is nothing to ask.
+ListMessage selectedQuestion(const SelectedQuestion& q);
+// Why the file is not copied ("File not found", or its refusal); empty where it is.
+QString selectedRefusal(const CopyPlan& plan);
+// "File ... copied" (`copied`, its source path), naming the link it replaced, what it set aside
+// in `keptPath` and the destination's names of it left as they are.
+ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
+                         const QString& keptPath, const QStringList& leftAsIs);
 
 } // namespace vemo::backup

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -104,6 +105,49 @@ void fitText(QString& text, QString& detail, const QFont& font, const QRect& scr
 
 } // namespace
 
+QString TabbedLinesAsTable(const QString& text, int indent)
+{
+    // A count, an amount or a percentage: kept to the right of its column, so that its digits
+    // line up whatever their number.
+    static const QRegularExpression figure(QStringLiteral("^[-+(]?[0-9][0-9,.]*\\)?%?$"));
+    const auto line = [](const QString& t) {
+        return QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">%1</p>").arg(t.isEmpty() ? QStringLiteral("&nbsp;") : t.toHtmlEscaped());
+    };
+    QString html;
+    bool inTable = false;
+    QString lines = text;
+    lines.remove(QLatin1Char('\r'));  // a line ended in CR LF shows no stray break
+    for (const QString& l : lines.split(QLatin1Char('\n'))) {
+        if (!l.contains(QLatin1Char('\t'))) {
+            if (inTable)
+                html += QStringLiteral("</table>");
+            inTable = false;
+            html += line(l);
+            continue;
+        }
+        if (!inTable)
+            html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+        inTable = true;
+        html += QStringLiteral("<tr>");
+        const QStringList cells = l.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QString cell = cells[i].trimmed();
+            const bool last = i + 1 == cells.size();
+            if (i == 0 && cell.isEmpty()) {  // a line begun with a tab: indented by one stop
+                html += QStringLiteral("<td width=\"%1\"></td>").arg(indent);
+                continue;
+            }
+            html += QStringLiteral("<td%1 style=\"white-space:pre\">%2%3</td>")
+                        .arg(figure.match(cell).hasMatch() ? QStringLiteral(" align=\"right\"") : QString(), cell.toHtmlEscaped(),
+                             last ? QString() : QStringLiteral("&nbsp;&nbsp;&nbsp;"));
+        }
+        html += QStringLiteral("</tr>");
+    }
+    if (inTable)
+        html += QStringLiteral("</table>");
+    return html;
+}
+
 MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDetail, const QString& title,
                               MsgButtons buttons, MsgIcon icon)
 {
@@ -113,7 +157,14 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     QString text = givenText;
     QString detail = givenDetail;
     fitText(text, detail, box.font(), availableArea(parentWidget()));
-    box.setText(text);
+    if (text.contains(QLatin1Char('\t'))) {
+        // The box's own tab stops lie eight average characters apart: a label longer than one
+        // stop put its figure a stop further than the others'. In columns they line up.
+        box.setTextFormat(Qt::RichText);
+        box.setText(TabbedLinesAsTable(text, 8 * QFontMetrics(box.font()).horizontalAdvance(QLatin1Char('x'))));
+    } else {
+        box.setText(text);
+    }
     // The detail is shown in a scrolling box under "Show Details...". Once shown, Tab reaches
     // it, a caret shows the keyboard there, and the arrows and page keys move through it;
     // Enter and Escape, which it does not take, still answer the box.

@@ -6,6 +6,11 @@
 
 namespace vemo {
 
+// A message's text as the box shows it where its lines are laid out with tab stops ("\tTrading\t 12"):
+// rich text, each run of such lines a table whose columns are as wide as their widest cell, a
+// figure to the right of its column, a line begun with a tab indented by `indent` pixels.
+QString TabbedLinesAsTable(const QString& text, int indent);
+
 class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}

@@ -1730,10 +1730,11 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     EXPECT_EQ(get(back->folder + "DORI3.EQY"), newTrades);
 }
 
-// The rule that keeps each portfolio under its own name, alone: a portfolio left as it is where
-// the destination holds any of it; the portfolio list with it where the two lists name it apart,
-// or when the list itself is passed over; and then every portfolio the two lists name apart.
-TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListThatNamesItAndTheListEveryPortfolioItNamesApart)
+// The rule that keeps each portfolio under its own name and with its own dividend headings,
+// alone: a portfolio left as it is where the destination holds any of it; the portfolio list with
+// it where the two lists name it apart, or when the list itself is passed over; and then every
+// portfolio the two lists name apart; JUV.ini likewise by the headings it holds.
+TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListAndJUVIniThatHoldItAndTheyEveryPortfolioTheyHoldApart)
 {
     using S = QSet<QString>;
     const struct Row {
@@ -1742,20 +1743,31 @@ TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListThatNamesItAndTheListEveryPort
         bool listPassed;
         S held;
         bool list;
+        S setApart = {};  // the portfolios whose dividend headings the two JUV.ini files hold otherwise
+        bool settingsPassed = false;
+        bool settings = false;
     } rows[] = {
-        {"nothing passed over", {}, {"1", "3"}, {"7"}, false, {}, false},
-        {"a portfolio passed over, both lists naming it alike", {"3"}, {"3"}, {"7"}, false, {"3"}, false},
-        {"a portfolio passed over that the destination holds none of", {"3"}, {"1"}, {"3"}, false, {}, false},
+        {"nothing passed over", {}, {"1", "3"}, {"7"}, false, {}, false, {"3"}},
+        {"a portfolio passed over, both lists naming it alike", {"3"}, {"3"}, {"7"}, false, {"3"}, false, {"5"}},
+        {"a portfolio passed over that the destination holds none of", {"3"}, {"1"}, {"3"}, false, {}, false, {"3"}},
         {"a number freed and filled again, passed over", {"7"}, {"7"}, {"7", "9"}, false, {"7", "9"}, true},
         {"the list passed over", {}, {"1"}, {"7", "9"}, true, {"7", "9"}, true},
         {"the list passed over, its names not known", {}, {"1"}, {}, true, {}, true},
         {"one shared bank list", {"*"}, {"*"}, {"*"}, false, {"*"}, true},
+        {"a portfolio passed over whose headings differ keeps JUV.ini, and JUV.ini every portfolio whose headings differ",
+         {"3"}, {"3"}, {}, false, {"3", "5"}, false, {"3", "5"}, false, true},
+        {"JUV.ini passed over", {}, {"1"}, {}, false, {"5"}, false, {"5"}, true, true},
+        {"each keeping the other: headings of a portfolio the lists name apart", {"3"}, {"3"}, {"7", "9"}, false, {"3", "7", "9"},
+         true, {"3", "9"}, false, true},
+        {"each keeping the other: a number freed and filled again, passed over", {"7"}, {"7"}, {"7", "9"}, false,
+         {"5", "7", "9"}, true, {"5", "9"}, false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const backup::HeldBack h = backup::heldBack(r.passing, r.holding, r.apart, r.listPassed);
+        const backup::HeldBack h = backup::heldBack(r.passing, r.holding, r.apart, r.listPassed, r.setApart, r.settingsPassed);
         EXPECT_EQ(h.groups, r.held);
         EXPECT_EQ(h.list, r.list);
+        EXPECT_EQ(h.settings, r.settings);
     }
     // Which portfolios two lists name apart: none where either is not known.
     backup::PortfolioNames a, b;
@@ -1773,6 +1785,121 @@ TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListThatNamesItAndTheListEveryPort
     EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", a, {5}));
     EXPECT_FALSE(backup::portfolioGone("DORI5.DEP", std::nullopt, {}));
     EXPECT_FALSE(backup::portfolioGone("Bank2.Dat", a, {}));
+}
+
+// JUV.ini read for what is each portfolio's own, as the program reads it: two files hold a
+// portfolio's dividend headings alike exactly where every key the program reads of its section
+// reads the same; the last portfolio and the last bank account are no portfolio's figures.
+TEST(BackupRules, JUVIniHoldsEachPortfoliosDividendHeadingsAsTheProgramReadsThem)
+{
+    const struct Pair {
+        const char* what;
+        QByteArray a, b;
+        bool apart;
+    } pairs[] = {
+        {"section and key names in any letter case, blanks and quotes around a value", "[DORI7]\r\nDiv0=Rebate,1\r\n",
+         "[dori7]\n div0 = \"Rebate,1\" \n", false},
+        {"an empty value is no value", "[DORI7]\nDiv1=\nDiv0=A,1\n", "[DORI7]\nDiv0=A,1\n", false},
+        {"the first section of a name", "[DORI7]\nDiv0=A,1\n[DORI7]\nDiv0=B,1\n", "[DORI7]\nDiv0=A,1\n", false},
+        {"the first key of a name", "[DORI7]\nDiv0=A,1\nDiv0=B,1\n", "[DORI7]\nDiv0=A,1\n", false},
+        {"the last portfolio and bank account", "[Portfolio]\nLastPF=7\n[JUVBank]\n7LastBank=2\nLastBank=3\n", "", false},
+        {"a section the program never reads", "[DORI07]\nDiv0=A,1\n", "", false},
+        {"a heading's flag", "[DORI7]\nDiv0=A,1\n", "[DORI7]\nDiv0=A,0\n", true},
+        {"the switch", "[DORI7]\nExtended= 1\n", "[Portfolio]\nLastPF=7\n", true},
+        {"a heading where there was none", "[DORI7]\nDiv5=Levy,0\n", "", true},
+    };
+    TestFolder folder;
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        folder.write("a.ini", p.a);
+        folder.write("b.ini", p.b);
+        const std::optional<backup::PortfolioSettings> a = backup::settingsAt(folder.file("a.ini"), {"a.ini", "b.ini"}),
+                                                       b = backup::settingsAt(folder.file("b.ini"), {"a.ini", "b.ini"});
+        EXPECT_EQ(backup::groupsSetApart(a, b, false), p.apart ? QSet<QString>{"7"} : QSet<QString>());
+        EXPECT_EQ(backup::groupsSetApart(a, b, true), p.apart ? QSet<QString>{"*"} : QSet<QString>());
+    }
+    // A JUV.ini not there holds every portfolio's defaults; one cut to nothing outside the
+    // program, or that cannot be read, holds none that is known, and sets no portfolio apart.
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), backup::PortfolioSettings{});
+    folder.write("JUV.ini", "");
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), std::nullopt);
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {"JUV.ini"}), backup::PortfolioSettings{});
+    folder.write("JUV.ini", "[DORI7]\nDiv0=A,1\n");
+    {
+        ReadFaults faults({{"JUV.ini", EIO}});
+        EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), std::nullopt);
+    }
+    EXPECT_EQ(backup::groupsSetApart(std::nullopt, backup::settingsAt(folder.file("JUV.ini"), {}), false), QSet<QString>());
+}
+
+// What a file copied alone asks first, each a rule of what the steps before found: an empty file
+// over one holding data, asked about unless the program left it so (and then, in a restore, what
+// it replaces told); a file of the data folder replaced, told; the portfolios it would leave under
+// another's name or give another's dividend headings; nothing at all where none of these is so.
+TEST(BackupRules, WhatAFileCopiedAloneAsksComesFromWhatItsStepsFound)
+{
+    const struct Row {
+        const char* what;
+        bool emptiesData, replacesData, intoData, leftByProgram;
+        bool askEmpty, tellReplaced;
+    } rows[] = {
+        {"an empty file over a backup's copy holding data", true, false, false, false, true, false},
+        {"one the program emptied", true, false, false, true, false, false},
+        {"one the program emptied, brought back over data", true, false, true, true, false, true},
+        {"an empty copy brought back over data", true, false, true, false, true, false},
+        {"a copy brought back over other data", false, true, true, false, false, true},
+        {"a copy over a backup's", false, false, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        backup::CopyPlan plan;
+        plan.emptiesData = r.emptiesData;
+        plan.replacesData = r.replacesData;
+        const backup::SelectedAsks a = backup::selectedAsks(plan, r.intoData, r.leftByProgram);
+        EXPECT_EQ(a.askEmpty, r.askEmpty);
+        EXPECT_EQ(a.tellReplaced, r.tellReplaced);
+    }
+    backup::PortfolioNames data, kept;
+    data[3] = kept[3] = "Family";
+    data[7] = "Newer";
+    kept[7] = "Older";
+    const backup::ListedNames names{data, kept};
+    const QString seven = "7 (Newer in the data folder, Older in the backup)";
+    EXPECT_EQ(backup::namedApartAlone("DORI7.EQY", names, {}), QStringList{seven});
+    EXPECT_EQ(backup::namedApartAlone("bank7.b2", names, {}), QStringList{seven});
+    EXPECT_EQ(backup::namedApartAlone("DORI3.EQY", names, {3, 7}), QStringList());
+    EXPECT_EQ(backup::namedApartAlone("PFHEAD.JUV", names, {3}), QStringList());  // the destination holds none of 7
+    EXPECT_EQ(backup::namedApartAlone("PFHEAD.JUV", names, {3, 7}), QStringList{seven});
+    EXPECT_EQ(backup::namedApartAlone("JUV.ini", names, {3, 7}), QStringList());
+    EXPECT_EQ(backup::namedApartAlone("DORI7.EQY", {data, std::nullopt}, {}), QStringList());
+    // JUV.ini alone: the portfolios named apart whose headings differ.
+    TestFolder folder;
+    folder.write("older.ini", "[DORI3]\nDiv0=A,1\n[DORI7]\nDiv0=Rebate,1\n");
+    folder.write("newer.ini", "[DORI3]\nDiv0=B,1\n[DORI7]\nDiv0=Levy,0\n");
+    const std::optional<backup::PortfolioSettings> older = backup::settingsAt(folder.file("older.ini"), {}),
+                                                   newer = backup::settingsAt(folder.file("newer.ini"), {});
+    EXPECT_EQ(backup::setApartAlone(names, {newer, older}), QStringList{seven});
+    EXPECT_EQ(backup::setApartAlone(names, {older, older}), QStringList());
+    EXPECT_EQ(backup::setApartAlone(names, {newer, std::nullopt}), QStringList());
+    // A dividends file alone, where its portfolio's headings differ: its dividends under others.
+    EXPECT_TRUE(backup::headingsApartAlone("dori3.div", {newer, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.EQY", {newer, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.DIV", {older, older}));
+    EXPECT_FALSE(backup::headingsApartAlone("DORI3.DIV", {newer, std::nullopt}));
+    // Nothing found, nothing asked; the portfolios it would give another's headings, asked with
+    // Copy it alone.
+    backup::SelectedQuestion q{"/b/JUV.ini", "/d/JUV.ini", "vemo-set-aside-1", true, false, false, {}, {}, {}, {}, {}, {}};
+    EXPECT_TRUE(backup::selectedQuestion(q).text.isEmpty());
+    q.setApart = {seven};
+    EXPECT_EQ(backup::selectedQuestion(q).text,
+              "/b/JUV.ini is copied to /d/JUV.ini.\n\nThe two portfolio lists name these portfolios apart, and each one's "
+              "dividend headings differ between the two files: " + seven + ". Copied alone, it would give each one another "
+              "portfolio's dividend headings.\n\nCopy it alone?");
+    backup::CopyPlan gone;
+    gone.missing = true;
+    gone.refusal = backup::notCopied("/b/DORI3.EQY is no longer there");
+    EXPECT_EQ(backup::selectedRefusal(gone), "File not found");
+    EXPECT_EQ(backup::selectedRefusal(backup::CopyPlan{}), QString());
 }
 
 // Restore Selected File from a set-aside entry put its copy over the data folder's file with no

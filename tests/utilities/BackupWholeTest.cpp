@@ -10,6 +10,7 @@
 #include "reflists/BankLedger.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/Ini.h"
 #include "reflists/CodeLookups.h"
 #include "support/TempDir.h"
 #include "support/BankFixtures.h"
@@ -161,6 +162,19 @@ protected:
         usedPortfolio(3, false);
         completes(copyAll(data, bak), prompter);
     }
+    // Portfolio n's first extended dividend heading and its flag ("Rebate,1"), as JUV.ini in
+    // `folder` holds it; set in the data folder as the headings window saves it.
+    static QString heading(const QString& folder, int n)
+    {
+        FileError err;
+        const QString h = ReadJuvIni(folder, QStringLiteral("DORI%1").arg(n), "Div0", &err);
+        EXPECT_FALSE(err);
+        return h;
+    }
+    void headed(int n, const char* heading) const
+    {
+        ASSERT_TRUE(WriteJuvIni(data, QStringLiteral("DORI%1").arg(n), "Div0", heading));
+    }
     // The end-of-year clearance of the selected portfolio, every section, all transactions.
     void clearance()
     {
@@ -180,6 +194,7 @@ protected:
                  list.load();
                  list.nameEdited(7, "Newer");
                  ASSERT_TRUE(list.save());
+                 t.headed(7, "Newer levy,0");
                  t.buy(7, "NAB", "20050301");
              }},
             {"portfolio 1 duplicated into it",
@@ -190,7 +205,7 @@ protected:
         };
     }
     // Portfolios 1 and 7 backed up, then portfolio 7 deleted through the portfolio list (its
-    // files with it) and its number filled again.
+    // files with it) and its number filled again, with dividend headings of its own.
     void freedAndFilled(const FillWay& way)
     {
         clearFolder(data);
@@ -199,6 +214,7 @@ protected:
         usedPortfolio(1, false);
         put(path("DORI1.DIV"), "");
         usedPortfolio(7, true);
+        headed(7, "Older rebate,1");
         ASSERT_FALSE(copyAll(data, bak).error);
         PortfolioList list(app);
         list.load();
@@ -427,7 +443,8 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
 // Portfolio 7 deleted, a new one named in its number, a buy saved, then its trades file cut to
 // nothing outside the program: Enter kept the deleted portfolio's files in the backup but copied
 // the portfolio list naming the new one, and a Restore all after a lost disk said "completed"
-// with the new portfolio's name over the deleted one's trades. The cut file is asked about as any;
+// with the new portfolio's name over the deleted one's trades; then with the new portfolio's
+// dividend headings (JUV.ini) over the deleted one's dividends. The cut file is asked about as any;
 // what Enter keeps, it keeps under its own name: the backup's list stays with portfolio 7's files,
 // "not completed", and every restore shows each portfolio under its own name. Copying the empty
 // file instead (No) backs up the new portfolio whole, the deleted one's trades set aside.
@@ -456,6 +473,12 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
                 EXPECT_TRUE(r.heldBack.contains(ledgerOf(7))) << r.heldBack.join(", ").toStdString();
                 EXPECT_EQ(get(bak + "PFHEAD.JUV"), olderList);
                 EXPECT_EQ(get(bak + "DORI7.EQY"), olderTrades);
+                // The deleted portfolio's dividend headings stay with its files and its name.
+                EXPECT_TRUE(r.heldBack.contains("JUV.ini")) << r.heldBack.join(", ").toStdString();
+                EXPECT_EQ(heading(bak, 7), "Older rebate,1");
+                EXPECT_TRUE(namedIn(copyQuestion(), "the portfolios' settings, which hold the dividend headings of a "
+                                                    "portfolio left as it is otherwise than the other folder's: JUV.ini"))
+                    << copyQuestion().text.toStdString();
                 EXPECT_TRUE(namedIn(copyQuestion(), "the portfolio list, which names a portfolio left as it is otherwise "
                                                     "than the other folder's list: PFHEAD.JUV"))
                     << copyQuestion().text.toStdString();
@@ -463,7 +486,8 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
                 // Restore Selected File of one of them, or of the list, says whose name it would
                 // stand under before anything is copied; Cancel is the default.
                 const QString apart = "7 (Newer in the data folder, Older in the backup)";
-                for (const char* name : {"DORI7.EQY", "PFHEAD.JUV"}) {
+                const QByteArray settings = get(path("JUV.ini"));
+                for (const char* name : {"DORI7.EQY", "PFHEAD.JUV", "JUV.ini"}) {
                     prompter.clear();
                     prompter.answers = {MsgAnswer::Cancel};
                     EXPECT_FALSE(CopySelectedFile(app, bak, data, name));
@@ -472,21 +496,107 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
                                             ? "\n\nThe two portfolio lists name these portfolios apart, and their files stay "
                                               "as they are: " + apart + ". Copied alone, the list would name each one's files "
                                               "as another portfolio's."
+                                        : QByteArray(name) == "JUV.ini"
+                                            ? "\n\nThe two portfolio lists name these portfolios apart, and each one's dividend "
+                                              "headings differ between the two files: " + apart + ". Copied alone, it would "
+                                              "give each one another portfolio's dividend headings."
                                             : "\n\nThe two portfolio lists name its portfolio apart: " + apart
                                                   + ". Copied alone, it would stand under another portfolio's name."))
                         << prompter.shown.front().text.toStdString();
                     EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nCopy it alone?"));
+                    EXPECT_EQ(prompter.shown.front().buttons, MsgButtons::OkCancelDefaultCancel);
                 }
                 EXPECT_EQ(get(path("DORI7.EQY")), "");
+                EXPECT_EQ(get(path("JUV.ini")), settings);
             }
-            // A lost disk: Restore all brings back each portfolio with its own name and files.
-            const QString list7 = QString::fromLatin1(given == MsgAnswer::No ? "Newer" : "Older");
-            clearFolder(data);
+            // Into the full data folder: portfolio 7 as the backup holds it, name, files and
+            // headings; what the data folder held set aside.
+            const QString name7 = QString::fromLatin1(given == MsgAnswer::No ? "Newer" : "Older");
+            const QString heading7 = QString::fromLatin1(given == MsgAnswer::No ? "Newer levy,0" : "Older rebate,1");
             prompter.standing.clear();
             completes(copyAll(bak, data), prompter);
-            EXPECT_EQ(readRegister()[6].PortName.trimmed(), list7);
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), name7);
+            EXPECT_EQ(heading(data, 7), heading7);
+            // A lost disk: Restore all brings back each portfolio with its own name, files and headings.
+            clearFolder(data);
+            completes(copyAll(bak, data), prompter);
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), name7);
+            EXPECT_EQ(heading(data, 7), heading7);
             EXPECT_EQ(get(path("DORI7.EQY")), given == MsgAnswer::No ? QByteArray("<missing>") : olderTrades);
             EXPECT_EQ(readRegister()[0].PortName.trimmed(), "Growth");
+        }
+}
+
+// JUV.ini stood alone in a copy: with a portfolio held back (its trades file cut, Enter), the
+// dividend headings changed since went into the backup beside the portfolio's older files, and a
+// Restore all brought back old dividends under the new headings and flags (what counts in the
+// dividend total). JUV.ini stays with every portfolio it holds otherwise, both ways: the
+// portfolio held back keeps its headings, and so does each portfolio whose headings changed
+// since, named; each comes back with its own, into the full folder and an emptied one.
+TEST_F(WholeBackup, APortfolioHeldBackKeepsItsDividendHeadingsWithIt)
+{
+    for (const bool shared : {false, true})
+        for (const bool restore : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
+            app.settings.LimitBanks = shared;
+            backedUpPortfolios();
+            headed(1, "Growth rebate,1");
+            headed(3, "Family rebate,1");
+            completes(copyAll(data, bak), prompter);
+            // Since the backup: a trade, and both portfolios' first headings no longer counted.
+            buy(3, "NAB", "20050301");
+            headed(1, "Growth rebate,0");
+            headed(3, "Family rebate,0");
+            const QString from = restore ? bak : data, to = restore ? data : bak;
+            put(dataFile(from, "DORI3.EQY"), "");  // cut outside the program
+            const QMap<QString, QByteArray> before = files(to);
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;  // Enter
+            const CopyAllResult r = copyAll(from, to);
+            EXPECT_EQ(r.kept, QStringList{"DORI3.EQY"});
+            // Portfolio 1 is held back too: its headings differ, and JUV.ini stays.
+            for (const char* name : {"JUV.ini", "DORI1.EQY", "DORI3.DIV"})
+                EXPECT_TRUE(r.heldBack.contains(name)) << name << ": " << r.heldBack.join(", ").toStdString();
+            EXPECT_EQ(named(files(to)), named(before));
+            EXPECT_TRUE(namedIn(*prompter.lastMessage(), "the portfolios' settings, which hold the dividend headings of a "
+                                                         "portfolio left as it is otherwise than the other folder's: JUV.ini"))
+                << prompter.lastMessage()->text.toStdString();
+            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())));
+            if (restore)
+                continue;
+            // Its dividends file brought back alone, once a dividend was entered since, would stand
+            // under the headings changed since: said before anything is copied, Cancel the default.
+            // The same file on both sides changes nothing and says nothing of them.
+            const QString headingsApart = "\n\nIts portfolio's dividend headings differ between the two JUV.ini files and "
+                                          "stay as they are: its dividends may stand under other headings, or count in the "
+                                          "dividend total otherwise, than when they were entered.";
+            for (const bool since : {false, true}) {
+                SCOPED_TRACE(since ? "a dividend entered since" : "the same dividends");
+                if (since)
+                    vemo::testing::writeRecords<DivRecord>(path("DORI3.DIV"), {dividend("BHP", "20050901", 70, 0)});
+                const QByteArray dividends = get(path("DORI3.DIV"));
+                prompter.clear();
+                prompter.answers = {MsgAnswer::Cancel};
+                (void)CopySelectedFile(app, bak, data, "DORI3.DIV");
+                ASSERT_EQ(prompter.shown.size(), 1);
+                EXPECT_EQ(prompter.shown.front().text.contains(headingsApart + "\n\nCopy it alone?"), since)
+                    << prompter.shown.front().text.toStdString();
+                EXPECT_EQ(prompter.shown.front().buttons, MsgButtons::OkCancelDefaultCancel);
+                EXPECT_EQ(get(path("DORI3.DIV")), dividends);
+            }
+            // Each portfolio comes back as it stood at the backup, headings and all, into the full
+            // folder and into one a lost disk emptied.
+            prompter.standing.clear();
+            const QMap<QString, QByteArray> backedUp = files(bak);
+            for (const bool emptied : {false, true}) {
+                SCOPED_TRACE(emptied ? "into an emptied folder" : "into the full folder");
+                if (emptied)
+                    clearFolder(data);
+                completes(copyAll(bak, data), prompter);
+                EXPECT_EQ(named(files(data)), named(backedUp));
+                EXPECT_EQ(heading(data, 1), "Growth rebate,1");
+                EXPECT_EQ(heading(data, 3), "Family rebate,1");
+            }
         }
 }
 
@@ -501,9 +611,12 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
         const char* what;
         std::optional<MsgAnswer> empty;  // the answer about empty files beside data; none for a freed number
         bool freedCut = false;
+        bool headings = false;  // dividend headings changed since the backup
     } shapes[] = {{"a number freed and filled again", std::nullopt},
                   {"the trades file cut to nothing, copied", MsgAnswer::No},
                   {"the trades file cut to nothing, the copy holding data kept", MsgAnswer::Yes},
+                  {"the trades file cut to nothing, the copy holding data kept, headings changed since", MsgAnswer::Yes, false,
+                   true},
                   {"the trades file cut in a freed number, the copy holding data kept", MsgAnswer::Yes, true}};
     for (const Shape& shape : shapes)
         for (const bool shared : {false, true})
@@ -528,6 +641,11 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                     }
                 } else {
                     backedUpPortfolios();
+                    if (shape.headings) {
+                        headed(3, "Family rebate,1");
+                        ASSERT_FALSE(copyAll(data, bak).error);
+                        headed(3, "Family rebate,0");
+                    }
                     buy(1, "WBC", "20050302");  // entered since, in another portfolio
                     buy(3, "NAB", "20050301");
                     put(dataFile(from, "DORI3.EQY"), "");

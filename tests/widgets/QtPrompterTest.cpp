@@ -8,7 +8,11 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -157,6 +161,65 @@ TEST(QtPrompter, ALineCutToFitTheScreenIsCutOnWholeCharacters)
         if (shown[i].isLowSurrogate())
             EXPECT_TRUE(i > 0 && shown[i - 1].isHighSurrogate()) << i;
     }
+}
+
+// The year-end clearance's summary lays its counts out with tab stops, and the box's stops lie
+// eight average characters apart: "Bank Accounts", longer than one stop, put its count a stop
+// further right than the other five. As the box shows it, every label starts and every count
+// ends at one place, and every word of the text is there.
+TEST(QtPrompter, FiguresLaidOutWithTabStopsLineUp)
+{
+    // Its lines end as the program ends them, in CR LF.
+    const QString text = QStringLiteral("Portfolio Clearance for Family completed\r\nTransactions Removed :-\r\n"
+                                        "\tTrading\t 12\r\n\tDividend\t 0\r\n\tOption\t 3\r\n\tDeposit\t 0\r\n"
+                                        "\tProperty\t 0\r\n\tBank Accounts\t 104\r\n");
+    QString shown;
+    Qt::TextFormat format = Qt::PlainText;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        font = label->font();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    (void)prompter.message(text, QStringLiteral("End Of Year Clearance"), MsgButtons::Ok, MsgIcon::None);
+    ASSERT_EQ(format, Qt::RichText);
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setHtml(shown);
+    EXPECT_FALSE(doc.toPlainText().contains(QLatin1Char('\r')));
+    (void)doc.size();  // laid out
+    QString words = text;
+    EXPECT_EQ(doc.toPlainText().simplified(), words.replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified());
+    // Where each cell's text starts and ends as laid out.
+    QList<qreal> labelsStart, countsEnd;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QString t = b.text().trimmed();
+        if (t.isEmpty() || !b.layout() || b.layout()->lineCount() == 0)
+            continue;
+        const QRectF at = doc.documentLayout()->blockBoundingRect(b);
+        const QTextLine line = b.layout()->lineAt(0);
+        bool number = false;
+        t.toInt(&number);
+        if (number)
+            countsEnd << at.left() + line.cursorToX(int(b.text().size()));  // where alignment put it
+        else if (!t.contains(QLatin1Char(' ')) || t == QLatin1String("Bank Accounts"))
+            labelsStart << at.left() + line.cursorToX(0);
+    }
+    ASSERT_EQ(countsEnd.size(), 6);
+    ASSERT_EQ(labelsStart.size(), 6);
+    for (const qreal x : countsEnd)
+        EXPECT_NEAR(x, countsEnd.front(), 1.0);
+    for (const qreal x : labelsStart)
+        EXPECT_NEAR(x, labelsStart.front(), 1.0);
+    // The labels stand indented as the tab before them put them, the counts clear of them.
+    EXPECT_GT(labelsStart.front(), 0.0);
+    EXPECT_GT(countsEnd.front(), labelsStart.front() + QFontMetrics(font).horizontalAdvance(QStringLiteral("Bank Accounts")));
 }
 
 // The recovery's three ways out: Enter retries, Escape cancels, and setting the change aside

@@ -162,6 +162,20 @@ void PFBak::File1_Click()
     const Selected s = selected();
     Label1->setText(s.name.isEmpty() ? QString() : s.folder + s.name);
     Label2->setText(s.name.isEmpty() ? QString() : to_ + s.name);
+    fitPaths();
+}
+
+// A path longer than those the window opened with (a file set aside, in a folder of its own)
+// takes more lines: the window grows to show every line, its buttons kept whole.
+void PFBak::fitPaths()
+{
+    if (!isVisible() || !layout())
+        return;
+    layout()->activate();
+    if (const int more = layout()->totalHeightForWidth(width()) - height(); more > 0) {
+        QWidget* frame = windowFrame(this);
+        frame->resize(frame->width(), frame->height() + more);
+    }
 }
 
 void PFBak::Command1_Click()
@@ -198,6 +212,7 @@ void PFBak::Command3_Click()
         b->setEnabled(false);
     Label1->setText(from_);
     Label2->setText(to_);
+    fitPaths();
 
     QStringList names;
     for (int i = 0; i < File1->count(); ++i)

@@ -49,6 +49,7 @@ private:
     void relist();
     bool restoring() const;
     void takeBackFocus(QPushButton* pressed);
+    void fitPaths();
 
     App& app_;
     QString from_, to_;

@@ -178,6 +178,34 @@ TEST_F(UtilitiesInMain, TheBackupWindowShowsALongFolderWholeWithinTheMainWindow)
     EXPECT_GE(w->Label2->height(), w->Label2->heightForWidth(w->Label2->width()));  // every line of it shows
     w->Command1->click();
     settle();
+
+    // A file a copy set aside in the data folder, selected in the restore window, has a longer
+    // path than the window opened with: its last line was cut and the buttons squeezed. Every
+    // line shows.
+    app().settings.PFBakPath = root + "b/";
+    QDir().mkpath(app().settings.PFBakPath);
+    QFile::copy(app().settings.DataPath + "PFHEAD.JUV", app().settings.PFBakPath + "PFHEAD.JUV");
+    const QString aside = app().settings.DataPath + "vemo-set-aside-20261216-070944/";
+    QDir().mkpath(aside);
+    QFile file(aside + "DORI1.EQY");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(EqyRecord::Length, 't'));
+    file.close();
+    commands.run("mnuRd");
+    settle();
+    auto* r = qobject_cast<PFBak*>(main->loadWindow(Win::PFBak));
+    ASSERT_NE(r, nullptr);
+    r->File1->setFocus();
+    QTest::keyClick(r->File1, Qt::Key_End);
+    settle();
+    EXPECT_EQ(r->Label1->text(), aside + "DORI1.EQY");
+    EXPECT_GE(r->Label1->height(), r->Label1->heightForWidth(r->Label1->width()));
+    for (auto* b : r->findChildren<QAbstractButton*>()) {
+        EXPECT_TRUE(r->rect().contains(QRect(b->mapTo(r, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        EXPECT_GE(b->height(), b->minimumSizeHint().height()) << b->objectName().toStdString();
+    }
+    r->Command1->click();
+    settle();
 }
 
 TEST_F(UtilitiesInMain, ARestoreWithNothingToRestoreGivesWayToTheFolderLocations)
