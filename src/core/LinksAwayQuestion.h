@@ -34,7 +34,8 @@ enum class AwayAnswer { NoneAway, Retry, GoOn, Cancel };
 // titled `title`, except those the user went on without already (App::foldersGoneOnWithout: the
 // folder away, or the file not in a folder that is there) while they stay so; one seen back is
 // forgotten there, and Go On adds those asked about, then asks NewFilesQuestion of the files not
-// in folders that are there. NoneAway when nothing was asked.
+// in folders that are there; of files gone on without that are still not in their folders, it
+// asks NewFilesQuestion again (No the default). NoneAway when nothing but that was asked.
 // With `portfolio` (a selection's), the links of another portfolio's own files (its record files,
 // ledgers, holder numbers) are left to that portfolio's selection.
 AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio = 0);
@@ -64,6 +65,14 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left);
 // (FileErr::LeftOut): what cannot be read now, and that nothing is written through the link until
 // the file is there or the user says it is new.
 FileError NotWrittenThroughLink(const files::LinkAway& l);
+// The error of a read of the file behind the user's link `l` that cannot reach it (LeftOut): what
+// cannot be read now, and when it is read (the folder back; the file there, or said to be new
+// when the program asks), in the description, and as the reason a settings file's message gives.
+FileError UnreadBehindLink(const files::LinkAway& l);
+// What the user can do now about the files of `left`, as a sentence: "Once the folder is back, "
+// or "Once the file is there, or once you say it is new when the program asks (at a start, or at
+// the next selection of a portfolio), " followed by `then` and a full stop.
+QString WayForward(const std::vector<files::LinkAway>& left, const QString& then);
 // LeftOutError of the file `path` where it is behind a link into a folder that is away: for a
 // look that would take it for empty (the parcels a sale marks off, the contracts an expiry
 // closes); none otherwise.
