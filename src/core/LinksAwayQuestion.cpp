@@ -190,22 +190,30 @@ ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links)
     return m;
 }
 
-namespace {
-// The user's word on the files of `links` not in folders that are there: each made new on Yes.
-void askWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
+bool AskWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
 {
     std::vector<files::LinkAway> notThere;
     for (const files::LinkAway& l : links)
         if (l.notInFolder)
             notThere.push_back(l);
-    if (notThere.empty())
-        return;
+    if (notThere.empty() || !app.prompter)
+        return false;
     const ListMessage q = NewFilesQuestion(notThere);
     if (app.prompter->detailedMessage(q.text, q.detail, title, MsgButtons::YesNoDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
-        return;
+        return false;
+    bool made = true;
     for (const files::LinkAway& l : notThere)
-        if (const FileError e = files::makeNewBehindLink(l.link))
+        if (const FileError e = files::makeNewBehindLink(l.link)) {
             ShowFileError(*app.prompter, e);
+            made = false;
+        }
+    return made;
+}
+
+namespace {
+void askWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
+{
+    (void)AskWhetherNew(app, links, title);
 }
 } // namespace
 

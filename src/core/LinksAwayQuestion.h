@@ -29,6 +29,10 @@ ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool at
 // default, waits for them).
 ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links);
 
+// Asks NewFilesQuestion of the files of `links` not in folders that are there, titled `title`,
+// and makes each new on Yes; whether the answer was Yes and each was made.
+bool AskWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title);
+
 enum class AwayAnswer { NoneAway, Retry, GoOn, Cancel };
 // Looks once at the links of FoldersReadFrom and asks about those that cannot reach their files,
 // titled `title`, except those the user went on without already (App::foldersGoneOnWithout: the
