@@ -246,8 +246,8 @@ TEST(LinksAway, ALinkIntoAFolderThatHoldsNothingIsAFolderAwayAndNothingIsWritten
     EXPECT_FALSE(toCome->empty);
     const QString stillToCome = data.file("DORI1.EQY") + " cannot be read now, behind a link into " + mount
         + ", a folder that is there but does not hold the file yet. Nothing is written through the link until the file "
-          "is there, or until you say it is new when the program asks about it (at a start, or at the selection of a "
-          "portfolio).";
+          "is there, or until you say it is new when the program asks about it (at a start, or at the next selection "
+          "of portfolio 1).";
     for (const auto& [how, save] : saves) {
         SCOPED_TRACE(how);
         const FileError e = save();
@@ -375,7 +375,8 @@ TEST(LinksAway, NothingIsWrittenFromReadsThatLeftAFileOut)
             EXPECT_EQ(writes(), refused);
             const FileError e = AwayReads::writeRefusal();
             EXPECT_EQ(e.description, f.link() + " cannot be read now, behind a link into " + f.synced()
-                                         + ", a folder that cannot be reached. Nothing is written from what was read without it.");
+                                         + ", a folder that cannot be reached. Nothing is written from what was read without it. Once the "
+                                           "folder is back, do this again.");
             EXPECT_EQ(inner.take().size(), 1u);  // taken, and told by it
         }
         EXPECT_EQ(writes(), written);

@@ -340,7 +340,7 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
     const QString deleteList = "Delete \nDATA/DORI3.EQY\nDATA/DORI3.DIV\nDATA/DORI3.PRO\nDATA/DORI3.DEP\nDATA/DORI3.OPT\nDATA/DORI3.ADJ";
     const QString notDeleted = "The data files of portfolio 3 were not deleted, nor the portfolio list saved.\n%1%3 cannot be read now, behind a link "
                                "into %2, a folder that cannot be reached. Nothing is written from what was read without "
-                               "it.\nNo file has been changed.";
+                               "it. Once the folder is back, do this again.\nNo file has been changed.";
     const Case cases[] = {
         {codeChange, false, "", Leaves::AsWithTheFolder, QStringList{codeChanged("DORI3.EQY\nDORI3.DIV\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv")}},
         {codeChange, false, "DORI3.DIV", Leaves::StillToBeMade, QStringList{QString(codeLeft).replace("%4", "EQY")}},

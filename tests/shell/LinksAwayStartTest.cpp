@@ -196,7 +196,7 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
 // nothing, and the first posting made a ledger of its one record in the synced folder, which the
 // real one then arrived over. It names the folder and the link in words true of them; Go On goes
 // on without the file and asks whether it is new, Enter (No) making nothing and the start asking
-// no more while it stays so; at a later start Yes makes it, empty, where the link leads, and the
+// only that while it stays so; at a later start Yes makes it, empty, where the link leads, and the
 // next start asks nothing.
 TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOnTheUsersWord)
 {
@@ -232,9 +232,13 @@ TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOn
                     "whatever is written into a file made now is lost when that one arrives over it.");
     EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DORI1.EQY"});
     EXPECT_EQ(f.env.app.foldersGoneOnWithout, QStringList{f.sync + "/Bank1.b1"});
+    // Asked again only whether it is new, No the default: the user's Yes is never out of reach.
     f.env.prompter.clear();
     EXPECT_TRUE(f.start());
-    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(f.env.prompter.shown[0].text, asked.text);
+    EXPECT_FALSE(QFileInfo(f.sync + "/Bank1.b1").exists());
 
     f.env.app.foldersGoneOnWithout.clear();  // a later run
     f.env.prompter.answers = {MsgAnswer::GoOn, MsgAnswer::Yes};
