@@ -741,3 +741,66 @@ TEST(LinksAwayStart, AFolderEmptiedByTheProgramsOwnCommandIsNoFolderAwayAtTheNex
             EXPECT_TRUE(env.prompter.shown[0].text.startsWith("The price list folder ")) << env.prompter.shown[0].text.toStdString();
     }
 }
+
+// vemo.ini kept as the user's link into a synced folder that was there without it yet: the start
+// took it for a first start's, made the default folders and wrote them through the link, and the
+// real settings then arrived over them. It asks whether the file is new (No the default), then
+// waits for it (Retry) or stops (Cancel), writing nothing; Retry once it arrived starts on what
+// it holds; at a later start, Yes makes it there, empty, and the start goes on as a first start.
+TEST(LinksAwayStart, ASettingsFileStillToComeIsWaitedForOrMadeNewOnlyOnTheUsersWord)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    const QString sync = env.dir.path() + "/Sync";
+    env.dir.write("Sync/notes.txt", "the user's");
+    ASSERT_TRUE(QFile::link(sync + "/vemo.ini", env.vemoIni()));
+    env.prompter.answers = {MsgAnswer::No, MsgAnswer::Cancel};
+    EXPECT_FALSE(startOn(env));
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(env.prompter.shown[0].text.startsWith("Is " + sync + "/vemo.ini a new file, never made"));
+    EXPECT_EQ(env.prompter.shown[1].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(env.prompter.shown[1].text,
+              "The settings file " + env.vemoIni() + " could not be read (it is behind a link into " + sync
+                  + ", a folder that is there but does not hold the file yet; it is read once the file is there, or once "
+                    "you say it is new when the program asks, at a start).\nThe program cannot start without it. Choose "
+                    "Retry once the file is there, or Cancel to stop the program (the next start asks again whether it is new).");
+    EXPECT_EQ(QDir(sync).entryList(QDir::Files), QStringList{"notes.txt"});
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_FALSE(QFileInfo(root).exists());
+
+    // The sync finishes while the start waits: Retry starts on the folders it names.
+    class ArrivesAtRetry : public ScriptedPrompter {
+    public:
+        std::function<void()> arrive;
+        MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+        {
+            const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+            if (buttons == MsgButtons::RetryCancel && arrive)
+                std::exchange(arrive, nullptr)();
+            return a;
+        }
+    } arrives;
+    env.app.prompter = &arrives;
+    arrives.answers = {MsgAnswer::No, MsgAnswer::Retry};
+    arrives.arrive = [&] { env.settleFolders(root); };  // written through the link, as the sync puts it there
+    bool started = false;
+    EXPECT_TRUE(startOn(env, &started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(arrives.shown.size(), 2);
+    EXPECT_EQ(env.app.settings.DataPath, root + "pfdata/");
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_TRUE(QFileInfo(sync + "/vemo.ini").isFile());
+
+    // Gone again, and new by the user's word at a later start.
+    ASSERT_TRUE(QFile::remove(sync + "/vemo.ini"));
+    arrives.clear();
+    arrives.answers = {MsgAnswer::Yes};
+    (void)startOn(env);
+    EXPECT_EQ(arrives.shown.value(0).buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_TRUE(QFileInfo(sync + "/vemo.ini").isFile());
+    for (const PromptRecord& p : arrives.shown)
+        EXPECT_FALSE(p.text.contains("could not be read")) << p.text.toStdString();
+    env.app.prompter = &env.prompter;
+}
