@@ -327,13 +327,19 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left)
     return one ? QStringLiteral("Folder that cannot be reached:") : QStringLiteral("Folders that cannot be reached:");
 }
 
-QString OnceBack(const std::vector<files::LinkAway>& left)
+namespace {
+// "once the folder is back", "once the file is there": when the files of `left` come back.
+QString placeBack(const std::vector<files::LinkAway>& left)
 {
     if (anyNotInFolder(left))
         return left.size() == 1 ? QStringLiteral("once the file is there") : QStringLiteral("once the files are there");
     return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
                                                  : QStringLiteral("once the folders are back");
 }
+QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets = false);
+} // namespace
+
+QString OnceBack(const std::vector<files::LinkAway>& left) { return readOnce(left); }
 
 namespace {
 // The files of `left` in the one form of a message about them: one as `before` + the file +
@@ -401,15 +407,15 @@ QString askedWhen(const std::vector<files::LinkAway>& left)
 
 // "once the folder is back", or of files not in folders that are there, "once the file is there,
 // or once you say it is new when the program asks (...)".
-QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets = false)
+QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
 {
     const QString when = anyNotInFolder(left) ? askedWhen(left) : QString();
     if (when.isEmpty())
-        return OnceBack(left);
+        return placeBack(left);
     const bool one = left.size() == 1;
     return (inBrackets ? QStringLiteral("%1, or once you say %2 new when the program asks, %3")
                        : QStringLiteral("%1, or once you say %2 new when the program asks (%3)"))
-        .arg(OnceBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when);
+        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when);
 }
 } // namespace
 

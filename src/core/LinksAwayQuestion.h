@@ -60,7 +60,9 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left);
 // names them, and that nothing is written from what was read without them.
 FileError LeftOutError(const std::vector<files::LinkAway>& left);
 // "once the folder is back" or "once the folders are back", of the folders `left` leads into;
-// "once the file is there" or "once the files are there" where a folder is there without its file.
+// "once the file is there, or once you say it is new when the program asks (at a start, or at the
+// next selection of a portfolio)" and the like where a folder is there without its file: the way
+// forward the user has now.
 QString OnceBack(const std::vector<files::LinkAway>& left);
 // The heading of the folders `left` leads into, under the files a report's notes name:
 // "Folder that cannot be reached:" and the like.

@@ -59,6 +59,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -169,10 +170,16 @@ struct SyncedPortfolio {
     // this shape.
     QString shaped(QString text) const
     {
-        if (folderStays)
-            text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
-                .replace("once the folder is back", "once the file is there")
-                .replace("Once the folder is back", "Once the file is there");
+        if (!folderStays)
+            return text;
+        // The way forward a file still to come leaves: the file there, or the user's word that it
+        // is new, which the selection of its portfolio (of any, for a file of every portfolio) asks.
+        const QRegularExpressionMatch own = QRegularExpression("^(?:DORI|Bank|HIN)(\\d+)\\.", QRegularExpression::CaseInsensitiveOption).match(away);
+        const QString way = "nce the file is there, or once you say it is new when the program asks (at a start, or at the next "
+                            "selection of " + (own.hasMatch() ? "portfolio " + own.captured(1) : QString("a portfolio")) + ")";
+        text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
+            .replace("once the folder is back", "o" + way)
+            .replace("Once the folder is back", "O" + way);
         return text;
     }
     // Every file of the data, price and synced folders by name, as the program reads it (through
