@@ -235,9 +235,9 @@ bool waitForSettingsBehindLink(App& app, const FileError& err, bool& askedNew)
             return true;
     }
     const QString text = SettingsUnreadText(err)
-        + QStringLiteral(".
-The program cannot start without it. Choose Retry %1, or Cancel to stop the program%2.")
-              .arg(l->notInFolder ? QStringLiteral("once the file is there") : QStringLiteral("once the folder is back"), l->notInFolder ? QStringLiteral(" (the next start asks again whether it is new)") : QString());
+        + QStringLiteral(".\nThe program cannot start without it. Choose Retry %1, or Cancel to stop the program%2.")
+              .arg(l->notInFolder ? QStringLiteral("once the file is there") : QStringLiteral("once the folder is back"),
+                   l->notInFolder ? QStringLiteral(" (the next start asks again whether it is new)") : QString());
     return app.prompter->message(text, StartTitle, MsgButtons::RetryCancel, MsgIcon::Exclamation) == MsgAnswer::Retry;
 }
 } // namespace
