@@ -15,6 +15,7 @@
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/MasterList.h"
+#include "reflists/SrnList.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
 #include "portfolio/StopLoss.h"
@@ -196,6 +197,8 @@ TEST_F(SettingsUnread, EachSettingsOrListFileBehindALinkThatCannotReachItIsNamed
         {"Indexnos.dat", sys, [&] { IndexTable t; return ReadIndexTable(indexFilePath(sys), t); }, ""},
         {"Indexnos.dat", sys, [&] { Sheet s; return LoadIndexList(sys, s); }, ""},
         {"StaticMV.dat", data, [&] { Sheet s; return LoadStaticValues(data, s); }, ""},
+        {"HIN3.dat", data, [&] { HinRows r; int n = 0; return ReadHinFile(data + "HIN3.dat", r, n); }, ""},
+        {"DORI3.SRN", data, [&] { std::vector<SrnRow> r; qint64 n = 0; return LoadSrnList(data + "DORI3.SRN", r, n); }, ""},
         {"ASXCodes.lst", data, [&] { std::vector<AsxRecord> r; return ReadAsxCodeList(data, r, true); }, ""},
         {"30JUN04.mv", values, [&] { std::vector<PriceLine> l; return ReadPriceLines(values + "30JUN04.mv", l); }, ""},
     };
