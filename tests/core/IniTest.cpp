@@ -228,8 +228,10 @@ TEST(Ini, AFileBehindALinkThatCannotReachItIsNamedNotReadAndNotWritten)
         SCOPED_TRACE(folderThere ? "folder there without the file" : "folder away");
         TestFolder data, root;
         const QString sync = root.file("Sync");
-        if (folderThere)
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(sync));
             root.write("Sync/notes.txt", "the user's");
+        }
         ASSERT_TRUE(QFile::link(sync + "/JUV.ini", data.file("JUV.ini")));
         FileError err;
         {
@@ -254,6 +256,7 @@ TEST(Ini, AFileBehindALinkThatCannotReachItIsNamedNotReadAndNotWritten)
         EXPECT_EQ(QDir(sync).entryList(QDir::Files), folderThere ? QStringList{"notes.txt"} : QStringList{});
         EXPECT_TRUE(QFileInfo(data.file("JUV.ini")).isSymLink());
 
+        ASSERT_TRUE(QDir().mkpath(sync));
         root.write("Sync/JUV.ini", "[Portfolio]\nLastPF=7\n[DORI7]\nDiv0=Franking,1\n");  // the sync finished
         EXPECT_EQ(ReadJuvIni(data.path(), "Portfolio", "LastPF", &err), "7");
         EXPECT_TRUE(err.ok());

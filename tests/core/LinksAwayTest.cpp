@@ -106,7 +106,8 @@ TEST(LinksAway, ALinkThatCannotReachItsFileIsToldFromAFileNotMadeYet)
 }
 
 // Every reader that finds the file missing notes the link while a command asks (once, however
-// often it is read), and none without one: the mounted folder is no note.
+// often it is read), and none without one: the mounted folder is no note. (A settings file's
+// reader names the file itself, as not read: the settings tests.)
 TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheCommand)
 {
     struct Reader {
@@ -125,7 +126,6 @@ TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheComm
              files::FolderIndex folder(QFileInfo(p).path());
              (void)folder.file(QFileInfo(p).fileName());
          }},
-        {"an INI file", [](const QString& p) { (void)ini::read(p, "Portfolio", "LastPF"); }},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.name);

@@ -802,6 +802,7 @@ TEST_F(Register, JuvIniStillToComeIsNamedNeverWrittenAndTheNextSelectionAsksAgai
 {
     TestFolder root;
     const QString sync = root.path() + "/Sync/vemo";
+    ASSERT_TRUE(QDir().mkpath(sync));
     root.write("Sync/vemo/notes.txt", "the user's");
     writeRegister({{1, "Synced"}});
     ASSERT_TRUE(QFile::link(sync + "/JUV.ini", path("JUV.ini")));
@@ -824,6 +825,7 @@ TEST_F(Register, JuvIniStillToComeIsNamedNeverWrittenAndTheNextSelectionAsksAgai
     EXPECT_EQ(prompter.shown[2].text, notSelected);
     // The next selection asks only whether it is new: Enter (No) leaves all as it was.
     prompter.clear();
+    prompter.answers = {MsgAnswer::No};
     EXPECT_FALSE(list.select());
     ASSERT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);

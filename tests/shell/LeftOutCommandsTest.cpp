@@ -174,9 +174,10 @@ struct SyncedPortfolio {
             return text;
         // The way forward a file still to come leaves: the file there, or the user's word that it
         // is new, which the selection of its portfolio (of any, for a file of every portfolio) asks.
-        const QRegularExpressionMatch own = QRegularExpression("^(?:DORI|Bank|HIN)(\\d+)\\.", QRegularExpression::CaseInsensitiveOption).match(away);
+        // A portfolio's own: its record files, holder numbers, the ledgers of its own bank list.
+        const QRegularExpressionMatch own = QRegularExpression("^(?:DORI|HIN)(\\d+)\\.|^Bank(\\d+)\\.b\\d", QRegularExpression::CaseInsensitiveOption).match(away);
         const QString way = "nce the file is there, or once you say it is new when the program asks (at a start, or at the next "
-                            "selection of " + (own.hasMatch() ? "portfolio " + own.captured(1) : QString("a portfolio")) + ")";
+                            "selection of " + (own.hasMatch() ? "portfolio " + own.captured(1) + own.captured(2) : QString("a portfolio")) + ")";
         text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
             .replace("once the folder is back", "o" + way)
             .replace("Once the folder is back", "O" + way);

@@ -234,6 +234,7 @@ TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOn
     EXPECT_EQ(f.env.app.foldersGoneOnWithout, QStringList{f.sync + "/Bank1.b1"});
     // Asked again only whether it is new, No the default: the user's Yes is never out of reach.
     f.env.prompter.clear();
+    f.env.prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(f.start());
     ASSERT_EQ(f.env.prompter.shown.size(), 1);
     EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
@@ -241,9 +242,10 @@ TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOn
     EXPECT_FALSE(QFileInfo(f.sync + "/Bank1.b1").exists());
 
     f.env.app.foldersGoneOnWithout.clear();  // a later run
+    f.env.prompter.clear();
     f.env.prompter.answers = {MsgAnswer::GoOn, MsgAnswer::Yes};
     EXPECT_TRUE(f.start());
-    EXPECT_EQ(f.env.prompter.shown.size(), 2);
+    EXPECT_EQ(f.env.prompter.shown.size(), 2) << f.env.prompter.messages().join("\n---\n").toStdString();
     EXPECT_TRUE(QFileInfo(f.data + "Bank1.b1").isSymLink());
     EXPECT_TRUE(QFileInfo(f.sync + "/Bank1.b1").isFile());
     EXPECT_EQ(QFileInfo(f.sync + "/Bank1.b1").size(), 0);
@@ -752,6 +754,7 @@ TEST(LinksAwayStart, ASettingsFileStillToComeIsWaitedForOrMadeNewOnlyOnTheUsersW
     SettingsEnv env;
     const QString root = env.dir.path() + "/prog/";
     const QString sync = env.dir.path() + "/Sync";
+    ASSERT_TRUE(QDir().mkpath(sync));
     env.dir.write("Sync/notes.txt", "the user's");
     ASSERT_TRUE(QFile::link(sync + "/vemo.ini", env.vemoIni()));
     env.prompter.answers = {MsgAnswer::No, MsgAnswer::Cancel};

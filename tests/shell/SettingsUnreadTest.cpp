@@ -207,8 +207,10 @@ TEST_F(SettingsUnread, EachSettingsOrListFileBehindALinkThatCannotReachItIsNamed
             SCOPED_TRACE(std::string(k.name) + (folderThere ? ", folder there without it" : ", folder away"));
             TestFolder synced;
             const QString sync = synced.file("Sync");
-            if (folderThere)
+            if (folderThere) {
+                ASSERT_TRUE(QDir().mkpath(sync));
                 synced.write("Sync/notes.txt", "the user's");
+            }
             const QString link = k.folder + k.name;
             ASSERT_TRUE(QFile::link(sync + "/" + k.name, link));
             const FileError e = k.read();
@@ -216,12 +218,17 @@ TEST_F(SettingsUnread, EachSettingsOrListFileBehindALinkThatCannotReachItIsNamed
             EXPECT_EQ(QDir::cleanPath(e.path), QDir::cleanPath(link));
             EXPECT_TRUE(e.description.startsWith(link + " cannot be read now, behind a link into " + sync + ", "))
                 << e.description.toStdString();
-            EXPECT_TRUE(e.description.contains(folderThere ? "or once you say it is new" : "Once the folder is back, it is read"))
+            // The charting product's own settings the program never makes: never asked whether new.
+            const bool asked = QString(k.name) != "Tervane.Ini";
+            EXPECT_TRUE(e.description.contains(!folderThere ? "Once the folder is back, it is read"
+                                               : asked      ? "or once you say it is new"
+                                                            : "Once the file is there, it is read;"))
                 << e.description.toStdString();
             EXPECT_EQ(QDir(sync).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                       folderThere ? QStringList{"notes.txt"} : QStringList{});
             EXPECT_TRUE(QFileInfo(link).isSymLink());
 
+            ASSERT_TRUE(QDir().mkpath(sync));
             synced.write(QStringLiteral("Sync/") + k.name, k.arrives);  // the sync finished
             EXPECT_TRUE(k.read().ok());
             if (QString(k.name) == "JUV.ini") {  // what it holds, not the defaults
