@@ -15,6 +15,7 @@
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/MasterList.h"
+#include "reflists/ReportGroups.h"
 #include "reflists/SrnList.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
@@ -193,6 +194,7 @@ TEST_F(SettingsUnread, EachSettingsOrListFileBehindALinkThatCannotReachItIsNamed
         {"Tervane.Ini", win, [&] { FileError e; (void)TervaneFolderSet(win, &e); return e; }, "[Terpaths]\r\nChtData=/c/\r\n"},
         {"brokers.dat", sys, [&] { std::vector<BrokerDetails> b; return ReadBrokers(sys, b); }, ""},
         {"IndClass.dat", sys, [&] { QStringList l; return ReadIndClassLines(sys, l); }, ""},
+        {"RepGroup.dat", sys, [&] { std::vector<GroupRow> g; return ReadReportGroups(sys, g); }, ""},
         {"VemoName.Mas", sys, [&] { FileError e; (void)MasterList::exists(sys, &e); return e; }, ""},
         {"Indexnos.dat", sys, [&] { IndexTable t; return ReadIndexTable(indexFilePath(sys), t); }, ""},
         {"Indexnos.dat", sys, [&] { Sheet s; return LoadIndexList(sys, s); }, ""},
