@@ -51,6 +51,9 @@ FileError LoadIndexList(const QString& sysPath, Sheet& sheet)
 {
     std::vector<IndexRecord> recs;
     sheet.setMaxRow(0);
+    // Behind the user's link that cannot reach it the list is not known: told, never shown empty.
+    if (FileError looked; !files::fileToRead(indexFilePath(sysPath), &looked, nullptr, files::AwayLink::Unread) && looked)
+        return looked;
     if (FileError e = RecordFile<IndexRecord>(indexFilePath(sysPath)).readAll(recs))
         return e;
     sheet.setMaxRow(int(recs.size()));

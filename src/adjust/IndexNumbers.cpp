@@ -218,9 +218,11 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
 {
     out.clear();
     const RawRecordFile file(path, IndexRecord::Length);
-    if (!files::exists(path)) {
+    // A missing folder is an error, a missing file an empty list; but one behind the user's link
+    // that cannot reach it is not read, never taken for an empty list.
+    if (FileError looked; !files::fileToRead(path, &looked, nullptr, files::AwayLink::Unread)) {
         qint64 none = 0;
-        return file.count(none);  // a missing folder is an error, a missing file an empty list
+        return looked ? looked : file.count(none);
     }
     FileError e;
     const QByteArray bytes = files::readAll(path, &e);

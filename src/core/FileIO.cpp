@@ -331,7 +331,7 @@ QByteArray readAll(const QString& path, FileError* err)
     return e ? QByteArray() : data;
 }
 
-bool fileToRead(const QString& path, FileError* err, qint64* size)
+bool fileToRead(const QString& path, FileError* err, qint64* size, AwayLink away)
 {
     *err = {};
     const QString p = resolve(path);
@@ -339,7 +339,10 @@ bool fileToRead(const QString& path, FileError* err, qint64* size)
     if (::stat(QFile::encodeName(p).constData(), &st) != 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR) {
-            AwayReads::noteMissing(p);
+            if (away == AwayLink::Unread)
+                *err = unreadBehindLink(p);
+            else
+                AwayReads::noteMissing(p);
             return false;
         }
         *err = errorForErrno(e, p, QStringLiteral("open"));
@@ -360,7 +363,7 @@ std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err)
     QByteArray data;
     *err = f.open(path);
     if (err->number == FileErr::FileNotFound || err->number == FileErr::PathNotFound) {
-        *err = {};
+        *err = unreadBehindLink(path);
         return std::nullopt;
     }
     if (!*err)

@@ -100,10 +100,20 @@ QByteArray readAll(const QString& path, FileError* err);
 // something else stands there (a folder, a pipe: NotAFile) or the name cannot be looked at (the
 // system's reason), so that it is never passed over as a file not made yet. `size`, when given,
 // gets the file's length as it was looked at.
-bool fileToRead(const QString& path, FileError* err, qint64* size = nullptr);
+// With AwayLink::Unread (a reader of settings or of a list, to which a missing file means the
+// defaults or an empty list), a file behind the user's link that cannot reach it is no file not
+// made yet: false with `err` as unreadBehindLink gives it, nothing noted.
+enum class AwayLink { Noted, Unread };
+bool fileToRead(const QString& path, FileError* err, qint64* size = nullptr, AwayLink away = AwayLink::Noted);
+// Where `path` (letter case resolved), missing, is behind the user's link that cannot reach it
+// (linkAway: its folder away, or there without the file yet), the error of a read of it: LeftOut,
+// naming the link, the file, its folder and when it is read; none for anything else. A note of it
+// in an AwayReads is taken back: the reader that gets this error names the file itself.
+FileError unreadBehindLink(const QString& path);
 // The whole of `path` (its letter case already resolved) as readAll reads it, for a reader to
 // which a file not made yet is no error (a first start, a list not made yet): nullopt with `err`
-// clear where neither the file nor its folder is there. Whatever stands there but cannot be read
+// clear where neither the file nor its folder is there. A file behind the user's link that cannot
+// reach it is no such file: nullopt with `err` as unreadBehindLink gives it. Whatever stands there but cannot be read
 // whole (a folder or a pipe in its place, a failing disk, one that may not be read) is nullopt
 // with `err` set: never taken for a missing or an empty file.
 std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err);
@@ -282,6 +292,9 @@ public:
     // Whether the innermost of these living on this thread has noted `path` (letter case aside):
     // a reader's own look at the file it found missing, without looking at the disk again.
     static bool isNoted(const QString& path);
+    // Takes back the innermost one's note of the link `link` (letter case aside): a reader that
+    // refuses the file names it itself.
+    static void forget(const QString& link);
     // Whether the innermost of these living on this thread has noted any file: what a build
     // read so far left out (a total of every file it reads leaves that out).
     static bool anyNoted();

@@ -114,6 +114,17 @@ std::optional<LinkAway> linkAway(const QString& path)
     return awayAsNamed(resolve(path));
 }
 
+FileError unreadBehindLink(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const std::optional<LinkAway> l = awayAsNamed(path);
+    if (!l)
+        return {};
+    AwayReads::forget(l->link);
+    return UnreadBehindLink(*l);
+}
+
 std::optional<LinkAway> linkAwayAtName(const QString& path)
 {
     if (path.isEmpty())
@@ -208,6 +219,16 @@ bool AwayReads::isNoted(const QString& path)
     const QString clean = QDir::cleanPath(path);
     const std::vector<LinkAway>& n = innermostAwayReads->noted_;
     return std::any_of(n.begin(), n.end(), [&clean](const LinkAway& l) {
+        return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void AwayReads::forget(const QString& link)
+{
+    if (!innermostAwayReads || link.isEmpty())
+        return;
+    const QString clean = QDir::cleanPath(link);
+    std::erase_if(innermostAwayReads->noted_, [&clean](const LinkAway& l) {
         return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/Ini.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -189,22 +190,30 @@ ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links)
     return m;
 }
 
-namespace {
-// The user's word on the files of `links` not in folders that are there: each made new on Yes.
-void askWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
+bool AskWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
 {
     std::vector<files::LinkAway> notThere;
     for (const files::LinkAway& l : links)
         if (l.notInFolder)
             notThere.push_back(l);
-    if (notThere.empty())
-        return;
+    if (notThere.empty() || !app.prompter)
+        return false;
     const ListMessage q = NewFilesQuestion(notThere);
     if (app.prompter->detailedMessage(q.text, q.detail, title, MsgButtons::YesNoDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
-        return;
+        return false;
+    bool made = true;
     for (const files::LinkAway& l : notThere)
-        if (const FileError e = files::makeNewBehindLink(l.link))
+        if (const FileError e = files::makeNewBehindLink(l.link)) {
             ShowFileError(*app.prompter, e);
+            made = false;
+        }
+    return made;
+}
+
+namespace {
+void askWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title)
+{
+    (void)AskWhetherNew(app, links, title);
 }
 } // namespace
 
@@ -226,9 +235,22 @@ AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, i
     for (qsizetype i = goneOn.size() - 1; i >= 0; --i)
         if (!away.contains(goneOn[i]))
             goneOn.removeAt(i);
-    std::erase_if(links, [&goneOn](const files::LinkAway& l) { return goneOn.contains(goneOnKey(l)); });
-    if (links.empty() || !app.prompter)
+    // A file gone on without that is still not in its folder is not asked about again, but
+    // whether it is new is: a No earlier leaves the user the Yes now, without a restart.
+    std::vector<files::LinkAway> stillToCome;
+    std::erase_if(links, [&goneOn, &stillToCome](const files::LinkAway& l) {
+        if (!goneOn.contains(goneOnKey(l)))
+            return false;
+        if (l.notInFolder)
+            stillToCome.push_back(l);
+        return true;
+    });
+    if (!app.prompter)
         return AwayAnswer::NoneAway;
+    if (links.empty()) {
+        askWhetherNew(app, stillToCome, title);
+        return AwayAnswer::NoneAway;
+    }
     const ListMessage m = LinksAwayQuestion(links, atStart);
     switch (app.prompter->detailedMessage(m.text, m.detail, title, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
     case MsgAnswer::Retry: return AwayAnswer::Retry;
@@ -236,6 +258,7 @@ AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, i
         for (const files::LinkAway& l : links)
             if (!goneOn.contains(goneOnKey(l)))
                 goneOn << goneOnKey(l);
+        links.insert(links.end(), stillToCome.begin(), stillToCome.end());
         askWhetherNew(app, links, title);
         return AwayAnswer::GoOn;
     default: return AwayAnswer::Cancel;
@@ -304,13 +327,19 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left)
     return one ? QStringLiteral("Folder that cannot be reached:") : QStringLiteral("Folders that cannot be reached:");
 }
 
-QString OnceBack(const std::vector<files::LinkAway>& left)
+namespace {
+// "once the folder is back", "once the file is there": when the files of `left` come back.
+QString placeBack(const std::vector<files::LinkAway>& left)
 {
     if (anyNotInFolder(left))
         return left.size() == 1 ? QStringLiteral("once the file is there") : QStringLiteral("once the files are there");
     return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
                                                  : QStringLiteral("once the folders are back");
 }
+QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets = false);
+} // namespace
+
+QString OnceBack(const std::vector<files::LinkAway>& left) { return readOnce(left); }
 
 namespace {
 // The files of `left` in the one form of a message about them: one as `before` + the file +
@@ -354,6 +383,64 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left)
                     QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): "));
 }
 
+namespace {
+// When the program asks whether the files of `left` are new: every selection asks of the files of
+// the folders it reads, but of a portfolio's own files only its own selection.
+QString askedWhen(const std::vector<files::LinkAway>& left)
+{
+    int only = -1;
+    const QString windows = QDir::cleanPath(GetWindowsFolder());
+    for (const files::LinkAway& l : left) {
+        // The settings folder holds the start's own settings, asked about by the start alone, and
+        // the charting product's, which the program never makes.
+        if (QDir::cleanPath(QFileInfo(l.link).absolutePath()) == windows)
+            return QFileInfo(l.link).fileName().compare(QFileInfo(VemoIniFile()).fileName(), Qt::CaseInsensitive) == 0
+                       && left.size() == 1
+                ? QStringLiteral("at a start")
+                : QString();
+        const int of = portfolioOfFile(QFileInfo(l.link).fileName());
+        only = only == -1 || only == of ? of : 0;
+    }
+    return only > 0 ? QStringLiteral("at a start, or at the next selection of portfolio %1").arg(only)
+                    : QStringLiteral("at a start, or at the next selection of a portfolio");
+}
+
+// "once the folder is back", or of files not in folders that are there, "once the file is there,
+// or once you say it is new when the program asks (...)".
+QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
+{
+    const QString when = anyNotInFolder(left) ? askedWhen(left) : QString();
+    if (when.isEmpty())
+        return placeBack(left);
+    const bool one = left.size() == 1;
+    return (inBrackets ? QStringLiteral("%1, or once you say %2 new when the program asks, %3")
+                       : QStringLiteral("%1, or once you say %2 new when the program asks (%3)"))
+        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when);
+}
+} // namespace
+
+QString WayForward(const std::vector<files::LinkAway>& left, const QString& then)
+{
+    QString s = readOnce(left);
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s + QStringLiteral(", ") + then + QLatin1Char('.');
+}
+
+FileError UnreadBehindLink(const files::LinkAway& l)
+{
+    const std::vector<files::LinkAway> left{l};
+    const ListMessage m = CannotBeReadNow(left);
+    FileError e(FileErr::LeftOut,
+                m.text + QLatin1Char(' ')
+                    + WayForward(left, QStringLiteral("it is read; nothing is written through the link until then")),
+                l.link);
+    e.detail = m.detail;
+    e.reason = QStringLiteral("it is behind a link into %1, %2; it is read %3")
+                   .arg(ElideMiddle(QDir::toNativeSeparators(l.folder)), intoWords(left, false), readOnce(left, true));
+    return e;
+}
+
 FileError LeftOutError(const std::vector<files::LinkAway>& left)
 {
     if (left.empty())
@@ -361,8 +448,9 @@ FileError LeftOutError(const std::vector<files::LinkAway>& left)
     const ListMessage m = CannotBeReadNow(left);
     FileError e(FileErr::LeftOut,
                 m.text
-                    + (left.size() == 1 ? QStringLiteral(" Nothing is written from what was read without it.")
-                                        : QStringLiteral(" Nothing is written from what was read without them.")),
+                    + (left.size() == 1 ? QStringLiteral(" Nothing is written from what was read without it. ")
+                                        : QStringLiteral(" Nothing is written from what was read without them. "))
+                    + WayForward(left, QStringLiteral("do this again")),
                 left.front().link);
     e.detail = m.detail;
     return e;
@@ -373,9 +461,11 @@ FileError NotWrittenThroughLink(const files::LinkAway& l)
     const ListMessage m = CannotBeReadNow({l});
     FileError e(FileErr::LeftOut,
                 m.text
-                    + QStringLiteral(" Nothing is written through the link until the file is there, or until you say it "
-                                     "is new when the program asks about it (at a start, or at the selection of a "
-                                     "portfolio)."),
+                    + (askedWhen({l}).isEmpty()
+                           ? QStringLiteral(" Nothing is written through the link until the file is there.")
+                           : QStringLiteral(" Nothing is written through the link until the file is there, or until you "
+                                            "say it is new when the program asks about it (%1).")
+                                 .arg(askedWhen({l}))),
                 l.link);
     e.detail = m.detail;
     return e;

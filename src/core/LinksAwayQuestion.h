@@ -29,12 +29,17 @@ ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool at
 // default, waits for them).
 ListMessage NewFilesQuestion(const std::vector<files::LinkAway>& links);
 
+// Asks NewFilesQuestion of the files of `links` not in folders that are there, titled `title`,
+// and makes each new on Yes; whether the answer was Yes and each was made.
+bool AskWhetherNew(App& app, const std::vector<files::LinkAway>& links, const QString& title);
+
 enum class AwayAnswer { NoneAway, Retry, GoOn, Cancel };
 // Looks once at the links of FoldersReadFrom and asks about those that cannot reach their files,
 // titled `title`, except those the user went on without already (App::foldersGoneOnWithout: the
 // folder away, or the file not in a folder that is there) while they stay so; one seen back is
 // forgotten there, and Go On adds those asked about, then asks NewFilesQuestion of the files not
-// in folders that are there. NoneAway when nothing was asked.
+// in folders that are there; of files gone on without that are still not in their folders, it
+// asks NewFilesQuestion again (No the default). NoneAway when nothing but that was asked.
 // With `portfolio` (a selection's), the links of another portfolio's own files (its record files,
 // ledgers, holder numbers) are left to that portfolio's selection.
 AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio = 0);
@@ -55,7 +60,9 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left);
 // names them, and that nothing is written from what was read without them.
 FileError LeftOutError(const std::vector<files::LinkAway>& left);
 // "once the folder is back" or "once the folders are back", of the folders `left` leads into;
-// "once the file is there" or "once the files are there" where a folder is there without its file.
+// "once the file is there, or once you say it is new when the program asks (at a start, or at the
+// next selection of a portfolio)" and the like where a folder is there without its file: the way
+// forward the user has now.
 QString OnceBack(const std::vector<files::LinkAway>& left);
 // The heading of the folders `left` leads into, under the files a report's notes name:
 // "Folder that cannot be reached:" and the like.
@@ -64,6 +71,14 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left);
 // (FileErr::LeftOut): what cannot be read now, and that nothing is written through the link until
 // the file is there or the user says it is new.
 FileError NotWrittenThroughLink(const files::LinkAway& l);
+// The error of a read of the file behind the user's link `l` that cannot reach it (LeftOut): what
+// cannot be read now, and when it is read (the folder back; the file there, or said to be new
+// when the program asks), in the description, and as the reason a settings file's message gives.
+FileError UnreadBehindLink(const files::LinkAway& l);
+// What the user can do now about the files of `left`, as a sentence: "Once the folder is back, "
+// or "Once the file is there, or once you say it is new when the program asks (at a start, or at
+// the next selection of a portfolio), " followed by `then` and a full stop.
+QString WayForward(const std::vector<files::LinkAway>& left, const QString& then);
 // LeftOutError of the file `path` where it is behind a link into a folder that is away: for a
 // look that would take it for empty (the parcels a sale marks off, the contracts an expiry
 // closes); none otherwise.

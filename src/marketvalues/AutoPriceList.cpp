@@ -74,7 +74,7 @@ AutoListOutcome CreateMarketValueList(App& app)
     // A list of that day that cannot be looked at is never taken for none and written over.
     FileError looked;
     qint64 listSize = 0;
-    if (files::fileToRead(listPath, &looked, &listSize)) {
+    if (files::fileToRead(listPath, &looked, &listSize, files::AwayLink::Unread)) {
         if (listSize > 0)
             return AutoListOutcome::ListExists;
         if (!files::remove(listPath))

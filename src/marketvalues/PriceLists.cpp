@@ -190,7 +190,7 @@ FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileNa
     FileError looked;
     if (!IsPlainFileName(fileName))
         return notFound;
-    if (!files::fileToRead(path, &looked))
+    if (!files::fileToRead(path, &looked, nullptr, files::AwayLink::Unread))
         return looked ? looked : notFound;
     if (FileError e = files::remove(path))
         return e;

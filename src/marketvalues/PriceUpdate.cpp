@@ -75,7 +75,7 @@ bool TervaneFolderSet(const QString& winDir, FileError* err)
 {
     *err = {};
     // None: no product folder. A folder or anything else in its place is told, as a read of it is.
-    if (winDir.isEmpty() || !files::fileToRead(dataFile(winDir, QStringLiteral("Tervane.Ini")), err))
+    if (winDir.isEmpty() || !files::fileToRead(dataFile(winDir, QStringLiteral("Tervane.Ini")), err, nullptr, files::AwayLink::Unread))
         return false;
     const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData"), err).trimmed();
     return !folder.isEmpty() && folder.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;

@@ -8,7 +8,7 @@ FileError ScanAsxCodeList(const QString& dataPath, const std::function<bool(cons
 {
     const RecordFile<AsxRecord> file(dataFile(dataPath, AsxCodesFile));
     FileError looked;
-    if (createMissing && !files::fileToRead(file.path(), &looked))
+    if (createMissing && !files::fileToRead(file.path(), &looked, nullptr, files::AwayLink::Unread))
         return looked ? looked : file.ensureExists();  // one that cannot be looked at is never made anew
     return file.forEach([&](const AsxRecord& r, qint64) { return fn(r); });
 }

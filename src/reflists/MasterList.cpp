@@ -50,7 +50,7 @@ std::int16_t ScrambleChar(std::int16_t ch)
 
 bool MasterList::exists(const QString& sysPath, FileError* err)
 {
-    return files::fileToRead(pathOf(sysPath, MasterListFile), err);
+    return files::fileToRead(pathOf(sysPath, MasterListFile), err, nullptr, files::AwayLink::Unread);
 }
 
 FileError MasterList::damaged(const QString& file, const QString& why) const

@@ -4,6 +4,7 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include "core/FileIO.h"
 #include <algorithm>
 
 namespace vemo {
@@ -36,8 +37,10 @@ FileError LoadSrnList(const QString& path, std::vector<SrnRow>& rows, qint64& co
     rows.clear();
     count = 0;
     const RecordFile<SrnRecord> file(path);
-    if (FileError e = file.ensureExists())
-        return e;
+    // A list not made yet is made empty; one behind the user's link that cannot reach it is not read.
+    if (FileError looked; !files::fileToRead(file.path(), &looked, nullptr, files::AwayLink::Unread))
+        if (FileError e = looked ? looked : file.ensureExists())
+            return e;
     std::vector<SrnRow> read;
     FileError e = file.forEach([&](const SrnRecord& r, qint64) {
         read.push_back({UpperCode(r.Code.trimmed()), UpperCode(r.SrnNo.trimmed())});

@@ -10,6 +10,7 @@
 #include "print/PrintDevice.h"
 #include "core/Format.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Prompter.h"
 #include "core/SettingsUnread.h"
 #include <QDir>
@@ -217,6 +218,30 @@ QString DriveOf(const QString& path)
     return {};
 }
 
+namespace {
+// vemo.ini behind the user's link that cannot reach it: a file not in a folder that is there is
+// made new on the user's word (asked once a start, No the default), else the start waits for it
+// (Retry) or stops (Cancel). Whether to read it again.
+bool waitForSettingsBehindLink(App& app, const FileError& err, bool& askedNew)
+{
+    if (err.number != FileErr::LeftOut || !app.prompter)
+        return false;
+    const std::optional<files::LinkAway> l = files::linkAway(VemoIniFile());
+    if (!l)
+        return true;  // there now, or gone another way: read again, told as it is then
+    if (l->notInFolder && !askedNew) {
+        askedNew = true;
+        if (AskWhetherNew(app, {*l}, StartTitle))
+            return true;
+    }
+    const QString text = SettingsUnreadText(err)
+        + QStringLiteral(".\nThe program cannot start without it. Choose Retry %1, or Cancel to stop the program%2.")
+              .arg(l->notInFolder ? QStringLiteral("once the file is there") : QStringLiteral("once the folder is back"),
+                   l->notInFolder ? QStringLiteral(" (the next start asks again whether it is new)") : QString());
+    return app.prompter->message(text, StartTitle, MsgButtons::RetryCancel, MsgIcon::Exclamation) == MsgAnswer::Retry;
+}
+} // namespace
+
 void TellSettingsUnreadAtStart(App& app, const FileError& err)
 {
     TellSettingsUnread(app, err, QStringLiteral(".\nThe program cannot start without it: check the disk it is on, and start again."),
@@ -359,9 +384,13 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     // Its settings file names the folders and holds the password: one that cannot be read whole
     // is never taken for one that names none (the default folders, no password). It is read
     // once, and every setting of the start is taken from that reading.
-    const ini::File ini(VemoIniFile());
+    std::optional<ini::File> read(VemoIniFile());
+    for (bool askedNew = false; read->error() && waitForSettingsBehindLink(app, read->error(), askedNew);)
+        read.emplace(VemoIniFile());
+    const ini::File& ini = *read;
     if (ini.error()) {
-        TellSettingsUnreadAtStart(app, ini.error());
+        if (ini.error().number != FileErr::LeftOut)  // behind a link: told as the start waited for it
+            TellSettingsUnreadAtStart(app, ini.error());
         return false;
     }
 

@@ -457,7 +457,7 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
              f.data.file("PFHEAD.JUV") + " cannot be read now, behind a link into " + f.synced.path()
                  + ", a folder that is there but does not hold the file yet. Nothing is written through the link "
                    "until the file is there, or until you say it is new when the program asks about it (at a start, "
-                   "or at the selection of a portfolio)."},
+                   "or at the next selection of a portfolio)."},
             {"FOLDER.DAT", FileErr::NotAFile,
              "Not a file: " + f.synced.path() + " (named by the link " + f.data.file("FOLDER.DAT") + ")"},
             {"loop1.dat", FileErr::PathFileAccess,

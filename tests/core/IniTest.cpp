@@ -217,3 +217,50 @@ TEST(Ini, NumberAndBooleanValues)
     EXPECT_EQ(IniBoolText(true), "True");
     EXPECT_EQ(IniBoolText(false), "False");
 }
+
+// JUV.ini kept as a link into a synced folder that was away, or there without the file yet,
+// read as a file never made: every value its default, as a first start's. It is not read, named
+// with the folder and when it is read; no write goes through the link (what it wrote would be
+// lost when the real file arrives); once the file is there it is read and written as it stands.
+TEST(Ini, AFileBehindALinkThatCannotReachItIsNamedNotReadAndNotWritten)
+{
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "folder there without the file" : "folder away");
+        TestFolder data, root;
+        const QString sync = root.file("Sync");
+        if (folderThere) {
+            ASSERT_TRUE(QDir().mkpath(sync));
+            root.write("Sync/notes.txt", "the user's");
+        }
+        ASSERT_TRUE(QFile::link(sync + "/JUV.ini", data.file("JUV.ini")));
+        FileError err;
+        {
+            files::AwayReads command;
+            EXPECT_EQ(ReadJuvIni(data.path(), "Portfolio", "LastPF", &err), "unknown");
+            EXPECT_TRUE(command.noted().empty());  // named by the reader, not again by the command
+        }
+        EXPECT_EQ(err.number, FileErr::LeftOut);
+        EXPECT_EQ(err.path, data.file("JUV.ini"));
+        EXPECT_EQ(err.reason,
+                  folderThere ? "it is behind a link into " + sync
+                          + ", a folder that is there but does not hold the file yet; it is read once the file is "
+                            "there, or once you say it is new when the program asks, at a start, or at the next "
+                            "selection of a portfolio"
+                              : "it is behind a link into " + sync + ", a folder that cannot be reached; it is read once "
+                                                                     "the folder is back");
+        FileError refused;
+        EXPECT_FALSE(ini::write(JuvIniFile(data.path()), "Portfolio", "LastPF", "3", &refused));
+        EXPECT_EQ(refused.description, err.description);
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  folderThere ? QStringList{"Sync"} : QStringList{});
+        EXPECT_EQ(QDir(sync).entryList(QDir::Files), folderThere ? QStringList{"notes.txt"} : QStringList{});
+        EXPECT_TRUE(QFileInfo(data.file("JUV.ini")).isSymLink());
+
+        ASSERT_TRUE(QDir().mkpath(sync));
+        root.write("Sync/JUV.ini", "[Portfolio]\nLastPF=7\n[DORI7]\nDiv0=Franking,1\n");  // the sync finished
+        EXPECT_EQ(ReadJuvIni(data.path(), "Portfolio", "LastPF", &err), "7");
+        EXPECT_TRUE(err.ok());
+        ASSERT_TRUE(WriteJuvIni(data.path(), "Portfolio", "LastPF", "3"));
+        EXPECT_EQ(root.read("Sync/JUV.ini"), "[Portfolio]\nLastPF=3\n[DORI7]\nDiv0=Franking,1\n");
+    }
+}

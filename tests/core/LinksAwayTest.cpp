@@ -106,7 +106,8 @@ TEST(LinksAway, ALinkThatCannotReachItsFileIsToldFromAFileNotMadeYet)
 }
 
 // Every reader that finds the file missing notes the link while a command asks (once, however
-// often it is read), and none without one: the mounted folder is no note.
+// often it is read), and none without one: the mounted folder is no note. (A settings file's
+// reader names the file itself, as not read: the settings tests.)
 TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheCommand)
 {
     struct Reader {
@@ -125,7 +126,6 @@ TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheComm
              files::FolderIndex folder(QFileInfo(p).path());
              (void)folder.file(QFileInfo(p).fileName());
          }},
-        {"an INI file", [](const QString& p) { (void)ini::read(p, "Portfolio", "LastPF"); }},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.name);
@@ -246,8 +246,8 @@ TEST(LinksAway, ALinkIntoAFolderThatHoldsNothingIsAFolderAwayAndNothingIsWritten
     EXPECT_FALSE(toCome->empty);
     const QString stillToCome = data.file("DORI1.EQY") + " cannot be read now, behind a link into " + mount
         + ", a folder that is there but does not hold the file yet. Nothing is written through the link until the file "
-          "is there, or until you say it is new when the program asks about it (at a start, or at the selection of a "
-          "portfolio).";
+          "is there, or until you say it is new when the program asks about it (at a start, or at the next selection "
+          "of portfolio 1).";
     for (const auto& [how, save] : saves) {
         SCOPED_TRACE(how);
         const FileError e = save();
@@ -375,7 +375,8 @@ TEST(LinksAway, NothingIsWrittenFromReadsThatLeftAFileOut)
             EXPECT_EQ(writes(), refused);
             const FileError e = AwayReads::writeRefusal();
             EXPECT_EQ(e.description, f.link() + " cannot be read now, behind a link into " + f.synced()
-                                         + ", a folder that cannot be reached. Nothing is written from what was read without it.");
+                                         + ", a folder that cannot be reached. Nothing is written from what was read without it. Once the "
+                                           "folder is back, do this again.");
             EXPECT_EQ(inner.take().size(), 1u);  // taken, and told by it
         }
         EXPECT_EQ(writes(), written);

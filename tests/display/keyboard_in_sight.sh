@@ -9,7 +9,10 @@
 #    portfolio list, the entry window, a report) leaves the keyboard in that window, its own keys
 #    working (the menu bar kept it, nothing highlighted, and no key but a click got it out);
 #  - Duplicate pressed again once a synced folder is back makes the code change still to be made
-#    in the file there before it copies it.
+#    in the file there before it copies it;
+#  - JUV.ini behind a link into a synced folder that does not hold it yet: Enter (No) at whether
+#    it is new leaves a selection refused and nothing written; the next SELECT asks again, and
+#    its Yes makes the file, empty but for the selection, where the link leads.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Usage: keyboard_in_sight.sh PATH-TO-VEMO. Exit 0 passed, 1 failed, 77 not run (no X server).
 set -u
@@ -228,11 +231,51 @@ wait_active '^VEMO PORTFOLIO MANAGER'
 [ "$(head -c 7 "$data/DORI2.DIV" | tail -c 6)" = "BHPX  " ] || fail "the copy holds the old code"
 [ "$(head -c 7 "$sync/DORI1.DIV" | tail -c 6)" = "BHPX  " ] || fail "the dividends hold the old code"
 [ -e "$data/.vemo-code-changes" ] && fail "the change is still kept as to be made"
+ended() {
+  until_ms=$(deadline 15000)
+  while kill -0 "$vemo_pid" 2>/dev/null; do
+    [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+    sleep 0.02
+  done
+  wait "$vemo_pid" 2>/dev/null
+}
 key alt+f e
+ended
+
+# JUV.ini kept in the synced folder, which is there but does not hold it yet. The boxes of one
+# title follow each other: each key waits for the box before it to go.
+next_box() { sleep 0.5; wait_active "$1" 15000 "$2"; }
+rm -f "$data/JUV.ini"
+ln -s "$sync/JUV.ini" "$data/JUV.ini"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+wait_active '^Vemo Portfolio Manager$' 30000 "the start did not ask about the file still to come"
+key Tab Return  # Go On
+next_box '^Vemo Portfolio Manager$' "Go On did not ask whether the file is new"
+key Return  # No, the default
+wait_active '^Portfolio List$' 30000 "the list did not name the settings file it could not read"
+key Return
+wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
+started=$(active)
+key alt+s
+wait_active '^Select Portfolio$' 15000 "SELECT did not ask again whether the file is new"
+key Return  # No, the default
+next_box '^Select Portfolio$' "SELECT was not refused"
+key Return
+wait_active '^VEMO PORTFOLIO MANAGER'
+[ "$(active)" = "$started" ] || fail "a portfolio was selected without its settings file"
+[ -e "$sync/JUV.ini" ] && fail "the settings file was made through the link without the user's word"
+key alt+s
+wait_active '^Select Portfolio$' 15000 "SELECT did not ask again whether the file is new"
+key alt+y
 until_ms=$(deadline 15000)
-while kill -0 "$vemo_pid" 2>/dev/null; do
-  [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANAGER ]]; do
+  [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; the keyboard is in \"$(active)\""
   sleep 0.02
 done
-wait "$vemo_pid" 2>/dev/null
+[ "$(cat "$sync/JUV.ini" 2>/dev/null)" = "$(printf '[Portfolio]\nLastPF=1')" ] || fail "the new settings file holds more than the selection"
+[ -L "$data/JUV.ini" ] || fail "the link was replaced"
+key alt+f e
+ended
 echo "passed"

@@ -791,3 +791,71 @@ TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReading
     ASSERT_TRUE(list.select());
     EXPECT_EQ(prompter.shown.size(), 1);
 }
+
+// JUV.ini kept as the user's link into a synced folder that is there without it yet (a sync not
+// finished): the list and the selection read it as a file never made (no headings, no portfolio
+// selected last) and wrote LastPF through the link, which the real file then arrived over; and
+// once the user had answered No to whether it is new, nothing asked again until the next start.
+// It is named wherever it is read, nothing is written through the link, a selection is refused
+// with the way forward, and each later selection asks again whether it is new (No the default).
+TEST_F(Register, JuvIniStillToComeIsNamedNeverWrittenAndTheNextSelectionAsksAgainWhetherItIsNew)
+{
+    TestFolder root;
+    const QString sync = root.path() + "/Sync/vemo";
+    ASSERT_TRUE(QDir().mkpath(sync));
+    root.write("Sync/vemo/notes.txt", "the user's");
+    writeRegister({{1, "Synced"}});
+    ASSERT_TRUE(QFile::link(sync + "/JUV.ini", path("JUV.ini")));
+    const QString unread = "The settings file " + path("JUV.ini") + " could not be read (it is behind a link into " + sync
+        + ", a folder that is there but does not hold the file yet; it is read once the file is there, or once you say it "
+          "is new when the program asks, at a start, or at the next selection of a portfolio)";
+    PortfolioList list(app);
+    list.load();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, unread + ": the portfolio selected last is not known, and it may not be the one highlighted.");
+
+    list.highlight(1);
+    const QString notSelected = unread + ": portfolio 1 is not selected.";
+    prompter.clear();
+    prompter.answers = {MsgAnswer::GoOn, MsgAnswer::No};
+    EXPECT_FALSE(list.select());
+    ASSERT_EQ(prompter.shown.size(), 3);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(prompter.shown[2].text, notSelected);
+    // The next selection asks only whether it is new: Enter (No) leaves all as it was.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(list.select());
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Is " + sync + "/JUV.ini a new file, never made")) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[1].text, notSelected);
+    EXPECT_EQ(app.pf.PFName, "");
+    EXPECT_EQ(QDir(sync).entryList(QDir::Files), QStringList{"notes.txt"});
+    EXPECT_TRUE(QFileInfo(path("JUV.ini")).isSymLink());
+
+    // The sync finishes: selected on what the file holds, LastPF added to it through the link.
+    root.write("Sync/vemo/JUV.ini", "[Portfolio]\r\nLastPF=5\r\n[DORI1]\r\nDiv0=Franking,1\r\nExtended=1\r\n");
+    prompter.clear();
+    ASSERT_TRUE(list.select());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(app.pf.PFName, "Synced");
+    EXPECT_EQ(app.pf.ExtDivHeads[0].heading, "Franking");
+    EXPECT_EQ(app.pf.ExtDivOn, 1);
+    EXPECT_EQ(root.read("Sync/vemo/JUV.ini"), "[Portfolio]\r\nLastPF=1\r\n[DORI1]\r\nDiv0=Franking,1\r\nExtended=1\r\n");
+    EXPECT_TRUE(QFileInfo(path("JUV.ini")).isSymLink());
+
+    // Taken away again, and this time new by the user's word at the selection after a No.
+    ASSERT_TRUE(QFile::remove(sync + "/JUV.ini"));
+    app.foldersGoneOnWithout.clear();
+    prompter.clear();
+    prompter.answers = {MsgAnswer::GoOn, MsgAnswer::No};
+    EXPECT_FALSE(list.select());
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(list.select());
+    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(root.read("Sync/vemo/JUV.ini"), "[Portfolio]\nLastPF=1\n");
+    EXPECT_EQ(app.pf.ExtDivHeads[0].heading, "unnamed");
+}

@@ -59,6 +59,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -169,10 +170,17 @@ struct SyncedPortfolio {
     // this shape.
     QString shaped(QString text) const
     {
-        if (folderStays)
-            text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
-                .replace("once the folder is back", "once the file is there")
-                .replace("Once the folder is back", "Once the file is there");
+        if (!folderStays)
+            return text;
+        // The way forward a file still to come leaves: the file there, or the user's word that it
+        // is new, which the selection of its portfolio (of any, for a file of every portfolio) asks.
+        // A portfolio's own: its record files, holder numbers, the ledgers of its own bank list.
+        const QRegularExpressionMatch own = QRegularExpression("^(?:DORI|HIN)(\\d+)\\.|^Bank(\\d+)\\.b\\d", QRegularExpression::CaseInsensitiveOption).match(away);
+        const QString way = "nce the file is there, or once you say it is new when the program asks (at a start, or at the next "
+                            "selection of " + (own.hasMatch() ? "portfolio " + own.captured(1) + own.captured(2) : QString("a portfolio")) + ")";
+        text.replace(", a folder that cannot be reached", ", a folder that is there but does not hold the file yet")
+            .replace("once the folder is back", "o" + way)
+            .replace("Once the folder is back", "O" + way);
         return text;
     }
     // Every file of the data, price and synced folders by name, as the program reads it (through
@@ -340,7 +348,7 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
     const QString deleteList = "Delete \nDATA/DORI3.EQY\nDATA/DORI3.DIV\nDATA/DORI3.PRO\nDATA/DORI3.DEP\nDATA/DORI3.OPT\nDATA/DORI3.ADJ";
     const QString notDeleted = "The data files of portfolio 3 were not deleted, nor the portfolio list saved.\n%1%3 cannot be read now, behind a link "
                                "into %2, a folder that cannot be reached. Nothing is written from what was read without "
-                               "it.\nNo file has been changed.";
+                               "it. Once the folder is back, do this again.\nNo file has been changed.";
     const Case cases[] = {
         {codeChange, false, "", Leaves::AsWithTheFolder, QStringList{codeChanged("DORI3.EQY\nDORI3.DIV\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv")}},
         {codeChange, false, "DORI3.DIV", Leaves::StillToBeMade, QStringList{QString(codeLeft).replace("%4", "EQY")}},

@@ -196,7 +196,7 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
 // nothing, and the first posting made a ledger of its one record in the synced folder, which the
 // real one then arrived over. It names the folder and the link in words true of them; Go On goes
 // on without the file and asks whether it is new, Enter (No) making nothing and the start asking
-// no more while it stays so; at a later start Yes makes it, empty, where the link leads, and the
+// only that while it stays so; at a later start Yes makes it, empty, where the link leads, and the
 // next start asks nothing.
 TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOnTheUsersWord)
 {
@@ -232,14 +232,20 @@ TEST(LinksAwayStart, AFileNotYetInAFolderThatIsThereIsAskedAboutAndMadeNewOnlyOn
                     "whatever is written into a file made now is lost when that one arrives over it.");
     EXPECT_EQ(QDir(f.sync).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DORI1.EQY"});
     EXPECT_EQ(f.env.app.foldersGoneOnWithout, QStringList{f.sync + "/Bank1.b1"});
+    // Asked again only whether it is new, No the default: the user's Yes is never out of reach.
     f.env.prompter.clear();
+    f.env.prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(f.start());
-    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(f.env.prompter.shown[0].text, asked.text);
+    EXPECT_FALSE(QFileInfo(f.sync + "/Bank1.b1").exists());
 
     f.env.app.foldersGoneOnWithout.clear();  // a later run
+    f.env.prompter.clear();
     f.env.prompter.answers = {MsgAnswer::GoOn, MsgAnswer::Yes};
     EXPECT_TRUE(f.start());
-    EXPECT_EQ(f.env.prompter.shown.size(), 2);
+    EXPECT_EQ(f.env.prompter.shown.size(), 2) << f.env.prompter.messages().join("\n---\n").toStdString();
     EXPECT_TRUE(QFileInfo(f.data + "Bank1.b1").isSymLink());
     EXPECT_TRUE(QFileInfo(f.sync + "/Bank1.b1").isFile());
     EXPECT_EQ(QFileInfo(f.sync + "/Bank1.b1").size(), 0);
@@ -736,4 +742,68 @@ TEST(LinksAwayStart, AFolderEmptiedByTheProgramsOwnCommandIsNoFolderAwayAtTheNex
         if (c.asked && !env.prompter.shown.isEmpty())
             EXPECT_TRUE(env.prompter.shown[0].text.startsWith("The price list folder ")) << env.prompter.shown[0].text.toStdString();
     }
+}
+
+// vemo.ini kept as the user's link into a synced folder that was there without it yet: the start
+// took it for a first start's, made the default folders and wrote them through the link, and the
+// real settings then arrived over them. It asks whether the file is new (No the default), then
+// waits for it (Retry) or stops (Cancel), writing nothing; Retry once it arrived starts on what
+// it holds; at a later start, Yes makes it there, empty, and the start goes on as a first start.
+TEST(LinksAwayStart, ASettingsFileStillToComeIsWaitedForOrMadeNewOnlyOnTheUsersWord)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    const QString sync = env.dir.path() + "/Sync";
+    ASSERT_TRUE(QDir().mkpath(sync));
+    env.dir.write("Sync/notes.txt", "the user's");
+    ASSERT_TRUE(QFile::link(sync + "/vemo.ini", env.vemoIni()));
+    env.prompter.answers = {MsgAnswer::No, MsgAnswer::Cancel};
+    EXPECT_FALSE(startOn(env));
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(env.prompter.shown[0].text.startsWith("Is " + sync + "/vemo.ini a new file, never made"));
+    EXPECT_EQ(env.prompter.shown[1].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(env.prompter.shown[1].text,
+              "The settings file " + env.vemoIni() + " could not be read (it is behind a link into " + sync
+                  + ", a folder that is there but does not hold the file yet; it is read once the file is there, or once "
+                    "you say it is new when the program asks, at a start).\nThe program cannot start without it. Choose "
+                    "Retry once the file is there, or Cancel to stop the program (the next start asks again whether it is new).");
+    EXPECT_EQ(QDir(sync).entryList(QDir::Files), QStringList{"notes.txt"});
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_FALSE(QFileInfo(root).exists());
+
+    // The sync finishes while the start waits: Retry starts on the folders it names.
+    class ArrivesAtRetry : public ScriptedPrompter {
+    public:
+        std::function<void()> arrive;
+        MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+        {
+            const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+            if (buttons == MsgButtons::RetryCancel && arrive)
+                std::exchange(arrive, nullptr)();
+            return a;
+        }
+    } arrives;
+    env.app.prompter = &arrives;
+    arrives.answers = {MsgAnswer::No, MsgAnswer::Retry};
+    arrives.arrive = [&] { env.settleFolders(root); };  // written through the link, as the sync puts it there
+    bool started = false;
+    EXPECT_TRUE(startOn(env, &started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(arrives.shown.size(), 2);
+    EXPECT_EQ(env.app.settings.DataPath, root + "pfdata/");
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_TRUE(QFileInfo(sync + "/vemo.ini").isFile());
+
+    // Gone again, and new by the user's word at a later start.
+    ASSERT_TRUE(QFile::remove(sync + "/vemo.ini"));
+    arrives.clear();
+    arrives.answers = {MsgAnswer::Yes};
+    (void)startOn(env);
+    EXPECT_EQ(arrives.shown.value(0).buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(QFileInfo(env.vemoIni()).isSymLink());
+    EXPECT_TRUE(QFileInfo(sync + "/vemo.ini").isFile());
+    for (const PromptRecord& p : arrives.shown)
+        EXPECT_FALSE(p.text.contains("could not be read")) << p.text.toStdString();
+    env.app.prompter = &env.prompter;
 }

@@ -5,6 +5,18 @@
 // the file with the system's reason, writes nothing from or over it, and does not go on as
 // though it held the defaults.
 #include "entry/EntryChecks.h"
+#include "adjust/IndexList.h"
+#include "adjust/IndexNumbers.h"
+#include "marketvalues/PriceLists.h"
+#include "marketvalues/PriceUpdate.h"
+#include "marketvalues/StaticValues.h"
+#include "portfolio/AsxCodeList.h"
+#include "portfolio/DivHeadings.h"
+#include "reflists/Brokers.h"
+#include "reflists/IndClasses.h"
+#include "reflists/MasterList.h"
+#include "reflists/ReportGroups.h"
+#include "reflists/SrnList.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
 #include "portfolio/StopLoss.h"
@@ -160,4 +172,73 @@ TEST_F(SettingsUnread, AFileThatCannotBeReadIsNamedAndNoCommandGoesOnWithItsDefa
     }
     EXPECT_EQ(env.prompter.messages(), QStringList{"The settings file " + store + " could not be read (" + eio
                                                    + "): windows and printouts keep their usual layout until it can be read."});
+}
+
+// Each settings or list file the program reads from its folders, kept as the user's link into a
+// synced folder that was away, or there without the file yet: read as one never made (defaults,
+// an empty list, "no master list"), and some made anew through the link. Each reader names it as
+// not read, nothing is made or written through the link, and the file, once it arrives, is read.
+TEST_F(SettingsUnread, EachSettingsOrListFileBehindALinkThatCannotReachItIsNamedAndReadOnceItArrives)
+{
+    const QString sys = root, values = root + "pfvals/", win = env.winDir();
+    ASSERT_TRUE(QFile::remove(data + "JUV.ini"));
+    struct Kind {
+        const char* name;
+        QString folder;
+        std::function<FileError()> read;
+        QByteArray arrives;
+    };
+    const Kind kinds[] = {
+        {"JUV.ini", data, [&] { std::array<ExtDivHead, 7> h; int ext = 0; return ReadDivHeadings(data, 3, h, ext); },
+         "[DORI3]\r\nDiv0=Franking,1\r\n"},
+        {"Tervane.Ini", win, [&] { FileError e; (void)TervaneFolderSet(win, &e); return e; }, "[Terpaths]\r\nChtData=/c/\r\n"},
+        {"brokers.dat", sys, [&] { std::vector<BrokerDetails> b; return ReadBrokers(sys, b); }, ""},
+        {"IndClass.dat", sys, [&] { QStringList l; return ReadIndClassLines(sys, l); }, ""},
+        {"RepGroup.dat", sys, [&] { std::vector<GroupRow> g; return ReadReportGroups(sys, g); }, ""},
+        {"VemoName.Mas", sys, [&] { FileError e; (void)MasterList::exists(sys, &e); return e; }, ""},
+        {"Indexnos.dat", sys, [&] { IndexTable t; return ReadIndexTable(indexFilePath(sys), t); }, ""},
+        {"Indexnos.dat", sys, [&] { Sheet s; return LoadIndexList(sys, s); }, ""},
+        {"StaticMV.dat", data, [&] { Sheet s; return LoadStaticValues(data, s); }, ""},
+        {"HIN3.dat", data, [&] { HinRows r; int n = 0; return ReadHinFile(data + "HIN3.dat", r, n); }, ""},
+        {"DORI3.SRN", data, [&] { std::vector<SrnRow> r; qint64 n = 0; return LoadSrnList(data + "DORI3.SRN", r, n); }, ""},
+        {"ASXCodes.lst", data, [&] { std::vector<AsxRecord> r; return ReadAsxCodeList(data, r, true); }, ""},
+        {"30JUN04.mv", values, [&] { std::vector<PriceLine> l; return ReadPriceLines(values + "30JUN04.mv", l); }, ""},
+    };
+    for (const Kind& k : kinds)
+        for (const bool folderThere : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (folderThere ? ", folder there without it" : ", folder away"));
+            TestFolder synced;
+            const QString sync = synced.file("Sync");
+            if (folderThere) {
+                ASSERT_TRUE(QDir().mkpath(sync));
+                synced.write("Sync/notes.txt", "the user's");
+            }
+            const QString link = k.folder + k.name;
+            ASSERT_TRUE(QFile::link(sync + "/" + k.name, link));
+            const FileError e = k.read();
+            EXPECT_EQ(e.number, FileErr::LeftOut);
+            EXPECT_EQ(QDir::cleanPath(e.path), QDir::cleanPath(link));
+            EXPECT_TRUE(e.description.startsWith(link + " cannot be read now, behind a link into " + sync + ", "))
+                << e.description.toStdString();
+            // The charting product's own settings the program never makes: never asked whether new.
+            const bool asked = QString(k.name) != "Tervane.Ini";
+            EXPECT_TRUE(e.description.contains(!folderThere ? "Once the folder is back, it is read"
+                                               : asked      ? "or once you say it is new"
+                                                            : "Once the file is there, it is read;"))
+                << e.description.toStdString();
+            EXPECT_EQ(QDir(sync).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      folderThere ? QStringList{"notes.txt"} : QStringList{});
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+            ASSERT_TRUE(QDir().mkpath(sync));
+            synced.write(QStringLiteral("Sync/") + k.name, k.arrives);  // the sync finished
+            EXPECT_TRUE(k.read().ok());
+            if (QString(k.name) == "JUV.ini") {  // what it holds, not the defaults
+                std::array<ExtDivHead, 7> h;
+                int ext = 0;
+                EXPECT_TRUE(ReadDivHeadings(data, 3, h, ext).ok());
+                EXPECT_EQ(h[0].heading, "Franking");
+            }
+            ASSERT_TRUE(QFile::remove(link));
+        }
 }

@@ -48,16 +48,17 @@ AdjList::AdjList(App& app, QWidget* parent) : QWidget(parent), app_(app)
 
     path_ = dataFile(app_.settings.DataPath, AdjustmentLogName(app_.pf));
     QStringList lines;
+    FileError unread;
     {
         BusyPointer busy(app_.shell);
-        if (const FileError e = ReadAdjustmentLog(path_, lines)) {
+        if ((unread = ReadAdjustmentLog(path_, lines))) {
             loaded_ = false;
-            ShowFileError(*app_.prompter, e);
+            ShowFileError(*app_.prompter, unread);
         }
     }
-    if (lines.isEmpty() && loaded_ && !NoDataIsTrue(app_.prompter, path_, QStringLiteral("Adjustment List"))) {
-        // Behind a link into a folder that is away the trail is not known, never one of none,
-        // and is not saved over.
+    if (unread || (lines.isEmpty() && !NoDataIsTrue(app_.prompter, path_, QStringLiteral("Adjustment List")))) {
+        // A trail that was not read (behind a link that cannot reach it, a failing disk) is not
+        // known, never one of none, and is not saved over.
         loaded_ = false;
         placeholder_ = true;
         List1->addItem(DataNotReadText(QStringLiteral("Adjustment"), path_).trimmed());

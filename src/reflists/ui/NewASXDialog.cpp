@@ -128,7 +128,7 @@ void NewASX::Combo1_DropDown()
 {
     BusyPointer busy(app_.shell);
     QStringList lines;
-    if (FileError there; !files::fileToRead(dataFile(app_.settings.SysPath, IndClassFile), &there)) {
+    if (FileError there; !files::fileToRead(dataFile(app_.settings.SysPath, IndClassFile), &there, nullptr, files::AwayLink::Unread)) {
         if (there)
             ShowFileError(*app_.prompter, there);
         return;  // the list stays as it is
