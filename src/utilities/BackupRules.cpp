@@ -306,13 +306,8 @@ std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QStr
 QSet<QString> groupsSetApart(const std::optional<PortfolioSettings>& source,
                              const std::optional<PortfolioSettings>& destination, bool sharedBanks)
 {
-    QSet<QString> out;
-    if (!source || !destination)
-        return out;
-    for (int n = 1; n <= MaxPortfolios; ++n)
-        if ((*source)[size_t(n)] != (*destination)[size_t(n)])
-            out << (sharedBanks ? QStringLiteral("*") : QString::number(n));
-    return out;
+    // One text a portfolio on each side, as the names are.
+    return groupsNamedApart(source, destination, sharedBanks);
 }
 
 HeldBack heldBack(const QSet<QString>& passing, const QSet<QString>& holding, const QSet<QString>& namedApart,

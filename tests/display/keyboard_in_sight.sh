@@ -171,14 +171,17 @@ key alt+t alt+t Escape ctrl+x
 menus_back "after Alt+T twice and Escape Ctrl+X did not close the report"
 
 # The same keys again, then Exit: a list they changed would ask to be saved as it closes.
+ended() {
+  until_ms=$(deadline 15000)
+  while kill -0 "$vemo_pid" 2>/dev/null; do
+    [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+    sleep 0.02
+  done
+  wait "$vemo_pid" 2>/dev/null
+}
 stray_keys
 key alt+f e
-until_ms=$(deadline 15000)
-while kill -0 "$vemo_pid" 2>/dev/null; do
-  [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
-  sleep 0.02
-done
-wait "$vemo_pid" 2>/dev/null
+ended
 unset 'pids[2]'
 
 cmp -s "$work/register.before" "$data/PFHead.JUV" || fail "the register changed"
@@ -231,14 +234,6 @@ wait_active '^VEMO PORTFOLIO MANAGER'
 [ "$(head -c 7 "$data/DORI2.DIV" | tail -c 6)" = "BHPX  " ] || fail "the copy holds the old code"
 [ "$(head -c 7 "$sync/DORI1.DIV" | tail -c 6)" = "BHPX  " ] || fail "the dividends hold the old code"
 [ -e "$data/.vemo-code-changes" ] && fail "the change is still kept as to be made"
-ended() {
-  until_ms=$(deadline 15000)
-  while kill -0 "$vemo_pid" 2>/dev/null; do
-    [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
-    sleep 0.02
-  done
-  wait "$vemo_pid" 2>/dev/null
-}
 key alt+f e
 ended
 

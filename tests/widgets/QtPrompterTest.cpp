@@ -341,8 +341,9 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
         {MsgButtons::YesNoCancelDefaultCancel, 0, QMessageBox::Yes, MsgAnswer::Yes},
         {MsgButtons::YesNo, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Yes},  // the others as they were
     };
-    for (const Case& c : cases) {
-        QTimer::singleShot(0, [&] {
+    // The case's key, or a click of its button, on the box the next question shows.
+    const auto answerNextBox = [](const Case& c) {
+        QTimer::singleShot(0, [&c] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             if (c.key)
@@ -350,6 +351,9 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
             else
                 box->button(c.pressed)->click();
         });
+    };
+    for (const Case& c : cases) {
+        answerNextBox(c);
         QtPrompter prompter;
         EXPECT_EQ(prompter.message(QStringLiteral("Close it without saving?"), QStringLiteral("Market Prices"), c.buttons,
                                    MsgIcon::Question),
@@ -358,14 +362,7 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
     }
     // The same with a detail to show.
     for (const Case& c : cases) {
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            if (c.key)
-                QTest::keyClick(box, Qt::Key(c.key));
-            else
-                box->button(c.pressed)->click();
-        });
+        answerNextBox(c);
         QtPrompter prompter;
         EXPECT_EQ(prompter.detailedMessage(QStringLiteral("Make them new?"), QStringLiteral("Files:\n/a/b\n/c/d"),
                                            QStringLiteral("Vemo"), c.buttons, MsgIcon::Question),
