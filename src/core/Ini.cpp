@@ -109,6 +109,14 @@ QString read(const QString& file, const QString& section, const QString& key, Fi
 std::optional<QByteArray> withValues(const QString& file, const QString& section, const std::vector<std::pair<QString, QString>>& entries,
                                      FileError* err)
 {
+    std::vector<Change> changes;
+    for (const auto& [key, value] : entries)
+        changes.push_back({Change::Kind::Set, section, key, value});
+    return withChanges(file, changes, err);
+}
+
+std::optional<QByteArray> withChanges(const QString& file, const std::vector<Change>& changes, FileError* err, bool* unchanged)
+{
     auto fail = [&](int number, const QString& what) {
         if (err) {
             err->number = number;
@@ -118,13 +126,16 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
         return std::nullopt;
     };
     // A line break would add lines of its own to the file; a "=" or "]", or a key that
-    // starts like a section heading, would change what the line means.
-    for (const auto& [key, value] : entries)
-        if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
-            || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
-            || key.trimmed().startsWith(QLatin1Char('['))
-            || key.trimmed().isEmpty() || section.trimmed().isEmpty())
-            return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
+    // starts like a section heading, would change what the line means. A removal is checked
+    // alike: a name that no line can hold would remove nothing and say nothing.
+    for (const Change& c : changes) {
+        const bool keyed = c.kind != Change::Kind::RemoveSection;
+        if (hasLineBreak(c.section) || c.section.contains(QLatin1Char(']')) || c.section.trimmed().isEmpty()
+            || (keyed
+                && (hasLineBreak(c.key) || hasLineBreak(c.value) || c.key.contains(QLatin1Char('='))
+                    || c.key.trimmed().startsWith(QLatin1Char('[')) || c.key.trimmed().isEmpty())))
+            return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(c.section, c.key));
+    }
 
     // A file that cannot be read whole is not written from what was read of it.
     FileError readErr;
@@ -134,13 +145,36 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
             *err = readErr;
         return std::nullopt;
     }
-    for (const auto& [key, value] : entries) {
-        const QString entry = key.trimmed() + QLatin1Char('=') + value.trimmed();
-        int i = findSection(t.lines, section);
+    bool changed = false;
+    auto sameSection = [](const QString& line, const QString& section) {
+        const auto s = sectionOf(line);
+        return s && s->compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (const Change& c : changes) {
+        if (c.kind != Change::Kind::Set) {
+            bool inside = false;
+            for (qsizetype i = 0; i < t.lines.size();) {
+                if (sectionOf(t.lines[i]))
+                    inside = sameSection(t.lines[i], c.section);
+                const auto k = keyOf(t.lines[i]);
+                const bool goes = inside
+                    && (c.kind == Change::Kind::RemoveSection || (k && k->compare(c.key.trimmed(), Qt::CaseInsensitive) == 0));
+                if (goes) {
+                    t.lines.removeAt(i);
+                    changed = true;
+                } else {
+                    ++i;
+                }
+            }
+            continue;
+        }
+        changed = true;
+        const QString entry = c.key.trimmed() + QLatin1Char('=') + c.value.trimmed();
+        int i = findSection(t.lines, c.section);
         if (i < 0) {
             if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty())
                 t.lines << QString();
-            t.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+            t.lines << QLatin1Char('[') + c.section.trimmed() + QLatin1Char(']') << entry;
             continue;
         }
         int lastEntry = i - 1;  // the heading, until an entry is found
@@ -151,7 +185,7 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
             if (!t.lines[i].trimmed().isEmpty())
                 lastEntry = i;
             const auto k = keyOf(t.lines[i]);
-            if (k && k->compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+            if (k && k->compare(c.key.trimmed(), Qt::CaseInsensitive) == 0) {
                 t.lines[i] = entry;
                 done = true;
                 break;
@@ -160,8 +194,10 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
         if (!done)
             t.lines.insert(lastEntry + 1, entry);
     }
+    if (unchanged)
+        *unchanged = !changed;
     const QString eol = t.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QString text = t.lines.join(eol) + eol;
+    const QString text = t.lines.isEmpty() ? QString() : t.lines.join(eol) + eol;
     // The reader takes a file that is valid UTF-8 as UTF-8, any other as the Windows code
     // page. A file kept in the code page whose bytes happened to become valid UTF-8 would
     // change how every other value reads, so it is written as UTF-8 instead: either way the

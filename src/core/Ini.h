@@ -44,6 +44,20 @@ bool write(const QString& file, const QString& section, const QString& key,
 // filled when given) when the file cannot be read or an entry cannot be written.
 std::optional<QByteArray> withValues(const QString& file, const QString& section,
                                      const std::vector<std::pair<QString, QString>>& entries, FileError* err = nullptr);
+// One change of an INI file for withChanges: a value written (as write() writes it), a key
+// removed (each of its lines in every section of that name, so that no later line of it comes to
+// be read in its place), or a section removed whole (every section of that name, its heading and
+// every line up to the next heading).
+struct Change {
+    enum class Kind { Set, RemoveKey, RemoveSection };
+    Kind kind = Kind::Set;
+    QString section, key, value;
+};
+// The bytes `file` would hold with `changes` made in order; every other line as it was. nullopt
+// (and `err` when given) as for withValues. `unchanged` (when given) says that nothing was
+// written or removed: there is nothing to put in place, and a missing file stays missing.
+std::optional<QByteArray> withChanges(const QString& file, const std::vector<Change>& changes, FileError* err = nullptr,
+                                      bool* unchanged = nullptr);
 } // namespace ini
 
 // The folder that holds vemo.ini and tervane.ini, ending in "/": $VEMO_WINDIR when set,

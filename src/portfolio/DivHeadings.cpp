@@ -1,4 +1,5 @@
 #include "portfolio/DivHeadings.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -42,17 +43,40 @@ FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead,
     return {};
 }
 
-std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
-                                          FileError* err, std::optional<int> extended)
+namespace {
+// What JUV.ini holds of portfolio n that no other portfolio in the number may start with.
+std::vector<ini::Change> portfolioSettingsGone(int n, bool ownBanks)
 {
-    std::vector<std::pair<QString, QString>> keys;
+    std::vector<ini::Change> out{{ini::Change::Kind::RemoveSection, DivHeadingsSection(n), {}, {}}};
+    if (ownBanks)
+        out.push_back({ini::Change::Kind::RemoveKey, JuvBankSection, OwnLastBankKey(n), {}});
+    return out;
+}
+} // namespace
+
+QString DivHeadingsSection(int n) { return sectionOf(QString::number(n)); }
+
+std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
+                                          int extended, bool ownBanks, FileError* err)
+{
+    std::vector<ini::Change> changes = portfolioSettingsGone(n, ownBanks);
     for (int i = 0; i <= 5; ++i) {
         const ExtDivHead& h = heads[size_t(i)];
-        keys.emplace_back(QStringLiteral("Div%1").arg(i), h.heading + QLatin1Char(',') + QString::number(h.flag));
+        changes.push_back({ini::Change::Kind::Set, DivHeadingsSection(n), QStringLiteral("Div%1").arg(i),
+                           h.heading + QLatin1Char(',') + QString::number(h.flag)});
     }
-    if (extended)
-        keys.emplace_back(QStringLiteral("Extended"), NumText(*extended));
-    return ini::withValues(JuvIniFile(dataPath), sectionOf(QString::number(n)), keys, err);
+    changes.push_back({ini::Change::Kind::Set, DivHeadingsSection(n), QStringLiteral("Extended"), NumText(extended)});
+    return ini::withChanges(JuvIniFile(dataPath), changes, err);
+}
+
+FileError StagePortfolioSettingsGone(const QString& dataPath, int n, bool ownBanks, files::StagedFiles& staged)
+{
+    FileError err;
+    bool unchanged = false;
+    const std::optional<QByteArray> juv = ini::withChanges(JuvIniFile(dataPath), portfolioSettingsGone(n, ownBanks), &err, &unchanged);
+    if (!juv)
+        return err;
+    return unchanged ? FileError{} : staged.stage(files::resolve(JuvIniFile(dataPath)), *juv);
 }
 
 QStringList BrokenDivHeadingKeys(const App& app, FileError* err)

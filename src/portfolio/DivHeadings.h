@@ -5,6 +5,7 @@
 // flag; "Extended" = " 1" or " 0".
 #include "core/CurrentPortfolio.h"
 #include "core/FileIO.h"
+#include "core/CommitJournal.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,11 +21,22 @@ struct App;
 // as an error and nothing is changed, never taken for one without the headings ("unnamed").
 FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended);
 
-// JUV.ini as it is with headings 1 to 6 of `heads` written as those of portfolio n (a
-// duplicate's), and its switch `extended` where given, for a change that puts it in place
-// together with the copy; nullopt (and `err`) when it cannot be read.
+// The section of JUV.ini that holds portfolio n's headings and switch.
+QString DivHeadingsSection(int n);
+
+// JUV.ini as it is with portfolio n's section holding only headings 1 to 6 of `heads` and the
+// switch `extended` (a duplicate's, in a slot whose former portfolio's section and, with
+// `ownBanks`, last bank account go), for a change that puts it in place together with the copy;
+// nullopt (and `err`) when it cannot be read.
 std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
-                                          FileError* err, std::optional<int> extended = std::nullopt);
+                                          int extended, bool ownBanks, FileError* err);
+
+// What JUV.ini keeps of portfolio n goes with its files, in the same change: its section (the
+// headings, their flags and the switch) and, where its own bank accounts list goes too
+// (`ownBanks`), its last bank account; a portfolio named later in the number starts as one never
+// named. Every other line stays as it is; nothing is staged where there is nothing of it. A
+// JUV.ini that cannot be read is an error, never taken for one without the portfolio.
+FileError StagePortfolioSettingsGone(const QString& dataPath, int n, bool ownBanks, files::StagedFiles& staged);
 
 // The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
 // key is no fault: it reads as "unnamed", included); none, with `err`, when JUV.ini cannot be

@@ -299,9 +299,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         return fail(QStringLiteral("The portfolio was not duplicated: the portfolio register could not be written."), regError);
     // The copy's dividend headings and their switch, in the same change: without them its
     // dividend totals would add every extended amount, or none, as the slot's former portfolio
-    // had them.
+    // had them. Nothing else of that portfolio's settings stays in the slot.
     FileError juvError;
-    const std::optional<QByteArray> juv = WithDivHeadings(dp, m, pf.ExtDivHeads, &juvError, pf.ExtDivOn);
+    const std::optional<QByteArray> juv = WithDivHeadings(dp, m, pf.ExtDivHeads, pf.ExtDivOn, ownBanks, &juvError);
     if (juv)
         juvError = staged.stage(files::resolve(JuvIniFile(dp)), *juv);
     if (juvError)

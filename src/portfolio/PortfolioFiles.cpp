@@ -15,6 +15,8 @@ QString portfolioFileName(int n, const QString& extension)
     return QStringLiteral("DORI%1.%2").arg(n).arg(extension);
 }
 
+QString OwnLastBankKey(int n) { return QStringLiteral("%1LastBank").arg(n); }
+
 PortfolioFileNames PortfolioFiles(int n, bool limitBanks)
 {
     PortfolioFileNames f;

@@ -9,6 +9,11 @@ namespace vemo {
 // A file name of portfolio n: n in decimal digits, no leading zeros ("EQY" -> "DORI7.EQY").
 QString portfolioFileName(int n, const QString& extension);
 
+// The JUV.ini section and key of the last bank account chosen in portfolio n's own bank accounts
+// list (each portfolio with a list of its own): a setting of that portfolio alone.
+inline const QString JuvBankSection = QStringLiteral("JUVBank");
+QString OwnLastBankKey(int n);
+
 // The data-file names of portfolio n, without folder.
 struct PortfolioFileNames {
     QString eqy, div, pro, dep, opt, bank, adj;

@@ -304,6 +304,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
                 if (!err && std::erase_if(pending, [row](const PendingCodeChange& c) { return c.portfolio() == row; }) > 0)
                     err = StagePendingCodeChanges(dp, pending, staged);
             }
+            // So do its dividend headings, their flags and switch, and the last bank account of
+            // its own list: a portfolio named in this number later starts as one never named.
+            if (!err && !cancelled)
+                err = StagePortfolioSettingsGone(dp, row, !limit, staged);
             // The list without the name is saved in the same change, as Save saves it (its
             // courtesy copy first, which stops nothing unless the register may not be written).
             const RegisterData out = registerToWrite();

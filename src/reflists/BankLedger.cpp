@@ -2,6 +2,7 @@
 #include "core/CurrentPortfolio.h"
 #include "core/Format.h"
 #include "core/SettingsState.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
 
 namespace vemo {
@@ -70,7 +71,7 @@ std::optional<QString> BankListPath(const SettingsState& s, const CurrentPortfol
 
 QString LastBankKey(bool limitBanks, int pfNum)
 {
-    return limitBanks ? QStringLiteral("LastBank") : QStringLiteral("%1LastBank").arg(pfNum);
+    return limitBanks ? QStringLiteral("LastBank") : OwnLastBankKey(pfNum);
 }
 
 Money LedgerBalance(const std::vector<BankTxRecord>& postings)

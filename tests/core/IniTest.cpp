@@ -264,3 +264,50 @@ TEST(Ini, AFileBehindALinkThatCannotReachItIsNamedNotReadAndNotWritten)
         EXPECT_EQ(root.read("Sync/JUV.ini"), "[Portfolio]\nLastPF=3\n[DORI7]\nDiv0=Franking,1\n");
     }
 }
+
+// A portfolio's section and a key of its own go whole: every copy of them, so that no later line
+// of the same name comes to be read in their place; nothing of a name that only begins the same,
+// and every other line as it stood. Nothing to remove is no change, and makes no file.
+TEST(Ini, RemovingASectionOrAKeyTakesEveryLineOfItAndNothingElse)
+{
+    TestFolder t;
+    const QString f = t.file("JUV.ini");
+    const QByteArray before = "; kept\r\n[Portfolio]\r\nLastPF=7\r\n[DORI7]\r\nDiv0=Former,0\r\nExtended=1\r\n\r\n[DORI70]\r\n"
+                              "Div0=Seventy,1\r\n[JUVBank]\r\n7LastBank=4\r\n17LastBank=2\r\n7lastbank=5\r\n[dori7 ]\r\n"
+                              "Div1=Hidden,0\r\n[DORI17]\r\nDiv0=R\xe9serve,1\r\n";
+    t.write("JUV.ini", before);
+    using K = ini::Change::Kind;
+    bool unchanged = true;
+    const auto after = ini::withChanges(f, {{K::RemoveSection, "DORI7", {}, {}}, {K::RemoveKey, "JUVBank", "7LastBank", {}}},
+                                        nullptr, &unchanged);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(unchanged);
+    EXPECT_EQ(*after, QByteArray("; kept\r\n[Portfolio]\r\nLastPF=7\r\n[DORI70]\r\nDiv0=Seventy,1\r\n[JUVBank]\r\n17LastBank=2\r\n"
+                                 "[DORI17]\r\nDiv0=R\xe9serve,1\r\n"));
+    EXPECT_EQ(t.read("JUV.ini"), before);  // only the bytes: the caller puts them in place
+
+    // Written back, then removed again: nothing left to remove.
+    t.write("JUV.ini", *after);
+    EXPECT_EQ(ini::read(f, "DORI7", "Div1"), "unknown");
+    EXPECT_EQ(ini::read(f, "JUVBank", "7LastBank"), "unknown");
+    ASSERT_TRUE(ini::withChanges(f, {{K::RemoveSection, "DORI7", {}, {}}}, nullptr, &unchanged));
+    EXPECT_TRUE(unchanged);
+    // A section removed and written anew holds only what is written.
+    t.write("JUV.ini", before);
+    const auto anew = ini::withChanges(f, {{K::RemoveSection, "DORI7", {}, {}}, {K::Set, "DORI7", "Div0", "Copy,1"}});
+    ASSERT_TRUE(anew);
+    t.write("JUV.ini", *anew);
+    EXPECT_EQ(ini::read(f, "DORI7", "Div0"), "Copy,1");
+    EXPECT_EQ(ini::read(f, "DORI7", "Extended"), "unknown");
+    EXPECT_EQ(ini::read(f, "DORI7", "Div1"), "unknown");
+
+    // A missing file, and one that stands but cannot be read.
+    TestFolder none;
+    ASSERT_TRUE(ini::withChanges(none.file("JUV.ini"), {{K::RemoveSection, "DORI7", {}, {}}}, nullptr, &unchanged));
+    EXPECT_TRUE(unchanged);
+    EXPECT_FALSE(QFile::exists(none.file("JUV.ini")));
+    ASSERT_TRUE(QDir().mkpath(none.file("JUV.ini")));
+    FileError err;
+    EXPECT_FALSE(ini::withChanges(none.file("JUV.ini"), {{K::RemoveSection, "DORI7", {}, {}}}, &err));
+    EXPECT_TRUE(err);
+}

@@ -151,8 +151,10 @@ TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
     dir.write("DORI3.BNK", "banks");
     dir.write("Bank3.b2", "ledger 2");
     dir.write("DORI3.SRN", "not copied");
-    // The slot's former portfolio had its extended dividends on; the source has them off.
-    dir.write("JUV.ini", "[DORI7]\r\nExtended=1\r\n");
+    // The slot's former portfolio (deleted by an earlier version, its settings left) had its
+    // extended dividends on, a heading of its own and a last bank account; the source has its
+    // extended dividends off. Nothing of the former portfolio's stays.
+    dir.write("JUV.ini", "[JUVBank]\r\n3LastBank=2\r\n7LastBank=4\r\n[DORI7]\r\nExtended=1\r\nDiv3=Former,0\r\nNote=former\r\n");
 
     // Only slots of the register's 12 records are offered.
     const QStringList free = FreePortfolioSlots(app.settings.DataPath);
@@ -186,6 +188,10 @@ TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
     EXPECT_EQ(ini("DORI7", "Div1"), "Bonus,0");
     EXPECT_EQ(ini("DORI7", "Div5"), "unnamed,1");
     EXPECT_EQ(ini("DORI7", "Extended"), "0");
+    EXPECT_EQ(ini("DORI7", "Div3"), "unnamed,1");
+    EXPECT_EQ(ini("DORI7", "Note"), "unknown");
+    EXPECT_EQ(ini("JUVBank", "7LastBank"), "unknown");
+    EXPECT_EQ(ini("JUVBank", "3LastBank"), "2");
     EXPECT_EQ(app.pf.PFNum, " 3");  // the source stays selected
 }
 

@@ -16,6 +16,8 @@
 #include "support/TempDir.h"
 #include "support/Stops.h"
 #include "support/StoredSettings.h"
+#include <QDir>
+#include <span>
 
 using namespace vemo;
 
@@ -286,10 +288,15 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
 {
     app.settings.LimitBanks = false;
     const QStringList own{"DORI7.EQY", "DORI7.DIV", "DORI7.OPT", "DORI7.ADJ", "DORI7.BNK", "Bank7.b1"};
+    // Its dividend headings and last bank account go with them; portfolio 3's stay.
+    const QByteArray juv = "[JUVBank]\r\n3LastBank=2\r\n7LastBank=4\r\n[DORI3]\r\nDiv0=Rebate,1\r\n[DORI7]\r\nDiv0=Former,0\r\n"
+                           "Extended=1\r\n";
+    const QByteArray juvWithout = "[JUVBank]\r\n3LastBank=2\r\n[DORI3]\r\nDiv0=Rebate,1\r\n";
     auto lay = [&] {
         writeRegister({{3, "Three"}, {7, "Growth"}});
         for (const QString& f : own)
             dir.write(f, f.toLatin1());
+        dir.write("JUV.ini", juv);
         QFile::remove(path(files::LeftEmptyRecordName));  // no deletion noted before
     };
     // The files there; each time, the register names the portfolio exactly while they are.
@@ -302,6 +309,7 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
             }
         EXPECT_EQ(readRegister()[6].PortName.trimmed(), out.isEmpty() ? "" : "Growth");
         EXPECT_EQ(readRegister()[2].PortName.trimmed(), "Three");
+        EXPECT_EQ(dir.read("JUV.ini"), out.isEmpty() ? juvWithout : juv);
         return out;
     };
     auto removeName = [this] {
@@ -340,6 +348,83 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
         EXPECT_TRUE(prompter.messages()[2].endsWith("\nNo file has been changed.")) << prompter.messages()[2].toStdString();
         EXPECT_EQ(prompter.lastMessage()->title, "Delete data files");
     }
+}
+
+// A portfolio's files went and its section of JUV.ini stayed: a portfolio named later in its
+// number started with the deleted one's dividend headings, their flags (which decide what counts
+// in the dividend total) and its switch, and with its last bank account. They go with its files,
+// from a JUV.ini an earlier version kept for 99 portfolios, every other line as it stood; the new
+// portfolio starts as one never named.
+TEST_F(Register, ARemovedPortfoliosSettingsGoWithItsFilesAndANewOneStartsAsNeverNamed)
+{
+    // An earlier version's JUV.ini: a section for each portfolio, a last bank account for each.
+    auto juvLines = [](int without, bool itsBank) {
+        QByteArray out = "[Portfolio]\r\nLastPF=7\r\n[JUVBank]\r\nLastBank=3\r\n";
+        for (int n = 1; n <= 99; ++n)
+            if (n != without || !itsBank)
+                out += QByteArray::number(n) + "LastBank=" + QByteArray::number(n % 9 + 1) + "\r\n";
+        for (int n = 1; n <= 99; ++n) {
+            if (n == without)
+                continue;
+            out += "\r\n[DORI" + QByteArray::number(n) + "]\r\n";
+            for (int k = 0; k <= 5; ++k)
+                out += "Div" + QByteArray::number(k) + "=R\xe9serve " + QByteArray::number(n) + "," + QByteArray::number(k % 2) + "\r\n";
+            out += "Extended= 1\r\n";
+        }
+        return out;
+    };
+    for (const bool ownBanks : {true, false}) {
+        SCOPED_TRACE(ownBanks ? "a bank list for each portfolio" : "one bank list for all");
+        app.settings.LimitBanks = !ownBanks;
+        writeRegister({{3, "Three"}, {7, "Growth"}, {17, "Other"}, {70, "Seventy"}});
+        for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.OPT"})
+            dir.write(f, "x");
+        dir.write("JUV.ini", juvLines(0, false));
+        PortfolioList list(app);
+        list.load();
+        prompter.clear();
+        list.nameEdited(7, "");
+        ASSERT_EQ(prompter.messages().size(), 2);
+        ASSERT_FALSE(has("DORI7.EQY"));
+        EXPECT_EQ(dir.read("JUV.ini"), juvLines(7, ownBanks));
+        // What the program removed is its own doing, as any file it removes.
+        EXPECT_TRUE(files::leftEmptyByProgram(dir.path()).contains("DORI7.EQY"));
+
+        // A new portfolio in the number, named and selected.
+        list.nameEdited(7, "Fresh");
+        ASSERT_TRUE(list.save());
+        list.highlight(7);
+        ASSERT_TRUE(list.select());
+        for (const ExtDivHead& h : std::span(app.pf.ExtDivHeads).first(6)) {
+            EXPECT_EQ(h.heading, "unnamed");
+            EXPECT_EQ(h.flag, 1);
+        }
+        EXPECT_EQ(app.pf.ExtDivOn, 0);
+        EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "JUVBank", "7LastBank"), ownBanks ? "unknown" : "8");
+        // Its neighbours' settings are theirs still.
+        EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "DORI70", "Div1"), QString::fromUtf8("Réserve 70,1"));
+        EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "JUVBank", "70LastBank"), "8");
+        app.pf = {};
+    }
+}
+
+// A JUV.ini that stands but cannot be read is never taken for one without the portfolio's
+// settings: it is named, and nothing is deleted.
+TEST_F(Register, ARemovedPortfoliosFilesStayWhereJUVIniCannotBeRead)
+{
+    writeRegister({{3, "Three"}, {7, "Growth"}});
+    dir.write("DORI7.EQY", "x");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("JUV.ini"));
+    PortfolioList list(app);
+    list.load();
+    prompter.clear();
+    list.nameEdited(7, "");
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[2].startsWith("The data files of portfolio 7 were not deleted, nor the portfolio list saved.\n"));
+    EXPECT_TRUE(vemo::testing::WholeText(prompter.shown[2]).contains(path("JUV.ini"))) << prompter.messages()[2].toStdString();
+    EXPECT_TRUE(prompter.messages()[2].endsWith("\nNo file has been changed.")) << prompter.messages()[2].toStdString();
+    EXPECT_EQ(dir.read("DORI7.EQY"), "x");
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth");
 }
 
 TEST_F(Register, RemovingWithOneSharedBankListKeepsTheBankFiles)
