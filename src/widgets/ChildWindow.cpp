@@ -4,11 +4,13 @@
 #include "core/ShellServices.h"
 #include "core/Twips.h"
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -534,6 +536,37 @@ QWidget* KeyboardOffBar(QMenuBar* bar, const QList<QPointer<QWidget>>& lastContr
     return to;
 }
 
+// A menu bar holding the keyboard on an item, no menu open (a disabled menu's letter, Esc from an
+// open menu, Alt alone): a key it has no use for is the window's own. Child windows' keys
+// (Alt letters, Ctrl+X, function keys) are matched only while the keyboard is inside them: with
+// it on the bar, the portfolio list's Alt+S did nothing, the bar still highlighted, until Esc.
+// The bar keeps the arrows, Enter, Esc, Tab, plain letters and its own items' Alt letters.
+bool keyForTheWindow(const QMenuBar* bar, const QKeyEvent* k)
+{
+    if (!bar->hasFocus() || !bar->activeAction() || QApplication::activePopupWidget())
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_unknown:
+        return false;
+    default:
+        break;
+    }
+    const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier)
+        return k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
+    if (mods == Qt::AltModifier)
+        for (const QAction* a : bar->actions())
+            if (a->isVisible() && !a->isSeparator()
+                && QKeySequence::mnemonic(a->text()) == QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(k->key()))))
+                return false;
+    return true;
+}
+
 // Alt and a letter that nothing of the window answers (no menu, button or label of that letter)
 // reached a box as the letter itself: a main menu's Alt+T in a dialog typed "t" into the name
 // being typed, unseen, or chose the first item of a drop-down beginning with it. It is no typing.
@@ -648,6 +681,30 @@ private:
         auto* bar = qobject_cast<QMenuBar*>(o);
         if (!bar)
             return false;
+        if (t == QEvent::ShortcutOverride && keyForTheWindow(bar, static_cast<QKeyEvent*>(e))) {
+            // The bar is left as Esc leaves it, the keyboard back where it was, before the key is
+            // matched: it then reaches the window the user is in.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &esc);
+            if (bar->hasFocus() && !QApplication::activePopupWidget()) {
+                bar->setActiveAction(nullptr);
+                KeyboardOffBar(bar, controls_);
+            }
+            // The control the keyboard is back in claims the key first, as it would have (a
+            // box's Ctrl+X cuts): then the key is its own, else a shortcut's.
+            QWidget* to = QApplication::focusWidget();
+            if (to && to != bar) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                QKeyEvent claim(QEvent::ShortcutOverride, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+                claim.ignore();
+                QCoreApplication::sendEvent(to, &claim);
+                if (claim.isAccepted()) {
+                    e->accept();
+                    return true;
+                }
+            }
+            return false;
+        }
         if (t != QEvent::Shortcut && t != QEvent::FocusIn && barHoldsNothing(bar)) {
             QWidget* to = KeyboardOffBar(bar, controls_);
             if (t == QEvent::ShortcutOverride)

@@ -8,6 +8,9 @@
 #  - a main menu's letter pressed twice, then Escape, in a window that blocks the menus (the
 #    portfolio list, the entry window, a report) leaves the keyboard in that window, its own keys
 #    working (the menu bar kept it, nothing highlighted, and no key but a click got it out);
+#  - the same windows after one such letter: their own keys (the list's Alt+S, the report's Ctrl+X)
+#    work at once, and Tab gives the keyboard back (the bar held it, an item highlighted, and the
+#    window's keys did nothing until Escape);
 #  - Duplicate pressed again once a synced folder is back makes the code change still to be made
 #    in the file there before it copies it;
 #  - JUV.ini behind a link into a synced folder that does not hold it yet: Enter (No) at whether
@@ -169,6 +172,24 @@ key alt+r b  # Reports, Bank Account Balances
 opened "the bank report"
 key alt+t alt+t Escape ctrl+x
 menus_back "after Alt+T twice and Escape Ctrl+X did not close the report"
+# One letter of a disabled main menu, then the window's own keys.
+key F2
+opened "the portfolio list"
+key alt+f alt+s
+menus_back "after Alt+F the portfolio list's Alt+S (SELECT) did nothing"
+key F5
+opened "the entry window"
+key alt+t Tab
+xdotool type --delay 30 BHP
+key Escape
+wait_active '^Data Entry$' 15000 "after Alt+T and Tab the entry window took no typing (no question at Escape)"
+sleep 0.3
+key alt+y
+menus_back "the entry window did not close at Yes"
+key alt+r b
+opened "the bank report"
+key alt+t ctrl+x
+menus_back "after Alt+T Ctrl+X did not close the report"
 
 # The same keys again, then Exit: a list they changed would ask to be saved as it closes.
 ended() {

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -517,6 +518,25 @@ TEST_F(EveryWindow, KeysOnAMenuBarLeaveTheKeyboardInTheWindow)
                 for (QMenuBar* bar : bars)
                     EXPECT_EQ(bar->activeAction(), nullptr);
             }
+        // One letter (its menu disabled: the bar holds it highlighted; enabled: its menu opens),
+        // then a key of the window's own: it works at once, the keyboard back where it was.
+        for (const Qt::Key letter : letters) {
+            SCOPED_TRACE("Alt+" + std::string(1, char(letter)) + ", then the window's own Alt+F12");
+            QShortcut own(QKeySequence(Qt::ALT | Qt::Key_F12), w);
+            int heard = 0;
+            QObject::connect(&own, &QShortcut::activated, [&heard] { ++heard; });
+            QWidget* before = QApplication::focusWidget();
+            pressAsDelivered(letter, Qt::AltModifier);
+            pressAsDelivered(Qt::Key_F12, Qt::AltModifier);
+            EXPECT_EQ(heard, 1) << "the window's own key did nothing";
+            EXPECT_FALSE(onABar());
+            QWidget* f = QApplication::focusWidget();
+            EXPECT_TRUE(f == before || (!before && f && (f == windowFrame(w) || windowFrame(w)->isAncestorOf(f))))
+                << "the keyboard is in " << nameOf(f).toStdString() << ", not back in " << nameOf(before).toStdString();
+            for (int i = 0; i < 4 && onABar(); ++i)
+                pressAsDelivered(Qt::Key_Escape);
+            ASSERT_TRUE(w && w->isVisible()) << "the window closed";
+        }
         if (!letters.isEmpty())
             checked << o.window;
         close(o, w);

@@ -4,6 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -201,4 +206,83 @@ TEST(MenuKeys, TheItemTheBarHoldsTheKeyboardOnIsDrawnHighlighted)
         ASSERT_EQ(QApplication::focusWidget(), b.box);
         EXPECT_EQ(b.bar->grab(at).toImage(), plain);
     }
+}
+
+// One Alt and a letter of a disabled main menu (the portfolio list up) left the bar holding the
+// keyboard, its item highlighted, and the list's own Alt+S (SELECT) did nothing until Esc: a child
+// window's keys are matched only while the keyboard is inside it. Whatever brought the keyboard
+// to the bar, the window's own keys leave it and do what they do with the keyboard in the window
+// (a box's own Ctrl+A and Ctrl+X among them), the keyboard back where it was.
+TEST(MenuKeys, TheWindowsOwnKeysWorkWhileTheBarHoldsAnItem)
+{
+    KeyboardBackAfterEveryWindow(qApp);
+    const struct {
+        const char* name;
+        bool menusOn;
+        Keys keys;
+    } leads[] = {
+        {"no key on the bar", true, {}},  // first: what the window's keys do
+        {"a disabled menu's letter", false, {{Qt::Key_F, Alt}}},
+        {"a letter two disabled menus share", false, {{Qt::Key_T, Alt}}},
+        {"Alt alone, menus disabled", false, {{Qt::Key_Alt, Alt}}},
+        {"Alt, Right, menus disabled", false, {{Qt::Key_Alt, Alt}, {Qt::Key_Right, None}}},
+        {"F10, menus disabled", false, {{Qt::Key_F10, None}}},
+        {"a menu's letter (its menu open: only an Alt letter leaves it)", true, {{Qt::Key_F, Alt}}},
+        {"a menu's letter, Esc", true, {{Qt::Key_F, Alt}, {Qt::Key_Escape, None}}},
+        {"Alt alone", true, {{Qt::Key_Alt, Alt}}},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> windowKeys[] = {
+        {Qt::Key_S, Alt}, {Qt::Key_R, Qt::ControlModifier}, {Qt::Key_F3, None},
+        {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_A, Qt::ControlModifier}};
+    std::vector<std::pair<int, QString>> expected;  // what each key did, the keyboard in the window
+    for (const auto& lead : leads)
+        for (size_t i = 0; i < std::size(windowKeys); ++i) {
+            const auto [key, mods] = windowKeys[i];
+            const bool menuOpen = lead.menusOn && lead.keys.size() == 1 && lead.keys[0].first == Qt::Key_F;
+            if (menuOpen && mods != Alt)
+                continue;  // an open menu takes the keys, as the user sees
+            SCOPED_TRACE(std::string(lead.name) + ", then " + QKeySequence(key | mods).toString().toStdString());
+            QMainWindow main;
+            QMenu* file = main.menuBar()->addMenu(QStringLiteral("&File"));
+            file->addAction(QStringLiteral("E&xit"));
+            main.menuBar()->addMenu(QStringLiteral("&Transactions"))->addAction(QStringLiteral("&Lists"));
+            main.menuBar()->addMenu(QStringLiteral("&Tools"))->addAction(QStringLiteral("&Combine"));
+            CycleSharedMenuKeys(main.menuBar());
+            for (QAction* a : main.menuBar()->actions())
+                a->setEnabled(lead.menusOn);
+            auto* area = new QMdiArea(&main);
+            main.setCentralWidget(area);
+            auto* list = new QWidget;
+            auto* box = new QLineEdit(QStringLiteral("BHP"), list);
+            auto* select = new QPushButton(QStringLiteral("&SELECT"), list);
+            select->move(0, 40);
+            int ran = 0;
+            QObject::connect(select, &QPushButton::clicked, [&ran] { ++ran; });
+            for (const QKeySequence k : {QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F3),
+                                         QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_A)})
+                QObject::connect(new QShortcut(k, list), &QShortcut::activated, [&ran] { ++ran; });
+            area->addSubWindow(list)->show();
+            main.resize(500, 400);
+            main.show();
+            QApplication::setActiveWindow(&main);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            box->setFocus();
+            for (const auto& [k, m] : lead.keys)
+                BarWindow::typed(k, m);
+            BarWindow::typed(key, mods);
+            QTest::qWait(250);  // a button's key presses it after a moment
+            const std::pair<int, QString> did{ran, box->text() + "|" + box->selectedText()};
+            if (expected.size() <= i) {
+                expected.push_back(did);
+                // Ctrl+X is the box's own, claimed by it with nothing selected to cut.
+                EXPECT_TRUE(ran == 1 || box->hasSelectedText() || key == Qt::Key_X) << "the key does nothing";
+            }
+            EXPECT_EQ(did, expected[i]) << "did " << did.second.toStdString() << " (" << did.first << " run)";
+            EXPECT_EQ(BarWindow::openMenu(), nullptr);
+            EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            while (QWidget* p = QApplication::activePopupWidget())
+                p->close();
+        }
+    delete qApp->findChild<QObject*>(QStringLiteral("vemo_keyboardBackAfterWindows"), Qt::FindDirectChildrenOnly);
 }
