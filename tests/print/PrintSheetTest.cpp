@@ -368,3 +368,62 @@ TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
         EXPECT_GT(others, 0) << "a page of the headings and the maker's line alone";
     }
 }
+
+// A total (as its builder flags it) wherever the page breaks: on the page of the row above it,
+// the last it adds up, over the empty row between them; a total under a total goes as it comes.
+// And rows kept together with the notes under the last row, more than a page holds: the rows
+// stay together and the notes run on, with no page turned in vain.
+TEST(PrintSheet, ATotalPrintsOnThePageOfTheRowAboveIt)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    for (int groups = 14; groups <= 24; ++groups)
+        for (const int files : {0, 120}) {
+            SCOPED_TRACE(QStringLiteral("%1 groups, %2 files left out").arg(groups).arg(files).toStdString());
+            // Each group: one to three rows, its total, an empty row; then the overall total.
+            Sheet s(0, 3);
+            s.setColText(1, "Code");
+            s.setColText(2, "Name");
+            std::vector<int> totals;
+            for (int g = 0; g < groups; ++g) {
+                for (int k = 0; k <= g % 3; ++k) {
+                    const int r = s.maxRow() + 1;
+                    s.setText(r, 1, QString("R%1").arg(r, 3, 10, QChar('0')));
+                    s.setText(r, 2, "Item");
+                }
+                const int t = s.maxRow() + 1;
+                s.setText(t, 1, QString("T%1").arg(t, 3, 10, QChar('0')));
+                s.setNumber(t, 3, t, QString::number(t));
+                s.setTotalsRow(t);
+                totals.push_back(t);
+                s.setMaxRow(t + 1);
+            }
+            const int overall = s.maxRow() + 1;
+            s.setText(overall, 1, "TOTALS");
+            s.setTotalsRow(overall);
+            std::vector<files::LinkAway> left;
+            for (int f = 0; f < files; ++f)
+                left.push_back({QString("/data/F%1.EQY").arg(f), QString("/sync/F%1.EQY").arg(f), "/sync", false});
+            MarkLeftOut(s, left);
+            test::RecordingPrinter printer;
+            auto dev = printer.device();
+            ASSERT_TRUE(PrintSheet(*dev, s, ps, {}).ok);
+            const auto pageOf = [&](const QString& text) {
+                const auto found = printer.record.find(text);
+                return found.size() == 1 ? found[0].page : -1;
+            };
+            for (int t : totals)
+                EXPECT_EQ(pageOf(QString("T%1").arg(t, 3, 10, QChar('0'))),
+                          pageOf(QString("R%1").arg(t - 1, 3, 10, QChar('0'))))
+                    << t;
+            // The last group, its total and the overall total on one page.
+            const int lastTotal = totals.back();
+            EXPECT_EQ(pageOf("TOTALS"), pageOf(QString("T%1").arg(lastTotal, 3, 10, QChar('0'))));
+            // Every page but the last holds rows or notes to its foot.
+            std::vector<int> texts(size_t(printer.record.pages) + 1, 0);
+            for (const auto& p : printer.record.texts)
+                ++texts[size_t(p.page)];
+            for (int p = 1; p < printer.record.pages; ++p)
+                EXPECT_GT(texts[size_t(p)], 30) << "page " << p;
+        }
+}

@@ -212,8 +212,13 @@ protected:
     // Every word a grid print puts on paper, as often as it stands in the grid: its column
     // headings and its cells, of the columns it shows.
     std::map<QString, int> gridWords;
+    QStringList unflaggedTotals;  // rows that read as totals but that their builder did not flag
     void countWords(const Sheet& grid)
     {
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            for (int c : {1, 2})
+                if (grid.textRC(r, c).trimmed().startsWith("Total", Qt::CaseInsensitive) && !grid.isTotalsRow(r))
+                    unflaggedTotals << QStringLiteral("row %1: %2").arg(r).arg(grid.textRC(r, c));
         const auto add = [this](const QString& text) {
             for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 ++gridWords[w];
@@ -559,7 +564,10 @@ TEST_P(GridPrintouts, EveryWordOfTheGridPrintsWhole)
             useFace(face, orient);
             files.clear();
             gridWords.clear();
+            unflaggedTotals.clear();
             print(name);
+            // Each total is flagged by its builder: the printout keeps it with what it adds up.
+            EXPECT_EQ(unflaggedTotals, QStringList());
             ASSERT_FALSE(files.isEmpty());
             ASSERT_FALSE(gridWords.empty());
             std::map<QString, int> printed;
@@ -591,3 +599,56 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
                                            "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
                                            "RealCGSpecial", "PStatusClscSpecial", "HistorySpecial", "BankList",
                                            "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));
+
+// Print Special of the income report and of the history, with a page break falling at every
+// place (the margin reduction moves it a line at a time), portrait and landscape: a code's
+// total printed at the top of a page, under the headings alone, away from the dividends or
+// trades it adds up. It prints on the page of the last row it adds up.
+class KeptTogether : public Printouts {};
+
+TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
+{
+    // Sixty codes of one to three dividends each.
+    std::vector<DivRecord> divs;
+    for (int k = 0; k < ManyHoldings; ++k)
+        for (int d = 0; d <= k % 3; ++d)
+            divs.push_back(dividend(QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                    QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                    "1234.50", "56.70"));
+    write("DORI3.DIV", divs);
+    useFace(Faces[0], 1);
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
+    // A code's total: "Total" and a figure in the income report, "Total:" in the history.
+    static const QRegularExpression codeTotal(QStringLiteral("^(Total [\\d(.-]|Total: )"));
+    for (const char* name : {"PFIncomeSpecial", "HistorySpecial"})
+        for (int orient : {1, 2})
+            for (int margin = 0; margin <= 3; ++margin) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, margin %3").arg(name).arg(orient).arg(margin).toStdString());
+                app.print.RepOrient = qint16(orient);
+                app.print.PrnMarginLines = qint16(margin);
+                files.clear();
+                print(QString::fromLatin1(name));
+                ASSERT_EQ(files.size(), 1);
+                const PdfDoc doc = readPdfWords(files.first());
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                QFile::remove(files.first());
+                ASSERT_GT(doc.pages.size(), 2u);
+                int totals = 0;
+                for (size_t p = 0; p < doc.pages.size(); ++p) {
+                    PdfDoc one;
+                    one.pages = {doc.pages[p]};
+                    const QStringList lines = PdfLines(one);
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        if (!lines[i].contains(codeTotal))
+                            continue;
+                        ++totals;
+                        // Above it on its page, the last dividend or trade it adds up (its name
+                        // may take more lines); the page's headings hold no date.
+                        const QStringList above = lines.mid(0, i).join(' ').split(' ');
+                        EXPECT_TRUE(std::any_of(above.begin(), above.end(), [](const QString& w) { return w.contains(date); }))
+                            << "page " << p + 1 << ": " << lines.mid(0, i + 1).join("\n").toStdString();
+                    }
+                }
+                EXPECT_GE(totals, ManyHoldings);
+            }
+}
