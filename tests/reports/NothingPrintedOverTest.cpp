@@ -631,6 +631,9 @@ TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
                 ASSERT_EQ(files.size(), 1);
                 const PdfDoc doc = readPdfWords(files.first());
                 ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(files.first(), QStringLiteral("%1/kept-%2-%3-%4.pdf").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
+                        orient == 1 ? "portrait" : "landscape").arg(margin));
                 QFile::remove(files.first());
                 ASSERT_GT(doc.pages.size(), 2u);
                 int totals = 0;
