@@ -470,7 +470,8 @@ private:
 
     // What must stand on the page with the row at `at` of the list: the mark under it; a total
     // (as its builder knows it) under the row above it, the last it adds up or what heads it;
-    // and, `closing`, under the last row the notes and the maker's line.
+    // under a heading the row it heads; and, `closing`, under the last row the notes and the
+    // maker's line.
     int keptWith(size_t at, bool closing = true)
     {
         int lines = markLines(at);
@@ -496,20 +497,22 @@ private:
         }
         // Neither the last row nor a total opens a page alone: the row before it goes with
         // it, the empty rows between them too. A total under a total goes only as the last row.
+        // A heading (as its builder knows it) never ends a page: the row under it goes with it.
         const int row = rowList_[at];
         const bool heads = !sheet_.isNoteRow(row) && !emptyRow(row) && !sheet_.isTotalsRow(row);
+        const bool title = sheet_.isHeadingRow(row);
         int blanks = 0;
         for (size_t k = next; k <= lastRow; ++k) {
             const int r = rowList_[k];
             if (sheet_.isMarkRow(r))
                 continue;  // counted above
             if (sheet_.isNoteRow(r))
-                return lines;
+                return title ? lines + blanks + noteLines(r) : lines;
             if (k < lastRow && emptyRow(r)) {
                 ++blanks;
                 continue;
             }
-            if (k == lastRow || (heads && sheet_.isTotalsRow(r)))
+            if (k == lastRow || title || (heads && sheet_.isTotalsRow(r)))
                 return lines + blanks + rowLines(r) + keptWith(k, closing);
             return lines;
         }
