@@ -118,8 +118,11 @@ public:
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
                 totals = true;
-                if (marked)
-                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_));  // the total and its mark on one page
+                // The total and its mark on one page, and the TOTALS under the last code's total
+                // with it (the space between them too).
+                const int after = label == QLatin1String("Total:") ? totalLinesAfter(r, range) : 0;
+                if (marked || after > 0)
+                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_) + (after > 0 ? 1 + after : 0));
                 dev_.setFontBold(true);
                 dev_.setFontItalic(true);
             } else {
@@ -370,18 +373,24 @@ private:
     // A row of the grid with nothing in it (the one after the last total, the one before the
     // notes): printed as nothing.
     // The lines of the total printed next after row r, with its mark, where nothing but blank
-    // rows stands between them; 0 where the next row printed is no total.
+    // rows (and row r's own mark) stands between them; 0 where the next row printed is no total.
+    // A code's total counts the TOTALS under it too, with the space between them: the TOTALS
+    // never open a page away from the last code's total.
     int totalLinesAfter(int r, const OptListPrintRange& range) const
     {
         int k = r + 1;
-        while (k <= grid_.maxRow() && blankRow(k) && !grid_.isNoteRow(k))
+        while (k <= grid_.maxRow() && ((blankRow(k) && !grid_.isNoteRow(k)) || grid_.isMarkRow(k)))
             ++k;
         if (k > grid_.maxRow() || grid_.isNoteRow(k) || (range.selectedOnly && (k < range.first || k > range.last)))
             return 0;
         const QString label = grid_.textRC(k, OptCol::Date).trimmed();
         if (label != QLatin1String("Total:") && label != QLatin1String("TOTALS"))
             return 0;
-        return 1 + MarkLinesUnder(dev_, grid_, k, w_);
+        int lines = 1 + MarkLinesUnder(dev_, grid_, k, w_);
+        if (label == QLatin1String("Total:"))
+            if (const int more = totalLinesAfter(k, range))
+                lines += 1 + more;
+        return lines;
     }
 
     bool blankRow(int r) const

@@ -257,3 +257,44 @@ TEST_F(OptionListPrintTest, ACodesTotalPrintsOnThePageOfItsLastRow)
             EXPECT_EQ(marks, marked ? 40 : 0);
         }
 }
+
+// With the notes of a file left out under the list, the grand TOTALS opened a page of its own
+// after the last code's total. With the page breaking at every place (codes of one or two rows,
+// the margin reduction moving the break a line at a time), the TOTALS print on the page of the
+// last code's total.
+TEST_F(OptionListPrintTest, TheTotalsPrintOnThePageOfTheLastCodesTotal)
+{
+    for (int codes = 36; codes <= 39; ++codes) {
+        std::vector<OptRecord> many;
+        for (int k = 0; k < codes; ++k)
+            for (int d = 0; d <= k % 2; ++d)
+                many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
+                                   QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
+        writeOptions(many);
+        for (const bool marked : {false, true})
+            for (int margin = 0; margin <= 5; ++margin) {
+                SCOPED_TRACE(QStringLiteral("%1 codes, marked %2, margin %3").arg(codes).arg(marked).arg(margin).toStdString());
+                list.emplace(app, grid);
+                list->load();
+                if (marked) {
+                    const int total = rowOf(OptCol::Date, " Total:");
+                    ASSERT_GT(total, 0);
+                    const QString source = grid.totalsSources(total).value(0);
+                    MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
+                }
+                app.print.PrnMarginLines = qint16(margin);
+                printer.record = {};
+                ASSERT_TRUE(print().printed);
+                const auto& texts = printer.record.texts;
+                int totals = -1, lastTotal = -1;  // the pages of the TOTALS and of the last code's total
+                for (const auto& t : texts) {
+                    if (t.text == "TOTALS")
+                        totals = t.page;
+                    else if (t.text == " Total:" && totals < 0)
+                        lastTotal = t.page;
+                }
+                ASSERT_GT(totals, 0);
+                EXPECT_EQ(totals, lastTotal);
+            }
+    }
+}

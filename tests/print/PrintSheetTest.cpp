@@ -427,3 +427,75 @@ TEST(PrintSheet, ATotalPrintsOnThePageOfTheRowAboveIt)
                 EXPECT_GT(texts[size_t(p)], 30) << "page " << p;
         }
 }
+
+// A heading (as its builder flags it: a section's title, its column headings) wherever the page
+// breaks, portrait and landscape: never the last line of a page, always on the page of the row
+// under it, over the empty rows between; a title over a note (what was not read) stays with
+// the note. Pages read back from the PDF.
+TEST(PrintSheet, AHeadingPrintsOnThePageOfTheRowUnderIt)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    const auto word = [](char kind, int n) { return QString("%1%2").arg(kind).arg(n, 3, 10, QChar('0')); };
+    for (const int orient : {1, 2})
+        for (int lead = 0; lead <= 8; ++lead) {
+            SCOPED_TRACE(QStringLiteral("orientation %1, %2 rows first").arg(orient).arg(lead).toStdString());
+            ps.RepOrient = qint16(orient);
+            Sheet s(0, 3);
+            s.setColText(1, "Code");
+            s.setColText(2, "Name");
+            s.setColText(3, "Amount");
+            for (int k = 0; k < lead; ++k)
+                s.setText(s.maxRow() + 1, 1, word('L', k));
+            // Sections of one to four rows, each: its title, its column headings, an empty row,
+            // its rows (every fifth a note of a file not read), its total, an empty row.
+            std::vector<std::pair<QString, QString>> heads;  // a heading and the first word under it
+            for (int sec = 0; sec < 24; ++sec) {
+                const int title = s.maxRow() + 1;
+                s.setText(title, 1, word('S', sec));
+                s.setHeadingRow(title);
+                s.setText(title + 1, 1, word('C', sec));
+                s.setText(title + 1, 3, "Amount");
+                s.setHeadingRow(title + 1);
+                s.setMaxRow(title + 2);
+                const int first = title + 3;
+                if (sec % 5 == 4) {
+                    s.setText(first, 1, word('N', sec) + " not read");
+                    s.setNoteRow(first);
+                } else {
+                    for (int k = 0; k <= sec % 4; ++k) {
+                        const int r = s.maxRow() + 1;
+                        s.setText(r, 1, k == 0 ? word('F', sec) : QString("x%1").arg(r));
+                        s.setNumber(r, 3, r, QString::number(r));
+                    }
+                }
+                const int total = s.maxRow() + 1;
+                s.setText(total, 1, "Total");
+                s.setTotalsRow(total);
+                s.setMaxRow(total + 1);
+                heads.push_back({word('S', sec), word('C', sec)});
+                heads.push_back({word('C', sec), word(sec % 5 == 4 ? 'N' : 'F', sec)});
+            }
+            const Printed p = printToPdf(s, ps);
+            ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+            ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+            ASSERT_GE(p.doc.pages.size(), 3u);
+            const auto pageOf = [&](const QString& text) {
+                for (size_t k = 0; k < p.doc.pages.size(); ++k)
+                    if (p.doc.pages[k].count(text) > 0)
+                        return int(k);
+                return -1;
+            };
+            for (const auto& [head, under] : heads) {
+                ASSERT_GE(pageOf(head), 0) << head.toStdString();
+                EXPECT_EQ(pageOf(head), pageOf(under)) << head.toStdString() << " over " << under.toStdString();
+            }
+            // Every page but the last is full to a line or two of its foot less what it kept
+            // together (at most a title, its headings, an empty row, four rows and a total).
+            for (size_t k = 0; k + 1 < p.doc.pages.size(); ++k) {
+                PdfDoc one;
+                one.pages = {p.doc.pages[k]};
+                EXPECT_GT(PdfLines(one).size(), orient == 1 ? 25 : 15) << "page " << k + 1;
+            }
+        }
+}
