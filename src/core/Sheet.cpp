@@ -678,6 +678,22 @@ QStringList Sheet::totalsSources(int r) const
     return ix > 0 && ix < totalsSources_.size() ? totalsSources_[ix] : QStringList();
 }
 
+void Sheet::setHeadingRow(int r, bool heading)
+{
+    if (r < 1 || (!heading && !isHeadingRow(r)))
+        return;
+    if (r > maxRow())
+        setMaxRow(r);
+    RowData& row = rows_.list[size_t(r - 1)];
+    row.role = heading ? RowRole::Heading : RowRole::Plain;
+    row.sources = 0;
+}
+
+bool Sheet::isHeadingRow(int r) const
+{
+    return r >= 1 && r <= maxRow() && rows_.list[size_t(r - 1)].role == RowRole::Heading;
+}
+
 void Sheet::insertRows(int at, int count)
 {
     if (count <= 0 || at < 1)

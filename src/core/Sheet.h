@@ -151,6 +151,10 @@ public:
     void setTotalsRow(int r, const QStringList& sources = {});
     bool isTotalsRow(int r) const;
     QStringList totalsSources(int r) const;
+    // A section's or group's heading row, as the builder that wrote it knows it (never told by
+    // its text): the printouts keep it on the page of the row under it. It moves with its row.
+    void setHeadingRow(int r, bool heading = true);
+    bool isHeadingRow(int r) const;
 
     void insertRows(int at, int count);   // before row `at`; at = maxRow()+1 appends
     // The sheet's rows become `rows` (numbers of its rows, each named once) in that order;
@@ -237,7 +241,7 @@ public:
     static quint32 toBgr(QRgb rgb);
 
 private:
-    enum class RowRole : quint8 { Plain, Totals, Note, Mark };
+    enum class RowRole : quint8 { Plain, Totals, Note, Mark, Heading };
     // A cell as the sheet keeps it: a large report holds millions, so a short text of
     // Latin-1 characters (most amounts, dates and codes) lives in the cell itself rather than
     // in a heap block of its own, the pattern is an index into the sheet's few patterns and a

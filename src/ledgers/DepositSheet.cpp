@@ -176,6 +176,7 @@ private:
     {
         all_ += group_;
         sumRow(El::SubTotals, QStringLiteral("Totals ") + groupCode_.trimmed() + QString(7, QLatin1Char(' ')), group_);
+        s_.setTotalsRow(s_.maxRow(), {o_.source.path});
         newRow(El::SubTotals);
         bfAllowed_ = true;
         groupStart_ = true;

@@ -146,8 +146,30 @@ protected:
 
     void companyLine() { PrintPageFooter(dev_, anchor_[2], 8); }
 
-    // A total with the mark under it that says what it leaves out: both on one page.
-    bool markUnder(int r) const { return r < grid_.maxRow() && grid_.isMarkRow(r + 1); }
+    // The lines that must stand on the page under row r: the mark under a total (what it leaves
+    // out); under a heading, the empty rows and the first row that follow it, and what that row
+    // keeps; under the last row a code's total adds up, the empty rows and that total. So a
+    // heading never ends a page, nor a total opens one alone.
+    int keptUnder(int r) const
+    {
+        if (const int marks = MarkLinesUnder(dev_, grid_, r, double(width_)); marks > 0 || emptyRow(r))
+            return marks;
+        int k = r + 1;
+        while (k <= grid_.maxRow() && !grid_.isNoteRow(k) && emptyRow(k))
+            ++k;
+        if (k > grid_.maxRow() || grid_.isNoteRow(k))
+            return 0;
+        if (kindOf(r) == RowKind::Heading || (!grid_.isTotalsRow(r) && grid_.isTotalsRow(k)))
+            return k - r + keptUnder(k);
+        return 0;
+    }
+    bool emptyRow(int r) const
+    {
+        for (int c = 1; c <= grid_.maxCol(); ++c)
+            if (!grid_.textRC(r, c).trimmed().isEmpty())
+                return false;
+        return true;
+    }
     // Note row `r` (what was left out) whole, from the left edge across the page, in the body
     // font; `nextLine` moves to each line after its first, and after its last.
     void note(int r, const std::function<bool()>& nextLine)
@@ -238,7 +260,8 @@ public:
                 note(r, nextLine);
                 continue;
             }
-            if (markUnder(r) && dev_.currentY() + pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+            if (const int kept = keptUnder(r);
+                kept > 0 && dev_.currentY() + double(pitch_) * kept >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
                 ++page_;
                 header();
             }
@@ -365,7 +388,9 @@ public:
                 note(r, nextLine);
                 continue;
             }
-            if (markUnder(r) && pageFull(2)) {
+            // A property that starts a page of its own needs no room kept on this one.
+            const bool ownPage = pagePerProperty && !firstHeading && kindOf(r) == RowKind::Heading;
+            if (const int kept = ownPage ? 0 : keptUnder(r); kept > 0 && pageFull(1 + kept)) {
                 ++page_;
                 header();
             }

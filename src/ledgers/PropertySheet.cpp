@@ -213,6 +213,7 @@ private:
     {
         all_ += prop_;
         sumRow(2, El::SubTotals, QStringLiteral("Totals ") + prevCode_.trimmed(), prop_);
+        s_.setTotalsRow(s_.maxRow(), {o_.source.path});
         s_.setMaxRow(s_.maxRow() + 1);
         prop_ = {};
         totalsShown_ = true;

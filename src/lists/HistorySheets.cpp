@@ -254,6 +254,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
         s.setText(r, Type, name.trimmed());
         s.setFont(CellRange{r, 1, r, TradingCols}, fontOf(look, ListBlack, true));
         s.setRowHeight(r, look.totalRowHeight);
+        s.setHeadingRow(r);  // printed on the page of the broker's first trade
     };
 
     const SheetFont plain = fontOf(look, ListBlack, false);

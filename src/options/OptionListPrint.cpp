@@ -118,15 +118,21 @@ public:
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
                 totals = true;
-                if (marked)
-                    pageCheck(3);  // the total and its mark on one page
+                // The total and its mark on one page, and the TOTALS under the last code's total
+                // with it (the space between them too).
+                const int after = label == QLatin1String("Total:") ? totalLinesAfter(r, range) : 0;
+                if (marked || after > 0)
+                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_) + (after > 0 ? 1 + after : 0));
                 dev_.setFontBold(true);
                 dev_.setFontItalic(true);
             } else {
                 const QString code = grid_.textRC(r, OptCol::Code).toUpper().trimmed();
                 double codeEnd = -1;  // where the code's line ends, when it heads this row
+                // A code's last row and its total on one page: a total never opens a page
+                // away from what it adds up.
+                const int keep = 2 + totalLinesAfter(r, range);
                 if (code != lastCode) {
-                    pageCheck(3);
+                    pageCheck(std::max(3, keep));
                     dev_.setFontBold(true);
                     dev_.setCurrentX(x_[OptCol::Date]);
                     dev_.print(code + QStringLiteral("  ") + names_.value(code) + QStringLiteral("   STRIKE $ ")
@@ -137,7 +143,7 @@ public:
                     dev_.setFontBold(false);
                     lastCode = code;
                 }
-                pageCheck(2);
+                pageCheck(keep);
                 const QString detail = detailOf(r);
                 if (!detail.trimmed().isEmpty()) {
                     // After the code's line where it reaches past the costs; on a line of its
@@ -366,6 +372,27 @@ private:
 
     // A row of the grid with nothing in it (the one after the last total, the one before the
     // notes): printed as nothing.
+    // The lines of the total printed next after row r, with its mark, where nothing but blank
+    // rows (and row r's own mark) stands between them; 0 where the next row printed is no total.
+    // A code's total counts the TOTALS under it too, with the space between them: the TOTALS
+    // never open a page away from the last code's total.
+    int totalLinesAfter(int r, const OptListPrintRange& range) const
+    {
+        int k = r + 1;
+        while (k <= grid_.maxRow() && ((blankRow(k) && !grid_.isNoteRow(k)) || grid_.isMarkRow(k)))
+            ++k;
+        if (k > grid_.maxRow() || grid_.isNoteRow(k) || (range.selectedOnly && (k < range.first || k > range.last)))
+            return 0;
+        const QString label = grid_.textRC(k, OptCol::Date).trimmed();
+        if (label != QLatin1String("Total:") && label != QLatin1String("TOTALS"))
+            return 0;
+        int lines = 1 + MarkLinesUnder(dev_, grid_, k, w_);
+        if (label == QLatin1String("Total:"))
+            if (const int more = totalLinesAfter(k, range))
+                lines += 1 + more;
+        return lines;
+    }
+
     bool blankRow(int r) const
     {
         for (int c = 1; c <= grid_.maxCol(); ++c)

@@ -175,6 +175,13 @@ void ApplyReportFonts(Sheet& SS1, const ReportStyleState& look, int row, int ele
         return;
     SS1.setSelection(row, 1, row, SS1.maxCol());
     SS1.setFont(look.RepFonts[element]);
+    // A row the builder writes as a section's title or its column headings heads what follows:
+    // the grid printer keeps it with the row under it. A total or a note keeps its own role.
+    const bool heading = element == ReportElement::SubHeadings || element == ReportElement::ColumnHeadings;
+    if (!heading)
+        SS1.setHeadingRow(row, false);
+    else if (row <= SS1.maxRow() && !SS1.isTotalsRow(row) && !SS1.isNoteRow(row))
+        SS1.setHeadingRow(row);
 }
 
 void SetPrinterFont(PrintDevice& printer, const ReportStyleState& look, int element)

@@ -52,7 +52,9 @@ void LoadReportFontsPlain(ReportStyleState& look, PrintState& print, FileError* 
 FileError SaveReportFonts(const ReportStyleState& look);
 
 // Formats row `row` of the grid, columns 1 to its last, in the element's font, and leaves
-// that row selected. An element outside 0..7 or a row below 1 changes nothing.
+// that row selected; a row of the title or column-headings element becomes a heading row
+// (Sheet::setHeadingRow), a row of another element ceases to be one. An element outside 0..7
+// or a row below 1 changes nothing.
 void ApplyReportFonts(Sheet& SS1, const ReportStyleState& look, int row, int element);
 // Switches the printer to the element's font and colour.
 void SetPrinterFont(PrintDevice& printer, const ReportStyleState& look, int element);

@@ -461,14 +461,21 @@ private:
         return int(NoteLines(dev_, sheet_, r, area_.right - x).size());
     }
 
-    // What must stand on the page with the row at `at` of the list: the mark under it, and
-    // under the last row the notes and the maker's line.
-    int keptWith(size_t at)
+    // The lines of the mark under the row at `at` of the list, 0 for none.
+    int markLines(size_t at)
     {
-        int lines = 0;
-        size_t next = at + 1;
-        if (next < rowList_.size() && sheet_.isMarkRow(rowList_[next]))
-            lines += noteLines(rowList_[next]);
+        const size_t next = at + 1;
+        return next < rowList_.size() && sheet_.isMarkRow(rowList_[next]) ? noteLines(rowList_[next]) : 0;
+    }
+
+    // What must stand on the page with the row at `at` of the list: the mark under it; a total
+    // (as its builder knows it) under the row above it, the last it adds up or what heads it;
+    // under a heading the row it heads; and, `closing`, under the last row the notes and the
+    // maker's line.
+    int keptWith(size_t at, bool closing = true)
+    {
+        int lines = markLines(at);
+        const size_t next = at + 1;
         size_t lastRow = rowList_.size();  // the last row of texts that is no note
         for (size_t k = rowList_.size(); k-- > 0;)
             if (!sheet_.isNoteRow(rowList_[k]) && !emptyRow(rowList_[k])) {
@@ -476,6 +483,8 @@ private:
                 break;
             }
         if (lastRow == rowList_.size() || at >= lastRow) {
+            if (!closing)
+                return lines;
             // Under the last row: the empty rows and the notes that follow it, the maker's line.
             for (size_t k = next; k < rowList_.size(); ++k) {
                 const int r = rowList_[k];
@@ -486,17 +495,28 @@ private:
             }
             return lines + (opt_.footer ? 1 : 0);
         }
-        // The last row never stands on a page of its own: the row before it goes with it,
-        // the empty rows between them too.
-        for (size_t k = next; k < lastRow; ++k) {
+        // Neither the last row nor a total opens a page alone: the row before it goes with
+        // it, the empty rows between them too. A total under a total goes only as the last row.
+        // A heading (as its builder knows it) never ends a page: the row under it goes with it.
+        const int row = rowList_[at];
+        const bool heads = !sheet_.isNoteRow(row) && !emptyRow(row) && !sheet_.isTotalsRow(row);
+        const bool title = sheet_.isHeadingRow(row);
+        int blanks = 0;
+        for (size_t k = next; k <= lastRow; ++k) {
             const int r = rowList_[k];
             if (sheet_.isMarkRow(r))
                 continue;  // counted above
-            if (!emptyRow(r) || sheet_.isNoteRow(r))
-                return lines;
-            ++lines;
+            if (sheet_.isNoteRow(r))
+                return title ? lines + blanks + noteLines(r) : lines;
+            if (k < lastRow && emptyRow(r)) {
+                ++blanks;
+                continue;
+            }
+            if (k == lastRow || title || (heads && sheet_.isTotalsRow(r)))
+                return lines + blanks + rowLines(r) + keptWith(k, closing);
+            return lines;
         }
-        return lines + rowLines(rowList_[lastRow]) + keptWith(lastRow);
+        return lines;
     }
 
 public:
@@ -506,6 +526,10 @@ public:
         first_ = first;
         int page = 1;
         heading(page);
+        // What a page holds under its headings: rows kept together with more notes than that
+        // leave the notes to run on, and rows that need more still go as they come, rather
+        // than each turning a page in vain.
+        const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
         int onPage = 0;
         for (size_t at = 0; at < rowList_.size(); ++at) {
             const int r = rowList_[at];
@@ -515,7 +539,13 @@ public:
                 printNoteLines(r, page, onPage);
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
-                if (onPage > 0 && !rowFits(rowLines(r) + keptWith(at)))
+                const int own = rowLines(r);
+                int need = own + keptWith(at);
+                if (need > pageLines)
+                    need = own + keptWith(at, false);
+                if (need > pageLines)
+                    need = own + markLines(at);
+                if (onPage > 0 && !rowFits(need))
                     turnPage(page, onPage);
                 printRow(r, dev_.currentY());
                 ++onPage;

@@ -12,7 +12,9 @@
 //     figure) over more lines, each down to its longest word; the type smaller only where the
 //     figures alone are too wide (below the readable size the device keeps a note for the user);
 //   - a new page when no more than PrnMarginLines lines would be left below the next row, a
-//     total's mark kept on the page of its total, the last row on the page of the maker's line;
+//     total's mark kept on the page of its total, a flagged total on the page of the row above
+//     it, a flagged heading on the page of the row under it, the last row on the page of the
+//     maker's line (rows kept together that are taller than a page go as they come);
 //   - "Vemo Investor Software" once, below the last row.
 // Rows: all, or with PrnSelected = 1 the rows of the sheet's selection.
 #include "core/PrintState.h"

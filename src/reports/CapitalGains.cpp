@@ -590,6 +590,7 @@ void HowMuchBuilder::subtotalRow()
     const int row = newRow(ReportElement::SubTotals);
     s_.setRowHeight(row, rowHeight_);
     s_.setText(row, 1, QStringLiteral("Total"));
+    s_.setTotalsRow(row, {path_});
     s_.setText(row, 2, QString());
     s_.setText(row, 3, FormatUnits(group_.units));
     const double average = group_.units.isZero() ? 0.0 : group_.cost.toDouble() / group_.units.toDouble();

@@ -462,6 +462,7 @@ void StatusBuilder::closeGroup(const QString& code, DividendSums& group)
         return;
     const int row = addRow(ReportElement::SubTotals);
     s_.setText(row, 2, QStringLiteral("Total ") + code);
+    s_.setTotalsRow(row, {dataFile(app_.settings.DataPath, app_.pf.DivFile.trimmed())});
     dividendCells(row, sums);
     run_.dividendGraph.append({code.leftJustified(8, QLatin1Char(' '), true), float(sums.received.toDouble())});
     const int spacer = addRow(ReportElement::BodyText);

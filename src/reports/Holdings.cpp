@@ -497,6 +497,7 @@ void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
     if (!g.units.isZero()) {
         const double average = g.cost.toDouble() / g.units.toDouble();
         const int row = appendRow(ReportElement::SubTotals);
+        s_.setTotalsRow(row, {dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed())});
         if (reval_) {
             s_.setText(row, 2, QStringLiteral("Total ") + stored);
             s_.setMoney(row, 4, g.units, FormatUnits(g.units));
@@ -577,6 +578,7 @@ bool HoldingsBuilder::ListOptions()
     auto subtotal = [&](const OptRecord* last) {
         started = true;
         const int row = appendRow(ReportElement::SubTotals);
+        s_.setTotalsRow(row, {path});
         const QByteArrayView trimmed = cp1252::trimmedBytes(groupCode);
         s_.setText(row, 1, QStringLiteral("Total"));
         s_.setText(row, 2, names_.name(trimmed));

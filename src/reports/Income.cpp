@@ -214,6 +214,7 @@ void IncomeBuilder::closeGroup(const QString& code)
     otherTotal_ += group_.other();
     const int row = appendRow(ReportElement::SubTotals);
     texts(row, {{1, "Total"}, {2, ""}, {3, ""}});
+    s_.setTotalsRow(row, {divPath_});
     amounts(row, group_.received, group_, group_.other(), false);
     graphItem(code, group_.received);
     group_ = DividendSums{};

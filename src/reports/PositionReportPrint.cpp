@@ -540,6 +540,15 @@ private:
         if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
             && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
             return lines + keptLines(next);
+        // A section's heading never ends a page: the row under it goes with it.
+        if (withTexts > 0 && rowStyle_[size_t(i)] == ReportElement::SubHeadings && !rowTexts(i).empty()
+            && (rowStyle_[size_t(withTexts)] == ReportElement::BodyText
+                || rowStyle_[size_t(withTexts)] == ReportElement::SubHeadings)) {
+            int blanks = 0;
+            for (int k = next; k > 0 && k < withTexts; k = nextPrinted(k))
+                ++blanks;
+            return lines + blanks + keptLines(withTexts);
+        }
         return lines;
     }
 

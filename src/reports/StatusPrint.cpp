@@ -635,6 +635,17 @@ private:
         if (next > 0 && rowElement_[size_t(r)] != ReportElement::SubTotals
             && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
             return lines + keptLines(next, last);
+        // A section's title never ends a page: the row under it goes with it.
+        if (const int below = nextWithTexts(r); below > 0 && rowElement_[size_t(r)] == ReportElement::SubHeadings
+            && !rowTexts(r).empty() && !headingSets_.count(below)
+            && (rowElement_[size_t(below)] == ReportElement::BodyText
+                || rowElement_[size_t(below)] == ReportElement::SubHeadings)) {
+            int blanks = 0;
+            for (int k = next; k > 0 && k < below; k = nextPrinted(k))
+                ++blanks;
+            // The title's own type may stand taller than a line of the rows.
+            return lines + 1 + blanks + keptLines(below, last);
+        }
         return lines;
     }
 

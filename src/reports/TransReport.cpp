@@ -174,6 +174,7 @@ void TransBuilder::holdingRow(QByteArrayView nextCode)
         s_.setRowHeight(row, int(std::lround(ordinary * 1.5)));
         s_.setText(row, 1, QStringLiteral("Total"));
         s_.setText(row, 2, QStringLiteral("Holding"));
+        s_.setTotalsRow(row, {dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed())});
         s_.putMoney(row, 7, running_, QString());
     }
     if (previous_ != nextCode)

@@ -400,6 +400,7 @@ private:
                     s_.setText(row, 2, l.name);
                 } else {
                     s_.setText(row, 1, Total);
+                    s_.setTotalsRow(row, {eqySource_});
                 }
                 writeLine(row, l);
                 if (loss)

@@ -57,11 +57,23 @@ TransactionsFound HasTransactions(App& app)
     const QString eqy = dataFile(data, app.pf.EqyFile.trimmed()), div = dataFile(data, app.pf.DivFile.trimmed());
     found.trading = FileHasRecords(eqy);
     found.dividends = FileHasRecords(div);
-    // A file behind a link into a folder that is away is not known to hold none: it is named.
-    if (!found.trading && NoDataIsTrue(app.prompter, eqy, QStringLiteral("Transactions")))
+    // A file behind a link into a folder that is away is not known to hold none: it is named,
+    // once. Where the command goes on, the window it opens reads the file and names it there,
+    // so it is not told here as well; where nothing opens, here, both files in one message.
+    QStringList away;
+    const auto isAway = [&away](bool found, const QString& path) {
+        if (found || QFileInfo(path).fileName().trimmed().isEmpty() || !files::linkAway(path))
+            return false;
+        away << path;
+        return true;
+    };
+    const bool tradingAway = isAway(found.trading, eqy), dividendsAway = isAway(found.dividends, div);
+    if (!found.any() && !away.isEmpty())
+        NoDataIsTrue(app.prompter, away, QStringLiteral("Transactions"));
+    if (!found.trading && !tradingAway && app.prompter)
         app.prompter->info(QStringLiteral("There are no TRADING transactions for this portfolio"),
                            QStringLiteral("Transactions"));
-    if (!found.dividends && NoDataIsTrue(app.prompter, div, QStringLiteral("Transactions")))
+    if (!found.dividends && !dividendsAway && app.prompter)
         app.prompter->info(QStringLiteral("There are no DIVIDEND transactions for this portfolio"),
                            QStringLiteral("Transactions"));
     return found;

@@ -31,7 +31,9 @@ struct TransactionsFound {
 };
 
 // Reports each kind of transaction that is missing ("There are no TRADING transactions for
-// this portfolio", titled "Transactions").
+// this portfolio", titled "Transactions"). A file behind a link into a folder that is away is
+// named instead, and only where neither kind is found: else the window the command opens reads
+// it and names it.
 TransactionsFound HasTransactions(App& app);
 
 // True when the file exists and holds at least one byte.

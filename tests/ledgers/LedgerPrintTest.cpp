@@ -180,3 +180,66 @@ TEST_F(LedgerPrint, PropertyListNeedsPrinterFontTwo)
     EXPECT_FALSE(PrintPropReport(app, *dev, grid, ledger.mode()).printed);
     EXPECT_EQ(prompter.lastMessage()->title, QString("Font2"));
 }
+
+// A code's heading printed as the last line of a page, its rows on the next, and a code's
+// totals opening a page under the headings alone. With the page breaking at every place (the
+// margin reduction moves it a line at a time), in both printouts: a heading stands with its
+// first row, a total with the row above it.
+TEST_F(LedgerPrint, AHeadingNeverEndsAPageNorATotalOpensOne)
+{
+    margins();
+    std::vector<MiscRecord> names;
+    std::vector<DepRecord> deps;
+    std::vector<ProRecord> props;
+    for (int k = 0; k < 24; ++k) {
+        const QByteArray code = QString("C%1").arg(k, 2, 10, QChar('0')).toLatin1();
+        names.push_back(misc(code.constData(), QString("Name%1").arg(k).toLatin1().constData()));
+        for (int d = 0; d <= k % 3; ++d) {
+            const QByteArray item = QString("Item%1x%2").arg(k).arg(d).toLatin1();
+            deps.push_back(dep(code.constData(), "20030701", "I", item.constData(), 0, 1));
+            props.push_back(pro(code.constData(), "20030801", "E", item.constData(), 10));
+        }
+    }
+    this->names(names);
+    deposits(deps);
+    property(props);
+    for (const bool deposit : {true, false})
+        for (int margin = 0; margin <= 5; ++margin) {
+            SCOPED_TRACE(QStringLiteral("%1, margin %2").arg(deposit ? "deposits" : "property").arg(margin).toStdString());
+            app.print.PrnMarginLines = qint16(margin);
+            show("R");
+            {
+                auto dev = PrintDevice::pdf(pdf);
+                if (deposit) {
+                    DepositLedger ledger(app, grid);
+                    ASSERT_TRUE(ledger.load());
+                    ASSERT_TRUE(PrintDepositReport(app, *dev, grid, ledger.caption(), ledger.mode()).printed);
+                } else {
+                    PropertyLedger ledger(app, grid);
+                    ASSERT_TRUE(ledger.load());
+                    prompter.answers = {MsgAnswer::No};  // no page of its own for each property
+                    ASSERT_TRUE(PrintPropReport(app, *dev, grid, ledger.mode()).printed);
+                }
+            }
+            const PdfDoc doc = readPdfWords(pdf);
+            ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+            ASSERT_GE(doc.pages.size(), 2u);
+            int totals = 0;
+            for (size_t p = 0; p < doc.pages.size(); ++p) {
+                PdfDoc one;
+                one.pages = {doc.pages[p]};
+                QStringList rows = PdfLines(one);
+                const qsizetype headings = rows.indexOf(QRegularExpression("Code .*"));
+                ASSERT_GE(headings, 0) << rows.join("\n").toStdString();
+                rows = rows.mid(headings + 1);
+                rows.removeAll("Vemo Investor Software");
+                ASSERT_FALSE(rows.isEmpty());
+                EXPECT_FALSE(rows.first().startsWith("Totals")) << "page " << p + 1 << ": " << rows.first().toStdString();
+                if (p + 1 < doc.pages.size())
+                    EXPECT_FALSE(rows.last().contains("Name")) << "page " << p + 1 << ": " << rows.last().toStdString();
+                for (const QString& row : rows)
+                    totals += row.startsWith("Totals C") ? 1 : 0;
+            }
+            EXPECT_EQ(totals, 24);
+        }
+}

@@ -2,6 +2,8 @@
 #include "options/OptionListPrint.h"
 #include "options/OptionHistory.h"
 #include "core/Dates.h"
+#include "core/LeftOutRows.h"
+#include <QFileInfo>
 #include "support/OptionListFixture.h"
 #include "support/RecordingPrinter.h"
 #include "support/PdfWords.h"
@@ -198,4 +200,101 @@ TEST_F(OptionListPrintTest, Font2SizeAdvice)
     EXPECT_EQ(prompter.shown.back().text, "You have selected a Font size of 12 This report is best printed with a Font "
                                           "size of 9\r\nDo you wish to change the fontsize to 9 ?");
     EXPECT_EQ(prompter.shown.back().title, "Font 2");
+}
+
+// A code's total opened a page under the headings alone, its rows on the page before, where it
+// had a mark under it (what the total leaves out) to keep. With the page breaking at every place
+// (the margin reduction moves it a line at a time), each total prints on the page of the last row
+// it adds up, and its mark with it.
+TEST_F(OptionListPrintTest, ACodesTotalPrintsOnThePageOfItsLastRow)
+{
+    std::vector<OptRecord> many;
+    for (int k = 0; k < 40; ++k)
+        for (int d = 0; d <= k % 2; ++d)
+            many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
+                               QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
+    writeOptions(many);
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    for (const bool marked : {false, true})
+        for (int margin = 0; margin <= 4; ++margin) {
+            SCOPED_TRACE(QStringLiteral("marked %1, margin %2").arg(marked).arg(margin).toStdString());
+            list.emplace(app, grid);
+            list->load();
+            if (marked) {
+                const int total = rowOf(OptCol::Date, " Total:");
+                ASSERT_GT(total, 0);
+                const QString source = grid.totalsSources(total).value(0);
+                MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
+            }
+            app.print.PrnMarginLines = qint16(margin);
+            printer.record = {};
+            const OptListPrintResult r = print();
+            ASSERT_TRUE(r.printed);
+            ASSERT_GE(r.pages, 2);
+            const auto& texts = printer.record.texts;
+            int totals = 0;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (texts[i].text != " Total:")
+                    continue;
+                ++totals;
+                bool rowAbove = false;  // a row's date on the total's page, before it
+                for (size_t k = i; k-- > 0 && texts[k].page == texts[i].page;)
+                    rowAbove = rowAbove || texts[k].text.contains(date);
+                EXPECT_TRUE(rowAbove) << "page " << texts[i].page;
+            }
+            EXPECT_EQ(totals, 40);
+            // Each mark on the page of the total above it.
+            int marks = 0;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (!texts[i].text.contains("left out of the total"))
+                    continue;
+                ++marks;
+                size_t k = i;
+                while (k-- > 0 && texts[k].text != " Total:" && texts[k].text != "TOTALS") {
+                }
+                EXPECT_EQ(texts[k].page, texts[i].page) << texts[k].text.toStdString();
+            }
+            EXPECT_EQ(marks, marked ? 40 : 0);
+        }
+}
+
+// With the notes of a file left out under the list, the grand TOTALS opened a page of its own
+// after the last code's total. With the page breaking at every place (codes of one or two rows,
+// the margin reduction moving the break a line at a time), the TOTALS print on the page of the
+// last code's total.
+TEST_F(OptionListPrintTest, TheTotalsPrintOnThePageOfTheLastCodesTotal)
+{
+    for (int codes = 36; codes <= 39; ++codes) {
+        std::vector<OptRecord> many;
+        for (int k = 0; k < codes; ++k)
+            for (int d = 0; d <= k % 2; ++d)
+                many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
+                                   QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
+        writeOptions(many);
+        for (const bool marked : {false, true})
+            for (int margin = 0; margin <= 5; ++margin) {
+                SCOPED_TRACE(QStringLiteral("%1 codes, marked %2, margin %3").arg(codes).arg(marked).arg(margin).toStdString());
+                list.emplace(app, grid);
+                list->load();
+                if (marked) {
+                    const int total = rowOf(OptCol::Date, " Total:");
+                    ASSERT_GT(total, 0);
+                    const QString source = grid.totalsSources(total).value(0);
+                    MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
+                }
+                app.print.PrnMarginLines = qint16(margin);
+                printer.record = {};
+                ASSERT_TRUE(print().printed);
+                const auto& texts = printer.record.texts;
+                int totals = -1, lastTotal = -1;  // the pages of the TOTALS and of the last code's total
+                for (const auto& t : texts) {
+                    if (t.text == "TOTALS")
+                        totals = t.page;
+                    else if (t.text == " Total:" && totals < 0)
+                        lastTotal = t.page;
+                }
+                ASSERT_GT(totals, 0);
+                EXPECT_EQ(totals, lastTotal);
+            }
+    }
 }

@@ -368,3 +368,134 @@ TEST(PrintSheet, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
         EXPECT_GT(others, 0) << "a page of the headings and the maker's line alone";
     }
 }
+
+// A total (as its builder flags it) wherever the page breaks: on the page of the row above it,
+// the last it adds up, over the empty row between them; a total under a total goes as it comes.
+// And rows kept together with the notes under the last row, more than a page holds: the rows
+// stay together and the notes run on, with no page turned in vain.
+TEST(PrintSheet, ATotalPrintsOnThePageOfTheRowAboveIt)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    for (int groups = 14; groups <= 24; ++groups)
+        for (const int files : {0, 120}) {
+            SCOPED_TRACE(QStringLiteral("%1 groups, %2 files left out").arg(groups).arg(files).toStdString());
+            // Each group: one to three rows, its total, an empty row; then the overall total.
+            Sheet s(0, 3);
+            s.setColText(1, "Code");
+            s.setColText(2, "Name");
+            std::vector<int> totals;
+            for (int g = 0; g < groups; ++g) {
+                for (int k = 0; k <= g % 3; ++k) {
+                    const int r = s.maxRow() + 1;
+                    s.setText(r, 1, QString("R%1").arg(r, 3, 10, QChar('0')));
+                    s.setText(r, 2, "Item");
+                }
+                const int t = s.maxRow() + 1;
+                s.setText(t, 1, QString("T%1").arg(t, 3, 10, QChar('0')));
+                s.setNumber(t, 3, t, QString::number(t));
+                s.setTotalsRow(t);
+                totals.push_back(t);
+                s.setMaxRow(t + 1);
+            }
+            const int overall = s.maxRow() + 1;
+            s.setText(overall, 1, "TOTALS");
+            s.setTotalsRow(overall);
+            std::vector<files::LinkAway> left;
+            for (int f = 0; f < files; ++f)
+                left.push_back({QString("/data/F%1.EQY").arg(f), QString("/sync/F%1.EQY").arg(f), "/sync", false});
+            MarkLeftOut(s, left);
+            test::RecordingPrinter printer;
+            auto dev = printer.device();
+            ASSERT_TRUE(PrintSheet(*dev, s, ps, {}).ok);
+            const auto pageOf = [&](const QString& text) {
+                const auto found = printer.record.find(text);
+                return found.size() == 1 ? found[0].page : -1;
+            };
+            for (int t : totals)
+                EXPECT_EQ(pageOf(QString("T%1").arg(t, 3, 10, QChar('0'))),
+                          pageOf(QString("R%1").arg(t - 1, 3, 10, QChar('0'))))
+                    << t;
+            // The last group, its total and the overall total on one page.
+            const int lastTotal = totals.back();
+            EXPECT_EQ(pageOf("TOTALS"), pageOf(QString("T%1").arg(lastTotal, 3, 10, QChar('0'))));
+            // Every page but the last holds rows or notes to its foot.
+            std::vector<int> texts(size_t(printer.record.pages) + 1, 0);
+            for (const auto& p : printer.record.texts)
+                ++texts[size_t(p.page)];
+            for (int p = 1; p < printer.record.pages; ++p)
+                EXPECT_GT(texts[size_t(p)], 30) << "page " << p;
+        }
+}
+
+// A heading (as its builder flags it: a section's title, its column headings) wherever the page
+// breaks, portrait and landscape: never the last line of a page, always on the page of the row
+// under it, over the empty rows between; a title over a note (what was not read) stays with
+// the note. Pages read back from the PDF.
+TEST(PrintSheet, AHeadingPrintsOnThePageOfTheRowUnderIt)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    const auto word = [](char kind, int n) { return QString("%1%2").arg(kind).arg(n, 3, 10, QChar('0')); };
+    for (const int orient : {1, 2})
+        for (int lead = 0; lead <= 8; ++lead) {
+            SCOPED_TRACE(QStringLiteral("orientation %1, %2 rows first").arg(orient).arg(lead).toStdString());
+            ps.RepOrient = qint16(orient);
+            Sheet s(0, 3);
+            s.setColText(1, "Code");
+            s.setColText(2, "Name");
+            s.setColText(3, "Amount");
+            for (int k = 0; k < lead; ++k)
+                s.setText(s.maxRow() + 1, 1, word('L', k));
+            // Sections of one to four rows, each: its title, its column headings, an empty row,
+            // its rows (every fifth a note of a file not read), its total, an empty row.
+            std::vector<std::pair<QString, QString>> heads;  // a heading and the first word under it
+            for (int sec = 0; sec < 24; ++sec) {
+                const int title = s.maxRow() + 1;
+                s.setText(title, 1, word('S', sec));
+                s.setHeadingRow(title);
+                s.setText(title + 1, 1, word('C', sec));
+                s.setText(title + 1, 3, "Amount");
+                s.setHeadingRow(title + 1);
+                s.setMaxRow(title + 2);
+                const int first = title + 3;
+                if (sec % 5 == 4) {
+                    s.setText(first, 1, word('N', sec) + " not read");
+                    s.setNoteRow(first);
+                } else {
+                    for (int k = 0; k <= sec % 4; ++k) {
+                        const int r = s.maxRow() + 1;
+                        s.setText(r, 1, k == 0 ? word('F', sec) : QString("x%1").arg(r));
+                        s.setNumber(r, 3, r, QString::number(r));
+                    }
+                }
+                const int total = s.maxRow() + 1;
+                s.setText(total, 1, "Total");
+                s.setTotalsRow(total);
+                s.setMaxRow(total + 1);
+                heads.push_back({word('S', sec), word('C', sec)});
+                heads.push_back({word('C', sec), word(sec % 5 == 4 ? 'N' : 'F', sec)});
+            }
+            const Printed p = printToPdf(s, ps);
+            ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+            ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+            ASSERT_GE(p.doc.pages.size(), 3u);
+            const auto pageOf = [&](const QString& text) {
+                for (size_t k = 0; k < p.doc.pages.size(); ++k)
+                    if (p.doc.pages[k].count(text) > 0)
+                        return int(k);
+                return -1;
+            };
+            for (const auto& [head, under] : heads) {
+                ASSERT_GE(pageOf(head), 0) << head.toStdString();
+                EXPECT_EQ(pageOf(head), pageOf(under)) << head.toStdString() << " over " << under.toStdString();
+            }
+            // Every page but the last is full to a line or two of its foot less what it kept
+            // together (at most a title, its headings, an empty row, four rows and a total).
+            for (size_t k = 0; k + 1 < p.doc.pages.size(); ++k) {
+                PdfDoc one;
+                one.pages = {p.doc.pages[k]};
+                EXPECT_GT(PdfLines(one).size(), orient == 1 ? 25 : 15) << "page " << k + 1;
+            }
+        }
+}

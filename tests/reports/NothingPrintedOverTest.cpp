@@ -212,8 +212,27 @@ protected:
     // Every word a grid print puts on paper, as often as it stands in the grid: its column
     // headings and its cells, of the columns it shows.
     std::map<QString, int> gridWords;
+    QStringList unflaggedTotals;  // rows that read as totals but that their builder did not flag
+    // Rows written in a heading's font (the test underlines the title and column-headings
+    // elements, which nothing else is) that their builder did not flag as headings.
+    QStringList unflaggedHeadings;
     void countWords(const Sheet& grid)
     {
+        for (int r = 1; r <= grid.maxRow(); ++r) {
+            for (int c : {1, 2})
+                if (grid.textRC(r, c).trimmed().startsWith("Total", Qt::CaseInsensitive) && !grid.isTotalsRow(r))
+                    unflaggedTotals << QStringLiteral("row %1: %2").arg(r).arg(grid.textRC(r, c));
+            if (grid.isTotalsRow(r) || grid.isNoteRow(r) || grid.isHeadingRow(r))
+                continue;
+            bool texts = false, headingFont = true;
+            for (int c = 1; c <= grid.maxCol(); ++c)
+                if (!grid.textRC(r, c).trimmed().isEmpty()) {
+                    texts = true;
+                    headingFont = headingFont && grid.fontRC(r, c).underline;
+                }
+            if (texts && headingFont)
+                unflaggedHeadings << QStringLiteral("row %1: %2").arg(r).arg(grid.textRC(r, 1) + "|" + grid.textRC(r, 2));
+        }
         const auto add = [this](const QString& text) {
             for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 ++gridWords[w];
@@ -557,9 +576,17 @@ TEST_P(GridPrintouts, EveryWordOfTheGridPrintsWhole)
         for (int orient : {1, 2}) {
             SCOPED_TRACE(QStringLiteral("%1, %2").arg(face.name, orient == 1 ? "portrait" : "landscape").toStdString());
             useFace(face, orient);
+            for (const int e : {ReportElement::SubHeadings, ReportElement::ColumnHeadings})
+                app.repStyle.RepFonts[size_t(e)].underline = true;
             files.clear();
             gridWords.clear();
+            unflaggedTotals.clear();
+            unflaggedHeadings.clear();
             print(name);
+            // Each total and each heading is flagged by its builder: the printout keeps a total
+            // with what it adds up, a heading with what it heads.
+            EXPECT_EQ(unflaggedTotals, QStringList());
+            EXPECT_EQ(unflaggedHeadings, QStringList());
             ASSERT_FALSE(files.isEmpty());
             ASSERT_FALSE(gridWords.empty());
             std::map<QString, int> printed;
@@ -591,3 +618,108 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
                                            "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
                                            "RealCGSpecial", "PStatusClscSpecial", "HistorySpecial", "BankList",
                                            "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));
+
+// Print Special of the income report and of the history, with a page break falling at every
+// place (the margin reduction moves it a line at a time), portrait and landscape: a code's
+// total printed at the top of a page, under the headings alone, away from the dividends or
+// trades it adds up. It prints on the page of the last row it adds up.
+class KeptTogether : public Printouts {};
+
+TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
+{
+    // Sixty codes of one to three dividends each.
+    std::vector<DivRecord> divs;
+    for (int k = 0; k < ManyHoldings; ++k)
+        for (int d = 0; d <= k % 3; ++d)
+            divs.push_back(dividend(QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                    QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                    "1234.50", "56.70"));
+    write("DORI3.DIV", divs);
+    useFace(Faces[0], 1);
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
+    // A code's total: "Total" and a figure in the income report, "Total:" in the history.
+    static const QRegularExpression codeTotal(QStringLiteral("^(Total [\\d(.-]|Total: )"));
+    for (const char* name : {"PFIncomeSpecial", "HistorySpecial"})
+        for (int orient : {1, 2})
+            for (int margin = 0; margin <= 3; ++margin) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, margin %3").arg(name).arg(orient).arg(margin).toStdString());
+                app.print.RepOrient = qint16(orient);
+                app.print.PrnMarginLines = qint16(margin);
+                files.clear();
+                print(QString::fromLatin1(name));
+                ASSERT_EQ(files.size(), 1);
+                const PdfDoc doc = readPdfWords(files.first());
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
+                    QFile::copy(files.first(), QStringLiteral("%1/kept-%2-%3-%4.pdf").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name,
+                        orient == 1 ? "portrait" : "landscape").arg(margin));
+                QFile::remove(files.first());
+                ASSERT_GT(doc.pages.size(), 2u);
+                int totals = 0;
+                for (size_t p = 0; p < doc.pages.size(); ++p) {
+                    PdfDoc one;
+                    one.pages = {doc.pages[p]};
+                    const QStringList lines = PdfLines(one);
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        if (!lines[i].contains(codeTotal))
+                            continue;
+                        ++totals;
+                        // Above it on its page, the last dividend or trade it adds up (its name
+                        // may take more lines); the page's headings hold no date.
+                        const QStringList above = lines.mid(0, i).join(' ').split(' ');
+                        EXPECT_TRUE(std::any_of(above.begin(), above.end(), [](const QString& w) { return w.contains(date); }))
+                            << "page " << p + 1 << ": " << lines.mid(0, i + 1).join("\n").toStdString();
+                    }
+                }
+                EXPECT_GE(totals, ManyHoldings);
+            }
+}
+
+// Print Special of the income report with its page breaking at every place (dividends one to
+// three a code, the margin reduction moving the break a line at a time), portrait and
+// landscape: the "Term Deposits" title and its column headings never end a page; they print
+// on the page of the first deposit.
+TEST_F(KeptTogether, ASectionsTitlePrintsOnThePageOfItsFirstRow)
+{
+    useFace(Faces[0], 1);
+    for (int extra = 0; extra <= 2; ++extra) {
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < ManyHoldings / 2; ++k)
+            for (int d = 0; d <= (k == ManyHoldings / 2 - 1 ? extra : k % 3); ++d)
+                divs.push_back(dividend(QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                        QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                        "1234.50", "56.70"));
+        write("DORI3.DIV", divs);
+        for (int orient : {1, 2})
+            for (int margin = 0; margin <= 3; ++margin) {
+                SCOPED_TRACE(QStringLiteral("%1 more, %2, margin %3").arg(extra).arg(orient).arg(margin).toStdString());
+                app.print.RepOrient = qint16(orient);
+                app.print.PrnMarginLines = qint16(margin);
+                files.clear();
+                print("PFIncomeSpecial");
+                ASSERT_EQ(files.size(), 1);
+                const PdfDoc doc = readPdfWords(files.first());
+                QFile::remove(files.first());
+                ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+                ASSERT_GT(doc.pages.size(), 1u);
+                int titles = 0;
+                for (const PdfPage& page : doc.pages) {
+                    PdfDoc one;
+                    one.pages = {page};
+                    const QStringList lines = PdfLines(one);
+                    // The title, whole or over two lines where its column is narrow.
+                    qsizetype title = lines.indexOf("Term Deposits");
+                    for (qsizetype i = 0; title < 0 && i + 1 < lines.size(); ++i)
+                        if (lines[i] == "Term" && lines[i + 1].startsWith("Deposits"))
+                            title = i + 1;
+                    if (title < 0)
+                        continue;
+                    ++titles;
+                    const QStringList under = lines.mid(title + 1);
+                    EXPECT_TRUE(std::any_of(under.begin(), under.end(), [](const QString& l) { return l.startsWith("TD1 "); }))
+                        << lines.join("\n").toStdString();
+                }
+                EXPECT_EQ(titles, 1) << PdfLines(doc).filter("Term").join("\n").toStdString();
+            }
+    }
+}

@@ -466,3 +466,39 @@ TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTh
         EXPECT_EQ(codeTotal->page, lastRow->page);
     }
 }
+
+// A section's heading printed as the last line of a page, the rows it heads on the next. Wherever
+// the page breaks, the heading stands on the page of the row under it.
+TEST_F(PositionPrintTest, ASectionHeadingNeverEndsAPage)
+{
+    int turned = 0;  // the cases where the heading went to the next page with its row
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        headings("Value");
+        sheet.clear();
+        sheet.setMaxCol(11);
+        const auto add = [&](const QStringList& cells) {
+            const int r = sheet.maxRow() + 1;
+            sheet.setMaxRow(r);
+            for (int c = 0; c < cells.size(); ++c)
+                sheet.setText(r, c + 1, cells[c]);
+            return r;
+        };
+        add({"", "Holdings"});
+        for (int i = 0; i < k; ++i)
+            add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});
+        add({"Total", "Equities", "", "", "", "100.00", "", "200.00", "", "", "50%"});
+        add({});
+        add({"", "Bank Accounts"});
+        add({"1", "Cheque account", "", "", "", "", "", "500.00"});
+        add({"Total", "Portfolio Value", "", "", "", "", "", "700.00", "", "", "100.00%"});
+        ASSERT_TRUE(print("Value", "Portfolio Valuation").ok);
+        const PrintedText* heading = text("Bank Accounts");
+        const PrintedText* row = text("Cheque account");
+        const PrintedText* equities = text("Equities");
+        ASSERT_TRUE(heading && row && equities);
+        EXPECT_EQ(heading->page, row->page);
+        turned += heading->page > equities->page ? 1 : 0;
+    }
+    EXPECT_GT(turned, 0);  // the page broke there for some of the counts
+}

@@ -575,3 +575,36 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
     }
     EXPECT_GT(moved, 0);  // the range meets the case
 }
+
+// A section's title printed as the last line of a page, the rows it heads on the next. The
+// Holdings report with 40 to 75 rows above the options' title, so that the page breaks fall
+// everywhere: the title stands on the page of the row under it.
+TEST_F(Printed, ASectionTitleNeverEndsAPage)
+{
+    report("Holdings", false, false, true);
+    int moved = 0;
+    for (int k = 40; k <= 75; ++k) {
+        SCOPED_TRACE(k);
+        grid = Sheet();
+        build([k](PeriodReportBuild& b) {
+            putRow(b.SS1, 1, {"Equities"});
+            for (int r = 2; r < 2 + k; ++r)
+                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "Name", "1/1/03", "1", "1000", "8.0220", "22.00"});
+            putRow(b.SS1, 2 + k, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+            putRow(b.SS1, 4 + k, {"Options"});
+            putRow(b.SS1, 5 + k, {"XYZ", "Call", "1/1/03", "1", "1000", "1.0000", "1.00"});
+            putRow(b.SS1, 7 + k, {"Total", "Overall", "", "", "", "", "", "8023.00"});
+            b.SS1.setMaxCol(8);
+        });
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
+        const PrintedText* equities = printer.record.first("EQUITIES:");
+        const PrintedText* title = printer.record.first("Options");
+        const PrintedText* row = printer.record.first("Call");
+        ASSERT_TRUE(equities && title && row);
+        EXPECT_EQ(title->page, row->page);
+        moved += title->page > equities->page ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0);  // the range meets the case
+}

@@ -345,3 +345,68 @@ TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
         ASSERT_FALSE(main->isWindowLoaded(Win::DataList));
     }
 }
+
+// Opening the history list with the dividends away told the file left out twice: once from the
+// menu's check, titled "Transactions", and once from the window itself. Each command, with
+// either file away, tells it once, by the window that reads it, under that window's title; with
+// both away nothing opens and one message names both.
+TEST_F(ListsInMain, AFileAwayIsToldOnceForEachCommand)
+{
+    const struct Case {
+        const char* command;
+        QString opens;  // after the chooser, if any, has its OK
+        QString title;
+    } cases[] = {
+        {"mnuTransHist", Win::DataLstX, "TRADING TRANSACTIONS - Code/Date order"},
+        {"mnuTransBrok", Win::DataLstX, "TRADING TRANSACTIONS - by Broker"},
+        {"mnuTransDate", Win::DataLstX, "TRADING TRANSACTIONS - Date sequence"},
+        {"mnuTransList", Win::DataList, "Transaction List"},
+        {"mnuTransCode", Win::TranCode, "View Transactions for Selected Code"},
+    };
+    const QString sync = env.dir.path() + "/Sync/vemo";
+    start();
+    for (const char* away : {"DORI3.DIV", "DORI3.EQY", "both"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(QLatin1String(c.command), QLatin1String(away)).toStdString());
+            QStringList links;
+            for (const char* file : {"DORI3.EQY", "DORI3.DIV"})
+                if (QLatin1String(away) == QLatin1String("both") || QLatin1String(away) == QLatin1String(file)) {
+                    links << data + file;
+                    QFile::remove(links.last());
+                    ASSERT_TRUE(QFile::link(sync + "/" + file, links.last()));
+                }
+            env.prompter.clear();
+            MenuCommands(env.app, registry, *main).run(c.command);
+            settle();
+            if (auto* chooser = loaded<THType>(Win::THType))
+                chooser->Command1->click();
+            else if (auto* chooser = loaded<TLType>(Win::TLType))
+                chooser->Command1_Click();
+            settle();
+            QWidget* opened = main->isWindowLoaded(c.opens) ? main->loadWindow(c.opens) : nullptr;
+            ASSERT_EQ(env.prompter.shown.size(), 1) << env.prompter.messages().join("\n---\n").toStdString();
+            const auto& told = env.prompter.shown[0];
+            EXPECT_TRUE(told.text.startsWith("Left out, as")) << told.text.toStdString();
+            for (const QString& link : links)
+                EXPECT_TRUE(told.detail.contains(QDir::toNativeSeparators(link))) << told.detail.toStdString();
+            EXPECT_TRUE(told.detail.contains(QDir::toNativeSeparators(sync)));
+            if (links.size() == 2) {
+                EXPECT_EQ(opened, nullptr);
+                EXPECT_EQ(told.title, "Transactions");
+            } else {
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(told.title, c.title);
+                closeWindow(opened);
+                settle();
+            }
+            for (const QString& chooser : {Win::TLType, Win::THType})  // left open where nothing was found
+                if (main->isWindowLoaded(chooser))
+                    closeWindow(main->loadWindow(chooser));
+            settle();
+            EXPECT_TRUE(main->mainMenusEnabled());
+            for (const QString& link : links)
+                QFile::remove(link);
+            writeRecords(data + "DORI3.EQY", std::vector<EqyRecord>{trade("BHP", "20040101", "B", 100, 1, 0, 0, 100, 100)});
+            writeRecords(data + "DORI3.DIV", std::vector<DivRecord>{dividend("BHP", "20040301", 5, 0)});
+        }
+}
