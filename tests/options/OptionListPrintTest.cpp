@@ -36,6 +36,29 @@ protected:
         auto dev = printer.device();
         return PrintOptionList(app, *dev, grid, range);
     }
+    // Codes C000 on, bought on one day or (every other) two, so that page breaks fall after codes of
+    // one row and of two.
+    void writeCodesOfOneOrTwoRows(int codes)
+    {
+        std::vector<OptRecord> many;
+        for (int k = 0; k < codes; ++k)
+            for (int d = 0; d <= k % 2; ++d)
+                many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
+                                   QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
+        writeOptions(many);
+    }
+    // The list loaded; where marked, its totals as of a file left out.
+    void loadMarkingTotals(bool marked)
+    {
+        list.emplace(app, grid);
+        list->load();
+        if (marked) {
+            const int total = rowOf(OptCol::Date, " Total:");
+            ASSERT_GT(total, 0);
+            const QString source = grid.totalsSources(total).value(0);
+            MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
+        }
+    }
 };
 
 } // namespace
@@ -208,24 +231,12 @@ TEST_F(OptionListPrintTest, Font2SizeAdvice)
 // it adds up, and its mark with it.
 TEST_F(OptionListPrintTest, ACodesTotalPrintsOnThePageOfItsLastRow)
 {
-    std::vector<OptRecord> many;
-    for (int k = 0; k < 40; ++k)
-        for (int d = 0; d <= k % 2; ++d)
-            many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
-                               QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
-    writeOptions(many);
+    writeCodesOfOneOrTwoRows(40);
     static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
     for (const bool marked : {false, true})
         for (int margin = 0; margin <= 4; ++margin) {
             SCOPED_TRACE(QStringLiteral("marked %1, margin %2").arg(marked).arg(margin).toStdString());
-            list.emplace(app, grid);
-            list->load();
-            if (marked) {
-                const int total = rowOf(OptCol::Date, " Total:");
-                ASSERT_GT(total, 0);
-                const QString source = grid.totalsSources(total).value(0);
-                MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
-            }
+            ASSERT_NO_FATAL_FAILURE(loadMarkingTotals(marked));
             app.print.PrnMarginLines = qint16(margin);
             printer.record = {};
             const OptListPrintResult r = print();
@@ -265,23 +276,11 @@ TEST_F(OptionListPrintTest, ACodesTotalPrintsOnThePageOfItsLastRow)
 TEST_F(OptionListPrintTest, TheTotalsPrintOnThePageOfTheLastCodesTotal)
 {
     for (int codes = 36; codes <= 39; ++codes) {
-        std::vector<OptRecord> many;
-        for (int k = 0; k < codes; ++k)
-            for (int d = 0; d <= k % 2; ++d)
-                many.push_back(opt("CB", QString("C%1").arg(k, 3, 10, QChar('0')).toLatin1().constData(),
-                                   QString("200401%1").arg(d + 10).toLatin1().constData(), 1, "1.00", "0", "0", "1.00"));
-        writeOptions(many);
+        writeCodesOfOneOrTwoRows(codes);
         for (const bool marked : {false, true})
             for (int margin = 0; margin <= 5; ++margin) {
                 SCOPED_TRACE(QStringLiteral("%1 codes, marked %2, margin %3").arg(codes).arg(marked).arg(margin).toStdString());
-                list.emplace(app, grid);
-                list->load();
-                if (marked) {
-                    const int total = rowOf(OptCol::Date, " Total:");
-                    ASSERT_GT(total, 0);
-                    const QString source = grid.totalsSources(total).value(0);
-                    MarkLeftOut(grid, {{source, "/sync/" + QFileInfo(source).fileName(), "/sync", false}});
-                }
+                ASSERT_NO_FATAL_FAILURE(loadMarkingTotals(marked));
                 app.print.PrnMarginLines = qint16(margin);
                 printer.record = {};
                 ASSERT_TRUE(print().printed);

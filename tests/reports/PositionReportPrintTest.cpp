@@ -48,6 +48,16 @@ protected:
         top = a.top;
     }
 
+    // A row under the last, its cells from the first column on; its number.
+    int add(const QStringList& cells)
+    {
+        const int r = sheet.maxRow() + 1;
+        sheet.setMaxRow(r);
+        for (int c = 0; c < cells.size(); ++c)
+            sheet.setText(r, c + 1, cells[c]);
+        return r;
+    }
+
     void grid(int cols, std::initializer_list<std::initializer_list<const char*>> rows)
     {
         sheet.clear();
@@ -430,13 +440,6 @@ TEST_F(PositionPrintTest, TheLastRowKeepsTheMakersLineAndATotalItsMarkWhereverTh
         headings("Value");
         sheet.clear();
         sheet.setMaxCol(11);
-        const auto add = [&](const QStringList& cells) {
-            const int r = sheet.maxRow() + 1;
-            sheet.setMaxRow(r);
-            for (int c = 0; c < cells.size(); ++c)
-                sheet.setText(r, c + 1, cells[c]);
-            return r;
-        };
         add({"", "Holdings"});
         for (int i = 0; i < k; ++i)
             add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});
@@ -477,13 +480,6 @@ TEST_F(PositionPrintTest, ASectionHeadingNeverEndsAPage)
         headings("Value");
         sheet.clear();
         sheet.setMaxCol(11);
-        const auto add = [&](const QStringList& cells) {
-            const int r = sheet.maxRow() + 1;
-            sheet.setMaxRow(r);
-            for (int c = 0; c < cells.size(); ++c)
-                sheet.setText(r, c + 1, cells[c]);
-            return r;
-        };
         add({"", "Holdings"});
         for (int i = 0; i < k; ++i)
             add({"XYZ", "XYZ Ltd", "1/7/03", "100", "1.00", "100.00", "2.00", "200.00", "100.00", "100%", "50%"});

@@ -532,6 +532,17 @@ TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
     }
 }
 
+namespace {
+// The Holdings report's equities: their title, k rows (R2 on) and their total.
+void putStatusEquityRows(Sheet& s, int k)
+{
+    putRow(s, 1, {"Equities"});
+    for (int r = 2; r < 2 + k; ++r)
+        putRow(s, r, {QStringLiteral("R%1").arg(r), "Name", "1/1/03", "1", "1000", "8.0220", "22.00"});
+    putRow(s, 2 + k, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+}
+} // namespace
+
 // A report's last row never stands on a page of its own: the row before it goes with it, and
 // the two go to a new page only where the page before has no room for them with the rule,
 // the closing rule and the maker's line. The Holdings report with 40 to 75 rows, so that the
@@ -544,10 +555,7 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
         SCOPED_TRACE(k);
         grid = Sheet();
         build([k](PeriodReportBuild& b) {
-            putRow(b.SS1, 1, {"Equities"});
-            for (int r = 2; r < 2 + k; ++r)
-                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "Name", "1/1/03", "1", "1000", "8.0220", "22.00"});
-            putRow(b.SS1, 2 + k, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+            putStatusEquityRows(b.SS1, k);
             putRow(b.SS1, 4 + k, {"Total", "Overall", "", "", "", "", "", "8022.00"});
             b.SS1.setMaxCol(8);
         });
@@ -587,10 +595,7 @@ TEST_F(Printed, ASectionTitleNeverEndsAPage)
         SCOPED_TRACE(k);
         grid = Sheet();
         build([k](PeriodReportBuild& b) {
-            putRow(b.SS1, 1, {"Equities"});
-            for (int r = 2; r < 2 + k; ++r)
-                putRow(b.SS1, r, {QStringLiteral("R%1").arg(r), "Name", "1/1/03", "1", "1000", "8.0220", "22.00"});
-            putRow(b.SS1, 2 + k, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+            putStatusEquityRows(b.SS1, k);
             putRow(b.SS1, 4 + k, {"Options"});
             putRow(b.SS1, 5 + k, {"XYZ", "Call", "1/1/03", "1", "1000", "1.0000", "1.00"});
             putRow(b.SS1, 7 + k, {"Total", "Overall", "", "", "", "", "", "8023.00"});
