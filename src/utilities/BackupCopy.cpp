@@ -270,8 +270,15 @@ public:
             const std::optional<PortfolioNames> there =
                 known(files::resolve(dataFile(f_.c.toFound, PFHeadFile)), files::leftEmptyByProgram(f_.c.toFound));
             names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
+            namesUnread_ = cannotBeRead(sourcePath(PFHeadFile)) || cannotBeRead(files::resolve(dataFile(f_.c.toFound, PFHeadFile)));
         }
         return *names_;
+    }
+    // Whether a portfolio list there on either side cannot be read: whom it names cannot be told.
+    bool namesUnread()
+    {
+        names();
+        return namesUnread_;
     }
     const std::optional<PortfolioNames>& sourceNames() { return f_.c.intoData ? names().backup : names().data; }
     const std::optional<PortfolioNames>& destinationNames() { return f_.c.intoData ? names().data : names().backup; }
@@ -309,6 +316,16 @@ private:
                 found << n;
         return found.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(found));
     }
+    // A list there that cannot be read: a link that cannot reach it, a read that fails, records cut.
+    static bool cannotBeRead(const QString& path)
+    {
+        if (path.isEmpty())
+            return false;
+        const QFileInfo info(path);
+        if (info.isSymLink() && !info.exists())
+            return true;
+        return files::size(path) > 0 && !namesListedAt(path);
+    }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
     {
@@ -319,6 +336,7 @@ private:
     }
     const Folders& f_;
     std::optional<ListedNames> names_;
+    bool namesUnread_ = false;
     std::optional<ListedSettings> settings_;
 };
 
@@ -499,8 +517,12 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
     // The lists and the settings files are read only where something is passed over.
     if (passing.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
-    return heldBack(passing, held.groups, groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks),
-                    list, listed.groupsSetApart(), settings);
+    QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
+    // A list that cannot be read may name any portfolio otherwise: none goes without it.
+    if (listed.namesUnread())
+        for (int n = 1; n <= MaxPortfolios; ++n)
+            namedApart << (f.sharedBanks ? QStringLiteral("*") : QString::number(n));
+    return heldBack(passing, held.groups, namedApart, list, listed.groupsSetApart(), settings);
 }
 
 // Whether the item is left as it is with what is held back.
