@@ -297,7 +297,18 @@ public:
     QSet<QString> groupsSetApart()
     {
         const ListedSettings& s = settings();
-        return backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
+        QSet<QString> out = backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
+        // A settings file there that cannot be read may hold any portfolio's otherwise.
+        if (settingsCannotBeRead(sourcePath(SettingsFile)) || settingsCannotBeRead(files::resolve(dataFile(f_.c.toFound, SettingsFile))))
+            out |= everyGroup();
+        return out;
+    }
+    QSet<QString> everyGroup() const
+    {
+        QSet<QString> out;
+        for (int n = 1; n <= MaxPortfolios; ++n)
+            out << (f_.sharedBanks ? QStringLiteral("*") : QString::number(n));
+        return out;
     }
 
     bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
@@ -325,6 +336,13 @@ private:
         if (info.isSymLink() && !info.exists())
             return true;
         return files::size(path) > 0 && !namesListedAt(path);
+    }
+    static bool settingsCannotBeRead(const QString& path)
+    {
+        if (path.isEmpty())
+            return false;
+        const QFileInfo info(path);
+        return (info.isSymLink() && !info.exists()) || (files::size(path) > 0 && ini::File(path).error());
     }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
@@ -520,8 +538,7 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
     QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
     // A list that cannot be read may name any portfolio otherwise: none goes without it.
     if (listed.namesUnread())
-        for (int n = 1; n <= MaxPortfolios; ++n)
-            namedApart << (f.sharedBanks ? QStringLiteral("*") : QString::number(n));
+        namedApart |= listed.everyGroup();
     return heldBack(passing, held.groups, namedApart, list, listed.groupsSetApart(), settings);
 }
 

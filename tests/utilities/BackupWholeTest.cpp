@@ -776,33 +776,37 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
         }
 }
 
-// The data folder's portfolio list there but not read (the disk failed it, or it is a link into a
-// synced folder that is away): whom it names could not be told, so the files of a portfolio named
-// in a freed number since the last backup went in beside the backup's list naming the deleted one.
-// With the list, every portfolio whose files differ is held back.
+// The data folder's portfolio list (or settings file) there but not read (the disk failed it, or it
+// is a link into a synced folder that is away): whom it names, and whose dividend headings it holds,
+// could not be told, so the files of a portfolio named in a freed number since the last backup
+// went in beside the backup's list naming the deleted one, or its headings. With the list (or the
+// settings file), every portfolio whose files differ is held back.
 TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwise)
 {
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link whose folder is away" : "a read that fails");
-        backedUpPortfolios();
-        writeRegister({{1, "Growth"}, {3, "Newer"}});  // portfolio 3 deleted, another named in its number
-        buy(3, "NAB", "20050301");
-        TestFolder synced;
-        if (link) {
-            ASSERT_TRUE(QFile::remove(data + "PFHEAD.JUV"));
-            ASSERT_TRUE(QFile::link(synced.file("gone/PFHEAD.JUV"), data + "PFHEAD.JUV"));
+    for (const char* file : {"PFHEAD.JUV", "JUV.ini"})
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (link ? ", a link whose folder is away" : ", a read that fails"));
+            backedUpPortfolios();
+            put(data + "JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Rebate,1\r\n");
+            if (QString(file) == "PFHEAD.JUV")
+                writeRegister({{1, "Growth"}, {3, "Newer"}});  // portfolio 3 deleted, another named in its number
+            buy(3, "NAB", "20050301");
+            TestFolder synced;
+            if (link) {
+                ASSERT_TRUE(QFile::remove(data + file));
+                ASSERT_TRUE(QFile::link(synced.file(QStringLiteral("gone/") + file), data + file));
+            }
+            const QMap<QString, QByteArray> before = files(bak);
+            CopyAllResult r;
+            {
+                ReadFaults faults({{file, link ? 0 : EIO}});
+                r = copyAll(data, bak);
+            }
+            EXPECT_FALSE(r.error);
+            EXPECT_EQ(named(files(bak)), named(before));
+            EXPECT_TRUE(r.heldBack.contains("DORI3.EQY")) << r.heldBack.join(", ").toStdString();
+            EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
         }
-        const QMap<QString, QByteArray> before = files(bak);
-        CopyAllResult r;
-        {
-            ReadFaults faults({{"PFHEAD.JUV", link ? 0 : EIO}});
-            r = copyAll(data, bak);
-        }
-        EXPECT_FALSE(r.error);
-        EXPECT_EQ(named(files(bak)), named(before));
-        EXPECT_TRUE(r.heldBack.contains("DORI3.EQY")) << r.heldBack.join(", ").toStdString();
-        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
-    }
 }
 
 namespace {
