@@ -266,11 +266,11 @@ public:
     const ListedNames& names()
     {
         if (!names_) {
-            const std::optional<PortfolioNames> source = known(sourcePath(PFHeadFile), f_.leftBySource);
-            const std::optional<PortfolioNames> there =
-                known(files::resolve(dataFile(f_.c.toFound, PFHeadFile)), files::leftEmptyByProgram(f_.c.toFound));
+            const QString sourceFile = sourcePath(PFHeadFile), thereFile = files::resolve(dataFile(f_.c.toFound, PFHeadFile));
+            const std::optional<PortfolioNames> source = known(sourceFile, f_.leftBySource);
+            const std::optional<PortfolioNames> there = known(thereFile, files::leftEmptyByProgram(f_.c.toFound));
             names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
-            namesUnread_ = cannotBeRead(sourcePath(PFHeadFile)) || cannotBeRead(files::resolve(dataFile(f_.c.toFound, PFHeadFile)));
+            namesUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
         return *names_;
     }
@@ -286,11 +286,11 @@ public:
     {
         if (!settings_) {
             // A settings file not there holds each portfolio's defaults.
-            const QString sourceFile = sourcePath(SettingsFile);
+            const QString sourceFile = sourcePath(SettingsFile), thereFile = files::resolve(dataFile(f_.c.toFound, SettingsFile));
             const std::optional<PortfolioSettings> source = settingsAt(sourceFile, f_.leftBySource);
-            const std::optional<PortfolioSettings> there =
-                settingsAt(files::resolve(dataFile(f_.c.toFound, SettingsFile)), files::leftEmptyByProgram(f_.c.toFound));
+            const std::optional<PortfolioSettings> there = settingsAt(thereFile, files::leftEmptyByProgram(f_.c.toFound));
             settings_ = f_.c.intoData ? ListedSettings{there, source} : ListedSettings{source, there};
+            settingsUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
         return *settings_;
     }
@@ -299,7 +299,7 @@ public:
         const ListedSettings& s = settings();
         QSet<QString> out = backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
         // A settings file there that cannot be read may hold any portfolio's otherwise.
-        if (settingsCannotBeRead(sourcePath(SettingsFile)) || settingsCannotBeRead(files::resolve(dataFile(f_.c.toFound, SettingsFile))))
+        if (settingsUnread_)
             out |= everyGroup();
         return out;
     }
@@ -327,22 +327,14 @@ private:
                 found << n;
         return found.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(found));
     }
-    // A list there that cannot be read: a link that cannot reach it, a read that fails, records cut.
-    static bool cannotBeRead(const QString& path)
+    // A file there that could not be read (`read` false): a link that cannot reach it, a read that
+    // failed, records cut. Not one that is not there, nor one cut to nothing.
+    static bool thereUnread(const QString& path, bool read)
     {
-        if (path.isEmpty())
+        if (path.isEmpty() || read)
             return false;
         const QFileInfo info(path);
-        if (info.isSymLink() && !info.exists())
-            return true;
-        return files::size(path) > 0 && !namesListedAt(path);
-    }
-    static bool settingsCannotBeRead(const QString& path)
-    {
-        if (path.isEmpty())
-            return false;
-        const QFileInfo info(path);
-        return (info.isSymLink() && !info.exists()) || (files::size(path) > 0 && ini::File(path).error());
+        return (info.isSymLink() && !info.exists()) || files::size(path) > 0;
     }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
@@ -356,6 +348,7 @@ private:
     std::optional<ListedNames> names_;
     bool namesUnread_ = false;
     std::optional<ListedSettings> settings_;
+    bool settingsUnread_ = false;
 };
 
 // The folders read: the source listed (a listing that fails stops the copy of all files; the copy
