@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sys/stat.h>
@@ -162,10 +163,7 @@ const FileKind* kindOf(const QString& name)
 // "1,152 bytes", "1 trade".
 QString countOf(qint64 n, const QString& one, const QString& many)
 {
-    QString digits = QString::number(n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return digits + QLatin1Char(' ') + (n == 1 ? one : many);
+    return QLocale(QLocale::English).toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
 
 // "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
