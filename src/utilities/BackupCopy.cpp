@@ -297,18 +297,13 @@ public:
     QSet<QString> groupsSetApart()
     {
         const ListedSettings& s = settings();
-        QSet<QString> out = backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
-        // A settings file there that cannot be read may hold any portfolio's otherwise.
-        if (settingsUnread_)
-            out |= everyGroup();
-        return out;
+        return backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
     }
-    QSet<QString> everyGroup() const
+    // Whether a settings file there on either side cannot be read: whose settings it holds cannot be told.
+    bool settingsUnread()
     {
-        QSet<QString> out;
-        for (int n = 1; n <= MaxPortfolios; ++n)
-            out << (f_.sharedBanks ? QStringLiteral("*") : QString::number(n));
-        return out;
+        settings();
+        return settingsUnread_;
     }
 
     bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
@@ -328,13 +323,14 @@ private:
         return found.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(found));
     }
     // A file there that could not be read (`read` false): a link that cannot reach it, a read that
-    // failed, records cut. Not one that is not there, nor one cut to nothing.
+    // failed, records cut, or cut to nothing where the program did not leave it so. Not one that is
+    // not there.
     static bool thereUnread(const QString& path, bool read)
     {
         if (path.isEmpty() || read)
             return false;
         const QFileInfo info(path);
-        return (info.isSymLink() && !info.exists()) || files::size(path) > 0;
+        return (info.isSymLink() && !info.exists()) || files::size(path) >= 0;
     }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
@@ -520,6 +516,22 @@ bool passed(const std::vector<Item>& items, bool (*file)(const QString&))
     });
 }
 
+// The groups of which a file differs between the two folders: one the copy would change, pass
+// over, or set aside. A portfolio the same on both sides is no portfolio a list could pair apart.
+QSet<QString> groupsDiffering(const Folders& f, const std::vector<Item>& items, const Held& held)
+{
+    QSet<QString> out;
+    for (const Item& item : items)
+        if (!item.group.isEmpty() && !out.contains(item.group)
+            && (!item.plan.refusal.isEmpty()
+                || (!item.plan.skipped && !holdSame(item.plan.src, dataFile(f.c.toFound, item.destination)))))
+            out << item.group;
+    for (const Extra& x : held.extras)
+        if (x.look.holdsData())
+            out << x.group;
+    return out;
+}
+
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
 HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
@@ -529,10 +541,17 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
     if (passing.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
     QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
-    // A list that cannot be read may name any portfolio otherwise: none goes without it.
-    if (listed.namesUnread())
-        namedApart |= listed.everyGroup();
-    return heldBack(passing, held.groups, namedApart, list, listed.groupsSetApart(), settings);
+    QSet<QString> setApart = listed.groupsSetApart();
+    // A list (or settings file) that cannot be read, or is cut to nothing, may name (or describe)
+    // any portfolio otherwise: none whose files differ goes without it.
+    if (listed.namesUnread() || listed.settingsUnread()) {
+        const QSet<QString> differing = groupsDiffering(f, items, held);
+        if (listed.namesUnread())
+            namedApart |= differing;
+        if (listed.settingsUnread())
+            setApart |= differing;
+    }
+    return heldBack(passing, held.groups, namedApart, list, setApart, settings);
 }
 
 // Whether the item is left as it is with what is held back.

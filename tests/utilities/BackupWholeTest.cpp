@@ -805,8 +805,43 @@ TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwi
             EXPECT_FALSE(r.error);
             EXPECT_EQ(named(files(bak)), named(before));
             EXPECT_TRUE(r.heldBack.contains("DORI3.EQY")) << r.heldBack.join(", ").toStdString();
+            // A portfolio the same in both folders is no portfolio left out.
+            EXPECT_FALSE(r.heldBack.contains("DORI1.EQY")) << r.heldBack.join(", ").toStdString();
+            EXPECT_FALSE(namedIn(*prompter.lastMessage(), "DORI1.EQY")) << prompter.lastMessage()->text.toStdString();
             EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
         }
+}
+
+// The data folder's portfolio list (or settings file) cut to nothing outside the program, after
+// a portfolio was deleted and another named in its number: Backup all asked, and Enter kept the
+// backup's list, but the new portfolio's files still went in beside it, so that a Restore all
+// into a lost data folder said "completed" and showed them under the deleted portfolio's name (or
+// under its dividend headings). Kept, the list holds back every portfolio whose files differ, as
+// one that cannot be read does: the restore brings each portfolio back as it stood.
+TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayNameOtherwise)
+{
+    for (const char* file : {"PFHEAD.JUV", "JUV.ini"}) {
+        SCOPED_TRACE(file);
+        prompter.standing.clear();  // Enter
+        freedAndFilled(fillWays().front());
+        QMap<QString, QByteArray> before = files(bak);
+        put(data + file, "");
+        const CopyAllResult r = copyAll(data, bak);
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(emptyQuestions(), 1);
+        EXPECT_TRUE(r.kept.contains(file)) << r.kept.join(", ").toStdString();
+        before["PFHead.BAK"] = get(data + "PFHead.BAK");  // the list's courtesy copy, a file of its own
+        EXPECT_EQ(named(files(bak)), named(before));
+        EXPECT_TRUE(r.heldBack.contains("DORI7.EQY")) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(r.heldBack.contains("DORI1.EQY")) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+
+        clearFolder(data);  // the data folder lost
+        completes(copyAll(bak, data), prompter);
+        EXPECT_EQ(named(files(data)), named(before));
+        EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[7], "Older");
+        EXPECT_EQ(heading(data, 7), "Older rebate,1");
+    }
 }
 
 namespace {
@@ -882,7 +917,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     << q.text.toStdString();
                 EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
                 EXPECT_FALSE(r.error);
-                const bool tied = shared && file != "PFHEAD.JUV";
+                const bool list = file == "PFHEAD.JUV";
+                const bool tied = shared && !list;
                 // What Yes leaves as it is with the copy it keeps.
                 EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
                                             : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
@@ -897,12 +933,14 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
-                    // Its portfolio held as it is, the rest copied.
-                    const QStringList heldBack = file == "PFHEAD.JUV" ? QStringList()
+                    // Its portfolio held as it is, the rest copied. The list kept holds back with
+                    // it every portfolio whose files differ, whom it may name otherwise.
+                    const QStringList heldBack = list ? (shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "DORI3.EQY"})
+                                                                : QStringList({"Bank3.b1", "DORI3.DIV", "DORI3.EQY"}))
                         : tied ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
                                : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
-                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !tied);
+                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared);
                     EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
                                                                                     : "Backup all files asks again"))
                         << prompter.lastMessage()->text.toStdString();
@@ -953,8 +991,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 EXPECT_TRUE(CopySelectedFile(app, source, data, file));
                 EXPECT_EQ(prompter.lastMessage()->text, "File " + source + file + " copied");
                 // The trade saved since stands where the data folder's trades were kept or brought back,
-                // and where a backup copied them.
-                const bool since = shape.restore == (file != "PFHEAD.JUV");
+                // and where a backup copied them; a list kept keeps the trades where they stood.
+                const bool since = keep && list ? shape.restore : shape.restore == !list;
                 EXPECT_EQ(figures(), since ? QString("BHP 1000, NAB 1000, Growth, Family") : QString("BHP 1000, NAB 0, Growth, Family"));
             }
 }
