@@ -454,11 +454,15 @@ void readThrough(std::vector<Item>& items, bool intoData)
         CopyPlan& plan = item.plan;
         if (!plan.refusal.isEmpty() || plan.skipped)
             continue;
-        if (FileError err; !readsWhole(plan.src, &err)) {
+        // A copy over a file of the same length is compared in the one reading of its source.
+        FileError err;
+        const bool compared = intoData && comparesContent(plan);
+        const QByteArray brought = compared ? readLooked(plan.src, &err) : QByteArray();
+        if (err || (!compared && !readsWhole(plan.src, &err))) {
             plan.refusal = notCopied(unreadableReason(plan.src, err), true, Refusal::Why::Unread);
             continue;
         }
-        noteDataReplaced(plan, intoData);
+        noteDataReplaced(plan, intoData, compared ? &brought : nullptr);
     }
 }
 

@@ -519,15 +519,21 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
     return p;
 }
 
-void noteDataReplaced(CopyPlan& plan, bool intoData)
+void noteDataReplaced(CopyPlan& plan, bool intoData, const QByteArray* brought)
 {
-    if (intoData && replacesOtherData(plan)) {
+    if (intoData && replacesOtherData(plan, brought)) {
         plan.replacesData = true;
         plan.keep = plan.written;
     }
 }
 
-bool replacesOtherData(const CopyPlan& plan)
+bool comparesContent(const CopyPlan& plan)
+{
+    return plan.refusal.isEmpty() && !plan.skipped && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file
+        && plan.destination.size > 0 && plan.destination.size == plan.source.size;
+}
+
+bool replacesOtherData(const CopyPlan& plan, const QByteArray* brought)
 {
     // The destination's look is the file a kept link names: what the copy writes over.
     if (!plan.refusal.isEmpty() || plan.skipped || plan.emptiesData || plan.written.isEmpty() || !plan.destination.file
@@ -536,9 +542,9 @@ bool replacesOtherData(const CopyPlan& plan)
     if (plan.destination.size != plan.source.size)
         return true;
     FileError a, b;
-    const QByteArray brought = readLooked(plan.src, &a);
+    const QByteArray read = brought ? QByteArray() : readLooked(plan.src, &a);
     const QByteArray held = readLooked(plan.written, &b);
-    return a || b || brought != held;  // what cannot be read to tell is kept
+    return a || b || (brought ? *brought : read) != held;  // what cannot be read to tell is kept
 }
 
 OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
@@ -615,11 +621,9 @@ QString freshAsideName(files::FolderIndex& folder)
 
 FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
 {
-    for (const QString& path : aside) {
-        if (const FileError e = files::keepApart(path, keptFolder))
-            return e;
-        *kept << path;
-    }
+    if (const FileError e = files::keepApart(aside, keptFolder))
+        return e;
+    *kept << aside;
     return {};
 }
 

@@ -219,10 +219,13 @@ struct CopyPlan {
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
                   const QString& destinationName);
 // In a restore, whether the copy of `plan` replaces a file of the data folder that holds other
-// data than the copy brings: then that file is to be set aside first.
-bool replacesOtherData(const CopyPlan& plan);
+// data than the copy brings (`brought`, where the source is read already): then that file is to
+// be set aside first.
+bool replacesOtherData(const CopyPlan& plan, const QByteArray* brought = nullptr);
+// Whether telling that takes the content of both files (the same length on both sides).
+bool comparesContent(const CopyPlan& plan);
 // Where it does, that file is to be set aside first (`keep`).
-void noteDataReplaced(CopyPlan& plan, bool intoData);
+void noteDataReplaced(CopyPlan& plan, bool intoData, const QByteArray* brought = nullptr);
 
 // The destination's other names of a file in another letter case (see CopyBackupFiles).
 struct OtherNames {

@@ -1080,3 +1080,64 @@ TEST_F(WholeBackup, ASelectedFileTheProgramEmptiedGoesOverTheBackupsCopyUnasked)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(get(kept[0].folder + "DORI3.DIV"), entered);
 }
+
+namespace {
+// The opens for reading of each file, by path, while a count runs.
+QHash<QString, int> opensByPath;
+int countOpen(const QString& path)
+{
+    ++opensByPath[QFileInfo(path).absoluteFilePath()];
+    return 0;
+}
+} // namespace
+
+// A Restore all over a data folder changed since the backup set each replaced file aside with a
+// folder creation and a folder flush of its own (1,189 of each for 99 portfolios with their
+// ledgers) and read every file over and over. One folder is made and flushed for all; each file
+// of the data folder is read once to tell whether it holds other data, and each of the backup's
+// once for that and once to copy it.
+TEST_F(WholeBackup, ARestoreOverAChangedFolderSetsAsideWithOneFolderAndReadsEachFileOnceToCompare)
+{
+    clearFolder(data);
+    clearFolder(bak);
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+    writeRegister(names);
+    const QByteArray trade(EqyRecord::Length, 't'), dividend(DivRecord::Length, 'd'), entry(BankTxRecord::Length, 'b');
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        put(path(portfolioFileName(n, "EQY")), trade);
+        put(path(portfolioFileName(n, "DIV")), dividend);
+        put(path(ledgerOf(n)), entry);
+    }
+    ASSERT_FALSE(copyAll(data, bak).error);
+    // Changed since: the trades of the same length, the dividends and the ledgers longer.
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        put(path(portfolioFileName(n, "EQY")), QByteArray(EqyRecord::Length, 'T'));
+        put(path(portfolioFileName(n, "DIV")), dividend + dividend);
+        put(path(ledgerOf(n)), entry + entry);
+    }
+    opensByPath.clear();
+    files::readFaultHook = countOpen;
+    QStringList steps;
+    CopyAllResult r;
+    {
+        const IoSteps record;
+        r = copyAll(bak, data);
+        steps = IoSteps::steps;
+    }
+    files::readFaultHook = nullptr;
+    completes(r, prompter);
+    EXPECT_EQ(r.setAside.size(), 3 * MaxPortfolios);
+    EXPECT_EQ(steps.count("set aside"), 3 * MaxPortfolios);
+    EXPECT_EQ(steps.count("make folder"), 1);
+    // The set-aside folder's and its parent's, and the change's own: a few, whatever the count of files.
+    EXPECT_LE(steps.count("sync folder"), 4);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        for (const QString& name : {portfolioFileName(n, "EQY"), portfolioFileName(n, "DIV"), ledgerOf(n)}) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_LE(opensByPath.value(QFileInfo(path(name)).absoluteFilePath()), 1);
+            EXPECT_LE(opensByPath.value(QFileInfo(bak + name).absoluteFilePath()), 2);
+        }
+}
+
