@@ -800,6 +800,7 @@ struct Selected {
     bool fromAside = false;  // from a folder a copy set files aside in
     OtherNames others;       // the destination's other names of it
     QStringList apart;       // its portfolio's other files that differ between the two folders
+    QStringList notAside;    // from a set-aside folder, its portfolio's files that may hold the replaced entries' postings
     QStringList namedApart;  // the portfolios it would leave under another's name
     QStringList setApart;    // the portfolios whose settings it would give another portfolio
     bool headingsApart = false;  // its portfolio's dividend headings differ between the two folders
@@ -866,6 +867,13 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
             heldThere << p;
     }
     s.apart = portfolioFilesApart(folder, f.source.names, f.c.toFound, there, name, f.sharedBanks);
+    // Brought back alone from a set-aside folder over other data: the files that were not set aside
+    // with it and may hold the postings of what it replaces are named, as a copy from the backup
+    // names those that differ.
+    if (s.fromAside && !holdSame(plan.src, dataFile(f.c.toFound, s.item.destination))) {
+        const QSet<QString>& all = destination.names().all();
+        s.notAside = postingsNotSetAside(name, f.source.names, f.c.toFound, QStringList(all.begin(), all.end()), f.sharedBanks);
+    }
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
         s.setApart = setApartAlone(listed.names(), listed.settings());
@@ -883,7 +891,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {},
-                       s.others.asideText, s.apart, s.namedApart, s.setApart, s.headingsApart};
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart};
     if (s.asks.tellReplaced)
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),

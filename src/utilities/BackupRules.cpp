@@ -608,6 +608,27 @@ QStringList portfolioFilesApart(const QString& from, const QStringList& fromName
     return apart;
 }
 
+QStringList postingsNotSetAside(const QString& name, const QStringList& asideNames, const QString& to,
+                                const QStringList& toNames, bool sharedBanks)
+{
+    static const QRegularExpression ledger(QStringLiteral("^Bank\\d+\\.(b\\d+|Dat)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entries(QStringLiteral("^DORI\\d+\\.(EQY|DIV|OPT|DEP|PRO)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString group = groupOf(name, sharedBanks);
+    const bool isLedger = ledger.match(name).hasMatch();
+    if (group.isEmpty() || (!isLedger && !entries.match(name).hasMatch()))
+        return {};
+    QSet<QString> aside;
+    for (const QString& n : asideNames)
+        aside << n.toCaseFolded();
+    QStringList out;
+    for (const QString& n : toNames)
+        if (groupOf(n, sharedBanks) == group && !aside.contains(n.toCaseFolded()) && !IsProgramWorkFile(n)
+            && (isLedger ? entries : ledger).match(n).hasMatch() && lookAt(dataFile(to, n)).holdsData())
+            out << n;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // ---- setting aside ----
 
 QString freshAsideName(files::FolderIndex& folder)
@@ -850,8 +871,8 @@ SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgra
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.namedApart.isEmpty()
-        && q.setApart.isEmpty() && !q.headingsApart)
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.notAside.isEmpty()
+        && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -884,6 +905,14 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
                                              q.apart,
                                              q.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
                                                         : QStringLiteral(". Backup all files copies the portfolio whole.")));
+    if (!q.notAside.isEmpty())
+        m = JoinListMessages(
+            m, MakeListMessage(q.apart.isEmpty() ? QStringLiteral("\n\nIt is copied alone: these files of its portfolio were not set "
+                                                                  "aside with it and stay as they are, so an entry may stand "
+                                                                  "there without its posting, or a posting without its entry: ")
+                                                 : QStringLiteral("\n\nThese files of its portfolio were not set aside with it and "
+                                                                  "stay as they are too: "),
+                               q.notAside, QStringLiteral(".")));
     if (!q.namedApart.isEmpty())
         m = JoinListMessages(
             m, q.isList ? MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and their "
@@ -903,7 +932,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text += QStringLiteral("\n\nIts portfolio's dividend headings differ between the two JUV.ini files and stay "
                                  "as they are: its dividends may stand under other headings, or count in the "
                                  "dividend total otherwise, than when they were entered.");
-    m.text += q.apart.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
+    m.text += q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
         ? QStringLiteral("\n\nCopy it?")
         : QStringLiteral("\n\nCopy it alone?");
     return m;

@@ -242,6 +242,13 @@ QStringList linkedFiles(const QString& folder, const QStringList& names, const s
 QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
                                 const QStringList& toNames, const QString& name, bool sharedBanks);
 
+// For a file of a portfolio brought back alone from a folder a copy set files aside in, over one
+// that holds other data: the destination's files of its portfolio, not set aside with it
+// (`asideNames`), that may hold the postings of the entries it replaces (for an entry file, its
+// ledgers) or the entries of the postings (for a ledger, the entry files), holding data.
+QStringList postingsNotSetAside(const QString& name, const QStringList& asideNames, const QString& to,
+                                const QStringList& toNames, bool sharedBanks);
+
 // ---- setting aside ----
 
 // A name for the folder a copy sets files aside in that the folder does not hold yet.
@@ -315,6 +322,7 @@ struct SelectedQuestion {
     QString empty;     // emptyBesideData(...) where an empty file is asked about
     QStringList asideText;  // the destination's other names set aside with it
     QStringList apart;      // its portfolio's other files that differ between the two folders
+    QStringList notAside;   // postingsNotSetAside(...)
     QStringList namedApart; // namedApartAlone(...)
     QStringList setApart;   // setApartAlone(...)
     bool headingsApart = false;  // headingsApartAlone(...)

@@ -1704,11 +1704,13 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
                                             "\n\nIt is copied alone: these files of its portfolio, set aside with "
                                             "it, differ from those of the destination and stay as they are, so an entry may "
                                             "stand there without its posting, or a posting without its entry: Bank3.b1. "
-                                            "Restore Selected File brings back each of them, listed with it.\n\nCopy it "
-                                            "alone?");
-    // Alone in its folder, it is its own portfolio's only file of that time: only what the data
-    // folder's file holds is asked about, Cancel keeping it. Brought back over it (the trade saved
-    // since), that file is set aside in its turn and listed.
+                                            "Restore Selected File brings back each of them, listed with it.\n\nThese files "
+                                            "of its portfolio were not set aside with it and stay as they are too: Bank3.b2."
+                                            "\n\nCopy it alone?");
+    // Alone in its folder, it is its own portfolio's only file of that time: what the data
+    // folder's file holds is asked about, Cancel keeping it, and the ledgers that hold the
+    // postings of the trades it replaces, which stay, are named. Brought back over it (the trade
+    // saved since), that file is set aside in its turn and listed.
     ASSERT_TRUE(QFile::remove(aside + "Bank3.b1"));
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
@@ -1716,7 +1718,10 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Portfolio 3: the trades file DORI3.EQY holds 2 trades; the copy set aside "
                                                   "holds 1 trade.\n\n"))
         << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nCopy it?")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nIt is copied alone: these files of its portfolio were not set aside with "
+                                                "it and stay as they are, so an entry may stand there without its posting, or "
+                                                "a posting without its entry: Bank3.b1, Bank3.b2.\n\nCopy it alone?"))
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(get(data + "DORI3.EQY"), newTrades);
     prompter.clear();
     prompter.answers = {MsgAnswer::Ok};
