@@ -764,7 +764,8 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
                                plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath);
     }
     if (r.error) {
-        ShowChangeFailed(*app.prompter, CopyFailureText(r.error), r.error, CopyFilesTitle);
+        ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
+                         CopyFilesTitle);
         return false;
     }
     r.copied = copied;
@@ -920,14 +921,15 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
                         {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder));
 }
 
-void tellSelectedFailed(Prompter& ask, const Selected& s, const FileError& err)
+void tellSelectedFailed(Prompter& ask, const Folders& f, const Selected& s, const FileError& err)
 {
+    const QString text = CopyFailureText(err) + copyStoppedWayOn(err, f.c.intoData, false);
     if (!s.aside.isEmpty()) {
-        ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
+        ShowChangeFailed(ask, text, err, CopyFilesTitle);
         return;
     }
     // A copy is written beside its destination first: a failure leaves it as it was.
-    ask.message(CopyFailureText(err) + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()), CopyFilesTitle);
+    ask.message(text + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()), CopyFilesTitle);
 }
 
 } // namespace
@@ -1001,7 +1003,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (!confirmSelected(ask, f, s, listed))
         return false;
     if (const FileError err = copySelected(app, f, s)) {
-        tellSelectedFailed(ask, s, err);
+        tellSelectedFailed(ask, f, s, err);
         return false;
     }
     const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,

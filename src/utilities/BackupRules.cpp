@@ -797,6 +797,23 @@ ListMessage notCopiedNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
 }
 
+QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole)
+{
+    const QString command = intoData ? (whole ? QStringLiteral("Restore all files") : QStringLiteral("Restore Selected File"))
+                                     : (whole ? QStringLiteral("Backup all files") : QStringLiteral("Backup Selected File"));
+    if (err.number == FileErr::UnfinishedChange)
+        return {};  // its own message says what finishes it
+    const QString file = QDir::toNativeSeparators(err.path);
+    if (err.number == FileErr::DiskFull)
+        return QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
+            .arg(file.isEmpty() ? QStringLiteral("the destination") : file, command);
+    if (file.isEmpty())
+        return QStringLiteral("\nOnce both folders can be read and written, %1 copies again.").arg(command);
+    return QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk checked, its permissions "
+                          "set right, or the file moved out of the folder), %2 copies again.")
+        .arg(file, command);
+}
+
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held)
 {
     QStringList ways;

@@ -285,6 +285,8 @@ ListMessage asideDone(const QStringList& aside, const QString& keptFolder);
 ListMessage heldNote(const QStringList& lines, bool done);
 ListMessage notCopiedNote(const QStringList& lines);
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held);
+// After a copy's failure (of all files with `whole`): the file it stopped at and the way on.
+QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole);
 
 // ---- one file copied alone (Copy Selected File) ----
 

@@ -1141,3 +1141,40 @@ TEST_F(WholeBackup, ARestoreOverAChangedFolderSetsAsideWithOneFolderAndReadsEach
         }
 }
 
+
+// A file of the backup folder that could not be opened to keep its old content stopped Backup all
+// with "Unexpected Error No. 57 ... No file has been changed", naming no way forward. The message
+// names the file the copy stopped at and the way on, and nothing is changed.
+TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
+{
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        backedUpPortfolios();
+        buy(3, "NAB", "20050301");  // the data folder changed since the backup
+        const QString from = restore ? bak : data, to = restore ? data : bak;
+        const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+        const QStringList listed = ListCopyFiles(from);
+        const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, from, to, listed); });
+        const qsizetype keep = steps.indexOf("keep");
+        ASSERT_GE(keep, 0) << steps.join(", ").toStdString();
+        plant(data, dataTree);
+        plant(bak, bakTree);
+        prompter.clear();
+        CopyAllResult r;
+        {
+            IoSteps fail(int(keep) + 1, EIO);
+            r = CopyBackupFiles(app, from, to, listed);
+        }
+        ASSERT_TRUE(r.error);
+        EXPECT_TRUE(r.error.path.startsWith(to)) << r.error.path.toStdString();
+        const QString text = prompter.lastMessage()->text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk "
+                                                 "checked, its permissions set right, or the file moved out of the folder), %2 "
+                                                 "copies again.")
+                                      .arg(QDir::toNativeSeparators(r.error.path), restore ? "Restore all files" : "Backup all files")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
+        EXPECT_EQ(tree(data), dataTree);
+        EXPECT_EQ(tree(bak), bakTree);
+    }
+}
