@@ -7,7 +7,8 @@
 #include "reflists/BankList.h"
 #include "shell/MenuCommands.h"
 #include "core/Sheet.h"
-#include "UtilityWindowsFixture.h"
+#include "utilities/UtilityFixture.h"
+#include "support/QStringPrint.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <functional>
