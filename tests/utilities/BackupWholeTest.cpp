@@ -1144,7 +1144,8 @@ TEST_F(WholeBackup, ARestoreOverAChangedFolderSetsAsideWithOneFolderAndReadsEach
 
 // A file of the backup folder that could not be opened to keep its old content stopped Backup all
 // with "Unexpected Error No. 57 ... No file has been changed", naming no way forward. The message
-// names the file the copy stopped at and the way on, and nothing is changed.
+// names the file the copy stopped at and the way on, and nothing is changed (the copies are put in
+// place together: a failure leaves all old).
 TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 {
     for (const bool restore : {false, true}) {
@@ -1176,5 +1177,16 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
         EXPECT_EQ(tree(data), dataTree);
         EXPECT_EQ(tree(bak), bakTree);
+        // The disk full: room on it is the way on.
+        prompter.clear();
+        {
+            IoSteps fail(int(keep) + 1, ENOSPC);
+            r = CopyBackupFiles(app, from, to, listed);
+        }
+        ASSERT_EQ(r.error.number, FileErr::DiskFull);
+        EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
+                                                              .arg(QDir::toNativeSeparators(r.error.path),
+                                                                   restore ? "Restore all files" : "Backup all files")))
+            << prompter.lastMessage()->text.toStdString();
     }
 }
