@@ -914,6 +914,10 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     const CopyPlan& plan = s.item.plan;
     const CodeChangesCopied owed{f.from, f.c.toFound, f.c.intoData, false, {s.item.destination}, s.others.aside};
     BusyPointer busy(app.shell);
+    // An empty file the program itself left so is its own doing where it is copied too.
+    std::optional<files::MadeByProgram> own;
+    if (plan.source.file && plan.source.size == 0 && leftByProgram(s.item.name, f.leftBySource))
+        own.emplace();
     if (s.aside.isEmpty() && !CodeChangesChangedBy(owed))
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,

@@ -275,6 +275,26 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
+// An empty file copied alone where the destination has none: empty by the program's own doing
+// where the source's record shows it (every entry deleted), it stays so where it goes, so that a
+// later copy back over data asks nothing; one the program cannot account for stays unaccounted.
+TEST_F(Backup, AnEmptyFileCopiedAloneCarriesWhetherTheProgramLeftItSo)
+{
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "every entry deleted" : "cut outside the program");
+        emptyFolders();
+        put(data + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
+        if (own)
+            ASSERT_FALSE(files::writeAtomic(data + "DORI1.DIV", {}));
+        else
+            put(data + "DORI1.DIV", "");
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+        EXPECT_EQ(files::leftEmptyByProgram(bak).contains("DORI1.DIV"), own);
+    }
+}
+
 // The check of every file read its folder again (and the destination's, for every file not
 // there as written), so that a backup of 99 portfolios grew with the square of its files: each
 // folder is now read once, whatever the count (the source by the command itself, which judges
