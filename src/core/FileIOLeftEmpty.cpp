@@ -62,10 +62,14 @@ QHash<QString, RecordRead>& reads()
     return r;
 }
 
+void writeRecord(const QString& folder, const Record& names);
+
 // The names the record of `folder` holds; none where it is not there, is no file of ours (a link
 // or the like in its place), or cannot be read. A name of the earlier form, which did not say
-// which, is taken as the file stands when it is read: removed where it is missing, left empty
-// where it is empty, and no more where it holds data.
+// which, is taken as the file stands when it is first read: removed where it is missing, left
+// empty where it is empty, and no more where it holds data. The record is written anew in this
+// form at once, so that a file it named holding data, cut outside later, is not taken for the
+// program's emptying at a later start.
 Record readRecord(const QString& folder)
 {
     const QString path = leftEmptyRecord(folder);
@@ -101,6 +105,8 @@ Record readRecord(const QString& folder)
                 if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
                     names.insert(name, left);
     }
+    if (namesOnly)
+        writeRecord(folder, names);  // a failure leaves the earlier form, read so again
     QMutexLocker lock(&readsLock());
     reads().insert(folder, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, names});
     return names;

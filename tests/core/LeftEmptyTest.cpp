@@ -117,7 +117,7 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
 // The record names files by name in the folder itself: the folder copied to another disk (its
 // files' numbers and times all new) keeps what it shows. A record of the earliest form, which named
 // files by their numbers on one disk, shows nothing; one that named them alone, without saying
-// whether each was left empty or removed, shows each that stands so now.
+// whether each was left empty or removed, shows each that stands so when it is first read.
 TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
 {
     TestFolder t, moved;
@@ -141,6 +141,19 @@ TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
     // Made again where the earlier record shows it removed: still the program's own.
     ASSERT_FALSE(files::append(namesOnly.file("DORI7.EQY"), {}));
     EXPECT_EQ(noted(namesOnly.path()), (QStringList{"DORI3.DIV", "DORI7.EQY"}));
+
+    // Such a record, once read, keeps what it found: a file it names that held data then, cut
+    // outside since, is no emptying of the program's at the next start either (the folder read
+    // afresh, copied elsewhere), where the earlier form would name it and stand for it.
+    TestFolder seen, restarted;
+    ASSERT_TRUE(writeFileAt(seen.file("DORI1.EQY"), "trades since"));
+    ASSERT_TRUE(writeFileAt(seen.file("DORI3.DIV"), ""));
+    ASSERT_TRUE(writeFileAt(seen.file(files::LeftEmptyRecordName), "VEMO LEFT EMPTY 1\nDORI1.EQY\nDORI3.DIV\n"));
+    EXPECT_EQ(noted(seen.path()), QStringList{"DORI3.DIV"});
+    ASSERT_TRUE(writeFileAt(seen.file("DORI1.EQY"), ""));  // cut outside the program
+    for (const QString& name : QDir(seen.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(seen.file(name), restarted.file(name)));
+    EXPECT_EQ(noted(restarted.path()), QStringList{"DORI3.DIV"});
 }
 
 // A change that empties the dividends file and rewrites the trades, stopped at each of its steps
