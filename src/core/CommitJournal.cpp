@@ -494,9 +494,11 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
+        leftEmpty_.insert(e.target, data.isEmpty() ? emptyingOf(e.target) : LeftBy::Filled);
         return {};
     }
+    // How the write finds the file, looked at before anything of the change is written.
+    const LeftBy emptying = data.isEmpty() ? emptyingOf(e.target) : LeftBy::Filled;
     if ((err = begin(e.target)))
         return err;
     e.existed = standing(e.target);
@@ -548,7 +550,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     } else {
         entries_.push_back(e);
     }
-    leftEmpty_.insert(e.target, data.isEmpty() ? LeftEmpty : Filled);
+    leftEmpty_.insert(e.target, emptying);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};
@@ -603,7 +605,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(target, Removed);
+        leftEmpty_.insert(target, LeftBy::Removed);
         return {};
     }
     if (FileError err = begin(target))
@@ -617,10 +619,10 @@ FileError StagedFiles::stageRemoval(const QString& path)
         e.removal = true;
         e.link = link;
         entries_.push_back(e);
-        leftEmpty_.insert(target, Removed);
+        leftEmpty_.insert(target, LeftBy::Removed);
         return {};
     }
-    leftEmpty_.insert(target, Removed);
+    leftEmpty_.insert(target, LeftBy::Removed);
     dropCopy(*old);
     old->via = target;
     old->target = target;
@@ -726,12 +728,12 @@ FileError StagedFiles::stageLeftEmpty()
     // files of portfolios the data folder no longer holds) nothing asks.
     const QString given = journalFolder_.isEmpty() ? home_ : resolve(journalFolder_);
     const QString home = given.isEmpty() ? QString() : cleanFolder(given);
-    QHash<QString, QHash<QString, bool>> byFolder;
+    QHash<QString, QHash<QString, LeftBy>> byFolder;
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
         const QString folder = cleanFolder(fi.absolutePath());
-        if (ownDataFileName(fi.fileName()) && (*it != Removed || home.isEmpty() || folder == home))
-            byFolder[folder].insert(fi.fileName(), *it != Filled);
+        if (ownDataFileName(fi.fileName()) && (*it != LeftBy::Removed || home.isEmpty() || folder == home))
+            byFolder[folder].insert(fi.fileName(), *it);
     }
     leftEmpty_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it)

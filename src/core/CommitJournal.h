@@ -30,6 +30,10 @@ namespace vemo::files {
 // change that reaches another folder), so that a start of another data folder sharing a folder
 // leaves them alone whatever its path, and a mark of the change, so that a start that reaches
 // them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
+namespace detail {
+enum class LeftBy;  // FileIOInternal.h
+}
+
 class StagedFiles {
 public:
     // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
@@ -106,8 +110,7 @@ private:
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
     // What the change leaves at each path staged (a file that holds it already too).
-    enum Left { Filled, LeftEmpty, Removed };
-    QHash<QString, Left> leftEmpty_;
+    QHash<QString, detail::LeftBy> leftEmpty_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 

@@ -1181,6 +1181,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size)
 {
     if (size != 0)
         noteFilling(target);
+    const LeftBy emptying = size == 0 ? emptyingOf(target) : LeftBy::Filled;
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1190,7 +1191,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size)
     }
     noteNamed(target);
     if (size == 0)
-        noteLeftEmpty(target);
+        noteLeftEmpty(target, emptying);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1492,6 +1493,7 @@ FileError append(const QString& path, const QByteArray& data)
         }))
         return replaced;
     const bool existed = QFileInfo::exists(p);
+    const LeftBy made = data.isEmpty() ? emptyingOf(p) : LeftBy::Filled;
     if (!data.isEmpty())
         noteFilling(p);
     RecordWrite w(p);
@@ -1502,7 +1504,7 @@ FileError append(const QString& path, const QByteArray& data)
     } else if (!existed) {
         noteNamed(p);
         if (data.isEmpty())
-            noteLeftEmpty(p);  // made empty: a file of no entries yet
+            noteLeftEmpty(p, made);  // made empty: a file of no entries yet
     }
     return w.error();
 }
@@ -1575,7 +1577,7 @@ FileError remove(const QString& path)
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
-    noteLeftEmpty(p);
+    noteLeftEmpty(p, LeftBy::Removed);
     return {};
 }
 
@@ -1620,6 +1622,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
     if (holds)
         noteFilling(dst);
+    const LeftBy emptying = holds ? LeftBy::Filled : emptyingOf(dst);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1627,9 +1630,9 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
-    noteLeftEmpty(src);
+    noteLeftEmpty(src, LeftBy::Removed);
     if (!holds)
-        noteLeftEmpty(dst);
+        noteLeftEmpty(dst, emptying);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

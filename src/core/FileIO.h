@@ -425,14 +425,15 @@ FileError remove(const QString& path);  // missing file is not an error; a link 
 // first where it lies on another file system), `from` going.
 FileError rename(const QString& from, const QString& to, AtLink atLink = AtLink::Keep);
 
-// A second name for the file at `path` inside `folder` (made when missing), under the file's own
-// name, never over a name that stands there: the same storage (nothing written again), or, where
-// the file system gives a file no second name, a flushed copy of its own; a symbolic link is kept
-// as a link to what it names. What the program takes out of a folder of its own is so set aside
-// before the change that takes it out (a removal), so that nothing it cannot give back goes. The
-// fault hook's steps: "make folder", "set aside", "sync folder". A failure leaves no second name
-// (the folder, made, may stay empty).
-FileError keepApart(const QString& path, const QString& folder);
+// A second name for each file of `paths` inside `folder` (made when missing), under the file's
+// own name, never over a name that stands there: the same storage (nothing written again), or,
+// where the file system gives a file no second name, a flushed copy of its own; a symbolic link is
+// kept as a link to what it names. What the program takes out of a folder of its own is so set
+// aside before the change that takes it out (a removal), so that nothing it cannot give back goes.
+// The folder is made and flushed once for all of them. The fault hook's steps: "make folder",
+// "set aside" (each file), "sync folder". A failure leaves no second name (the folder, made, may
+// stay empty).
+FileError keepApart(const QStringList& paths, const QString& folder);
 
 // The copy a save keeps of `live` as it was (a ".bak" file) before it rewrites it, at `backup`
 // (a link there replaced by name): refused, with nothing written, while `live` itself may not be

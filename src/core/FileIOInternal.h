@@ -282,17 +282,23 @@ void noteGone(const QString& path);
 void noteChanged(const QString& folder);
 
 // ---- the record of files the program left empty (LeftEmpty.h) ----
-// Before a write that leaves data at `path` (letter case resolved), its name goes out of its
-// folder's record; after a write that left `path` empty, or removed it, its name goes in. Only
-// names of the program's own data files; a record that cannot be read or written is let go (a
-// name left out of it only makes a later copy ask about the file).
+// What a write did to a name of the program's own data files, as its folder's record keeps it:
+// left data there; emptied a file that held data (or made one of a portfolio it names or
+// duplicates, files::MadeByProgram); made a missing file, or wrote over one empty already, empty;
+// removed it. Only what the program emptied or removed itself goes in: a file it found missing
+// and made empty stays its own only where the program removed it before.
+enum class LeftBy { Filled, Emptied, MadeAnew, AlreadyEmpty, Removed };
+// How a write that leaves `path` (letter case resolved) empty finds it, looked at before it.
+LeftBy emptyingOf(const QString& path);
+// Before a write that leaves data at `path`, its name goes out of its folder's record; after a
+// write that left `path` empty, or removed it, the record follows `how`. A record that cannot be
+// read or written is let go (a name left out of it only makes a later copy ask about the file).
 void noteFilling(const QString& path);
-void noteLeftEmpty(const QString& path);
+void noteLeftEmpty(const QString& path, LeftBy how);
 // The record's path in `folder`.
 QString leftEmptyRecord(const QString& folder);
-// The record's content once `changes` are made (a name of `folder` to true: left empty or
-// removed; to false: left holding data): nullopt where it stays as it is.
-std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, bool>& changes);
+// The record's content once `changes` (by name in `folder`) are made: nullopt where it stays as it is.
+std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

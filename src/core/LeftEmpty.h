@@ -2,13 +2,17 @@
 // What a folder's own record shows of its data files that the program itself left empty or
 // removed: a year-end clearance, a portfolio named, duplicated or deleted, every entry of a file
 // deleted, an empty copy the user chose. Every writer of the file layer keeps it: a name goes in
-// as a write leaves the file empty (or, in the data folder a change is journaled in, removes it)
-// and comes out as a write leaves data there; a change of several files carries the record with
-// it, so that a stop and the next start leave the two as one. It is kept in the folder itself, by
-// name, so that it goes wherever the folder is copied or moved; an empty or missing file it does
-// not name (cut outside the program, or left by an earlier version) is one the program cannot
-// account for. A write from outside the program is not seen: a record that names a file keeps
-// naming it until the program writes data there.
+// as a write empties a file that held data (or, in the data folder a change is journaled in,
+// removes it) and comes out as a write leaves data there; a change of several files carries the
+// record with it, so that a stop and the next start leave the two as one. A file found missing
+// and made again empty (a list opened, the files of every named portfolio at a list save) is not
+// the program's emptying: its name goes out, unless the program itself removed it before. It is
+// kept in the folder itself, by name, so that it goes wherever the folder is copied or moved; an
+// empty or missing file it does not name (cut outside the program, or left by an earlier version)
+// is one the program cannot account for. The record says of each name whether the program left
+// the file empty or removed it: one found otherwise now (emptied, then deleted outside) is not
+// accounted for. A write from outside that leaves the same state (deleted and made again empty)
+// is not seen.
 #include <QSet>
 #include <QString>
 
@@ -26,5 +30,17 @@ bool ownDataFileName(const QString& name);
 // left empty or removed; none where there is no record, or one that cannot be read (nothing is
 // then accounted for).
 QSet<QString> leftEmptyByProgram(const QString& folder);
+
+// While one lives on this thread, every file the writers make or leave empty is the program's own
+// emptying: the files of a portfolio named or duplicated in this step, made where they were
+// missing.
+class MadeByProgram {
+public:
+    MadeByProgram();
+    ~MadeByProgram();
+    MadeByProgram(const MadeByProgram&) = delete;
+    MadeByProgram& operator=(const MadeByProgram&) = delete;
+    static bool active();
+};
 
 } // namespace vemo::files

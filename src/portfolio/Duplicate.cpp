@@ -5,6 +5,7 @@
 #include "portfolio/RecordCodec.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
+#include "core/LeftEmpty.h"
 #include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -263,8 +264,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                         e);
     }
     // A link at a target's name is replaced by name, what it names left as it is; a folder or
-    // the like there is refused, named.
+    // the like there is refused, named. A copy left empty is the program's own doing.
     for (size_t i = 0; i < plan.size(); ++i) {
+        const files::MadeByProgram made;
         const Copy& c = plan[i];
         FileError e;
         QByteArray bytes = files::readAll(c.from, &e);

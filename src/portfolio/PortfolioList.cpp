@@ -12,6 +12,7 @@
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/SettingsUnread.h"
+#include "core/LeftEmpty.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include <QDir>
@@ -202,14 +203,22 @@ void PortfolioList::nameEdited(int row, const QString& text)
     const QString typed = text.trimmed().left(39).trimmed();
     // An edit that leaves an unnamed row unnamed removed nothing: no question about deleting
     // files (Enter on such a row would otherwise answer Yes to it).
-    if (typed.isEmpty() && data_.names[size_t(row)].trimmed().isEmpty())
+    const bool named = !data_.names[size_t(row)].trimmed().isEmpty();
+    if (typed.isEmpty() && !named)
         return;
     data_.names[size_t(row)] = typed;
     row_ = row;
     changed_ = true;
 
     if (!typed.isEmpty()) {
-        makeDataFiles(dp, row);
+        {
+            // A portfolio named in a free number starts with its files empty by the program's
+            // own doing; a portfolio renamed whose files are missing has lost them.
+            std::optional<files::MadeByProgram> made;
+            if (!named)
+                made.emplace();
+            makeDataFiles(dp, row);
+        }
         // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
         // list marks it at the load, and named: it is no portfolio without that file.
         FileError told;

@@ -297,18 +297,13 @@ public:
     QSet<QString> groupsSetApart()
     {
         const ListedSettings& s = settings();
-        QSet<QString> out = backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
-        // A settings file there that cannot be read may hold any portfolio's otherwise.
-        if (settingsUnread_)
-            out |= everyGroup();
-        return out;
+        return backup::groupsSetApart(f_.c.intoData ? s.backup : s.data, f_.c.intoData ? s.data : s.backup, f_.sharedBanks);
     }
-    QSet<QString> everyGroup() const
+    // Whether a settings file there on either side cannot be read: whose settings it holds cannot be told.
+    bool settingsUnread()
     {
-        QSet<QString> out;
-        for (int n = 1; n <= MaxPortfolios; ++n)
-            out << (f_.sharedBanks ? QStringLiteral("*") : QString::number(n));
-        return out;
+        settings();
+        return settingsUnread_;
     }
 
     bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
@@ -328,13 +323,14 @@ private:
         return found.isEmpty() ? QString() : dataFile(f_.c.from, NameTheProgramReads(found));
     }
     // A file there that could not be read (`read` false): a link that cannot reach it, a read that
-    // failed, records cut. Not one that is not there, nor one cut to nothing.
+    // failed, records cut, or cut to nothing where the program did not leave it so. Not one that is
+    // not there.
     static bool thereUnread(const QString& path, bool read)
     {
         if (path.isEmpty() || read)
             return false;
         const QFileInfo info(path);
-        return (info.isSymLink() && !info.exists()) || files::size(path) > 0;
+        return (info.isSymLink() && !info.exists()) || files::size(path) >= 0;
     }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
     static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
@@ -458,11 +454,15 @@ void readThrough(std::vector<Item>& items, bool intoData)
         CopyPlan& plan = item.plan;
         if (!plan.refusal.isEmpty() || plan.skipped)
             continue;
-        if (FileError err; !readsWhole(plan.src, &err)) {
+        // A copy over a file of the same length is compared in the one reading of its source.
+        FileError err;
+        const bool compared = intoData && comparesContent(plan);
+        const QByteArray brought = compared ? readLooked(plan.src, &err) : QByteArray();
+        if (err || (!compared && !readsWhole(plan.src, &err))) {
             plan.refusal = notCopied(unreadableReason(plan.src, err), true, Refusal::Why::Unread);
             continue;
         }
-        noteDataReplaced(plan, intoData);
+        noteDataReplaced(plan, intoData, compared ? &brought : nullptr);
     }
 }
 
@@ -520,6 +520,22 @@ bool passed(const std::vector<Item>& items, bool (*file)(const QString&))
     });
 }
 
+// The groups of which a file differs between the two folders: one the copy would change, pass
+// over, or set aside. A portfolio the same on both sides is no portfolio a list could pair apart.
+QSet<QString> groupsDiffering(const Folders& f, const std::vector<Item>& items, const Held& held)
+{
+    QSet<QString> out;
+    for (const Item& item : items)
+        if (!item.group.isEmpty() && !out.contains(item.group)
+            && (!item.plan.refusal.isEmpty()
+                || (!item.plan.skipped && !holdSame(item.plan.src, dataFile(f.c.toFound, item.destination)))))
+            out << item.group;
+    for (const Extra& x : held.extras)
+        if (x.look.holdsData())
+            out << x.group;
+    return out;
+}
+
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
 HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
@@ -529,10 +545,17 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
     if (passing.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
     QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
-    // A list that cannot be read may name any portfolio otherwise: none goes without it.
-    if (listed.namesUnread())
-        namedApart |= listed.everyGroup();
-    return heldBack(passing, held.groups, namedApart, list, listed.groupsSetApart(), settings);
+    QSet<QString> setApart = listed.groupsSetApart();
+    // A list (or settings file) that cannot be read, or is cut to nothing, may name (or describe)
+    // any portfolio otherwise: none whose files differ goes without it.
+    if (listed.namesUnread() || listed.settingsUnread()) {
+        const QSet<QString> differing = groupsDiffering(f, items, held);
+        if (listed.namesUnread())
+            namedApart |= differing;
+        if (listed.settingsUnread())
+            setApart |= differing;
+    }
+    return heldBack(passing, held.groups, namedApart, list, setApart, settings);
 }
 
 // Whether the item is left as it is with what is held back.
@@ -741,7 +764,8 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
                                plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath);
     }
     if (r.error) {
-        ShowChangeFailed(*app.prompter, CopyFailureText(r.error), r.error, CopyFilesTitle);
+        ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
+                         CopyFilesTitle);
         return false;
     }
     r.copied = copied;
@@ -777,6 +801,7 @@ struct Selected {
     bool fromAside = false;  // from a folder a copy set files aside in
     OtherNames others;       // the destination's other names of it
     QStringList apart;       // its portfolio's other files that differ between the two folders
+    QStringList notAside;    // from a set-aside folder, its portfolio's files that may hold the replaced entries' postings
     QStringList namedApart;  // the portfolios it would leave under another's name
     QStringList setApart;    // the portfolios whose settings it would give another portfolio
     bool headingsApart = false;  // its portfolio's dividend headings differ between the two folders
@@ -843,6 +868,13 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
             heldThere << p;
     }
     s.apart = portfolioFilesApart(folder, f.source.names, f.c.toFound, there, name, f.sharedBanks);
+    // Brought back alone from a set-aside folder over other data: the files that were not set aside
+    // with it and may hold the postings of what it replaces are named, as a copy from the backup
+    // names those that differ.
+    if (s.fromAside && !holdSame(plan.src, dataFile(f.c.toFound, s.item.destination))) {
+        const QSet<QString>& all = destination.names().all();
+        s.notAside = postingsNotSetAside(name, f.source.names, f.c.toFound, QStringList(all.begin(), all.end()), f.sharedBanks);
+    }
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
         s.setApart = setApartAlone(listed.names(), listed.settings());
@@ -860,7 +892,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {},
-                       s.others.asideText, s.apart, s.namedApart, s.setApart, s.headingsApart};
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart};
     if (s.asks.tellReplaced)
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
@@ -882,6 +914,10 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     const CopyPlan& plan = s.item.plan;
     const CodeChangesCopied owed{f.from, f.c.toFound, f.c.intoData, false, {s.item.destination}, s.others.aside};
     BusyPointer busy(app.shell);
+    // An empty file the program itself left so is its own doing where it is copied too.
+    std::optional<files::MadeByProgram> own;
+    if (plan.source.file && plan.source.size == 0 && leftByProgram(s.item.name, f.leftBySource))
+        own.emplace();
     if (s.aside.isEmpty() && !CodeChangesChangedBy(owed))
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
@@ -889,14 +925,15 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
                         {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder));
 }
 
-void tellSelectedFailed(Prompter& ask, const Selected& s, const FileError& err)
+void tellSelectedFailed(Prompter& ask, const Folders& f, const Selected& s, const FileError& err)
 {
+    const QString text = CopyFailureText(err) + copyStoppedWayOn(err, f.c.intoData, false);
     if (!s.aside.isEmpty()) {
-        ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
+        ShowChangeFailed(ask, text, err, CopyFilesTitle);
         return;
     }
     // A copy is written beside its destination first: a failure leaves it as it was.
-    ask.message(CopyFailureText(err) + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()), CopyFilesTitle);
+    ask.message(text + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()), CopyFilesTitle);
 }
 
 } // namespace
@@ -970,7 +1007,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (!confirmSelected(ask, f, s, listed))
         return false;
     if (const FileError err = copySelected(app, f, s)) {
-        tellSelectedFailed(ask, s, err);
+        tellSelectedFailed(ask, f, s, err);
         return false;
     }
     const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,

@@ -519,15 +519,21 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QStr
     return p;
 }
 
-void noteDataReplaced(CopyPlan& plan, bool intoData)
+void noteDataReplaced(CopyPlan& plan, bool intoData, const QByteArray* brought)
 {
-    if (intoData && replacesOtherData(plan)) {
+    if (intoData && replacesOtherData(plan, brought)) {
         plan.replacesData = true;
         plan.keep = plan.written;
     }
 }
 
-bool replacesOtherData(const CopyPlan& plan)
+bool comparesContent(const CopyPlan& plan)
+{
+    return plan.refusal.isEmpty() && !plan.skipped && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file
+        && plan.destination.size > 0 && plan.destination.size == plan.source.size;
+}
+
+bool replacesOtherData(const CopyPlan& plan, const QByteArray* brought)
 {
     // The destination's look is the file a kept link names: what the copy writes over.
     if (!plan.refusal.isEmpty() || plan.skipped || plan.emptiesData || plan.written.isEmpty() || !plan.destination.file
@@ -536,9 +542,9 @@ bool replacesOtherData(const CopyPlan& plan)
     if (plan.destination.size != plan.source.size)
         return true;
     FileError a, b;
-    const QByteArray brought = readLooked(plan.src, &a);
+    const QByteArray read = brought ? QByteArray() : readLooked(plan.src, &a);
     const QByteArray held = readLooked(plan.written, &b);
-    return a || b || brought != held;  // what cannot be read to tell is kept
+    return a || b || (brought ? *brought : read) != held;  // what cannot be read to tell is kept
 }
 
 OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
@@ -602,6 +608,27 @@ QStringList portfolioFilesApart(const QString& from, const QStringList& fromName
     return apart;
 }
 
+QStringList postingsNotSetAside(const QString& name, const QStringList& asideNames, const QString& to,
+                                const QStringList& toNames, bool sharedBanks)
+{
+    static const QRegularExpression ledger(QStringLiteral("^Bank\\d+\\.(b\\d+|Dat)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entries(QStringLiteral("^DORI\\d+\\.(EQY|DIV|OPT|DEP|PRO)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString group = groupOf(name, sharedBanks);
+    const bool isLedger = ledger.match(name).hasMatch();
+    if (group.isEmpty() || (!isLedger && !entries.match(name).hasMatch()))
+        return {};
+    QSet<QString> aside;
+    for (const QString& n : asideNames)
+        aside << n.toCaseFolded();
+    QStringList out;
+    for (const QString& n : toNames)
+        if (groupOf(n, sharedBanks) == group && !aside.contains(n.toCaseFolded()) && !IsProgramWorkFile(n)
+            && (isLedger ? entries : ledger).match(n).hasMatch() && lookAt(dataFile(to, n)).holdsData())
+            out << n;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // ---- setting aside ----
 
 QString freshAsideName(files::FolderIndex& folder)
@@ -615,11 +642,9 @@ QString freshAsideName(files::FolderIndex& folder)
 
 FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
 {
-    for (const QString& path : aside) {
-        if (const FileError e = files::keepApart(path, keptFolder))
-            return e;
-        *kept << path;
-    }
+    if (const FileError e = files::keepApart(aside, keptFolder))
+        return e;
+    *kept << aside;
     return {};
 }
 
@@ -772,6 +797,23 @@ ListMessage notCopiedNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
 }
 
+QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole)
+{
+    const QString command = intoData ? (whole ? QStringLiteral("Restore all files") : QStringLiteral("Restore Selected File"))
+                                     : (whole ? QStringLiteral("Backup all files") : QStringLiteral("Backup Selected File"));
+    if (err.number == FileErr::UnfinishedChange)
+        return {};  // its own message says what finishes it
+    const QString file = QDir::toNativeSeparators(err.path);
+    if (err.number == FileErr::DiskFull)
+        return QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
+            .arg(file.isEmpty() ? QStringLiteral("the destination") : file, command);
+    if (file.isEmpty())
+        return QStringLiteral("\nOnce both folders can be read and written, %1 copies again.").arg(command);
+    return QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk checked, its permissions "
+                          "set right, or the file moved out of the folder), %2 copies again.")
+        .arg(file, command);
+}
+
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held)
 {
     QStringList ways;
@@ -846,8 +888,8 @@ SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgra
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.namedApart.isEmpty()
-        && q.setApart.isEmpty() && !q.headingsApart)
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.notAside.isEmpty()
+        && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -880,6 +922,14 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
                                              q.apart,
                                              q.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
                                                         : QStringLiteral(". Backup all files copies the portfolio whole.")));
+    if (!q.notAside.isEmpty())
+        m = JoinListMessages(
+            m, MakeListMessage(q.apart.isEmpty() ? QStringLiteral("\n\nIt is copied alone: these files of its portfolio were not set "
+                                                                  "aside with it and stay as they are, so an entry may stand "
+                                                                  "there without its posting, or a posting without its entry: ")
+                                                 : QStringLiteral("\n\nThese files of its portfolio were not set aside with it and "
+                                                                  "stay as they are too: "),
+                               q.notAside, QStringLiteral(".")));
     if (!q.namedApart.isEmpty())
         m = JoinListMessages(
             m, q.isList ? MakeListMessage(QStringLiteral("\n\nThe two portfolio lists name these portfolios apart, and their "
@@ -899,7 +949,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text += QStringLiteral("\n\nIts portfolio's dividend headings differ between the two JUV.ini files and stay "
                                  "as they are: its dividends may stand under other headings, or count in the "
                                  "dividend total otherwise, than when they were entered.");
-    m.text += q.apart.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
+    m.text += q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
         ? QStringLiteral("\n\nCopy it?")
         : QStringLiteral("\n\nCopy it alone?");
     return m;

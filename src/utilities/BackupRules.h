@@ -219,10 +219,13 @@ struct CopyPlan {
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
                   const QString& destinationName);
 // In a restore, whether the copy of `plan` replaces a file of the data folder that holds other
-// data than the copy brings: then that file is to be set aside first.
-bool replacesOtherData(const CopyPlan& plan);
+// data than the copy brings (`brought`, where the source is read already): then that file is to
+// be set aside first.
+bool replacesOtherData(const CopyPlan& plan, const QByteArray* brought = nullptr);
+// Whether telling that takes the content of both files (the same length on both sides).
+bool comparesContent(const CopyPlan& plan);
 // Where it does, that file is to be set aside first (`keep`).
-void noteDataReplaced(CopyPlan& plan, bool intoData);
+void noteDataReplaced(CopyPlan& plan, bool intoData, const QByteArray* brought = nullptr);
 
 // The destination's other names of a file in another letter case (see CopyBackupFiles).
 struct OtherNames {
@@ -238,6 +241,13 @@ QStringList linkedFiles(const QString& folder, const QStringList& names, const s
 // The other files of the portfolio `name` belongs to that differ between the two folders.
 QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
                                 const QStringList& toNames, const QString& name, bool sharedBanks);
+
+// For a file of a portfolio brought back alone from a folder a copy set files aside in, over one
+// that holds other data: the destination's files of its portfolio, not set aside with it
+// (`asideNames`), that may hold the postings of the entries it replaces (for an entry file, its
+// ledgers) or the entries of the postings (for a ledger, the entry files), holding data.
+QStringList postingsNotSetAside(const QString& name, const QStringList& asideNames, const QString& to,
+                                const QStringList& toNames, bool sharedBanks);
 
 // ---- setting aside ----
 
@@ -275,6 +285,8 @@ ListMessage asideDone(const QStringList& aside, const QString& keptFolder);
 ListMessage heldNote(const QStringList& lines, bool done);
 ListMessage notCopiedNote(const QStringList& lines);
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held);
+// After a copy's failure (of all files with `whole`): the file it stopped at and the way on.
+QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole);
 
 // ---- one file copied alone (Copy Selected File) ----
 
@@ -312,6 +324,7 @@ struct SelectedQuestion {
     QString empty;     // emptyBesideData(...) where an empty file is asked about
     QStringList asideText;  // the destination's other names set aside with it
     QStringList apart;      // its portfolio's other files that differ between the two folders
+    QStringList notAside;   // postingsNotSetAside(...)
     QStringList namedApart; // namedApartAlone(...)
     QStringList setApart;   // setApartAlone(...)
     bool headingsApart = false;  // headingsApartAlone(...)

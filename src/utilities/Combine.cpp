@@ -7,6 +7,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "core/LeftEmpty.h"
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
@@ -147,7 +148,9 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
             return result;
         SortRecordBytes(k.sort, bytes);
         // The destination is filled from the sources: a link in its place is replaced by name,
-        // never written through (it may name a source's file).
+        // never written through (it may name a source's file). Each of its files is the
+        // combine's own making, an empty one too.
+        const files::MadeByProgram made;
         if ((result.error = staged.stage(dataFile(dataPath, portfolioFileName(dest, ext)), bytes, files::AtLink::Replace)))
             return result;
     }

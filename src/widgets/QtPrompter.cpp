@@ -40,6 +40,29 @@ private:
     QPointer<QWidget> over_;
 };
 
+// A message box that keeps a button of its own out of sight: the box lays its buttons out again
+// as it shows (with a detail to show, to put its details button last), which shows each of them.
+class KeptHiddenBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void keepHidden(QAbstractButton* b)
+    {
+        b->hide();
+        hidden_ = b;
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (hidden_)
+            hidden_->hide();
+    }
+
+private:
+    QPointer<QAbstractButton> hidden_;
+};
+
 } // namespace
 
 QWidget* QtPrompter::parentWidget() const
@@ -74,7 +97,8 @@ int boxTextWidth(const QRect& screen)
 }
 
 // A text too tall for the screen keeps the lines that fit in half its height; the whole text
-// goes into the detail, so the box, its buttons and its detail stay on the screen.
+// goes into the detail, so the box, its buttons and its detail stay on the screen. Its closing
+// paragraph (a question's choice, what its buttons do) stays under the cut where it is short.
 void fitText(QString& text, QString& detail, const QFont& font, const QRect& screen)
 {
     const QFontMetrics fm(font);
@@ -86,8 +110,13 @@ void fitText(QString& text, QString& detail, const QFont& font, const QRect& scr
     };
     if (height(text) <= room)
         return;
-    const QString more = QStringLiteral("\n\u2026\n(The whole text is in the details.)");
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString more = QStringLiteral("\n\u2026\n(The whole text is in the details.)");
+    qsizetype end = text.lastIndexOf(QLatin1String("\n\n"));
+    if (const QString last = end > 0 ? text.mid(end) : QString(); !last.trimmed().isEmpty() && height(last) <= room / 2)
+        more += last;
+    else
+        end = text.size();
+    const QStringList lines = text.left(end).split(QLatin1Char('\n'));
     QString kept;
     for (const QString& line : lines) {
         const QString next = kept.isEmpty() ? line : kept + QLatin1Char('\n') + line;
@@ -152,7 +181,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
                               MsgButtons buttons, MsgIcon icon)
 {
     const KeyboardBack back(parentWidget());
-    QMessageBox box(parentWidget());
+    KeptHiddenBox box(parentWidget());
     box.setWindowTitle(title);
     QString text = givenText;
     QString detail = givenDetail;
@@ -218,7 +247,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
         // Escape and the close button answer a Cancel that is not shown: neither may answer
         // the No that throws the work away.
         QAbstractButton* keep = box.addButton(QMessageBox::Cancel);
-        keep->hide();
+        box.keepHidden(keep);
         box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(keep);
         break;
     }

@@ -30,7 +30,8 @@ QStringList noted(const QString& folder)
 // A clearance, a new portfolio, Duplicate and the deletion of a portfolio each leave files empty
 // or gone through one writer or another: each writer notes it, and a write that leaves data there
 // takes the note away again. A file cut outside the program, or one of another program's names, is
-// never noted.
+// never noted; nor is one found missing and made again empty, or written empty where it was empty
+// already, unless the program removed it itself or makes a portfolio's files in that step.
 TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWithData)
 {
     TestFolder t;
@@ -41,7 +42,12 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
         std::function<void()> run;
         QStringList after;
     } steps[] = {
-        {"made empty where it was missing", [&] { ASSERT_FALSE(files::append(div, {})); }, {"DORI3.DIV"}},
+        {"made empty where it was missing", [&] { ASSERT_FALSE(files::append(div, {})); }, {}},
+        {"made empty where it was missing, for a portfolio named in this step", [&] {
+             ASSERT_TRUE(QFile::remove(div));
+             const files::MadeByProgram made;
+             ASSERT_FALSE(files::append(div, {}));
+         }, {"DORI3.DIV"}},
         {"a record appended", [&] { ASSERT_FALSE(files::append(div, "d")); }, {}},
         {"rewritten empty", [&] { ASSERT_FALSE(files::writeAtomic(div, {})); }, {"DORI3.DIV"}},
         {"rewritten with data", [&] { ASSERT_FALSE(files::writeAtomic(div, "dd")); }, {}},
@@ -51,13 +57,25 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
              ASSERT_FALSE(staged.stage(eqy, "trades"));
              ASSERT_FALSE(staged.commit());
          }, {"DORI3.DIV"}},
-        {"cut outside, then emptied by a change that finds it empty already", [&] {
+        {"cut outside, then written empty by a change that finds it empty already", [&] {
              ASSERT_FALSE(files::writeAtomic(div, "d"));
              ASSERT_TRUE(writeFileAt(div, ""));
              ASSERT_EQ(noted(f), QStringList());
              files::StagedFiles staged(f);
              ASSERT_FALSE(staged.stage(div, {}));
              ASSERT_FALSE(staged.commit());
+             ASSERT_FALSE(files::writeAtomic(div, {}));
+         }, {}},
+        {"emptied, then deleted outside the program", [&] {
+             ASSERT_FALSE(files::writeAtomic(div, "d"));
+             ASSERT_FALSE(files::writeAtomic(div, {}));
+             ASSERT_EQ(noted(f), QStringList{"DORI3.DIV"});
+             ASSERT_TRUE(QFile::remove(div));
+         }, {}},
+        {"then made again empty by the program", [&] { ASSERT_FALSE(files::append(div, {})); }, {}},
+        {"then written with data and emptied", [&] {
+             ASSERT_FALSE(files::writeAtomic(div, "dd"));
+             ASSERT_FALSE(files::writeAtomic(div, {}));
          }, {"DORI3.DIV"}},
         {"written in place", [&] {
              ASSERT_FALSE(files::writeAtomic(div, "dd"));
@@ -66,7 +84,7 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
              ASSERT_FALSE(files::writeAt(div, 0, "z"));
          }, {}},
         {"removed", [&] { ASSERT_FALSE(files::remove(div)); }, {"DORI3.DIV"}},
-        {"copied from an empty file", [&] {
+        {"made again empty where the program removed it", [&] {
              ASSERT_FALSE(files::copy(div + "x", div, files::AtLink::Replace));
          }, {"DORI3.DIV"}},
         {"removed in a change, the trades too", [&] {
@@ -97,11 +115,13 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
 }
 
 // The record names files by name in the folder itself: the folder copied to another disk (its
-// files' numbers and times all new) keeps what it shows. A record of the earlier form, which named
-// files by their numbers on one disk, shows nothing.
+// files' numbers and times all new) keeps what it shows. A record of the earliest form, which named
+// files by their numbers on one disk, shows nothing; one that named them alone, without saying
+// whether each was left empty or removed, shows each that stands so when it is first read.
 TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
 {
     TestFolder t, moved;
+    ASSERT_FALSE(files::writeAtomic(t.file("DORI3.DIV"), "d"));
     ASSERT_FALSE(files::writeAtomic(t.file("DORI3.DIV"), {}));
     ASSERT_FALSE(files::writeAtomic(t.file("PFHEAD.JUV"), QByteArray(62, ' ')));
     for (const QString& name : QDir(t.path()).entryList(QDir::Files | QDir::Hidden))
@@ -112,6 +132,28 @@ TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
     ASSERT_TRUE(writeFileAt(earlier.file("DORI3.DIV"), ""));
     ASSERT_TRUE(writeFileAt(earlier.file(files::LeftEmptyRecordName), "VEMO-EMPTIED 1\n2049 1234567 1600000000 DORI3.DIV\n"));
     EXPECT_EQ(noted(earlier.path()), QStringList());
+
+    TestFolder namesOnly;
+    ASSERT_TRUE(writeFileAt(namesOnly.file("DORI3.DIV"), ""));
+    ASSERT_TRUE(writeFileAt(namesOnly.file("DORI1.EQY"), "trades since"));
+    ASSERT_TRUE(writeFileAt(namesOnly.file(files::LeftEmptyRecordName), "VEMO LEFT EMPTY 1\nDORI1.EQY\nDORI3.DIV\nDORI7.EQY\n"));
+    EXPECT_EQ(noted(namesOnly.path()), (QStringList{"DORI3.DIV", "DORI7.EQY"}));
+    // Made again where the earlier record shows it removed: still the program's own.
+    ASSERT_FALSE(files::append(namesOnly.file("DORI7.EQY"), {}));
+    EXPECT_EQ(noted(namesOnly.path()), (QStringList{"DORI3.DIV", "DORI7.EQY"}));
+
+    // Such a record, once read, keeps what it found: a file it names that held data then, cut
+    // outside since, is no emptying of the program's at the next start either (the folder read
+    // afresh, copied elsewhere), where the earlier form would name it and stand for it.
+    TestFolder seen, restarted;
+    ASSERT_TRUE(writeFileAt(seen.file("DORI1.EQY"), "trades since"));
+    ASSERT_TRUE(writeFileAt(seen.file("DORI3.DIV"), ""));
+    ASSERT_TRUE(writeFileAt(seen.file(files::LeftEmptyRecordName), "VEMO LEFT EMPTY 1\nDORI1.EQY\nDORI3.DIV\n"));
+    EXPECT_EQ(noted(seen.path()), QStringList{"DORI3.DIV"});
+    ASSERT_TRUE(writeFileAt(seen.file("DORI1.EQY"), ""));  // cut outside the program
+    for (const QString& name : QDir(seen.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(seen.file(name), restarted.file(name)));
+    EXPECT_EQ(noted(restarted.path()), QStringList{"DORI3.DIV"});
 }
 
 // A change that empties the dividends file and rewrites the trades, stopped at each of its steps

@@ -275,6 +275,26 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
+// An empty file copied alone where the destination has none: empty by the program's own doing
+// where the source's record shows it (every entry deleted), it stays so where it goes, so that a
+// later copy back over data asks nothing; one the program cannot account for stays unaccounted.
+TEST_F(Backup, AnEmptyFileCopiedAloneCarriesWhetherTheProgramLeftItSo)
+{
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "every entry deleted" : "cut outside the program");
+        emptyFolders();
+        put(data + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
+        if (own)
+            ASSERT_FALSE(files::writeAtomic(data + "DORI1.DIV", {}));
+        else
+            put(data + "DORI1.DIV", "");
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+        EXPECT_EQ(files::leftEmptyByProgram(bak).contains("DORI1.DIV"), own);
+    }
+}
+
 // The check of every file read its folder again (and the destination's, for every file not
 // there as written), so that a backup of 99 portfolios grew with the square of its files: each
 // folder is now read once, whatever the count (the source by the command itself, which judges
@@ -1704,11 +1724,13 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
                                             "\n\nIt is copied alone: these files of its portfolio, set aside with "
                                             "it, differ from those of the destination and stay as they are, so an entry may "
                                             "stand there without its posting, or a posting without its entry: Bank3.b1. "
-                                            "Restore Selected File brings back each of them, listed with it.\n\nCopy it "
-                                            "alone?");
-    // Alone in its folder, it is its own portfolio's only file of that time: only what the data
-    // folder's file holds is asked about, Cancel keeping it. Brought back over it (the trade saved
-    // since), that file is set aside in its turn and listed.
+                                            "Restore Selected File brings back each of them, listed with it.\n\nThese files "
+                                            "of its portfolio were not set aside with it and stay as they are too: Bank3.b2."
+                                            "\n\nCopy it alone?");
+    // Alone in its folder, it is its own portfolio's only file of that time: what the data
+    // folder's file holds is asked about, Cancel keeping it, and the ledgers that hold the
+    // postings of the trades it replaces, which stay, are named. Brought back over it (the trade
+    // saved since), that file is set aside in its turn and listed.
     ASSERT_TRUE(QFile::remove(aside + "Bank3.b1"));
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
@@ -1716,7 +1738,10 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Portfolio 3: the trades file DORI3.EQY holds 2 trades; the copy set aside "
                                                   "holds 1 trade.\n\n"))
         << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nCopy it?")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nIt is copied alone: these files of its portfolio were not set aside with "
+                                                "it and stay as they are, so an entry may stand there without its posting, or "
+                                                "a posting without its entry: Bank3.b1, Bank3.b2.\n\nCopy it alone?"))
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(get(data + "DORI3.EQY"), newTrades);
     prompter.clear();
     prompter.answers = {MsgAnswer::Ok};

@@ -805,8 +805,43 @@ TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwi
             EXPECT_FALSE(r.error);
             EXPECT_EQ(named(files(bak)), named(before));
             EXPECT_TRUE(r.heldBack.contains("DORI3.EQY")) << r.heldBack.join(", ").toStdString();
+            // A portfolio the same in both folders is no portfolio left out.
+            EXPECT_FALSE(r.heldBack.contains("DORI1.EQY")) << r.heldBack.join(", ").toStdString();
+            EXPECT_FALSE(namedIn(*prompter.lastMessage(), "DORI1.EQY")) << prompter.lastMessage()->text.toStdString();
             EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
         }
+}
+
+// The data folder's portfolio list (or settings file) cut to nothing outside the program, after
+// a portfolio was deleted and another named in its number: Backup all asked, and Enter kept the
+// backup's list, but the new portfolio's files still went in beside it, so that a Restore all
+// into a lost data folder said "completed" and showed them under the deleted portfolio's name (or
+// under its dividend headings). Kept, the list holds back every portfolio whose files differ, as
+// one that cannot be read does: the restore brings each portfolio back as it stood.
+TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayNameOtherwise)
+{
+    for (const char* file : {"PFHEAD.JUV", "JUV.ini"}) {
+        SCOPED_TRACE(file);
+        prompter.standing.clear();  // Enter
+        freedAndFilled(fillWays().front());
+        QMap<QString, QByteArray> before = files(bak);
+        put(data + file, "");
+        const CopyAllResult r = copyAll(data, bak);
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(emptyQuestions(), 1);
+        EXPECT_TRUE(r.kept.contains(file)) << r.kept.join(", ").toStdString();
+        before["PFHead.BAK"] = get(data + "PFHead.BAK");  // the list's courtesy copy, a file of its own
+        EXPECT_EQ(named(files(bak)), named(before));
+        EXPECT_TRUE(r.heldBack.contains("DORI7.EQY")) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(r.heldBack.contains("DORI1.EQY")) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+
+        clearFolder(data);  // the data folder lost
+        completes(copyAll(bak, data), prompter);
+        EXPECT_EQ(named(files(data)), named(before));
+        EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[7], "Older");
+        EXPECT_EQ(heading(data, 7), "Older rebate,1");
+    }
 }
 
 namespace {
@@ -882,7 +917,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     << q.text.toStdString();
                 EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
                 EXPECT_FALSE(r.error);
-                const bool tied = shared && file != "PFHEAD.JUV";
+                const bool list = file == "PFHEAD.JUV";
+                const bool tied = shared && !list;
                 // What Yes leaves as it is with the copy it keeps.
                 EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
                                             : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
@@ -897,12 +933,14 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
-                    // Its portfolio held as it is, the rest copied.
-                    const QStringList heldBack = file == "PFHEAD.JUV" ? QStringList()
+                    // Its portfolio held as it is, the rest copied. The list kept holds back with
+                    // it every portfolio whose files differ, whom it may name otherwise.
+                    const QStringList heldBack = list ? (shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "DORI3.EQY"})
+                                                                : QStringList({"Bank3.b1", "DORI3.DIV", "DORI3.EQY"}))
                         : tied ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
                                : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
-                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !tied);
+                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared);
                     EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
                                                                                     : "Backup all files asks again"))
                         << prompter.lastMessage()->text.toStdString();
@@ -953,8 +991,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 EXPECT_TRUE(CopySelectedFile(app, source, data, file));
                 EXPECT_EQ(prompter.lastMessage()->text, "File " + source + file + " copied");
                 // The trade saved since stands where the data folder's trades were kept or brought back,
-                // and where a backup copied them.
-                const bool since = shape.restore == (file != "PFHEAD.JUV");
+                // and where a backup copied them; a list kept keeps the trades where they stood.
+                const bool since = keep && list ? shape.restore : shape.restore == !list;
                 EXPECT_EQ(figures(), since ? QString("BHP 1000, NAB 1000, Growth, Family") : QString("BHP 1000, NAB 0, Growth, Family"));
             }
 }
@@ -1041,4 +1079,114 @@ TEST_F(WholeBackup, ASelectedFileTheProgramEmptiedGoesOverTheBackupsCopyUnasked)
     const std::vector<SetAsideFile> kept = ListSetAsideFiles(data, "data folder");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(get(kept[0].folder + "DORI3.DIV"), entered);
+}
+
+namespace {
+// The opens for reading of each file, by path, while a count runs.
+QHash<QString, int> opensByPath;
+int countOpen(const QString& path)
+{
+    ++opensByPath[QFileInfo(path).absoluteFilePath()];
+    return 0;
+}
+} // namespace
+
+// A Restore all over a data folder changed since the backup set each replaced file aside with a
+// folder creation and a folder flush of its own (1,189 of each for 99 portfolios with their
+// ledgers) and read every file over and over. One folder is made and flushed for all; each file
+// of the data folder is read once to tell whether it holds other data, and each of the backup's
+// once for that and once to copy it.
+TEST_F(WholeBackup, ARestoreOverAChangedFolderSetsAsideWithOneFolderAndReadsEachFileOnceToCompare)
+{
+    clearFolder(data);
+    clearFolder(bak);
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+    writeRegister(names);
+    const QByteArray trade(EqyRecord::Length, 't'), dividend(DivRecord::Length, 'd'), entry(BankTxRecord::Length, 'b');
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        put(path(portfolioFileName(n, "EQY")), trade);
+        put(path(portfolioFileName(n, "DIV")), dividend);
+        put(path(ledgerOf(n)), entry);
+    }
+    ASSERT_FALSE(copyAll(data, bak).error);
+    // Changed since: the trades of the same length, the dividends and the ledgers longer.
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        put(path(portfolioFileName(n, "EQY")), QByteArray(EqyRecord::Length, 'T'));
+        put(path(portfolioFileName(n, "DIV")), dividend + dividend);
+        put(path(ledgerOf(n)), entry + entry);
+    }
+    opensByPath.clear();
+    files::readFaultHook = countOpen;
+    QStringList steps;
+    CopyAllResult r;
+    {
+        const IoSteps record;
+        r = copyAll(bak, data);
+        steps = IoSteps::steps;
+    }
+    files::readFaultHook = nullptr;
+    completes(r, prompter);
+    EXPECT_EQ(r.setAside.size(), 3 * MaxPortfolios);
+    EXPECT_EQ(steps.count("set aside"), 3 * MaxPortfolios);
+    EXPECT_EQ(steps.count("make folder"), 1);
+    // The set-aside folder's and its parent's, and the change's own: a few, whatever the count of files.
+    EXPECT_LE(steps.count("sync folder"), 4);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        for (const QString& name : {portfolioFileName(n, "EQY"), portfolioFileName(n, "DIV"), ledgerOf(n)}) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_LE(opensByPath.value(QFileInfo(path(name)).absoluteFilePath()), 1);
+            EXPECT_LE(opensByPath.value(QFileInfo(bak + name).absoluteFilePath()), 2);
+        }
+}
+
+
+// A file of the backup folder that could not be opened to keep its old content stopped Backup all
+// with "Unexpected Error No. 57 ... No file has been changed", naming no way forward. The message
+// names the file the copy stopped at and the way on, and nothing is changed (the copies are put in
+// place together: a failure leaves all old).
+TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
+{
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        backedUpPortfolios();
+        buy(3, "NAB", "20050301");  // the data folder changed since the backup
+        const QString from = restore ? bak : data, to = restore ? data : bak;
+        const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+        const QStringList listed = ListCopyFiles(from);
+        const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, from, to, listed); });
+        const qsizetype keep = steps.indexOf("keep");
+        ASSERT_GE(keep, 0) << steps.join(", ").toStdString();
+        plant(data, dataTree);
+        plant(bak, bakTree);
+        prompter.clear();
+        CopyAllResult r;
+        {
+            IoSteps fail(int(keep) + 1, EIO);
+            r = CopyBackupFiles(app, from, to, listed);
+        }
+        ASSERT_TRUE(r.error);
+        EXPECT_TRUE(r.error.path.startsWith(to)) << r.error.path.toStdString();
+        const QString text = prompter.lastMessage()->text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk "
+                                                 "checked, its permissions set right, or the file moved out of the folder), %2 "
+                                                 "copies again.")
+                                      .arg(QDir::toNativeSeparators(r.error.path), restore ? "Restore all files" : "Backup all files")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
+        EXPECT_EQ(tree(data), dataTree);
+        EXPECT_EQ(tree(bak), bakTree);
+        // The disk full: room on it is the way on.
+        prompter.clear();
+        {
+            IoSteps fail(int(keep) + 1, ENOSPC);
+            r = CopyBackupFiles(app, from, to, listed);
+        }
+        ASSERT_EQ(r.error.number, FileErr::DiskFull);
+        EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
+                                                              .arg(QDir::toNativeSeparators(r.error.path),
+                                                                   restore ? "Restore all files" : "Backup all files")))
+            << prompter.lastMessage()->text.toStdString();
+    }
 }

@@ -138,6 +138,46 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
     }
 }
 
+// A question too tall for the screen (the files of a whole data folder found empty, on a screen
+// 768 high) was cut to its first lines, and what Yes and No do went into the detail with the
+// rest: the box asked without saying what. Its closing paragraph stays under the cut; a text
+// whose last paragraph is long is cut as before.
+TEST(QtPrompter, AQuestionCutToFitTheScreenStillSaysWhatItsButtonsDo)
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Portfolio %1: the trades file DORI%1.EQY is not in the data folder").arg(i);
+    const QString choice = QStringLiteral("Keep the backup's copies? Yes keeps them; No puts the empty files in their places.");
+    const struct {
+        QString text;
+        bool choiceShown;
+    } cases[] = {
+        {QStringLiteral("These files are empty or missing:\n") + lines.join('\n') + QStringLiteral("\n\n") + choice, true},
+        {QStringLiteral("Keep the backup's copies?\n\n") + lines.join('\n'), false},
+    };
+    for (const auto& c : cases) {
+        QString shown, detail;
+        QSize area, box;
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            shown = b->text();
+            detail = b->detailedText();
+            area = availableArea(b).size();
+            box = b->frameGeometry().size();
+            b->button(QMessageBox::No)->click();
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(c.text, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation),
+                  MsgAnswer::No);
+        EXPECT_TRUE(shown.contains(QStringLiteral("(The whole text is in the details.)"))) << shown.toStdString();
+        EXPECT_EQ(shown.endsWith(choice), c.choiceShown) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(lines.last()));
+        EXPECT_TRUE(detail.startsWith(c.text));
+        EXPECT_LE(box.height(), area.height());
+    }
+}
+
 // A line too tall for the screen was cut between the two halves of a character outside the
 // basic plane, leaving broken text in the box.
 TEST(QtPrompter, ALineCutToFitTheScreenIsCutOnWholeCharacters)
@@ -386,6 +426,9 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
         {Act::CloseButton, MsgAnswer::Cancel},
         {Act::No, MsgAnswer::No},
     };
+    // With a detail to show too: the box lays its buttons out again as it shows, which showed
+    // the Cancel kept for Escape beside Yes and No.
+    for (const bool withDetail : {false, true})
     for (const auto& c : cases) {
         QStringList shown;
         QTimer::singleShot(0, [&] {
@@ -402,12 +445,15 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
                 box->done(QMessageBox::Ok);  // a case that failed: end it
         });
         QtPrompter prompter;
-        EXPECT_EQ(prompter.message(QStringLiteral("File has changed. SAVE Changes?"), QStringLiteral("Transaction List"),
-                                   MsgButtons::YesNoEscapeKeeps, MsgIcon::Question),
+        EXPECT_EQ(prompter.detailedMessage(QStringLiteral("File has changed. SAVE Changes?"),
+                                           withDetail ? QStringLiteral("Files:\n/a/b") : QString(),
+                                           QStringLiteral("Transaction List"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Question),
                   c.answer)
-            << int(c.act);
+            << int(c.act) << withDetail;
         shown.sort();
-        EXPECT_EQ(shown, (QStringList{"No", "Yes"})) << int(c.act);  // no third button shown
+        // no Cancel shown
+        EXPECT_EQ(shown, withDetail ? QStringList({"No", "Show Details...", "Yes"}) : QStringList({"No", "Yes"}))
+            << int(c.act) << withDetail;
     }
 }
 

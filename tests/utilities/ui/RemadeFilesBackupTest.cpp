@@ -1,0 +1,150 @@
+// Backup all after a data file was lost outside the program and the program made it again,
+// empty, as it makes every missing file it opens: the emptiness is none of the program's doing,
+// so the backup asks about it and Enter keeps the backup's copy.
+#include "utilities/BackupCopy.h"
+#include "portfolio/PortfolioList.h"
+#include "portfolio/PortfolioRegister.h"
+#include "reflists/BankList.h"
+#include "shell/MenuCommands.h"
+#include "core/Sheet.h"
+#include "utilities/UtilityFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TempDir.h"
+#include <QDir>
+#include <functional>
+
+using namespace vemo;
+
+namespace {
+
+class RemadeFiles : public UtilityFixture {
+protected:
+    TestFolder backups;
+    QString data, bak;
+    RemadeFiles()
+    {
+        data = app.settings.DataPath;
+        bak = app.settings.PFBakPath = backups.path() + "/";
+    }
+    // Portfolio 1 (Growth) with trades, dividends, options and a bank accounts list, backed up.
+    void backedUp()
+    {
+        ASSERT_TRUE(emptyFolderMade(data, dir.path()));
+        ASSERT_TRUE(emptyFolderMade(bak, backups.path()));
+        writeRegister({{1, "Growth"}});
+        selectState(1, "Growth");
+        for (const char* name : {"DORI1.EQY", "DORI1.DIV", "DORI1.OPT", "DORI1.BNK"})
+            ASSERT_TRUE(writeFileAt(path(name), QByteArray(2 * RecordLengthOfFile(name), 'x')));
+        ASSERT_TRUE(writeFileAt(path("JUV.ini"), "[Portfolio]\r\nLastPF=1\r\n"));
+        EXPECT_EQ(backUp().lastMessage()->text, BackupRestoreDone);
+    }
+    const ScriptedPrompter& backUp()
+    {
+        prompter.clear();
+        result = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+        return prompter;
+    }
+    // The questions about empty or missing files beside copies holding data.
+    QStringList emptyQuestions() const
+    {
+        QStringList out;
+        for (const PromptRecord& p : prompter.shown)
+            if (p.buttons == MsgButtons::YesNoEscapeKeeps)
+                out << p.text + p.detail;
+        return out;
+    }
+    // Every file of the backup folder with its bytes (not the folders set aside in).
+    QMap<QString, QByteArray> backupFiles() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(bak).entryList(QDir::Files))
+            out[name] = fileAt(bak + name);
+        return out;
+    }
+    CopyAllResult result;
+};
+
+} // namespace
+
+// Each file the program makes again where it is missing (the portfolio list read at a start, the
+// trades and dividends files of every named portfolio at a list save, the options file when the
+// Options menu looks at it, the bank accounts list when its window opens) was recorded as emptied
+// by the program: Backup all asked nothing, set the backup's good copy aside and said "completed".
+// It is asked about, naming the portfolio and what the backup's copy holds; Enter keeps the copy
+// in place, and the portfolio with it.
+TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBackupsCopy)
+{
+    const struct Case {
+        const char* file;
+        const char* held;  // what the question says the backup's copy holds
+        std::function<void(App&)> remake;
+    } cases[] = {
+        {"PFHEAD.JUV", "1 portfolio", [](App& a) { (void)ReadRegister(a.settings.DataPath); }},
+        {"DORI1.EQY", "2 trades",
+         [](App& a) {
+             PortfolioList list(a);
+             list.load();
+             ASSERT_TRUE(list.save());
+         }},
+        {"DORI1.DIV", "2 dividends",
+         [](App& a) {
+             PortfolioList list(a);
+             list.load();
+             ASSERT_TRUE(list.save());
+         }},
+        {"DORI1.OPT", "2 ", [](App& a) { (void)MenuChecks(a).optionsFile(); }},
+        {"DORI1.BNK", "2 ",
+         [](App& a) {
+             Sheet grid;
+             BankAccountList(a, grid).load();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        backedUp();
+        const QMap<QString, QByteArray> before = backupFiles();
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        c.remake(app);
+        ASSERT_TRUE(has(c.file));
+        ASSERT_EQ(sizeOf(c.file), 0);
+
+        prompter.standing.clear();  // Enter
+        backUp();
+        const QStringList asked = emptyQuestions();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.front().contains(QStringLiteral("%1 in the data folder is empty; the backup's copy holds %2").arg(c.file, c.held)))
+            << asked.front().toStdString();
+        if (QString(c.file) != PFHeadFile)
+            EXPECT_TRUE(asked.front().contains("Growth (portfolio 1): ")) << asked.front().toStdString();
+        EXPECT_TRUE(fileAt(bak + c.file) == before[c.file]);
+        EXPECT_TRUE(result.kept.contains(c.file)) << result.kept.join(", ").toStdString();
+        EXPECT_TRUE(result.keptFolder.isEmpty());
+        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+    }
+}
+
+// The data folder found empty (a new disk, a folder copied without its files), the program
+// started: the list it made empty was recorded as its own, and Backup all set every portfolio
+// file of the backup aside and said "completed". It asks, and Enter keeps the backup whole, so a
+// Restore all brings every portfolio back.
+TEST_F(RemadeFiles, AnEmptiedDataFolderStartedAndBackedUpKeepsTheBackupWhole)
+{
+    backedUp();
+    const QMap<QString, QByteArray> before = backupFiles();
+    ASSERT_TRUE(emptyFolderMade(data, dir.path()));
+    (void)ReadRegister(data);  // the start
+    ASSERT_EQ(sizeOf("PFHEAD.JUV"), 0);
+
+    prompter.standing.clear();  // Enter
+    backUp();
+    ASSERT_EQ(emptyQuestions().size(), 1);
+    EXPECT_TRUE(emptyQuestions().front().contains("PFHEAD.JUV in the data folder is empty")) << emptyQuestions().front().toStdString();
+    EXPECT_TRUE(backupFiles() == before);
+    EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+
+    prompter.clear();
+    result = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(result.error);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_TRUE(fileAt(path(it.key())) == it.value()) << it.key().toStdString();
+}
