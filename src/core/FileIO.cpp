@@ -51,16 +51,32 @@ thread_local int owedAside = 0;
 
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard) { return std::exchange(owedGuard(), std::move(guard)); }
 
-FileError owedChangeCheck(const QString& path)
+FileError owedChangeCheck(const QString& path, OwedAsk ask)
 {
     const OwedChangeGuard& guard = owedGuard();
     if (!guard || owedAside > 0 || path.isEmpty())
         return {};
-    return guard(path);
+    return guard(path, ask);
+}
+
+namespace {
+thread_local int owedCarried = 0;
+} // namespace
+
+FileError owedMakeCheck(const QString& path)
+{
+    if (!owedGuard() || owedAside > 0 || owedCarried > 0 || path.isEmpty())
+        return {};
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
+        return {};
+    return owedChangeCheck(path, OwedAsk::Make);
 }
 
 OwedChangesAside::OwedChangesAside() { ++owedAside; }
 OwedChangesAside::~OwedChangesAside() { --owedAside; }
+OwedChangesCarried::OwedChangesCarried() { ++owedCarried; }
+OwedChangesCarried::~OwedChangesCarried() { --owedCarried; }
 
 QString resolve(const QString& path)
 {
@@ -725,6 +741,8 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* t
     if (told)
         told->clear();
     *err = notAFileRefusal(path);
+    if (!*err)
+        *err = owedMakeCheck(path);
     if (*err)
         return {};
     if (atLink == AtLink::Replace)
@@ -1492,6 +1510,8 @@ FileError append(const QString& path, const QByteArray& data)
         }))
         return replaced;
     const bool existed = QFileInfo::exists(p);
+    if (FileError refused = owedMakeCheck(p))
+        return refused;
     if (!data.isEmpty())
         noteFilling(p);
     RecordWrite w(p);
@@ -1763,6 +1783,8 @@ FileError makeNewBehindLink(const QString& path)
                              .arg(QDir::toNativeSeparators(p), QDir::toNativeSeparators(named)),
                          p};
     if ((err = pendingRefusal(named)))
+        return err;
+    if ((err = owedChangeCheck(p, OwedAsk::MadeNew)))
         return err;
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -394,11 +394,27 @@ extern ReadFaultHook readFaultHook;
 // first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
 // write is still owed the change, which the next read makes. Nothing is asked while an
 // OwedChangesAside lives on this thread (what makes the owed changes keeps one).
-using OwedChangeGuard = std::function<FileError(const QString& path)>;
+// It is asked too before a writer makes a file where nothing stands at its name (no file, no
+// link): a file still owed a change that is not there is never replaced by a new one in silence;
+// and before the user's word makes the file behind a link new (makeNewBehindLink), so that the
+// file made anew is never taken for the one the change is owed to.
+enum class OwedAsk { Read, Make, MadeNew };
+using OwedChangeGuard = std::function<FileError(const QString& path, OwedAsk ask)>;
 // Sets the guard (an empty one asks nothing); returns the one it replaces.
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard);
 // The guard's answer for `path`: none where no guard is set or it is not to be asked now.
-FileError owedChangeCheck(const QString& path);
+FileError owedChangeCheck(const QString& path, OwedAsk ask = OwedAsk::Read);
+// The guard's answer before a file is made at `path`: asked only where nothing stands there.
+FileError owedMakeCheck(const QString& path);
+// While one lives on this thread no make is asked about: a copy that carries the record of what
+// its files owe with them (a restore brings back a file still owed a change, and its record).
+class OwedChangesCarried {
+public:
+    OwedChangesCarried();
+    ~OwedChangesCarried();
+    OwedChangesCarried(const OwedChangesCarried&) = delete;
+    OwedChangesCarried& operator=(const OwedChangesCarried&) = delete;
+};
 // While one lives on this thread the guard is not asked: the reads of what makes the owed
 // changes itself, and of the commands that keep the record of them.
 class OwedChangesAside {

@@ -40,6 +40,9 @@ FileError damagedRecord(const QString& path, int line)
             path};
 }
 
+// The fourth field of a change owed to a file that a file made anew stands in the place of.
+const QString MadeAnewMark = QStringLiteral("new");
+
 // A line a copy carries from a damaged record: never read as a change, told where it arrives.
 const QString CarriedMark = QStringLiteral("(damaged) ");
 
@@ -47,7 +50,8 @@ QByteArray recordBytes(const std::vector<PendingCodeChange>& changes, const QStr
 {
     QString text;
     for (const PendingCodeChange& c : changes)
-        text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to + QStringLiteral("\r\n");
+        text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to
+                + (c.madeAnew ? QLatin1Char(',') + MadeAnewMark : QString()) + QStringLiteral("\r\n");
     for (const QString& line : damaged)
         text += (line.startsWith(CarriedMark) ? line : CarriedMark + line) + QStringLiteral("\r\n");
     return cp1252::encode(text);
@@ -206,13 +210,15 @@ FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChanges
         // Without its line end the last line is cut short: "ABCX" cut to "AB" would still read as
         // a code, and make a change nobody made.
         const QStringList f = lines[i].split(QLatin1Char(','));
-        if (last || f.size() != 3 || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2]) || f[1] == f[2]) {
+        const bool anew = f.size() == 4 && f[3] == MadeAnewMark;
+        if (last || (f.size() != 3 && !anew) || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2])
+            || f[1] == f[2]) {
             if (out.damaged.isEmpty())
                 out.firstDamaged = i + 1;
             out.damaged << lines[i];
             continue;
         }
-        out.changes.push_back({f[0], {f[1], f[2]}});
+        out.changes.push_back({f[0], {f[1], f[2]}, anew});
     }
     return {};
 }
@@ -322,10 +328,34 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             result.missing.insert(result.missing.end(), ofFile.begin(), ofFile.end());
             continue;
         }
-        if (bytes)
-            if (FileError s = staged.stage(resolved, *bytes))
-                return failed(s);
+        // One file that cannot take its change (its folder back read-only) holds back no other.
+        if (!bytes) {
+            // A file made anew in its place is not the one the change is owed to: kept for that.
+            if (std::any_of(ofFile.begin(), ofFile.end(), [](const PendingCodeChange& c) { return c.madeAnew; })) {
+                kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+                continue;
+            }
+            // Nothing of the old code in it: nothing to make, and nothing said made.
+            result.settled.insert(result.settled.end(), ofFile.begin(), ofFile.end());
+            continue;
+        }
+        if (FileError s = staged.stage(resolved, *bytes)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            const QString written = files::linkedFileOf(resolved);
+            const QString folder = QFileInfo(written.isEmpty() ? resolved : written).absolutePath();
+            for (const PendingCodeChange& c : ofFile)
+                result.unwritten.push_back({c, s, folder});
+            continue;
+        }
         result.made.insert(result.made.end(), ofFile.begin(), ofFile.end());
+    }
+    // Where no file could take its change, nothing is put in place: a damaged record is set right
+    // with the first change that stands.
+    if (result.made.empty() && result.settled.empty() && !result.unwritten.empty()) {
+        result.damagedKeptAs.clear();
+        result.damaged.clear();
+        result.firstDamaged = 0;
+        return result;
     }
     // The record keeps the changes still to be made in the order they were made.
     std::vector<PendingCodeChange> left;
@@ -402,9 +432,10 @@ ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeCh
         joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
                                        (one ? QStringLiteral(", which is not there now (neither the file nor a link to it).")
                                             : QStringLiteral(", which are not there now (neither the files nor links to them)."))
-                                           + QStringLiteral("\nThe program makes it once a file stands there again (the link to "
-                                                            "it put back, or the file brought back with Restore Data From "
-                                                            "Backup), at the first start, selection or command that finds it.")));
+                                           + QStringLiteral("\nThe program makes it once the file is back (the link to it put "
+                                                            "back, or the file brought back with Restore Data From Backup), at "
+                                                            "the first start, selection or command that finds it; nothing makes "
+                                                            "a new file in its place till then.")));
     }
     return told;
 }
@@ -434,6 +465,72 @@ ListMessage unreadTold(const QString& dataPath, const std::vector<std::pair<Pend
     }
     return told;
 }
+
+// What a file that can be read but cannot take its change owes, where it lies and what to do.
+QString unwrittenText(const QString& changes, const QString& path, const PendingCodeChangesMade::Unwritten& u)
+{
+    return QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be written now: %3\nIts "
+                          "folder %4 cannot be written (a stick write-protected, a share or disk mounted read-only, or "
+                          "full): make it writable, and the program makes the change at the first start, selection or "
+                          "command that can write it; nothing is read from the file till then. Every other file is "
+                          "changed as usual.")
+        .arg(changes, QDir::toNativeSeparators(path), u.error.description, QDir::toNativeSeparators(u.folder));
+}
+
+// The changes still to be made in files that cannot be written now, each with why.
+ListMessage unwrittenTold(const QString& dataPath, const std::vector<PendingCodeChangesMade::Unwritten>& unwritten)
+{
+    ListMessage told;
+    QStringList done;
+    for (const PendingCodeChangesMade::Unwritten& u : unwritten) {
+        const QString key = u.change.file.toUpper();
+        if (done.contains(key))
+            continue;
+        done << key;
+        QStringList changes;
+        for (const PendingCodeChangesMade::Unwritten& o : unwritten)
+            if (o.change.file.toUpper() == key)
+                changes << QStringLiteral("%1 to %2").arg(o.change.codes.from, o.change.codes.to);
+        joinTold(told, {unwrittenText(changes.join(QStringLiteral(", then ")), dataFile(dataPath, u.change.file), u), {}});
+    }
+    return told;
+}
+
+// The files a start or a selection finds not there, still owed a change: whether each is gone for
+// good (Yes takes what it owes out of the record, so that a new file may be made in its place), or
+// to be waited for (No, the default).
+void askWhetherGone(App& app, const ListMessage& missing, const std::vector<PendingCodeChange>& files)
+{
+    const ListMessage q{missing.text
+                            + (byChange(files).front().second.size() == 1 && byChange(files).size() == 1
+                                   ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
+                                                    "the changes still to be made, and a new file may then be made in its "
+                                                    "place; No, the default, keeps it for the file once it is back.")
+                                   : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
+                                                    "the changes still to be made, and new files may then be made in their "
+                                                    "places; No, the default, keeps them for the files once they are back.")),
+                        missing.detail};
+    if (app.prompter->detailedMessage(q.text, q.detail, ChangedTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    const QString dataPath = app.settings.DataPath;
+    const files::OwedChangesAside aside;
+    PendingCodeChangesRecord record;
+    FileError e = ReadPendingCodeChangesRecord(dataPath, record);
+    if (!e) {
+        std::erase_if(record.changes, [&files](const PendingCodeChange& c) {
+            return std::any_of(files.begin(), files.end(), [&c](const PendingCodeChange& m) {
+                return m.file.compare(c.file, Qt::CaseInsensitive) == 0;
+            });
+        });
+        files::StagedFiles staged(dataPath);
+        staged.describe(QStringLiteral("the code changes still to be made"));
+        if (!(e = StagePendingCodeChanges(dataPath, record.changes, staged, record.damaged)))
+            e = staged.commit();
+    }
+    if (e)
+        ShowNothingChanged(*app.prompter, e);
+}
 } // namespace
 
 PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfolio, bool tellUnread)
@@ -447,7 +544,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             ShowNothingChanged(*app.prompter, r.error);
         return r;
     }
-    ListMessage told;
+    ListMessage told, askGone;
+    std::vector<PendingCodeChange> goneAsked;
     if (!r.made.empty()) {
         const auto made = byChange(r.made);
         QStringList lines;
@@ -496,8 +594,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             joinTold(told, CodeChangeStillToBeMade(stillLead(codes) + QStringLiteral(": "), of));
         }
         if (!missing.empty()) {
-            warn = true;
-            joinTold(told, missingTold(dataPath, missing));
+            askGone = missingTold(dataPath, missing);
+            goneAsked = missing;
         }
         for (const PendingCodeChange& c : still)
             noteTold(c);
@@ -515,9 +613,21 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
         }
         for (const auto& [c, e] : unread)
             noteTold(c);
+        std::vector<PendingCodeChangesMade::Unwritten> unwritten;
+        for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
+            if (toTell(u.change) && fresh(u.change))
+                unwritten.push_back(u);
+        if (!unwritten.empty()) {
+            warn = true;
+            joinTold(told, unwrittenTold(dataPath, unwritten));
+        }
+        for (const PendingCodeChangesMade::Unwritten& u : unwritten)
+            noteTold(u.change);
     }
     if (!told.text.isEmpty())
         ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, warn ? MsgIcon::Exclamation : MsgIcon::None);
+    if (!askGone.text.isEmpty())
+        askWhetherGone(app, askGone, goneAsked);
     return r;
 }
 
@@ -554,19 +664,67 @@ std::vector<PendingCodeChange> ofFile(const std::vector<PendingCodeChange>& chan
     return out;
 }
 
+// Whether `path` is a share, dividend or option file of the data folder while a record of what
+// its files owe stands there: only then is there anything to guard.
+bool mayOwe(App& app, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!CodeChangeFile(info.fileName()))
+        return false;
+    const QString folder = info.absolutePath();
+    if (!recordStandsIn(folder))
+        return false;
+    // Only the data folder's files: a backup's copies carry what they owe to where they go.
+    const QString dataPath = app.settings.DataPath.trimmed();
+    return !dataPath.isEmpty() && sameFolder(folder, files::resolve(dataPath));
+}
+
+// A file made where a file still owed a change is not there would be taken for it: refused, naming
+// the change and how to go on. The user's word that the file behind a link is new marks the
+// change as owed to the file it was, not to the one made now.
+FileError guardMake(const QString& path, bool usersWord)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString folder = info.absolutePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    PendingCodeChangesRecord record;
+    if (FileError e = ReadPendingCodeChangesRecord(folder, record))
+        return FileError(e.number,
+                         QStringLiteral("%1 is not made: whether a code change is still to be made in it cannot be told, "
+                                        "as the record of them cannot be read. %2")
+                             .arg(shown, e.description),
+                         path);
+    const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
+    if (owed.empty())
+        return {};
+    if (!usersWord)
+        return FileError(FileErr::LeftOut,
+                         QStringLiteral("%1 is not made: the change of the code %2 is still to be made in it, and it is not "
+                                        "there now (neither the file nor a link to it). A file made in its place would "
+                                        "never take that change, and the file itself would stay under the old code once "
+                                        "back.\nPut the link to it back, or bring it back with Restore Data From Backup, "
+                                        "and do this again; if it is gone for good, say so when the program asks, at the "
+                                        "next start.")
+                             .arg(shown, changesText(owed)),
+                         path);
+    if (std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; }))
+        return {};
+    for (PendingCodeChange& c : record.changes)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0)
+            c.madeAnew = true;
+    files::StagedFiles staged(folder);
+    staged.describe(QStringLiteral("the code changes still to be made"));
+    if (FileError e = StagePendingCodeChanges(folder, record.changes, staged, record.damaged); e || (e = staged.commit()))
+        return e;
+    return {};
+}
+
 FileError guardRead(App& app, const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    if (!CodeChangeFile(name))
-        return {};
     const QString folder = info.absolutePath();
-    if (!recordStandsIn(folder))
-        return {};
-    // Only the data folder's files: a backup's copies carry what they owe to where they go.
-    const QString dataPath = app.settings.DataPath.trimmed();
-    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
-        return {};
     const QString shown = QDir::toNativeSeparators(path);
     PendingCodeChangesRecord record;
     if (FileError e = ReadPendingCodeChangesRecord(folder, record))
@@ -591,13 +749,21 @@ FileError guardRead(App& app, const QString& path)
                              QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be read: %3")
                                  .arg(changesText(owed), shown, e.description),
                              path);
+    for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
+        if (u.change.file.compare(name, Qt::CaseInsensitive) == 0)
+            return FileError(u.error.number, shown + QStringLiteral(" is not read. ") + unwrittenText(changesText(owed), path, u),
+                             path);
     // Made now; or away, or not there, which the read itself finds and tells.
     return {};
 }
 } // namespace
 
 PendingCodeChangeGuard::PendingCodeChangeGuard(App& app)
-    : previous_(files::setOwedChangeGuard([&app](const QString& path) { return guardRead(app, path); }))
+    : previous_(files::setOwedChangeGuard([&app](const QString& path, files::OwedAsk ask) {
+          if (!mayOwe(app, path))
+              return FileError{};
+          return ask == files::OwedAsk::Read ? guardRead(app, path) : guardMake(path, ask == files::OwedAsk::MadeNew);
+      }))
 {
 }
 

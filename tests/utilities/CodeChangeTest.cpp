@@ -1073,13 +1073,18 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
         MakePendingCodeChanges(app, false);
         EXPECT_TRUE(prompter.shown.empty());
         EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        prompter.answers.push_back(MsgAnswer::No);  // not gone for good
         MakePendingCodeChanges(app, true);  // a start
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text,
                   "The change of the code ABC to ABCX is still to be made in " + path("DORI1.DIV")
-                      + ", which is not there now (neither the file nor a link to it).\nThe program makes it once a file "
-                        "stands there again (the link to it put back, or the file brought back with Restore Data From "
-                        "Backup), at the first start, selection or command that finds it.");
+                      + ", which is not there now (neither the file nor a link to it).\nThe program makes it once the file "
+                        "is back (the link to it put back, or the file brought back with Restore Data From Backup), at the "
+                        "first start, selection or command that finds it; nothing makes a new file in its place till "
+                        "then.\n\nIs it gone for good? Yes takes the change out of the record of the changes still to be "
+                        "made, and a new file may then be made in its place; No, the default, keeps it for the file once it "
+                        "is back.");
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
         // A later change while it is not there is owed to it too.
         const CodeChangeResult r = change("AB", "ABZ");
         ASSERT_FALSE(r.error);
@@ -1131,8 +1136,9 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
     {
         IoSteps full(1);
         const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
-        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read: the change of the code ABC to ABCX is still "
-                                                                  "to be made in it, and cannot be made now. "))
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read. The change of the code ABC to ABCX is still "
+                                                                  "to be made in " + path("DORI1.EQY") + ", which cannot be "
+                                                                  "written now: "))
             << e.description.toStdString();
     }
     EXPECT_EQ(snapshot(), owed);
@@ -1194,7 +1200,9 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
                                                            : "DORI1.EQY,ABC,ABCX\r\n");
         loseData();
         prompter.clear();
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // not gone for good
         ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        prompter.standing.clear();
         const QStringList told = WholeMessages(prompter);
         if (full) {
             EXPECT_EQ(told.last(), "The code changes still to be made have now been made: the files can be read again.\nABC "
@@ -1204,8 +1212,11 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         }
         EXPECT_EQ(told.last(), "The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
                                    + ", which is not there now (neither the file nor a link to it).\nThe program makes it "
-                                     "once a file stands there again (the link to it put back, or the file brought back "
-                                     "with Restore Data From Backup), at the first start, selection or command that finds it.");
+                                     "once the file is back (the link to it put back, or the file brought back with Restore "
+                                     "Data From Backup), at the first start, selection or command that finds it; nothing "
+                                     "makes a new file in its place till then.\n\nIs it gone for good? Yes takes the change "
+                                     "out of the record of the changes still to be made, and a new file may then be made in "
+                                     "its place; No, the default, keeps it for the file once it is back.");
         EXPECT_EQ(record(), "DORI1.EQY,ABC,ABCX\r\n");
         ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.EQY", path("DORI1.EQY")));
         sync.plugIn();
