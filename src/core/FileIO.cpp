@@ -37,6 +37,7 @@ namespace vemo::files {
 
 FaultHook faultHook = nullptr;
 ReadFaultHook readFaultHook = nullptr;
+WriteFaultHook writeFaultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
 
 namespace {
@@ -962,6 +963,10 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
 
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits)
 {
+    if (const int e = writeFaultHook ? writeFaultHook(target) : 0) {
+        *err = errorForErrno(e, target, QStringLiteral("create"));
+        return -1;
+    }
     if (const int e = injected("open")) {
         *err = errorForErrno(e, target, QStringLiteral("create"));
         return -1;
@@ -1352,6 +1357,8 @@ public:
     {
         if (failed("open"))
             return fail(errno, "open");
+        if (const int e = writeFaultHook ? writeFaultHook(path_) : 0)
+            return fail(e, "open");
         fd_ = ::open(QFile::encodeName(path_).constData(), flags | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return fail(errno, "open");

@@ -387,6 +387,13 @@ extern FaultHook faultHook;
 using ReadFaultHook = int (*)(const QString& path);
 extern ReadFaultHook readFaultHook;
 
+// A test seam: when set, called with the path of each file a writer of this layer is about to
+// write (a whole-file save or a staged change, through its temporary copy beside the file; an
+// append or a write in place); a non-zero result fails that write with that errno, as the
+// system fails one in a folder mounted read-only (EROFS) or without write permission.
+using WriteFaultHook = int (*)(const QString& path);
+extern WriteFaultHook writeFaultHook;
+
 // A seam for the layer that keeps what a data folder's files still owe (a code change that could
 // not reach a file at the time), set by the program while it runs: asked with the path (letter
 // case resolved) of each file this layer is about to open for reading (every read, the copies

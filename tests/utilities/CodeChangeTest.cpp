@@ -1385,3 +1385,123 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
         EXPECT_EQ(codes<EqyRecord>("DORI4.EQY"), (QStringList{"ABCX  ", "TLS   "}));
     }
 }
+
+// DORI1.DIV behind a link into a stick and DORI3.EQY behind a link into another folder, both away
+// at the change; both back, the stick write-protected. The one file that cannot take its change
+// kept every other from it: DORI3.EQY was refused at every read naming DORI1.DIV, the start said
+// only "There is a device problem", and every later change was refused. Each file is made or kept
+// on its own: DORI3.EQY changed and read; DORI1.DIV kept, its read refused and the start telling
+// it, naming that file, its folder and that the folder is to be made writable; a later change
+// made, owed to DORI1.DIV too; the stick writable again, both made there as with every file there.
+TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
+{
+    auto layTwo = [&] {
+        lay();
+        writeRecords<EqyRecord>(path("DORI3.EQY"), {parcel("ABC", "20040105", 1, 5)});
+    };
+    layTwo();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    ASSERT_FALSE(change("AB", "ABZ").error);
+    const auto twice = snapshot();
+
+    layTwo();
+    SyncedFile stick(path("DORI1.DIV"));
+    SyncedFile other(path("DORI3.EQY"));
+    stick.unplug();
+    other.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    stick.plugIn();
+    other.plugIn();
+    const QByteArray dividends = fileAt(path("DORI1.DIV"));
+    {
+        ReadOnlyFolders readOnly({stick.folder});
+        prompter.clear();
+        MakePendingCodeChanges(app, true);  // a start
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        EXPECT_EQ(codes<EqyRecord>("DORI3.EQY"), QStringList{"ABCX  "});
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const QString told = prompter.shown[0].text;
+        EXPECT_TRUE(told.startsWith("The change of the code ABC to ABCX has now been made in DORI3.EQY too: the file can be "
+                                    "read again.\n\nThe change of the code ABC to ABCX is still to be made in "
+                                    + path("DORI1.DIV") + ", which cannot be written now: "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("Its folder " + stick.folder + " cannot be written")) << told.toStdString();
+        EXPECT_TRUE(told.contains("make it writable")) << told.toStdString();
+        EXPECT_FALSE(told.contains("device problem")) << told.toStdString();
+
+        // Portfolio 3 is read as usual; its selection tells nothing of portfolio 1's file.
+        std::vector<EqyRecord> trades;
+        EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).readAll(trades));
+        prompter.clear();
+        MakePendingCodeChanges(app, true, 3);
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
+        // DORI1.DIV is not read, named with its folder.
+        std::vector<DivRecord> divs;
+        const FileError e = RecordFile<DivRecord>(path("DORI1.DIV")).readAll(divs);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not read. The change of the code ABC to ABCX is still "
+                                                                  "to be made in " + path("DORI1.DIV")))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(stick.folder)) << e.description.toStdString();
+        EXPECT_TRUE(divs.empty());
+
+        // A later change is made, and owed to DORI1.DIV after the first.
+        const CodeChangeResult r = change("AB", "ABZ");
+        ASSERT_FALSE(r.error) << r.error.description.toStdString();
+        ASSERT_EQ(r.unwritten.size(), 1u);
+        EXPECT_EQ(r.unwritten[0].path, path("DORI1.DIV"));
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABZ\r\n");
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+    }
+    // The stick writable again: every file as the two changes made with every file there.
+    prompter.clear();
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(prompter.shown.value(0).text, "The code changes still to be made have now been made: the files can be read "
+                                            "again.\nABC to ABCX in DORI1.DIV\nAB to ABZ in DORI1.DIV");
+    EXPECT_EQ(differ(snapshot(), twice), QStringList());
+    EXPECT_EQ(stick.held(), QStringList{"DORI1.DIV"});
+
+    // Stopped or failing at any step where the catch-up writes, the stick read-only: DORI3.EQY and
+    // the record all as they were or all made, DORI1.DIV untouched.
+    std::unique_ptr<SyncedFile> one, three;
+    auto between = [&] {
+        one.reset();
+        three.reset();
+        layTwo();
+        one = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        three = std::make_unique<SyncedFile>(path("DORI3.EQY"));
+        one->unplug();
+        three->unplug();
+        (void)change("ABC", "ABCX");
+        one->plugIn();
+        three->plugIn();
+    };
+    auto catchUp = [&] {
+        ReadOnlyFolders readOnly({one->folder});
+        (void)MakePendingCodeChanges(app.settings.DataPath);
+    };
+    auto seen = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+        return std::pair{record(), codes<EqyRecord>("DORI3.EQY")};
+    };
+    const std::pair<QByteArray, QStringList> old{"DORI1.DIV,ABC,ABCX\r\nDORI3.EQY,ABC,ABCX\r\n", {"ABC   "}};
+    const std::pair<QByteArray, QStringList> made{"DORI1.DIV,ABC,ABCX\r\n", {"ABCX  "}};
+    between();
+    const QStringList steps = IoSteps::recorded(catchUp);
+    ASSERT_TRUE(steps.contains("rename"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        between();
+        {
+            IoSteps fail(n, EIO);
+            catchUp();
+        }
+        const auto failed = seen();
+        EXPECT_TRUE(failed == (IoSteps::changeStands(steps[n - 1]) ? made : old));
+        between();
+        ASSERT_TRUE(diesAt("", n, catchUp));
+        const auto stopped = seen();
+        EXPECT_TRUE(stopped == old || stopped == made);
+    }
+}
