@@ -2,6 +2,7 @@
 // the entry checks, which records and lines change, the clash with a code already in use, and
 // that a failure anywhere leaves every file as it was.
 #include "utilities/CodeChange.h"
+#include "core/LinksAwayQuestion.h"
 #include "portfolio/AsxCodeList.h"
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
@@ -1503,5 +1504,109 @@ TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
         ASSERT_TRUE(diesAt("", n, catchUp));
         const auto stopped = seen();
         EXPECT_TRUE(stopped == old || stopped == made);
+    }
+}
+
+// The dangling link of DORI1.DIV taken away (or a new file made where it led, on the user's Yes to
+// "is it new?"): a save made a new one-record DORI1.DIV in silence, the next command said the
+// change "has now been made" in it and dropped it, and the user's real file, back, kept the old
+// code for good. Where the file is not there, nothing makes one in its place (a save names the
+// change it owes and how to go on); a file made anew on the user's word does not settle it; the
+// real file back takes it, and "has now been made" is said only of a file it changed.
+TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray realChanged = fileAt(path("DORI1.DIV"));
+    const QString madeWhere = "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read "
+                              "again.";
+
+    SCOPED_TRACE("the link taken away");
+    lay();
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        const RecordFile<DivRecord> divs(path("DORI1.DIV"));
+        for (const bool whole : {false, true}) {
+            const FileError e = whole ? divs.rewrite({div("ABCX")}) : divs.append(div("ABCX"));
+            EXPECT_EQ(e.number, FileErr::LeftOut);
+            EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not made: the change of the code ABC to ABCX is "
+                                                                      "still to be made in it, and it is not there now"))
+                << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains("Put the link to it back")) << e.description.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
+        }
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // the next command
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", path("DORI1.DIV")));
+        sync.plugIn();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(prompter.shown.value(0).text, madeWhere);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), realChanged);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+    }
+
+    // The folder back without the file (a sync not finished), the user says it is new: the file
+    // made then, and what is saved into it, do not settle the change; the real file, arriving over
+    // it, takes it. Stopped at any step of the Yes, the same.
+    std::unique_ptr<SyncedFile> sync;
+    QString aside;
+    TestFolder elsewhere;
+    auto notInFolder = [&] {
+        sync.reset();
+        lay();
+        sync = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        sync->unplug();
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+        sync->plugIn();
+        aside = elsewhere.path() + "/DORI1.DIV";
+        QFile::remove(aside);
+        EXPECT_TRUE(QFile::rename(sync->folder + "/DORI1.DIV", aside));
+        QFile other(sync->folder + "/notes.txt");  // the folder holds other files, not that one yet
+        EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+    };
+    auto sayNew = [&] {
+        const std::optional<files::LinkAway> l = files::linkAway(path("DORI1.DIV"));
+        ASSERT_TRUE(l && l->notInFolder);
+        prompter.answers.push_back(MsgAnswer::Yes);
+        (void)AskWhetherNew(app, {*l}, "Vemo");
+    };
+    auto realBack = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // a command: the file made anew, if made, settles nothing
+        EXPECT_EQ(WholeMessages(prompter).filter("has now been made"), QStringList());
+        EXPECT_TRUE(record().startsWith("DORI1.DIV,ABC,ABCX")) << record().toStdString();
+        QFile::remove(sync->folder + "/DORI1.DIV");
+        EXPECT_TRUE(QFile::rename(aside, sync->folder + "/DORI1.DIV"));  // the real file arrives over it
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(prompter.shown.value(prompter.shown.size() - 1).text, madeWhere);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), realChanged);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+    };
+    {
+        SCOPED_TRACE("Yes at is it new?");
+        notInFolder();
+        sayNew();
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,new\r\n");
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), QByteArray());
+        // Read and saved into as a file of its own meanwhile.
+        std::vector<DivRecord> recs;
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(recs));
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("ABCX")));
+        realBack();
+    }
+    notInFolder();
+    const QStringList steps = IoSteps::recorded(sayNew);
+    ASSERT_FALSE(steps.isEmpty());
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("Yes stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        notInFolder();
+        ASSERT_TRUE(diesAt("", n, sayNew));
+        realBack();
     }
 }
