@@ -816,11 +816,18 @@ FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<Pendin
         for (const QString& n : gone)
             if (const int p = PortfolioOfFile(n); p > 0)
                 taken << p;
+    // A file a whole restore takes out that the backup does not hold (it was away when the backup
+    // was made) is set aside as the data folder held it, its changes made: brought back, it owes
+    // what the data folder owed it, never again what the backup owed a copy it does not hold.
+    const QStringList removed = namesOf(copy.removed);
+    auto setAsideWhole = [&](const QString& file) {
+        return copy.intoData && copy.whole && among(removed, file) && !among(replaced, file);
+    };
     for (const PendingCodeChange& d : to.changes)
-        if (!among(gone, d.file) && !taken.contains(d.portfolio()))
+        if ((!among(gone, d.file) && !taken.contains(d.portfolio())) || setAsideWhole(d.file))
             after.push_back(d);
     for (const PendingCodeChange& s : from.changes)
-        if (among(replaced, s.file) || taken.contains(s.portfolio()))
+        if (among(replaced, s.file) || (taken.contains(s.portfolio()) && !setAsideWhole(s.file)))
             addOnce(after, s);
     if (copy.intoData && !copy.whole) {
         // The file restored alone is the data folder's file of an earlier time: what the data

@@ -1610,3 +1610,66 @@ TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
         realBack();
     }
 }
+
+// A backup made while DORI1.DIV was away does not hold it, and carries the change it owes. The
+// folder back (the change made there), a later change that gives the old code to another company
+// (ABY to ABC), then Restore all of that backup: the data folder's DORI1.DIV, which holds the change
+// already, is set aside; brought back alone, the change was made again over it, the dividend of
+// ABY ending under ABCX. A change is never made again over a file that holds it: what is owed to a
+// file set aside is what the data folder owed it.
+TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
+{
+    const QString data = app.settings.DataPath;
+    const QStringList held{"AB    ", "ABC   ", "ABCX  "};
+    std::unique_ptr<TestFolder> bak;
+    std::unique_ptr<SyncedFile> sync;
+    QString b;
+    auto beforeRestore = [&] {
+        sync.reset();
+        bak = std::make_unique<TestFolder>();
+        b = bak->path() + "/";
+        lay();
+        writeRecords<DivRecord>(path("DORI1.DIV"), {div("ABC"), div("AB"), div("ABY")});
+        sync = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        sync->unplug();
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        EXPECT_FALSE(QFileInfo::exists(b + "DORI1.DIV"));
+        EXPECT_EQ(fileAt(b + PendingCodeChangesFile), "DORI1.DIV,ABC,ABCX\r\n");
+        sync->plugIn();
+        EXPECT_FALSE(change("ABY", "ABC").error);  // the first made where it was owed, then this one
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+    };
+    CopyAllResult r;
+    auto restore = [&] {
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+        r = CopyBackupFiles(app, b, data, ListCopyFiles(b));
+        prompter.standing.clear();
+    };
+    // Stopped at any step of the restore: the file there or set aside, nothing owed to it.
+    beforeRestore();
+    const QStringList steps = IoSteps::recorded(restore);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (steps[n - 1].endsWith(" folder") && steps[n - 1] != "sync folder")
+            continue;  // a reading, which writes nothing
+        SCOPED_TRACE(QStringLiteral("restore stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        beforeRestore();
+        ASSERT_TRUE(diesAt("", n, restore));
+        EXPECT_NE(files::recoverCommit(data, {b, valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+        if (QFileInfo::exists(path("DORI1.DIV")))
+            EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+    }
+
+    beforeRestore();
+    prompter.clear();
+    restore();
+    ASSERT_TRUE(r.asked);
+    ASSERT_FALSE(r.keptFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
+    // Nothing is owed to it: it holds every change made.
+    EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+    ASSERT_TRUE(CopySelectedFile(app, r.keptFolder, data, "DORI1.DIV"));
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+    EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+}
