@@ -1549,6 +1549,23 @@ TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
         EXPECT_EQ(fileAt(path("DORI1.DIV")), realChanged);
         EXPECT_FALSE(has(PendingCodeChangesFile));
     }
+    // Said gone for good at a start: the change is no longer kept for it, and a save makes the file.
+    lay();
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::Yes);
+        MakePendingCodeChanges(app, true);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("Is it gone for good? Yes takes the change out of the record of the "
+                                                    "changes still to be made, and a new file may then be made in its "
+                                                    "place; No, the default, keeps it for the file once it is back."));
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("ABCX")));
+    }
 
     // The folder back without the file (a sync not finished), the user says it is new: the file
     // made then, and what is saved into it, do not settle the change; the real file, arriving over
