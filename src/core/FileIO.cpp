@@ -66,10 +66,7 @@ thread_local int owedCarried = 0;
 
 FileError owedMakeCheck(const QString& path)
 {
-    if (!owedGuard() || owedAside > 0 || owedCarried > 0 || path.isEmpty())
-        return {};
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
+    if (owedCarried > 0)
         return {};
     return owedChangeCheck(path, OwedAsk::Make);
 }
@@ -742,7 +739,9 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* t
     if (told)
         told->clear();
     *err = notAFileRefusal(path);
-    if (!*err)
+    // A place the program fills from another file (Replace) is never the user's save into a file
+    // still owed a change: only a save of the user's own file may make one in its place.
+    if (!*err && atLink == AtLink::Keep)
         *err = owedMakeCheck(path);
     if (*err)
         return {};

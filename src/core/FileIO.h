@@ -411,7 +411,8 @@ using OwedChangeGuard = std::function<FileError(const QString& path, OwedAsk ask
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard);
 // The guard's answer for `path`: none where no guard is set or it is not to be asked now.
 FileError owedChangeCheck(const QString& path, OwedAsk ask = OwedAsk::Read);
-// The guard's answer before a file is made at `path`: asked only where nothing stands there.
+// The guard's answer before a writer writes `path`, which it may make (the guard looks whether
+// anything stands there, only for a file it keeps a record of).
 FileError owedMakeCheck(const QString& path);
 // While one lives on this thread no make is asked about: a copy that carries the record of what
 // its files owe with them (a restore brings back a file still owed a change, and its record).

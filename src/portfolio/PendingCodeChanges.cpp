@@ -501,8 +501,12 @@ ListMessage unwrittenTold(const QString& dataPath, const std::vector<PendingCode
 // to be waited for (No, the default).
 void askWhetherGone(App& app, const ListMessage& missing, const std::vector<PendingCodeChange>& files)
 {
+    QStringList names;
+    for (const PendingCodeChange& c : files)
+        if (!names.contains(c.file, Qt::CaseInsensitive))
+            names << c.file;
     const ListMessage q{missing.text
-                            + (byChange(files).front().second.size() == 1 && byChange(files).size() == 1
+                            + (names.size() == 1
                                    ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
                                                     "the changes still to be made, and a new file may then be made in its "
                                                     "place; No, the default, keeps it for the file once it is back.")
@@ -688,6 +692,9 @@ FileError guardMake(const QString& path, bool usersWord)
     const QString name = info.fileName();
     const QString folder = info.absolutePath();
     const QString shown = QDir::toNativeSeparators(path);
+    // Only where nothing stands at its name: a file or a link there is written as it is.
+    if (struct stat st {}; !usersWord && (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT))
+        return {};
     PendingCodeChangesRecord record;
     if (FileError e = ReadPendingCodeChangesRecord(folder, record))
         return FileError(e.number,
@@ -705,7 +712,7 @@ FileError guardMake(const QString& path, bool usersWord)
                                         "never take that change, and the file itself would stay under the old code once "
                                         "back.\nPut the link to it back, or bring it back with Restore Data From Backup, "
                                         "and do this again; if it is gone for good, say so when the program asks, at the "
-                                        "next start.")
+                                        "next start or selection of its portfolio.")
                              .arg(shown, changesText(owed)),
                          path);
     if (std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; }))
