@@ -172,8 +172,15 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             }
             if (madeAnew && !e && !resolved.isEmpty())
                 newlyLeft.push_back({name, {from, to}, true});
-            if (e)
-                return fail(e);
+            if (e) {
+                // A file that owes an earlier change and cannot be read now keeps owing it, this
+                // one after it; it holds back no other file.
+                if (swaps.size() == 1)
+                    return fail(e);
+                newlyLeft.push_back({name, {from, to}, madeAnew});
+                result.unread.push_back(FileError(e.number, e.description, dataFile(dataPath, name)));
+                continue;
+            }
             // A share file without a record is made at the selection from an earlier version's
             // file, where there is one: that file takes the change, so the holdings it brings
             // come under the new code.
@@ -268,11 +275,14 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                               {app.pf.ProFile, &SortProperty}};
     QStringList unsorted;
     // Nor are those of a portfolio with a file still to be changed: its sort could not read it.
+    auto ofSelected = [&app](const std::vector<FileError>& kept) {
+        return std::any_of(kept.begin(), kept.end(), [&app](const FileError& u) {
+            return PortfolioOfFile(QFileInfo(u.path).fileName()) == app.pf.number();
+        });
+    };
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
-                      || std::any_of(r.unwritten.begin(), r.unwritten.end(), [&app](const FileError& u) {
-                             return PortfolioOfFile(QFileInfo(u.path).fileName()) == app.pf.number();
-                         });
+                      || ofSelected(r.unwritten) || ofSelected(r.unread);
     for (const auto& [name, sort] : sorts) {
         if (name.trimmed().isEmpty() || left)
             continue;
@@ -283,7 +293,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
-    if (!r.leftOut.empty() || !r.missing.isEmpty() || !r.unwritten.empty()) {
+    if (!r.leftOut.empty() || !r.missing.isEmpty() || !r.unwritten.empty() || !r.unread.empty()) {
         if (unsorted.isEmpty())
             head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
                                 : QStringLiteral("The files have been checked, but not yet every file.");
@@ -316,16 +326,21 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                           + QStringLiteral("and this one once the file is back, at the first start, "
                                                            "selection or command that finds it.")));
         }
-        for (const FileError& u : r.unwritten) {
-            if (const QString name = QFileInfo(u.path).fileName().toUpper(); !app.codeChangesTold.contains(name))
-                app.codeChangesTold << name;
-            head.text += QStringLiteral("\n%1 cannot be written now (%2), and an earlier change is still to be made in it: "
-                                        "the program makes that and this one once it can be written (its folder made "
-                                        "writable), at the first start, selection or command that finds it so.")
-                             .arg(QDir::toNativeSeparators(u.path), u.description);
-        }
+        for (const bool written : {false, true})
+            for (const FileError& u : written ? r.unwritten : r.unread) {
+                if (const QString name = QFileInfo(u.path).fileName().toUpper(); !app.codeChangesTold.contains(name))
+                    app.codeChangesTold << name;
+                head.text += (written ? QStringLiteral("\n%1 cannot be written now (%2), and an earlier change is still to "
+                                                       "be made in it: the program makes that and this one once it can be "
+                                                       "written (its folder made writable), at the first start, selection or "
+                                                       "command that finds it so.")
+                                      : QStringLiteral("\n%1 cannot be read now (%2), and an earlier change is still to be "
+                                                       "made in it: the program makes that and this one at the first start, "
+                                                       "selection or command that can read it."))
+                                 .arg(QDir::toNativeSeparators(u.path), u.description);
+            }
     }
-    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty();
+    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty();
     const MsgIcon icon = unsorted.isEmpty() && allThere ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {
         head.text += (allThere ? QStringLiteral("\n\nNo file held the code ")

@@ -48,6 +48,8 @@ struct CodeChangeResult {
     // read-only): they owe this one too, kept with it in the record; each error names its file
     // (`path`, in the data folder) and why.
     std::vector<FileError> unwritten;
+    // The same of files that cannot be read now (a failing disk): each kept with this change too.
+    std::vector<FileError> unread;
 };
 
 // The work of the change, on codes that passed CheckCodeEntries: every record whose code

@@ -1462,6 +1462,26 @@ TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
     EXPECT_EQ(differ(snapshot(), twice), QStringList());
     EXPECT_EQ(stick.held(), QStringList{"DORI1.DIV"});
 
+    // Back but failing to be read (a failing stick): a later change is made all the same, owed to
+    // it after the first.
+    layTwo();
+    {
+        SyncedFile failing(path("DORI1.DIV"));
+        failing.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        failing.plugIn();
+        {
+            ReadFaults faults{{"DORI1.DIV", EIO}};
+            const CodeChangeResult r = change("AB", "ABZ");
+            ASSERT_FALSE(r.error) << r.error.description.toStdString();
+            ASSERT_EQ(r.unread.size(), 1u);
+            EXPECT_EQ(r.unread[0].path, path("DORI1.DIV"));
+            EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABZ\r\n");
+        }
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(differ(snapshot(), twice), QStringList());
+    }
+
     // Stopped or failing at any step where the catch-up writes, the stick read-only: DORI3.EQY and
     // the record all as they were or all made, DORI1.DIV untouched.
     std::unique_ptr<SyncedFile> one, three;
