@@ -71,6 +71,16 @@ FileError owedMakeCheck(const QString& path)
     return owedChangeCheck(path, OwedAsk::Make);
 }
 
+namespace {
+OwedFilesLook& owedFilesLook()
+{
+    static OwedFilesLook look;
+    return look;
+}
+} // namespace
+
+OwedFilesLook setOwedFilesLook(OwedFilesLook look) { return std::exchange(owedFilesLook(), std::move(look)); }
+
 OwedChangesAside::OwedChangesAside() { ++owedAside; }
 OwedChangesAside::~OwedChangesAside() { --owedAside; }
 OwedChangesCarried::OwedChangesCarried() { ++owedCarried; }
@@ -670,6 +680,8 @@ QStringList& linksReplaced()
     static QStringList links;
     return links;
 }
+} // namespace
+
 // A name the program gives a file of one portfolio, one bank account or one day (DORI6.EQY,
 // Bank6.b2, HIN6.dat, 14Dec26.mv), in any letter case: one a save may make later for another
 // portfolio or day, which a file of that name, made now through a link, would be taken for.
@@ -680,8 +692,6 @@ bool programFileName(const QString& name)
         QRegularExpression::CaseInsensitiveOption);
     return form.match(name).hasMatch();
 }
-
-} // namespace
 
 // True when `named`, the file a link at `path` names, is one the program holds under another
 // name, whether it stands or not: in the link's own folder (another portfolio's file, another
@@ -1712,6 +1722,7 @@ namespace {
 struct EmptyAnswers {
     int looks = 0;
     QHash<QString, bool> known;
+    QHash<QString, QStringList> owed;  // owedAway's answers, by folder
 };
 thread_local EmptyAnswers emptyAnswers;
 
@@ -1736,14 +1747,39 @@ detail::EmptyLooks::EmptyLooks() { ++emptyAnswers.looks; }
 
 detail::EmptyLooks::~EmptyLooks()
 {
-    if (--emptyAnswers.looks == 0)
+    if (--emptyAnswers.looks == 0) {
         emptyAnswers.known.clear();
+        emptyAnswers.owed.clear();
+    }
+}
+
+bool detail::owedAway(const QString& path)
+{
+    const OwedFilesLook& look = owedFilesLook();
+    if (!look || owedAside > 0 || path.isEmpty())
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    if (!programFileName(name))
+        return false;
+    const QString folder = QDir::cleanPath(folderOf(path));
+    QStringList owed;
+    if (emptyAnswers.looks == 0) {
+        owed = look(folder);
+    } else if (const auto it = emptyAnswers.owed.constFind(folder); it != emptyAnswers.owed.constEnd()) {
+        owed = *it;
+    } else {
+        owed = look(folder);
+        emptyAnswers.owed.insert(folder, owed);
+    }
+    return owed.contains(name, Qt::CaseInsensitive);
 }
 
 void detail::forgetEmptyAnswer(const QString& folder)
 {
     if (!emptyAnswers.known.isEmpty())
         emptyAnswers.known.remove(QDir::cleanPath(folder));
+    if (!emptyAnswers.owed.isEmpty())  // the record of what its files owe may have changed with it
+        emptyAnswers.owed.remove(QDir::cleanPath(folder));
 }
 
 bool detail::holdsNothing(const QString& folder)

@@ -239,6 +239,10 @@ struct LinkAway {
     QString link, file, folder;
     bool empty = false;
     bool notInFolder = false;
+    // No link in its place either: a file not there (set aside by a restore, its link taken away)
+    // that a code change is still owed to (`link` and `file` both its path, `folder` none). Read
+    // once it is back.
+    bool owed = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -253,7 +257,8 @@ std::vector<LinkAway> linksAway(const QStringList& folders);
 // Whether `folder` stands but shows no entry at all (or cannot be read): what a mount point with
 // nothing mounted shows, by the one rule the recovery and the look at links go by.
 bool folderShowsNothing(const QString& folder);
-// The folders `links` lead into, each once, in the order first met.
+// The folders `links` lead into, each once, in the order first met (a file owed a change that is
+// not there leads into none).
 QStringList awayFolders(const std::vector<LinkAway>& links);
 
 namespace detail {
@@ -414,6 +419,14 @@ FileError owedChangeCheck(const QString& path, OwedAsk ask = OwedAsk::Read);
 // The guard's answer before a writer writes `path`, which it may make (the guard looks whether
 // anything stands there, only for a file it keeps a record of).
 FileError owedMakeCheck(const QString& path);
+// The names of the files of `folder` a code change is still owed to (none where no record of them
+// stands there), set beside the guard. A reader that finds one of them not there, no link in its
+// place (set aside by a restore, its link taken away), leaves it out as it leaves out a file behind
+// a link into a folder that is away (LinkAway::owed): never read as empty. Asked only of the
+// program's own file names, once for a folder while a command gathers what its reads leave out.
+using OwedFilesLook = std::function<QStringList(const QString& folder)>;
+// Sets the look (an empty one finds none); returns the one it replaces.
+OwedFilesLook setOwedFilesLook(OwedFilesLook look);
 // While one lives on this thread no make is asked about: a copy that carries the record of what
 // its files owe with them (a restore brings back a file still owed a change, and its record).
 class OwedChangesCarried {

@@ -683,6 +683,25 @@ bool mayOwe(App& app, const QString& path)
     return !dataPath.isEmpty() && sameFolder(folder, files::resolve(dataPath));
 }
 
+// The files of the data folder `folder` still owed a change: a reader leaves each out while it is
+// not there. One look where no record stands.
+QStringList owedFilesOf(App& app, const QString& folder)
+{
+    if (!recordStandsIn(folder))
+        return {};
+    const QString dataPath = app.settings.DataPath.trimmed();
+    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
+        return {};
+    PendingCodeChangesRecord record;
+    if (ReadPendingCodeChangesRecord(folder, record))
+        return {};
+    QStringList out;
+    for (const PendingCodeChange& c : record.changes)
+        if (!out.contains(c.file, Qt::CaseInsensitive))
+            out << c.file;
+    return out;
+}
+
 // A file made where a file still owed a change is not there would be taken for it: refused, naming
 // the change and how to go on. The user's word that the file behind a link is new marks the
 // change as owed to the file it was, not to the one made now.
@@ -771,10 +790,15 @@ PendingCodeChangeGuard::PendingCodeChangeGuard(App& app)
               return FileError{};
           return ask == files::OwedAsk::Read ? guardRead(app, path) : guardMake(path, ask == files::OwedAsk::MadeNew);
       }))
+    , previousLook_(files::setOwedFilesLook([&app](const QString& folder) { return owedFilesOf(app, folder); }))
 {
 }
 
-PendingCodeChangeGuard::~PendingCodeChangeGuard() { files::setOwedChangeGuard(std::move(previous_)); }
+PendingCodeChangeGuard::~PendingCodeChangeGuard()
+{
+    files::setOwedFilesLook(std::move(previousLook_));
+    files::setOwedChangeGuard(std::move(previous_));
+}
 
 namespace {
 void addOnce(std::vector<PendingCodeChange>& to, const PendingCodeChange& c)

@@ -138,6 +138,7 @@ public:
 
 private:
     files::OwedChangeGuard previous_;
+    files::OwedFilesLook previousLook_;
 };
 
 // A copy of files from one folder to another (a backup, a restore): the record of the code

@@ -1710,3 +1710,87 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
     EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
     EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
 }
+
+// DORI1.DIV away when a backup was made, its link then taken away, and a Restore all of that
+// backup (which owes it the change): the portfolio's dividends were read as none, nothing said,
+// till the file was brought back. So too after No at the start's "gone for good?". A file a change is
+// still owed to that is not there is left out as a file away is: named, "not read", never empty;
+// brought back, it takes the change once.
+TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
+{
+    const QString data = app.settings.DataPath;
+    const QString owed = path("DORI1.DIV");
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QStringList changed = codes<DivRecord>("DORI1.DIV");
+    ASSERT_EQ(changed, QStringList({"AB    ", "ABCX  "}));
+
+    // What every reader meets: the file noted as left out, and a read of it refused as one away.
+    auto expectLeftOut = [&](bool left) {
+        files::AwayReads reads;
+        EXPECT_EQ(files::exists(owed), !left);
+        const std::vector<files::LinkAway> noted = reads.take();
+        ASSERT_EQ(noted.size(), left ? 1u : 0u);
+        FileError e;
+        EXPECT_EQ(files::readAllIfThere(owed, &e).has_value(), !left);
+        EXPECT_EQ(e.number, left ? FileErr::LeftOut : FileErr::None);
+        if (!left)
+            return;
+        EXPECT_TRUE(noted[0].owed);
+        EXPECT_EQ(LeftOutNotice(noted).text,
+                  "Left out, as it cannot be read now: " + owed
+                      + ", which is not there now (neither the file nor a link to it), and a code change is still to be "
+                        "made in it.\nWhat it holds is neither shown nor counted here; once the file is back (the link to "
+                        "it put back, or the file brought back with Restore Data From Backup), open this again.");
+        EXPECT_EQ(e.description, owed + " cannot be read now: it is not there now (neither the file nor a link to it), and a "
+                                       "code change is still to be made in it. Once the file is back (the link to it put "
+                                       "back, or the file brought back with Restore Data From Backup), it is read; nothing "
+                                       "is made in its place until then.");
+    };
+
+    // The restore chain.
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    TestFolder bak;
+    const QString b = bak.path() + "/";
+    {
+        SyncedFile sync(owed);
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_FALSE(QFileInfo::exists(b + "DORI1.DIV"));
+        ASSERT_TRUE(QFile::remove(owed));  // the dangling link taken away
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+        const CopyAllResult r = CopyBackupFiles(app, b, data, ListCopyFiles(b));
+        prompter.standing.clear();
+        ASSERT_TRUE(r.asked);
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        expectLeftOut(true);
+        // Brought back: read, and changed once.
+        ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
+        sync.plugIn();
+        prompter.clear();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changed);
+        EXPECT_EQ(record(), "");
+        expectLeftOut(false);
+    }
+
+    // No at "gone for good?": waited for, and left out till then.
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    SyncedFile sync(owed);
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    ASSERT_TRUE(QFile::remove(owed));  // the dangling link taken away
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    expectLeftOut(true);
+    ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
+    sync.plugIn();
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changed);
+    expectLeftOut(false);
+}
