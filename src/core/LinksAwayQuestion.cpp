@@ -453,13 +453,15 @@ QString askedWhen(const std::vector<files::LinkAway>& left)
 // or once you say it is new when the program asks (...)".
 QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
 {
-    const QString when = anyNotInFolder(left) ? askedWhen(left) : QString();
+    const QString when = anyNotInFolder(left) || anyOwed(left) ? askedWhen(left) : QString();
     if (when.isEmpty())
         return placeBack(left);
     const bool one = left.size() == 1;
-    return (inBrackets ? QStringLiteral("%1, or once you say %2 new when the program asks, %3")
-                       : QStringLiteral("%1, or once you say %2 new when the program asks (%3)"))
-        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when);
+    // A file still owed a change that is not there is never new: the user may say it is gone for good.
+    const QString word = anyNotInFolder(left) ? QStringLiteral("new") : QStringLiteral("gone for good");
+    return (inBrackets ? QStringLiteral("%1, or once you say %2 %4 when the program asks, %3")
+                       : QStringLiteral("%1, or once you say %2 %4 when the program asks (%3)"))
+        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when, word);
 }
 } // namespace
 

@@ -585,9 +585,11 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
                 still.push_back(c);
                 links.push_back(link);
             }
+        // Whether a file not there is gone for good is asked again at each selection of its
+        // portfolio: a No earlier leaves the user the Yes now, without a restart.
         std::vector<PendingCodeChange> missing;
         for (const PendingCodeChange& c : r.missing)
-            if (toTell(c) && fresh(c))
+            if (toTell(c) && (fresh(c) || portfolio != 0))
                 missing.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;

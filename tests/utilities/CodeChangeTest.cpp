@@ -1713,9 +1713,9 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
 
 // DORI1.DIV away when a backup was made, its link then taken away, and a Restore all of that
 // backup (which owes it the change): the portfolio's dividends were read as none, nothing said,
-// till the file was brought back. So too after No at the start's "gone for good?". A file a change is
-// still owed to that is not there is left out as a file away is: named, "not read", never empty;
-// brought back, it takes the change once.
+// till the file was brought back. So too after No at the start's "gone for good?", which no
+// selection asked again till a restart. A file a change is still owed to that is not there is left
+// out as a file away is: named, "not read", never empty; brought back, it takes the change once.
 TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
 {
     const QString data = app.settings.DataPath;
@@ -1742,11 +1742,14 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
                   "Left out, as it cannot be read now: " + owed
                       + ", which is not there now (neither the file nor a link to it), and a code change is still to be "
                         "made in it.\nWhat it holds is neither shown nor counted here; once the file is back (the link to "
-                        "it put back, or the file brought back with Restore Data From Backup), open this again.");
+                        "it put back, or the file brought back with Restore Data From Backup), or once you say it is gone "
+                        "for good when the program asks (at a start, or at the next selection of portfolio 1), open this "
+                        "again.");
         EXPECT_EQ(e.description, owed + " cannot be read now: it is not there now (neither the file nor a link to it), and a "
                                        "code change is still to be made in it. Once the file is back (the link to it put "
-                                       "back, or the file brought back with Restore Data From Backup), it is read; nothing "
-                                       "is made in its place until then.");
+                                       "back, or the file brought back with Restore Data From Backup), or once you say it "
+                                       "is gone for good when the program asks (at a start, or at the next selection of "
+                                       "portfolio 1), it is read; nothing is made in its place until then.");
     };
 
     // The restore chain.
@@ -1788,6 +1791,19 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     MakePendingCodeChanges(app, true);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     expectLeftOut(true);
+    // The way on that names: each selection of its portfolio asks again, No still the default.
+    for (const int selected : {1, 1}) {
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::No);
+        MakePendingCodeChanges(app, true, selected);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_TRUE(prompter.shown[0].text.contains("Is it gone for good?"));
+    }
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 2);  // another portfolio's selection does not ask
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
     sync.plugIn();
     MakePendingCodeChanges(app, false);
