@@ -69,9 +69,10 @@ std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& lin
             out.push_back(l);
     return out;
 }
-// What such a file is: the words of the record's own notice of it.
-const QString OwedNotThere = QStringLiteral("not there now (neither the file nor a link to it), and a code change is still to "
-                                            "be made in it");
+// What such a file is (a change still to be made in it, or one a restore set aside holding it): the
+// words of the record's own notice of it.
+const QString OwedNotThere = QStringLiteral("not there now (neither the file nor a link to it), and the record of the code "
+                                            "changes still to be made waits for it");
 
 // What a start or a selection keeps of what the user went on without: a folder away, or a file
 // not in a folder that is there, by the file itself (another file may come or go there).
@@ -387,12 +388,12 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
     } else if (linked.empty()) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
-                                + QStringLiteral(", not there now (neither the files nor links to them), and a code change "
-                                                 "is still to be made in each: "),
+                                + QStringLiteral(", not there now (neither the files nor links to them), and the record of "
+                                                 "the code changes still to be made waits for them: "),
                             linksOf(left), QStringLiteral("."));
     } else if (anyOwed(left)) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
-                                + QStringLiteral(", behind links into %1 (%2), or not there now and still owed a code change: ")
+                                + QStringLiteral(", behind links into %1 (%2), or not there now and waited for by the record of the code changes: ")
                                       .arg(intoWords(linked, true), shownFolders(folders)),
                             linksOf(left), QStringLiteral("."));
     } else {

@@ -42,6 +42,8 @@ FileError damagedRecord(const QString& path, int line)
 
 // The fourth field of a change owed to a file that a file made anew stands in the place of.
 const QString MadeAnewMark = QStringLiteral("new");
+// The fourth field of a change a file set aside by a restore holds already.
+const QString HeldMark = QStringLiteral("held");
 
 // A line a copy carries from a damaged record: never read as a change, told where it arrives.
 const QString CarriedMark = QStringLiteral("(damaged) ");
@@ -51,7 +53,8 @@ QByteArray recordBytes(const std::vector<PendingCodeChange>& changes, const QStr
     QString text;
     for (const PendingCodeChange& c : changes)
         text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to
-                + (c.madeAnew ? QLatin1Char(',') + MadeAnewMark : QString()) + QStringLiteral("\r\n");
+                + (c.madeAnew ? QLatin1Char(',') + MadeAnewMark : c.held ? QLatin1Char(',') + HeldMark : QString())
+                + QStringLiteral("\r\n");
     for (const QString& line : damaged)
         text += (line.startsWith(CarriedMark) ? line : CarriedMark + line) + QStringLiteral("\r\n");
     return cp1252::encode(text);
@@ -211,14 +214,15 @@ FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChanges
         // a code, and make a change nobody made.
         const QStringList f = lines[i].split(QLatin1Char(','));
         const bool anew = f.size() == 4 && f[3] == MadeAnewMark;
-        if (last || (f.size() != 3 && !anew) || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2])
+        const bool held = f.size() == 4 && f[3] == HeldMark;
+        if (last || (f.size() != 3 && !anew && !held) || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2])
             || f[1] == f[2]) {
             if (out.damaged.isEmpty())
                 out.firstDamaged = i + 1;
             out.damaged << lines[i];
             continue;
         }
-        out.changes.push_back({f[0], {f[1], f[2]}, anew});
+        out.changes.push_back({f[0], {f[1], f[2]}, anew, held});
     }
     return {};
 }
@@ -302,7 +306,8 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
         for (const PendingCodeChange& c : pending)
             if (c.file.toUpper() == key) {
                 ofFile.push_back(c);
-                swaps.push_back(c.codes);
+                if (!c.held)  // the file set aside holds it already
+                    swaps.push_back(c.codes);
             }
         files::AwayReads one;
         std::optional<QByteArray> bytes;
@@ -347,7 +352,8 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 result.unwritten.push_back({c, s, folder});
             continue;
         }
-        result.made.insert(result.made.end(), ofFile.begin(), ofFile.end());
+        for (const PendingCodeChange& c : ofFile)
+            (c.held ? result.settled : result.made).push_back(c);
     }
     // Where no file could take its change, nothing is put in place: a damaged record is set right
     // with the first change that stands.
@@ -421,9 +427,36 @@ ListMessage damagedTold(const QString& dataPath, const PendingCodeChangesMade& r
 }
 
 // The changes still to be made in files that are not there now.
-ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeChange>& missing)
+ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeChange>& all)
 {
     ListMessage told;
+    std::vector<PendingCodeChange> missing;
+    QStringList setAside;  // files a restore set aside that hold what they are kept for
+    for (const PendingCodeChange& c : all) {
+        const QString shown = QDir::toNativeSeparators(dataFile(dataPath, c.file));
+        if (!c.held)
+            missing.push_back(c);
+        else if (!setAside.contains(shown, Qt::CaseInsensitive))
+            setAside << shown;
+    }
+    if (!setAside.isEmpty()) {
+        const bool one = setAside.size() == 1;
+        joinTold(told, MakeListMessage(QString(), setAside,
+                                       one ? QStringLiteral(" is not there now (neither the file nor a link to it): Restore Data "
+                                                            "From Backup set it aside, as the backup did not hold it (it was "
+                                                            "away when the backup was made).\nThe program reads it once it is "
+                                                            "back (brought back with Restore Data From Backup, from the folder "
+                                                            "the restore set it aside in), at the first start, selection or "
+                                                            "command that finds it; nothing makes a new file in its place till "
+                                                            "then.")
+                                           : QStringLiteral(" are not there now (neither the files nor links to them): Restore "
+                                                            "Data From Backup set them aside, as the backup did not hold them "
+                                                            "(they were away when the backup was made).\nThe program reads them "
+                                                            "once they are back (brought back with Restore Data From Backup, "
+                                                            "from the folder the restore set them aside in), at the first start, "
+                                                            "selection or command that finds them; nothing makes new files in "
+                                                            "their places till then.")));
+    }
     for (const auto& [codes, names] : byChange(missing)) {
         QStringList paths;
         for (const QString& n : names)
@@ -862,6 +895,18 @@ FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<Pendin
     for (const PendingCodeChange& s : from.changes)
         if (among(replaced, s.file) || (taken.contains(s.portfolio()) && !setAsideWhole(s.file)))
             addOnce(after, s);
+    // Where the data folder owed such a file nothing, what the backup owed it is kept as held: the
+    // portfolio waits for the file (its reports leave it out till it is back), and nothing is made
+    // in it again.
+    for (const PendingCodeChange& s : from.changes)
+        if (setAsideWhole(s.file) && taken.contains(s.portfolio())
+            && std::none_of(to.changes.begin(), to.changes.end(),
+                            [&s](const PendingCodeChange& d) { return d.file.compare(s.file, Qt::CaseInsensitive) == 0; })) {
+            PendingCodeChange held = s;
+            held.held = true;
+            held.madeAnew = false;
+            addOnce(after, held);
+        }
     if (copy.intoData && !copy.whole) {
         // The file restored alone is the data folder's file of an earlier time: what the data
         // folder owed it, made since beside a code list that stays, it owes still.

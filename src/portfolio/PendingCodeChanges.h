@@ -43,6 +43,10 @@ struct PendingCodeChange {
     // that file does not settle it; only a file that holds the old code (the one it is owed to,
     // arrived over it) takes it. Kept as a fourth field, "new".
     bool madeAnew = false;
+    // Owed to a file a whole restore set aside, as the backup did not hold it (it was away when the
+    // backup was made), which holds the change already: kept so that the file is waited for and
+    // read once back, never made in it again. Kept as a fourth field, "held".
+    bool held = false;
     bool operator==(const PendingCodeChange&) const = default;
     int portfolio() const;  // the number in the file's name
 };

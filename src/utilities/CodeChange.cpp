@@ -151,9 +151,12 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             visited << name.toUpper();
             std::vector<CodeSwap> swaps;
             bool madeAnew = false;  // a file made anew stands in the place of the one they are owed to
+            bool earlier = false;   // the record keeps earlier changes for it
             for (const PendingCodeChange& p : pending)
                 if (p.file.compare(name, Qt::CaseInsensitive) == 0) {
-                    swaps.push_back(p.codes);
+                    earlier = true;
+                    if (!p.held)  // a file a restore set aside holds it already
+                        swaps.push_back(p.codes);
                     madeAnew = madeAnew || p.madeAnew;
                 }
             swaps.push_back({from, to});
@@ -175,7 +178,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             if (e) {
                 // A file that owes an earlier change and cannot be read now keeps owing it, this
                 // one after it; it holds back no other file.
-                if (swaps.size() == 1)
+                if (!earlier)
                     return fail(e);
                 newlyLeft.push_back({name, {from, to}, madeAnew});
                 result.unread.push_back(FileError(e.number, e.description, dataFile(dataPath, name)));
@@ -188,7 +191,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 names << EqtFileFor(f.eqy);
             // A file an earlier change is still to be made in that is not there now (the user's
             // link to it taken away) owes this one too, once a file stands at its name again.
-            if (resolved.isEmpty() && swaps.size() > 1) {
+            if (resolved.isEmpty() && earlier) {
                 newlyLeft.push_back({name, {from, to}, madeAnew});
                 result.missing << dataFile(dataPath, name);
                 continue;
@@ -198,7 +201,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             if (FileError s = staged.stage(resolved, *bytes)) {
                 // A file that owes an earlier change and cannot take it now (its folder back
                 // read-only) keeps owing it, this one after it; it holds back no other file.
-                if (swaps.size() == 1 || madeAnew)
+                if (!earlier || madeAnew)
                     return fail(s);
                 newlyLeft.push_back({name, {from, to}});
                 result.unwritten.push_back(FileError(s.number, s.description, dataFile(dataPath, name)));

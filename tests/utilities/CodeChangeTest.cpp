@@ -1652,8 +1652,9 @@ TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
 // folder back (the change made there), a later change that gives the old code to another company
 // (ABY to ABC), then Restore all of that backup: the data folder's DORI1.DIV, which holds the change
 // already, is set aside; brought back alone, the change was made again over it, the dividend of
-// ABY ending under ABCX. A change is never made again over a file that holds it: what is owed to a
-// file set aside is what the data folder owed it.
+// ABY ending under ABCX; and till it was brought back the portfolio's reports showed no dividends
+// and no "not read". A change is never made again over a file that holds it: what the backup owed
+// a file set aside is kept as held, so that the file is waited for and left out, never changed.
 TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
 {
     const QString data = app.settings.DataPath;
@@ -1683,7 +1684,8 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
         r = CopyBackupFiles(app, b, data, ListCopyFiles(b));
         prompter.standing.clear();
     };
-    // Stopped at any step of the restore: the file there or set aside, nothing owed to it.
+    // Stopped at any step of the restore: the file there, or set aside and waited for; nothing owed
+    // to it but as held.
     beforeRestore();
     const QStringList steps = IoSteps::recorded(restore);
     for (int n = 1; n <= steps.size(); ++n) {
@@ -1693,9 +1695,11 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
         beforeRestore();
         ASSERT_TRUE(diesAt("", n, restore));
         EXPECT_NE(files::recoverCommit(data, {b, valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
-        EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+        EXPECT_FALSE(record().contains("DORI1.DIV,ABC,ABCX\r\n")) << record().toStdString();
         if (QFileInfo::exists(path("DORI1.DIV")))
             EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+        else
+            EXPECT_TRUE(record().contains("DORI1.DIV,ABC,ABCX,held\r\n")) << record().toStdString();
     }
 
     beforeRestore();
@@ -1704,11 +1708,32 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
     ASSERT_TRUE(r.asked);
     ASSERT_FALSE(r.keptFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
-    // Nothing is owed to it: it holds every change made.
-    EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+    // Nothing is owed to it, as it holds every change made; it is waited for, and left out till then.
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,held\r\n");
+    auto leftOut = [&] {
+        files::AwayReads reads;
+        (void)files::exists(path("DORI1.DIV"));
+        return reads.take().size();
+    };
+    EXPECT_EQ(leftOut(), 1u);
+    prompter.clear();
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);  // a start
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        path("DORI1.DIV") + " is not there now (neither the file nor a link to it): Restore Data From Backup set it aside, "
+                            "as the backup did not hold it (it was away when the backup was made).\nThe program reads it "
+                            "once it is back"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    // A later change while it is set aside is owed to it after what it holds.
+    ASSERT_FALSE(change("ABCD", "ABCE").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,held\r\nDORI1.DIV,ABCD,ABCE\r\n");
     ASSERT_TRUE(CopySelectedFile(app, r.keptFolder, data, "DORI1.DIV"));
+    MakePendingCodeChanges(app, false);
     EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
     EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+    EXPECT_EQ(leftOut(), 0u);
 }
 
 // DORI1.DIV away when a backup was made, its link then taken away, and a Restore all of that
@@ -1740,13 +1765,13 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
         EXPECT_TRUE(noted[0].owed);
         EXPECT_EQ(LeftOutNotice(noted).text,
                   "Left out, as it cannot be read now: " + owed
-                      + ", which is not there now (neither the file nor a link to it), and a code change is still to be "
-                        "made in it.\nWhat it holds is neither shown nor counted here; once the file is back (the link to "
+                      + ", which is not there now (neither the file nor a link to it), and the record of the code "
+                        "changes still to be made waits for it.\nWhat it holds is neither shown nor counted here; once the file is back (the link to "
                         "it put back, or the file brought back with Restore Data From Backup), or once you say it is gone "
                         "for good when the program asks (at a start, or at the next selection of portfolio 1), open this "
                         "again.");
-        EXPECT_EQ(e.description, owed + " cannot be read now: it is not there now (neither the file nor a link to it), and a "
-                                       "code change is still to be made in it. Once the file is back (the link to it put "
+        EXPECT_EQ(e.description, owed + " cannot be read now: it is not there now (neither the file nor a link to it), and the "
+                                       "record of the code changes still to be made waits for it. Once the file is back (the link to it put "
                                        "back, or the file brought back with Restore Data From Backup), or once you say it "
                                        "is gone for good when the program asks (at a start, or at the next selection of "
                                        "portfolio 1), it is read; nothing is made in its place until then.");
