@@ -759,6 +759,16 @@ FileError guardMake(const QString& path, bool usersWord)
     const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
     if (owed.empty())
         return {};
+    const bool heldAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.held; });
+    if (!usersWord && heldAll)
+        return FileError(FileErr::LeftOut,
+                         QStringLiteral("%1 is not made: Restore Data From Backup set it aside, as the backup did not hold it "
+                                        "(it was away when the backup was made), and the program waits for it. A file made in "
+                                        "its place would be taken for it.\nBring it back with Restore Data From Backup, from "
+                                        "the folder the restore set it aside in, and do this again; if it is gone for good, "
+                                        "say so when the program asks, at the next start or selection of its portfolio.")
+                             .arg(shown),
+                         path);
     if (!usersWord)
         return FileError(FileErr::LeftOut,
                          QStringLiteral("%1 is not made: the change of the code %2 is still to be made in it, and it is not "

@@ -1716,6 +1716,12 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
         return reads.take().size();
     };
     EXPECT_EQ(leftOut(), 1u);
+    // A save never makes a file in its place.
+    const FileError saved = files::append(path("DORI1.DIV"), QByteArray(DivRecord::Length, ' '));
+    EXPECT_EQ(saved.number, FileErr::LeftOut);
+    EXPECT_TRUE(saved.description.startsWith(path("DORI1.DIV") + " is not made: Restore Data From Backup set it aside"))
+        << saved.description.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
     prompter.clear();
     prompter.answers.push_back(MsgAnswer::No);
     MakePendingCodeChanges(app, true);  // a start
