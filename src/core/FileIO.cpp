@@ -37,6 +37,7 @@ namespace vemo::files {
 
 FaultHook faultHook = nullptr;
 ReadFaultHook readFaultHook = nullptr;
+WriteFaultHook writeFaultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
 
 namespace {
@@ -51,16 +52,39 @@ thread_local int owedAside = 0;
 
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard) { return std::exchange(owedGuard(), std::move(guard)); }
 
-FileError owedChangeCheck(const QString& path)
+FileError owedChangeCheck(const QString& path, OwedAsk ask)
 {
     const OwedChangeGuard& guard = owedGuard();
     if (!guard || owedAside > 0 || path.isEmpty())
         return {};
-    return guard(path);
+    return guard(path, ask);
 }
+
+namespace {
+thread_local int owedCarried = 0;
+} // namespace
+
+FileError owedMakeCheck(const QString& path)
+{
+    if (owedCarried > 0)
+        return {};
+    return owedChangeCheck(path, OwedAsk::Make);
+}
+
+namespace {
+OwedFilesLook& owedFilesLook()
+{
+    static OwedFilesLook look;
+    return look;
+}
+} // namespace
+
+OwedFilesLook setOwedFilesLook(OwedFilesLook look) { return std::exchange(owedFilesLook(), std::move(look)); }
 
 OwedChangesAside::OwedChangesAside() { ++owedAside; }
 OwedChangesAside::~OwedChangesAside() { --owedAside; }
+OwedChangesCarried::OwedChangesCarried() { ++owedCarried; }
+OwedChangesCarried::~OwedChangesCarried() { --owedCarried; }
 
 QString resolve(const QString& path)
 {
@@ -656,6 +680,8 @@ QStringList& linksReplaced()
     static QStringList links;
     return links;
 }
+} // namespace
+
 // A name the program gives a file of one portfolio, one bank account or one day (DORI6.EQY,
 // Bank6.b2, HIN6.dat, 14Dec26.mv), in any letter case: one a save may make later for another
 // portfolio or day, which a file of that name, made now through a link, would be taken for.
@@ -666,8 +692,6 @@ bool programFileName(const QString& name)
         QRegularExpression::CaseInsensitiveOption);
     return form.match(name).hasMatch();
 }
-
-} // namespace
 
 // True when `named`, the file a link at `path` names, is one the program holds under another
 // name, whether it stands or not: in the link's own folder (another portfolio's file, another
@@ -725,6 +749,10 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* t
     if (told)
         told->clear();
     *err = notAFileRefusal(path);
+    // A place the program fills from another file (Replace) is never the user's save into a file
+    // still owed a change: only a save of the user's own file may make one in its place.
+    if (!*err && atLink == AtLink::Keep)
+        *err = owedMakeCheck(path);
     if (*err)
         return {};
     if (atLink == AtLink::Replace)
@@ -944,6 +972,10 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
 
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits)
 {
+    if (const int e = writeFaultHook ? writeFaultHook(target) : 0) {
+        *err = errorForErrno(e, target, QStringLiteral("create"));
+        return -1;
+    }
     if (const int e = injected("open")) {
         *err = errorForErrno(e, target, QStringLiteral("create"));
         return -1;
@@ -1335,6 +1367,8 @@ public:
     {
         if (failed("open"))
             return fail(errno, "open");
+        if (const int e = writeFaultHook ? writeFaultHook(path_) : 0)
+            return fail(e, "open");
         fd_ = ::open(QFile::encodeName(path_).constData(), flags | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return fail(errno, "open");
@@ -1493,6 +1527,8 @@ FileError append(const QString& path, const QByteArray& data)
         }))
         return replaced;
     const bool existed = QFileInfo::exists(p);
+    if (FileError refused = owedMakeCheck(p))
+        return refused;
     const LeftBy made = data.isEmpty() ? emptyingOf(p) : LeftBy::Filled;
     if (!data.isEmpty())
         noteFilling(p);
@@ -1689,6 +1725,7 @@ namespace {
 struct EmptyAnswers {
     int looks = 0;
     QHash<QString, bool> known;
+    QHash<QString, QStringList> owed;  // owedAway's answers, by folder
 };
 thread_local EmptyAnswers emptyAnswers;
 
@@ -1713,14 +1750,39 @@ detail::EmptyLooks::EmptyLooks() { ++emptyAnswers.looks; }
 
 detail::EmptyLooks::~EmptyLooks()
 {
-    if (--emptyAnswers.looks == 0)
+    if (--emptyAnswers.looks == 0) {
         emptyAnswers.known.clear();
+        emptyAnswers.owed.clear();
+    }
+}
+
+bool detail::owedAway(const QString& path)
+{
+    const OwedFilesLook& look = owedFilesLook();
+    if (!look || owedAside > 0 || path.isEmpty())
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    if (!programFileName(name))
+        return false;
+    const QString folder = QDir::cleanPath(folderOf(path));
+    QStringList owed;
+    if (emptyAnswers.looks == 0) {
+        owed = look(folder);
+    } else if (const auto it = emptyAnswers.owed.constFind(folder); it != emptyAnswers.owed.constEnd()) {
+        owed = *it;
+    } else {
+        owed = look(folder);
+        emptyAnswers.owed.insert(folder, owed);
+    }
+    return owed.contains(name, Qt::CaseInsensitive);
 }
 
 void detail::forgetEmptyAnswer(const QString& folder)
 {
     if (!emptyAnswers.known.isEmpty())
         emptyAnswers.known.remove(QDir::cleanPath(folder));
+    if (!emptyAnswers.owed.isEmpty())  // the record of what its files owe may have changed with it
+        emptyAnswers.owed.remove(QDir::cleanPath(folder));
 }
 
 bool detail::holdsNothing(const QString& folder)
@@ -1766,6 +1828,8 @@ FileError makeNewBehindLink(const QString& path)
                              .arg(QDir::toNativeSeparators(p), QDir::toNativeSeparators(named)),
                          p};
     if ((err = pendingRefusal(named)))
+        return err;
+    if ((err = owedChangeCheck(p, OwedAsk::MadeNew)))
         return err;
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

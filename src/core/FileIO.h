@@ -239,6 +239,10 @@ struct LinkAway {
     QString link, file, folder;
     bool empty = false;
     bool notInFolder = false;
+    // No link in its place either: a file not there (set aside by a restore, its link taken away)
+    // that a code change is still owed to (`link` and `file` both its path, `folder` none). Read
+    // once it is back.
+    bool owed = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -253,7 +257,8 @@ std::vector<LinkAway> linksAway(const QStringList& folders);
 // Whether `folder` stands but shows no entry at all (or cannot be read): what a mount point with
 // nothing mounted shows, by the one rule the recovery and the look at links go by.
 bool folderShowsNothing(const QString& folder);
-// The folders `links` lead into, each once, in the order first met.
+// The folders `links` lead into, each once, in the order first met (a file owed a change that is
+// not there leads into none).
 QStringList awayFolders(const std::vector<LinkAway>& links);
 
 namespace detail {
@@ -387,6 +392,13 @@ extern FaultHook faultHook;
 using ReadFaultHook = int (*)(const QString& path);
 extern ReadFaultHook readFaultHook;
 
+// A test seam: when set, called with the path of each file a writer of this layer is about to
+// write (a whole-file save or a staged change, through its temporary copy beside the file; an
+// append or a write in place); a non-zero result fails that write with that errno, as the
+// system fails one in a folder mounted read-only (EROFS) or without write permission.
+using WriteFaultHook = int (*)(const QString& path);
+extern WriteFaultHook writeFaultHook;
+
 // A seam for the layer that keeps what a data folder's files still owe (a code change that could
 // not reach a file at the time), set by the program while it runs: asked with the path (letter
 // case resolved) of each file this layer is about to open for reading (every read, the copies
@@ -394,11 +406,36 @@ extern ReadFaultHook readFaultHook;
 // first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
 // write is still owed the change, which the next read makes. Nothing is asked while an
 // OwedChangesAside lives on this thread (what makes the owed changes keeps one).
-using OwedChangeGuard = std::function<FileError(const QString& path)>;
+// It is asked too before a writer makes a file where nothing stands at its name (no file, no
+// link): a file still owed a change that is not there is never replaced by a new one in silence;
+// and before the user's word makes the file behind a link new (makeNewBehindLink), so that the
+// file made anew is never taken for the one the change is owed to.
+enum class OwedAsk { Read, Make, MadeNew };
+using OwedChangeGuard = std::function<FileError(const QString& path, OwedAsk ask)>;
 // Sets the guard (an empty one asks nothing); returns the one it replaces.
 OwedChangeGuard setOwedChangeGuard(OwedChangeGuard guard);
 // The guard's answer for `path`: none where no guard is set or it is not to be asked now.
-FileError owedChangeCheck(const QString& path);
+FileError owedChangeCheck(const QString& path, OwedAsk ask = OwedAsk::Read);
+// The guard's answer before a writer writes `path`, which it may make (the guard looks whether
+// anything stands there, only for a file it keeps a record of).
+FileError owedMakeCheck(const QString& path);
+// The names of the files of `folder` a code change is still owed to (none where no record of them
+// stands there), set beside the guard. A reader that finds one of them not there, no link in its
+// place (set aside by a restore, its link taken away), leaves it out as it leaves out a file behind
+// a link into a folder that is away (LinkAway::owed): never read as empty. Asked only of the
+// program's own file names, once for a folder while a command gathers what its reads leave out.
+using OwedFilesLook = std::function<QStringList(const QString& folder)>;
+// Sets the look (an empty one finds none); returns the one it replaces.
+OwedFilesLook setOwedFilesLook(OwedFilesLook look);
+// While one lives on this thread no make is asked about: a copy that carries the record of what
+// its files owe with them (a restore brings back a file still owed a change, and its record).
+class OwedChangesCarried {
+public:
+    OwedChangesCarried();
+    ~OwedChangesCarried();
+    OwedChangesCarried(const OwedChangesCarried&) = delete;
+    OwedChangesCarried& operator=(const OwedChangesCarried&) = delete;
+};
 // While one lives on this thread the guard is not asked: the reads of what makes the owed
 // changes itself, and of the commands that keep the record of them.
 class OwedChangesAside {

@@ -268,6 +268,13 @@ public:
     EmptyLooks& operator=(const EmptyLooks&) = delete;
 };
 void forgetEmptyAnswer(const QString& folder);
+// A name the program gives a file of one portfolio, one bank account or one day (DORI6.EQY,
+// Bank6.b2, HIN6.dat, 14Dec26.mv), in any letter case.
+bool programFileName(const QString& name);
+// Whether `path`, not there and no link in its place, is a file a code change is still owed to
+// (setOwedFilesLook): one away, never one not made yet. The look at a folder's record is made
+// once while an EmptyLooks lives; never within an OwedChangesAside.
+bool owedAway(const QString& path);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

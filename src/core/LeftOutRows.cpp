@@ -130,7 +130,8 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
                          : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
     for (const files::LinkAway& l : left)
         lines << QDir::toNativeSeparators(l.link);
-    lines << LeftOutFoldersHeading(left);
+    if (!folders.isEmpty())
+        lines << LeftOutFoldersHeading(left);
     for (const QString& f : folders)
         lines << QDir::toNativeSeparators(f);
 

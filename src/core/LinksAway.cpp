@@ -114,11 +114,23 @@ std::optional<LinkAway> linkAway(const QString& path)
     return awayAsNamed(resolve(path));
 }
 
+namespace {
+// awayAsNamed, or a file not there that a code change is still owed to: left out the same way.
+std::optional<LinkAway> awayOrOwed(const QString& p)
+{
+    if (std::optional<LinkAway> l = awayAsNamed(p))
+        return l;
+    if (owedAway(p))
+        return LinkAway{p, p, QString(), false, false, true};
+    return std::nullopt;
+}
+} // namespace
+
 FileError unreadBehindLink(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    const std::optional<LinkAway> l = awayAsNamed(path);
+    const std::optional<LinkAway> l = awayOrOwed(path);
     if (!l)
         return {};
     AwayReads::forget(l->link);
@@ -167,7 +179,7 @@ QStringList awayFolders(const std::vector<LinkAway>& links)
 {
     QStringList out;
     for (const LinkAway& l : links)
-        if (!out.contains(l.folder))
+        if (!l.owed && !out.contains(l.folder))
             out << l.folder;
     return out;
 }
@@ -208,7 +220,7 @@ void AwayReads::noteMissing(const QString& path)
     if (!innermostAwayReads || path.isEmpty())
         return;
     // Taken as the reader named it (its letter case resolved already): no folder is read again.
-    if (std::optional<LinkAway> l = awayAsNamed(path))
+    if (std::optional<LinkAway> l = awayOrOwed(path))
         innermostAwayReads->note(*l);
 }
 

@@ -55,6 +55,25 @@ bool allNotInFolder(const std::vector<files::LinkAway>& links)
     return !links.empty() && std::all_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.notInFolder; });
 }
 
+// The files of `links` not there, no link in their place, still owed a code change; and the others,
+// behind links.
+bool anyOwed(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.owed; });
+}
+std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& links)
+{
+    std::vector<files::LinkAway> out;
+    for (const files::LinkAway& l : links)
+        if (!l.owed)
+            out.push_back(l);
+    return out;
+}
+// What such a file is (a change still to be made in it, or one a restore set aside holding it): the
+// words of the record's own notice of it.
+const QString OwedNotThere = QStringLiteral("not there now (neither the file nor a link to it), and the record of the code "
+                                            "changes still to be made waits for it");
+
 // What a start or a selection keeps of what the user went on without: a folder away, or a file
 // not in a folder that is there, by the file itself (another file may come or go there).
 QString goneOnKey(const files::LinkAway& l) { return l.notInFolder ? l.file : l.folder; }
@@ -313,8 +332,9 @@ QString foldersHeading(const std::vector<files::LinkAway>& left)
 }
 } // namespace
 
-QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left)
+QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& all)
 {
+    const std::vector<files::LinkAway> left = behindLinks(all);
     const bool one = files::awayFolders(left).size() == 1;
     if (allNotInFolder(left))
         return one ? QStringLiteral("Folder that is there but does not hold the file yet:")
@@ -329,8 +349,16 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left)
 
 namespace {
 // "once the folder is back", "once the file is there": when the files of `left` come back.
-QString placeBack(const std::vector<files::LinkAway>& left)
+QString placeBack(const std::vector<files::LinkAway>& all)
 {
+    if (anyOwed(all)) {
+        if (all.size() == 1)
+            return QStringLiteral("once the file is back (the link to it put back, or the file brought back with Restore "
+                                  "Data From Backup)");
+        return behindLinks(all).empty() ? QStringLiteral("once the files are back")
+                                        : QStringLiteral("once the folders and the files are back");
+    }
+    const std::vector<files::LinkAway>& left = all;
     if (anyNotInFolder(left))
         return left.size() == 1 ? QStringLiteral("once the file is there") : QStringLiteral("once the files are there");
     return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
@@ -345,14 +373,29 @@ namespace {
 // The files of `left` in the one form of a message about them: one as `before` + the file +
 // `behind` + its folder and what that is; several as `several` (taking their count, what their
 // folders are and the folders) + a few of them; all of them and their folders in the detail.
+// A file still owed a code change that is not there is `before` + the file + `notThere`; several
+// files among which such a file is, `lead` (taking their count) and what they are.
 ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& before, const QString& behind,
-                     const QString& several)
+                     const QString& several, const QString& notThere, const QString& lead)
 {
     const QStringList folders = nativePaths(files::awayFolders(left));
+    const std::vector<files::LinkAway> linked = behindLinks(left);
     ListMessage m;
-    if (left.size() == 1) {
+    if (left.size() == 1 && linked.empty()) {
+        m = MakeListMessage(before, linksOf(left), notThere + OwedNotThere + QLatin1Char('.'));
+    } else if (left.size() == 1) {
         m = MakeListMessage(before, linksOf(left), behind);
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
+    } else if (linked.empty()) {
+        m = MakeListMessage(lead.arg(QString::number(left.size()))
+                                + QStringLiteral(", not there now (neither the files nor links to them), and the record of "
+                                                 "the code changes still to be made waits for them: "),
+                            linksOf(left), QStringLiteral("."));
+    } else if (anyOwed(left)) {
+        m = MakeListMessage(lead.arg(QString::number(left.size()))
+                                + QStringLiteral(", behind links into %1 (%2), or not there now and waited for by the record of the code changes: ")
+                                      .arg(intoWords(linked, true), shownFolders(folders)),
+                            linksOf(left), QStringLiteral("."));
     } else {
         m = MakeListMessage(several.arg(QString::number(left.size()), intoWords(left, true), shownFolders(folders)),
                             linksOf(left), QStringLiteral("."));
@@ -369,7 +412,8 @@ ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
     if (left.empty())
         return {};
     ListMessage m = awayList(left, QStringLiteral("Left out, as it cannot be read now: "), QStringLiteral(", behind a link into "),
-                             QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "));
+                             QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "),
+                             QStringLiteral(", which is "), QStringLiteral("Left out, as they cannot be read now: %1 files"));
     m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; %2, open this again.")
                   .arg(left.size() == 1 ? QStringLiteral("it holds is") : QStringLiteral("they hold is"), OnceBack(left));
     return m;
@@ -380,7 +424,8 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left)
     if (left.empty())
         return {};
     return awayList(left, QString(), QStringLiteral(" cannot be read now, behind a link into "),
-                    QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): "));
+                    QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): "),
+                    QStringLiteral(" cannot be read now: it is "), QStringLiteral("%1 files cannot be read now"));
 }
 
 namespace {
@@ -409,13 +454,15 @@ QString askedWhen(const std::vector<files::LinkAway>& left)
 // or once you say it is new when the program asks (...)".
 QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
 {
-    const QString when = anyNotInFolder(left) ? askedWhen(left) : QString();
+    const QString when = anyNotInFolder(left) || anyOwed(left) ? askedWhen(left) : QString();
     if (when.isEmpty())
         return placeBack(left);
     const bool one = left.size() == 1;
-    return (inBrackets ? QStringLiteral("%1, or once you say %2 new when the program asks, %3")
-                       : QStringLiteral("%1, or once you say %2 new when the program asks (%3)"))
-        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when);
+    // A file still owed a change that is not there is never new: the user may say it is gone for good.
+    const QString word = anyNotInFolder(left) ? QStringLiteral("new") : QStringLiteral("gone for good");
+    return (inBrackets ? QStringLiteral("%1, or once you say %2 %4 when the program asks, %3")
+                       : QStringLiteral("%1, or once you say %2 %4 when the program asks (%3)"))
+        .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when, word);
 }
 } // namespace
 
@@ -433,11 +480,13 @@ FileError UnreadBehindLink(const files::LinkAway& l)
     const ListMessage m = CannotBeReadNow(left);
     FileError e(FileErr::LeftOut,
                 m.text + QLatin1Char(' ')
-                    + WayForward(left, QStringLiteral("it is read; nothing is written through the link until then")),
+                    + WayForward(left, l.owed ? QStringLiteral("it is read; nothing is made in its place until then")
+                                              : QStringLiteral("it is read; nothing is written through the link until then")),
                 l.link);
     e.detail = m.detail;
-    e.reason = QStringLiteral("it is behind a link into %1, %2; it is read %3")
-                   .arg(ElideMiddle(QDir::toNativeSeparators(l.folder)), intoWords(left, false), readOnce(left, true));
+    e.reason = l.owed ? QStringLiteral("it is %1; it is read %2").arg(OwedNotThere, readOnce(left, true))
+                      : QStringLiteral("it is behind a link into %1, %2; it is read %3")
+                            .arg(ElideMiddle(QDir::toNativeSeparators(l.folder)), intoWords(left, false), readOnce(left, true));
     return e;
 }
 

@@ -40,6 +40,11 @@ FileError damagedRecord(const QString& path, int line)
             path};
 }
 
+// The fourth field of a change owed to a file that a file made anew stands in the place of.
+const QString MadeAnewMark = QStringLiteral("new");
+// The fourth field of a change a file set aside by a restore holds already.
+const QString HeldMark = QStringLiteral("held");
+
 // A line a copy carries from a damaged record: never read as a change, told where it arrives.
 const QString CarriedMark = QStringLiteral("(damaged) ");
 
@@ -47,7 +52,9 @@ QByteArray recordBytes(const std::vector<PendingCodeChange>& changes, const QStr
 {
     QString text;
     for (const PendingCodeChange& c : changes)
-        text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to + QStringLiteral("\r\n");
+        text += c.file + QLatin1Char(',') + c.codes.from + QLatin1Char(',') + c.codes.to
+                + (c.madeAnew ? QLatin1Char(',') + MadeAnewMark : c.held ? QLatin1Char(',') + HeldMark : QString())
+                + QStringLiteral("\r\n");
     for (const QString& line : damaged)
         text += (line.startsWith(CarriedMark) ? line : CarriedMark + line) + QStringLiteral("\r\n");
     return cp1252::encode(text);
@@ -206,13 +213,16 @@ FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChanges
         // Without its line end the last line is cut short: "ABCX" cut to "AB" would still read as
         // a code, and make a change nobody made.
         const QStringList f = lines[i].split(QLatin1Char(','));
-        if (last || f.size() != 3 || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2]) || f[1] == f[2]) {
+        const bool anew = f.size() == 4 && f[3] == MadeAnewMark;
+        const bool held = f.size() == 4 && f[3] == HeldMark;
+        if (last || (f.size() != 3 && !anew && !held) || !CodeChangeFile(f[0]) || !plainCode(f[1]) || !plainCode(f[2])
+            || f[1] == f[2]) {
             if (out.damaged.isEmpty())
                 out.firstDamaged = i + 1;
             out.damaged << lines[i];
             continue;
         }
-        out.changes.push_back({f[0], {f[1], f[2]}});
+        out.changes.push_back({f[0], {f[1], f[2]}, anew, held});
     }
     return {};
 }
@@ -296,7 +306,8 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
         for (const PendingCodeChange& c : pending)
             if (c.file.toUpper() == key) {
                 ofFile.push_back(c);
-                swaps.push_back(c.codes);
+                if (!c.held)  // the file set aside holds it already
+                    swaps.push_back(c.codes);
             }
         files::AwayReads one;
         std::optional<QByteArray> bytes;
@@ -322,10 +333,35 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             result.missing.insert(result.missing.end(), ofFile.begin(), ofFile.end());
             continue;
         }
-        if (bytes)
-            if (FileError s = staged.stage(resolved, *bytes))
-                return failed(s);
-        result.made.insert(result.made.end(), ofFile.begin(), ofFile.end());
+        // One file that cannot take its change (its folder back read-only) holds back no other.
+        if (!bytes) {
+            // A file made anew in its place is not the one the change is owed to: kept for that.
+            if (std::any_of(ofFile.begin(), ofFile.end(), [](const PendingCodeChange& c) { return c.madeAnew; })) {
+                kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+                continue;
+            }
+            // Nothing of the old code in it: nothing to make, and nothing said made.
+            result.settled.insert(result.settled.end(), ofFile.begin(), ofFile.end());
+            continue;
+        }
+        if (FileError s = staged.stage(resolved, *bytes)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            const QString written = files::linkedFileOf(resolved);
+            const QString folder = QFileInfo(written.isEmpty() ? resolved : written).absolutePath();
+            for (const PendingCodeChange& c : ofFile)
+                result.unwritten.push_back({c, s, folder});
+            continue;
+        }
+        for (const PendingCodeChange& c : ofFile)
+            (c.held ? result.settled : result.made).push_back(c);
+    }
+    // Where no file could take its change, nothing is put in place: a damaged record is set right
+    // with the first change that stands.
+    if (result.made.empty() && result.settled.empty() && !result.unwritten.empty()) {
+        result.damagedKeptAs.clear();
+        result.damaged.clear();
+        result.firstDamaged = 0;
+        return result;
     }
     // The record keeps the changes still to be made in the order they were made.
     std::vector<PendingCodeChange> left;
@@ -391,9 +427,36 @@ ListMessage damagedTold(const QString& dataPath, const PendingCodeChangesMade& r
 }
 
 // The changes still to be made in files that are not there now.
-ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeChange>& missing)
+ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeChange>& all)
 {
     ListMessage told;
+    std::vector<PendingCodeChange> missing;
+    QStringList setAside;  // files a restore set aside that hold what they are kept for
+    for (const PendingCodeChange& c : all) {
+        const QString shown = QDir::toNativeSeparators(dataFile(dataPath, c.file));
+        if (!c.held)
+            missing.push_back(c);
+        else if (!setAside.contains(shown, Qt::CaseInsensitive))
+            setAside << shown;
+    }
+    if (!setAside.isEmpty()) {
+        const bool one = setAside.size() == 1;
+        joinTold(told, MakeListMessage(QString(), setAside,
+                                       one ? QStringLiteral(" is not there now (neither the file nor a link to it): Restore Data "
+                                                            "From Backup set it aside, as the backup did not hold it (it was "
+                                                            "away when the backup was made).\nThe program reads it once it is "
+                                                            "back (brought back with Restore Data From Backup, from the folder "
+                                                            "the restore set it aside in), at the first start, selection or "
+                                                            "command that finds it; nothing makes a new file in its place till "
+                                                            "then.")
+                                           : QStringLiteral(" are not there now (neither the files nor links to them): Restore "
+                                                            "Data From Backup set them aside, as the backup did not hold them "
+                                                            "(they were away when the backup was made).\nThe program reads them "
+                                                            "once they are back (brought back with Restore Data From Backup, "
+                                                            "from the folder the restore set them aside in), at the first start, "
+                                                            "selection or command that finds them; nothing makes new files in "
+                                                            "their places till then.")));
+    }
     for (const auto& [codes, names] : byChange(missing)) {
         QStringList paths;
         for (const QString& n : names)
@@ -402,9 +465,10 @@ ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeCh
         joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
                                        (one ? QStringLiteral(", which is not there now (neither the file nor a link to it).")
                                             : QStringLiteral(", which are not there now (neither the files nor links to them)."))
-                                           + QStringLiteral("\nThe program makes it once a file stands there again (the link to "
-                                                            "it put back, or the file brought back with Restore Data From "
-                                                            "Backup), at the first start, selection or command that finds it.")));
+                                           + QStringLiteral("\nThe program makes it once the file is back (the link to it put "
+                                                            "back, or the file brought back with Restore Data From Backup), at "
+                                                            "the first start, selection or command that finds it; nothing makes "
+                                                            "a new file in its place till then.")));
     }
     return told;
 }
@@ -434,6 +498,76 @@ ListMessage unreadTold(const QString& dataPath, const std::vector<std::pair<Pend
     }
     return told;
 }
+
+// What a file that can be read but cannot take its change owes, where it lies and what to do.
+QString unwrittenText(const QString& changes, const QString& path, const PendingCodeChangesMade::Unwritten& u)
+{
+    return QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be written now: %3\nIts "
+                          "folder %4 cannot be written (a stick write-protected, a share or disk mounted read-only, or "
+                          "full): make it writable, and the program makes the change at the first start, selection or "
+                          "command that can write it; nothing is read from the file till then. Every other file is "
+                          "changed as usual.")
+        .arg(changes, QDir::toNativeSeparators(path), u.error.description, QDir::toNativeSeparators(u.folder));
+}
+
+// The changes still to be made in files that cannot be written now, each with why.
+ListMessage unwrittenTold(const QString& dataPath, const std::vector<PendingCodeChangesMade::Unwritten>& unwritten)
+{
+    ListMessage told;
+    QStringList done;
+    for (const PendingCodeChangesMade::Unwritten& u : unwritten) {
+        const QString key = u.change.file.toUpper();
+        if (done.contains(key))
+            continue;
+        done << key;
+        QStringList changes;
+        for (const PendingCodeChangesMade::Unwritten& o : unwritten)
+            if (o.change.file.toUpper() == key)
+                changes << QStringLiteral("%1 to %2").arg(o.change.codes.from, o.change.codes.to);
+        joinTold(told, {unwrittenText(changes.join(QStringLiteral(", then ")), dataFile(dataPath, u.change.file), u), {}});
+    }
+    return told;
+}
+
+// The files a start or a selection finds not there, still owed a change: whether each is gone for
+// good (Yes takes what it owes out of the record, so that a new file may be made in its place), or
+// to be waited for (No, the default).
+void askWhetherGone(App& app, const ListMessage& missing, const std::vector<PendingCodeChange>& files)
+{
+    QStringList names;
+    for (const PendingCodeChange& c : files)
+        if (!names.contains(c.file, Qt::CaseInsensitive))
+            names << c.file;
+    const ListMessage q{missing.text
+                            + (names.size() == 1
+                                   ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
+                                                    "the changes still to be made, and a new file may then be made in its "
+                                                    "place; No, the default, keeps it for the file once it is back.")
+                                   : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
+                                                    "the changes still to be made, and new files may then be made in their "
+                                                    "places; No, the default, keeps them for the files once they are back.")),
+                        missing.detail};
+    if (app.prompter->detailedMessage(q.text, q.detail, ChangedTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    const QString dataPath = app.settings.DataPath;
+    const files::OwedChangesAside aside;
+    PendingCodeChangesRecord record;
+    FileError e = ReadPendingCodeChangesRecord(dataPath, record);
+    if (!e) {
+        std::erase_if(record.changes, [&files](const PendingCodeChange& c) {
+            return std::any_of(files.begin(), files.end(), [&c](const PendingCodeChange& m) {
+                return m.file.compare(c.file, Qt::CaseInsensitive) == 0;
+            });
+        });
+        files::StagedFiles staged(dataPath);
+        staged.describe(QStringLiteral("the code changes still to be made"));
+        if (!(e = StagePendingCodeChanges(dataPath, record.changes, staged, record.damaged)))
+            e = staged.commit();
+    }
+    if (e)
+        ShowNothingChanged(*app.prompter, e);
+}
 } // namespace
 
 PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfolio, bool tellUnread)
@@ -447,7 +581,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             ShowNothingChanged(*app.prompter, r.error);
         return r;
     }
-    ListMessage told;
+    ListMessage told, askGone;
+    std::vector<PendingCodeChange> goneAsked;
     if (!r.made.empty()) {
         const auto made = byChange(r.made);
         QStringList lines;
@@ -483,9 +618,11 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
                 still.push_back(c);
                 links.push_back(link);
             }
+        // Whether a file not there is gone for good is asked again at each selection of its
+        // portfolio: a No earlier leaves the user the Yes now, without a restart.
         std::vector<PendingCodeChange> missing;
         for (const PendingCodeChange& c : r.missing)
-            if (toTell(c) && fresh(c))
+            if (toTell(c) && (fresh(c) || portfolio != 0))
                 missing.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;
@@ -496,8 +633,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             joinTold(told, CodeChangeStillToBeMade(stillLead(codes) + QStringLiteral(": "), of));
         }
         if (!missing.empty()) {
-            warn = true;
-            joinTold(told, missingTold(dataPath, missing));
+            askGone = missingTold(dataPath, missing);
+            goneAsked = missing;
         }
         for (const PendingCodeChange& c : still)
             noteTold(c);
@@ -515,9 +652,21 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
         }
         for (const auto& [c, e] : unread)
             noteTold(c);
+        std::vector<PendingCodeChangesMade::Unwritten> unwritten;
+        for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
+            if (toTell(u.change) && fresh(u.change))
+                unwritten.push_back(u);
+        if (!unwritten.empty()) {
+            warn = true;
+            joinTold(told, unwrittenTold(dataPath, unwritten));
+        }
+        for (const PendingCodeChangesMade::Unwritten& u : unwritten)
+            noteTold(u.change);
     }
     if (!told.text.isEmpty())
         ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, warn ? MsgIcon::Exclamation : MsgIcon::None);
+    if (!askGone.text.isEmpty())
+        askWhetherGone(app, askGone, goneAsked);
     return r;
 }
 
@@ -554,19 +703,99 @@ std::vector<PendingCodeChange> ofFile(const std::vector<PendingCodeChange>& chan
     return out;
 }
 
+// Whether `path` is a share, dividend or option file of the data folder while a record of what
+// its files owe stands there: only then is there anything to guard.
+bool mayOwe(App& app, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!CodeChangeFile(info.fileName()))
+        return false;
+    const QString folder = info.absolutePath();
+    if (!recordStandsIn(folder))
+        return false;
+    // Only the data folder's files: a backup's copies carry what they owe to where they go.
+    const QString dataPath = app.settings.DataPath.trimmed();
+    return !dataPath.isEmpty() && sameFolder(folder, files::resolve(dataPath));
+}
+
+// The files of the data folder `folder` still owed a change: a reader leaves each out while it is
+// not there. One look where no record stands.
+QStringList owedFilesOf(App& app, const QString& folder)
+{
+    if (!recordStandsIn(folder))
+        return {};
+    const QString dataPath = app.settings.DataPath.trimmed();
+    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
+        return {};
+    PendingCodeChangesRecord record;
+    if (ReadPendingCodeChangesRecord(folder, record))
+        return {};
+    QStringList out;
+    for (const PendingCodeChange& c : record.changes)
+        if (!out.contains(c.file, Qt::CaseInsensitive))
+            out << c.file;
+    return out;
+}
+
+// A file made where a file still owed a change is not there would be taken for it: refused, naming
+// the change and how to go on. The user's word that the file behind a link is new marks the
+// change as owed to the file it was, not to the one made now.
+FileError guardMake(const QString& path, bool usersWord)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString folder = info.absolutePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    // Only where nothing stands at its name: a file or a link there is written as it is.
+    if (struct stat st {}; !usersWord && (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT))
+        return {};
+    PendingCodeChangesRecord record;
+    if (FileError e = ReadPendingCodeChangesRecord(folder, record))
+        return FileError(e.number,
+                         QStringLiteral("%1 is not made: whether a code change is still to be made in it cannot be told, "
+                                        "as the record of them cannot be read. %2")
+                             .arg(shown, e.description),
+                         path);
+    const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
+    if (owed.empty())
+        return {};
+    const bool heldAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.held; });
+    if (!usersWord && heldAll)
+        return FileError(FileErr::LeftOut,
+                         QStringLiteral("%1 is not made: Restore Data From Backup set it aside, as the backup did not hold it "
+                                        "(it was away when the backup was made), and the program waits for it. A file made in "
+                                        "its place would be taken for it.\nBring it back with Restore Data From Backup, from "
+                                        "the folder the restore set it aside in, and do this again; if it is gone for good, "
+                                        "say so when the program asks, at the next start or selection of its portfolio.")
+                             .arg(shown),
+                         path);
+    if (!usersWord)
+        return FileError(FileErr::LeftOut,
+                         QStringLiteral("%1 is not made: the change of the code %2 is still to be made in it, and it is not "
+                                        "there now (neither the file nor a link to it). A file made in its place would "
+                                        "never take that change, and the file itself would stay under the old code once "
+                                        "back.\nPut the link to it back, or bring it back with Restore Data From Backup, "
+                                        "and do this again; if it is gone for good, say so when the program asks, at the "
+                                        "next start or selection of its portfolio.")
+                             .arg(shown, changesText(owed)),
+                         path);
+    if (std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; }))
+        return {};
+    for (PendingCodeChange& c : record.changes)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0)
+            c.madeAnew = true;
+    files::StagedFiles staged(folder);
+    staged.describe(QStringLiteral("the code changes still to be made"));
+    if (FileError e = StagePendingCodeChanges(folder, record.changes, staged, record.damaged); e || (e = staged.commit()))
+        return e;
+    return {};
+}
+
 FileError guardRead(App& app, const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    if (!CodeChangeFile(name))
-        return {};
     const QString folder = info.absolutePath();
-    if (!recordStandsIn(folder))
-        return {};
-    // Only the data folder's files: a backup's copies carry what they owe to where they go.
-    const QString dataPath = app.settings.DataPath.trimmed();
-    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
-        return {};
     const QString shown = QDir::toNativeSeparators(path);
     PendingCodeChangesRecord record;
     if (FileError e = ReadPendingCodeChangesRecord(folder, record))
@@ -591,17 +820,30 @@ FileError guardRead(App& app, const QString& path)
                              QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be read: %3")
                                  .arg(changesText(owed), shown, e.description),
                              path);
+    for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
+        if (u.change.file.compare(name, Qt::CaseInsensitive) == 0)
+            return FileError(u.error.number, shown + QStringLiteral(" is not read. ") + unwrittenText(changesText(owed), path, u),
+                             path);
     // Made now; or away, or not there, which the read itself finds and tells.
     return {};
 }
 } // namespace
 
 PendingCodeChangeGuard::PendingCodeChangeGuard(App& app)
-    : previous_(files::setOwedChangeGuard([&app](const QString& path) { return guardRead(app, path); }))
+    : previous_(files::setOwedChangeGuard([&app](const QString& path, files::OwedAsk ask) {
+          if (!mayOwe(app, path))
+              return FileError{};
+          return ask == files::OwedAsk::Read ? guardRead(app, path) : guardMake(path, ask == files::OwedAsk::MadeNew);
+      }))
+    , previousLook_(files::setOwedFilesLook([&app](const QString& folder) { return owedFilesOf(app, folder); }))
 {
 }
 
-PendingCodeChangeGuard::~PendingCodeChangeGuard() { files::setOwedChangeGuard(std::move(previous_)); }
+PendingCodeChangeGuard::~PendingCodeChangeGuard()
+{
+    files::setOwedFilesLook(std::move(previousLook_));
+    files::setOwedChangeGuard(std::move(previous_));
+}
 
 namespace {
 void addOnce(std::vector<PendingCodeChange>& to, const PendingCodeChange& c)
@@ -650,12 +892,31 @@ FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<Pendin
         for (const QString& n : gone)
             if (const int p = PortfolioOfFile(n); p > 0)
                 taken << p;
+    // A file a whole restore takes out that the backup does not hold (it was away when the backup
+    // was made) is set aside as the data folder held it, its changes made: brought back, it owes
+    // what the data folder owed it, never again what the backup owed a copy it does not hold.
+    const QStringList removed = namesOf(copy.removed);
+    auto setAsideWhole = [&](const QString& file) {
+        return copy.intoData && copy.whole && among(removed, file) && !among(replaced, file);
+    };
     for (const PendingCodeChange& d : to.changes)
-        if (!among(gone, d.file) && !taken.contains(d.portfolio()))
+        if ((!among(gone, d.file) && !taken.contains(d.portfolio())) || setAsideWhole(d.file))
             after.push_back(d);
     for (const PendingCodeChange& s : from.changes)
-        if (among(replaced, s.file) || taken.contains(s.portfolio()))
+        if (among(replaced, s.file) || (taken.contains(s.portfolio()) && !setAsideWhole(s.file)))
             addOnce(after, s);
+    // Where the data folder owed such a file nothing, what the backup owed it is kept as held: the
+    // portfolio waits for the file (its reports leave it out till it is back), and nothing is made
+    // in it again.
+    for (const PendingCodeChange& s : from.changes)
+        if (setAsideWhole(s.file) && taken.contains(s.portfolio())
+            && std::none_of(to.changes.begin(), to.changes.end(),
+                            [&s](const PendingCodeChange& d) { return d.file.compare(s.file, Qt::CaseInsensitive) == 0; })) {
+            PendingCodeChange held = s;
+            held.held = true;
+            held.madeAnew = false;
+            addOnce(after, held);
+        }
     if (copy.intoData && !copy.whole) {
         // The file restored alone is the data folder's file of an earlier time: what the data
         // folder owed it, made since beside a code list that stays, it owes still.

@@ -39,6 +39,14 @@ struct CodeSwap {
 struct PendingCodeChange {
     QString file;  // the file's name in the data folder, as the program names it ("DORI1.DIV")
     CodeSwap codes;
+    // A file was made anew in its place on the user's word (new, never made) after the change:
+    // that file does not settle it; only a file that holds the old code (the one it is owed to,
+    // arrived over it) takes it. Kept as a fourth field, "new".
+    bool madeAnew = false;
+    // Owed to a file a whole restore set aside, as the backup did not hold it (it was away when the
+    // backup was made), which holds the change already: kept so that the file is waited for and
+    // read once back, never made in it again. Kept as a fourth field, "held".
+    bool held = false;
     bool operator==(const PendingCodeChange&) const = default;
     int portfolio() const;  // the number in the file's name
 };
@@ -82,7 +90,8 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
 
 struct PendingCodeChangesMade {
     FileError error;                        // what stopped it; then no file was changed
-    std::vector<PendingCodeChange> made;    // made now (in files read, whatever they held)
+    std::vector<PendingCodeChange> made;    // made now: each changed its file
+    std::vector<PendingCodeChange> settled; // taken out of the record: the file held nothing to change
     // Still to be made: each with the link of its file into a folder that is away.
     std::vector<std::pair<PendingCodeChange, files::LinkAway>> stillAway;
     // Still to be made in a file that is not there now (the user's link to it taken away): made
@@ -90,6 +99,14 @@ struct PendingCodeChangesMade {
     std::vector<PendingCodeChange> missing;
     // Still to be made in a file that cannot be read now, with why.
     std::vector<std::pair<PendingCodeChange, FileError>> unread;
+    // Still to be made in a file that can be read but not written now (its folder back read-only,
+    // or full), with why and the folder it lies in: the others are made all the same.
+    struct Unwritten {
+        PendingCodeChange change;
+        FileError error;
+        QString folder;
+    };
+    std::vector<Unwritten> unwritten;
     // A damaged record: kept as it was under this name beside it, its whole lines kept, and the
     // lines that are no change.
     QString damagedKeptAs;
@@ -97,8 +114,8 @@ struct PendingCodeChangesMade {
     int firstDamaged = 0;
 };
 // Makes the changes of the record in every file it names that can be read now, and takes them out
-// of the record; a file away, not there or that cannot be read keeps its changes, and the others
-// are made all the same. A damaged record is kept as it was beside it, and its whole lines go
+// of the record; a file away, not there, or that cannot be read or written keeps its changes, and
+// the others are made all the same. A damaged record is kept as it was beside it, and its whole lines go
 // on. The files and the record are put in place together under one commit journal.
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 
@@ -125,6 +142,7 @@ public:
 
 private:
     files::OwedChangeGuard previous_;
+    files::OwedFilesLook previousLook_;
 };
 
 // A copy of files from one folder to another (a backup, a restore): the record of the code

@@ -945,6 +945,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     CopyAllResult r;
     Prompter& ask = *app.prompter;
     MakePendingCodeChanges(app, false);  // no file is copied that still owes a code change
+    const files::OwedChangesCarried carried;  // a file brought back comes with what it owes
     if (!foldersReady(app, fromFolder, toFolder))
         return r;
     files::FolderIndex destination(toFolder);
@@ -985,6 +986,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     MakePendingCodeChanges(app, false);  // no file is copied that still owes a code change
+    const files::OwedChangesCarried carried;  // a file brought back comes with what it owes
     if (!foldersReady(app, fromFolder, toFolder))
         return false;
     files::FolderIndex destination(toFolder);

@@ -150,23 +150,40 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             const QString name = names[k];
             visited << name.toUpper();
             std::vector<CodeSwap> swaps;
+            bool madeAnew = false;  // a file made anew stands in the place of the one they are owed to
+            bool earlier = false;   // the record keeps earlier changes for it
             for (const PendingCodeChange& p : pending)
-                if (p.file.compare(name, Qt::CaseInsensitive) == 0)
-                    swaps.push_back(p.codes);
+                if (p.file.compare(name, Qt::CaseInsensitive) == 0) {
+                    earlier = true;
+                    if (!p.held)  // a file a restore set aside holds it already
+                        swaps.push_back(p.codes);
+                    madeAnew = madeAnew || p.madeAnew;
+                }
             swaps.push_back({from, to});
             // A file behind a link into a folder that is away keeps what it holds till the
             // program finds it again and makes the change there; every other file is changed.
             files::AwayReads one;
             std::optional<QByteArray> bytes;
             QString resolved;
-            const FileError e = PlanCodeChanges(dataFile(dataPath, name), swaps, bytes, &resolved);
+            // The file made anew takes this change alone; the one they are owed to owes it too.
+            const FileError e = PlanCodeChanges(dataFile(dataPath, name),
+                                                madeAnew ? std::vector<CodeSwap>{{from, to}} : swaps, bytes, &resolved);
             if (std::vector<files::LinkAway> away = one.take(); !away.empty()) {
                 left.files.push_back(away.front());
-                newlyLeft.push_back({name, {from, to}});
+                newlyLeft.push_back({name, {from, to}, madeAnew});
                 continue;
             }
-            if (e)
-                return fail(e);
+            if (madeAnew && !e && !resolved.isEmpty())
+                newlyLeft.push_back({name, {from, to}, true});
+            if (e) {
+                // A file that owes an earlier change and cannot be read now keeps owing it, this
+                // one after it; it holds back no other file.
+                if (!earlier)
+                    return fail(e);
+                newlyLeft.push_back({name, {from, to}, madeAnew});
+                result.unread.push_back(FileError(e.number, e.description, dataFile(dataPath, name)));
+                continue;
+            }
             // A share file without a record is made at the selection from an earlier version's
             // file, where there is one: that file takes the change, so the holdings it brings
             // come under the new code.
@@ -174,15 +191,22 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 names << EqtFileFor(f.eqy);
             // A file an earlier change is still to be made in that is not there now (the user's
             // link to it taken away) owes this one too, once a file stands at its name again.
-            if (resolved.isEmpty() && swaps.size() > 1) {
-                newlyLeft.push_back({name, {from, to}});
+            if (resolved.isEmpty() && earlier) {
+                newlyLeft.push_back({name, {from, to}, madeAnew});
                 result.missing << dataFile(dataPath, name);
                 continue;
             }
             if (!bytes)
                 continue;
-            if (FileError s = staged.stage(resolved, *bytes))
-                return fail(s);
+            if (FileError s = staged.stage(resolved, *bytes)) {
+                // A file that owes an earlier change and cannot take it now (its folder back
+                // read-only) keeps owing it, this one after it; it holds back no other file.
+                if (!earlier || madeAnew)
+                    return fail(s);
+                newlyLeft.push_back({name, {from, to}});
+                result.unwritten.push_back(FileError(s.number, s.description, dataFile(dataPath, name)));
+                continue;
+            }
             changed << resolved;
         }
         if (!left.files.empty())
@@ -254,8 +278,14 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                               {app.pf.ProFile, &SortProperty}};
     QStringList unsorted;
     // Nor are those of a portfolio with a file still to be changed: its sort could not read it.
+    auto ofSelected = [&app](const std::vector<FileError>& kept) {
+        return std::any_of(kept.begin(), kept.end(), [&app](const FileError& u) {
+            return PortfolioOfFile(QFileInfo(u.path).fileName()) == app.pf.number();
+        });
+    };
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
-                                  [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); });
+                                  [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
+                      || ofSelected(r.unwritten) || ofSelected(r.unread);
     for (const auto& [name, sort] : sorts) {
         if (name.trimmed().isEmpty() || left)
             continue;
@@ -266,7 +296,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
-    if (!r.leftOut.empty() || !r.missing.isEmpty()) {
+    if (!r.leftOut.empty() || !r.missing.isEmpty() || !r.unwritten.empty() || !r.unread.empty()) {
         if (unsorted.isEmpty())
             head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
                                 : QStringLiteral("The files have been checked, but not yet every file.");
@@ -296,13 +326,27 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                            : QStringLiteral(" are not there now (neither the files nor links to them), and "
                                                             "earlier changes are still to be made in them: the program makes "
                                                             "those "))
-                                          + QStringLiteral("and this one once a file stands there again, at the first start, "
+                                          + QStringLiteral("and this one once the file is back, at the first start, "
                                                            "selection or command that finds it.")));
         }
+        for (const bool written : {false, true})
+            for (const FileError& u : written ? r.unwritten : r.unread) {
+                if (const QString name = QFileInfo(u.path).fileName().toUpper(); !app.codeChangesTold.contains(name))
+                    app.codeChangesTold << name;
+                head.text += (written ? QStringLiteral("\n%1 cannot be written now (%2), and an earlier change is still to "
+                                                       "be made in it: the program makes that and this one once it can be "
+                                                       "written (its folder made writable), at the first start, selection or "
+                                                       "command that finds it so.")
+                                      : QStringLiteral("\n%1 cannot be read now (%2), and an earlier change is still to be "
+                                                       "made in it: the program makes that and this one at the first start, "
+                                                       "selection or command that can read it."))
+                                 .arg(QDir::toNativeSeparators(u.path), u.description);
+            }
     }
-    const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() && r.missing.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
+    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty();
+    const MsgIcon icon = unsorted.isEmpty() && allThere ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {
-        head.text += (r.leftOut.empty() && r.missing.isEmpty() ? QStringLiteral("\n\nNo file held the code ")
+        head.text += (allThere ? QStringLiteral("\n\nNo file held the code ")
                                         : QStringLiteral("\n\nNo other file held the code "))
             + UpperCode(oldCode.trimmed());
         ShowListMessage(*app.prompter, JoinListMessages(head, LinksReplacedByCommand()), CodeChangedTitle, MsgButtons::Ok, icon);

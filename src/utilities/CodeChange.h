@@ -44,6 +44,12 @@ struct CodeChangeResult {
     // Files an earlier change is still to be made in that are not there now: they owe this one
     // too, kept with it in the record.
     QStringList missing;
+    // Files an earlier change is still to be made in that cannot be written now (their folder back
+    // read-only): they owe this one too, kept with it in the record; each error names its file
+    // (`path`, in the data folder) and why.
+    std::vector<FileError> unwritten;
+    // The same of files that cannot be read now (a failing disk): each kept with this change too.
+    std::vector<FileError> unread;
 };
 
 // The work of the change, on codes that passed CheckCodeEntries: every record whose code

@@ -313,13 +313,12 @@ QString codeChanged(const QString& files)
 
 } // namespace
 
-// With DORI3.DIV away the code change changed DORI3.EQY and said "FILES CHECKED AND CHANGES MADE",
-// the dividends under the old code for good (and last round, the whole portfolio under a code the
-// code list and the price lists no longer knew); the clearance cleared the sales and said "Trading 3
-// Dividend 0", the dividends left (with DORI3.EQY away, the other way round); Duplicate made a copy
-// without dividends and said "Portfolio Duplicated"; the selection took bank account 1's ledger
-// away for an account closed and kept the placement as posted to no bank. Each command, with each
-// file away and with none, then the folder back.
+// With DORI3.DIV away the code change changes every other file, the code list and the price lists,
+// and keeps the change for the dividends, named, never leaving them or the portfolio under a code the
+// lists no longer know; the clearance and Duplicate name the file away (DORI3.DIV, DORI3.EQY or the
+// bank ledger) and leave the portfolio as it was, never clearing or copying one half of it; the
+// selection neither takes bank account 1's ledger for an account closed nor keeps the placement as
+// posted to no bank. Each command, with each file away and with none, then the folder back.
 TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItWas)
 {
     struct Case {
@@ -607,10 +606,10 @@ TEST(LeftOutCommands, ACommandOverEveryPortfolioGoesOnWithTheOthersAndNamesThose
 // selected in its list (nothing told again, the earlier placement not asked about while its
 // ledger is away), and the code change through the Tools menu and its window: the dividends file
 // named, the rest changed, so that the valuation names and prices the holding and counts it in the
-// portfolio value (last round the whole portfolio kept BHP, which the code list and the price list
-// no longer knew: no name, "no price", out of the value). A start another day is told what is
-// still to be made; with the folder back, the first command of the menus makes it, every file as
-// the change made at once leaves it, and the next selection asks about the placement.
+// portfolio value, never a holding under a code the code list and the price list no longer know
+// (no name, "no price", out of the value). A start another day is told what is still to be made;
+// with the folder back, the first command of the menus makes it, every file as the change made at
+// once leaves it, and the next selection asks about the placement.
 TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
 {
     // The control: the change made with every file there.

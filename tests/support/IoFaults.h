@@ -91,3 +91,27 @@ struct ReadFaults {
     ReadFaults(const ReadFaults&) = delete;
     ReadFaults& operator=(const ReadFaults&) = delete;
 };
+
+// Folders that may be read but not written while it lives, as a stick write-protected or a share
+// or disk mounted read-only: every write of the file layer into one fails with EROFS, whoever runs
+// the test (root too). The hook is cleared afterwards.
+struct ReadOnlyFolders {
+    static inline QStringList folders;
+
+    explicit ReadOnlyFolders(const QStringList& paths)
+    {
+        folders.clear();
+        for (const QString& p : paths)
+            folders << QFileInfo(p).absoluteFilePath();
+        vemo::files::writeFaultHook = [](const QString& path) {
+            return folders.contains(QFileInfo(path).absolutePath()) ? EROFS : 0;
+        };
+    }
+    ~ReadOnlyFolders()
+    {
+        vemo::files::writeFaultHook = nullptr;
+        folders.clear();
+    }
+    ReadOnlyFolders(const ReadOnlyFolders&) = delete;
+    ReadOnlyFolders& operator=(const ReadOnlyFolders&) = delete;
+};

@@ -2,6 +2,7 @@
 // the entry checks, which records and lines change, the clash with a code already in use, and
 // that a failure anywhere leaves every file as it was.
 #include "utilities/CodeChange.h"
+#include "core/LinksAwayQuestion.h"
 #include "portfolio/AsxCodeList.h"
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
@@ -1073,13 +1074,18 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
         MakePendingCodeChanges(app, false);
         EXPECT_TRUE(prompter.shown.empty());
         EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        prompter.answers.push_back(MsgAnswer::No);  // not gone for good
         MakePendingCodeChanges(app, true);  // a start
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text,
                   "The change of the code ABC to ABCX is still to be made in " + path("DORI1.DIV")
-                      + ", which is not there now (neither the file nor a link to it).\nThe program makes it once a file "
-                        "stands there again (the link to it put back, or the file brought back with Restore Data From "
-                        "Backup), at the first start, selection or command that finds it.");
+                      + ", which is not there now (neither the file nor a link to it).\nThe program makes it once the file "
+                        "is back (the link to it put back, or the file brought back with Restore Data From Backup), at the "
+                        "first start, selection or command that finds it; nothing makes a new file in its place till "
+                        "then.\n\nIs it gone for good? Yes takes the change out of the record of the changes still to be "
+                        "made, and a new file may then be made in its place; No, the default, keeps it for the file once it "
+                        "is back.");
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
         // A later change while it is not there is owed to it too.
         const CodeChangeResult r = change("AB", "ABZ");
         ASSERT_FALSE(r.error);
@@ -1131,8 +1137,9 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
     {
         IoSteps full(1);
         const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
-        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read: the change of the code ABC to ABCX is still "
-                                                                  "to be made in it, and cannot be made now. "))
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read. The change of the code ABC to ABCX is still "
+                                                                  "to be made in " + path("DORI1.EQY") + ", which cannot be "
+                                                                  "written now: "))
             << e.description.toStdString();
     }
     EXPECT_EQ(snapshot(), owed);
@@ -1194,7 +1201,9 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
                                                            : "DORI1.EQY,ABC,ABCX\r\n");
         loseData();
         prompter.clear();
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // not gone for good
         ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        prompter.standing.clear();
         const QStringList told = WholeMessages(prompter);
         if (full) {
             EXPECT_EQ(told.last(), "The code changes still to be made have now been made: the files can be read again.\nABC "
@@ -1204,8 +1213,11 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         }
         EXPECT_EQ(told.last(), "The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
                                    + ", which is not there now (neither the file nor a link to it).\nThe program makes it "
-                                     "once a file stands there again (the link to it put back, or the file brought back "
-                                     "with Restore Data From Backup), at the first start, selection or command that finds it.");
+                                     "once the file is back (the link to it put back, or the file brought back with Restore "
+                                     "Data From Backup), at the first start, selection or command that finds it; nothing "
+                                     "makes a new file in its place till then.\n\nIs it gone for good? Yes takes the change "
+                                     "out of the record of the changes still to be made, and a new file may then be made in "
+                                     "its place; No, the default, keeps it for the file once it is back.");
         EXPECT_EQ(record(), "DORI1.EQY,ABC,ABCX\r\n");
         ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.EQY", path("DORI1.EQY")));
         sync.plugIn();
@@ -1373,4 +1385,459 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
         ASSERT_EQ(ConvertTo97(app, "DORI4.EQY", true), ConvertResult::Done);
         EXPECT_EQ(codes<EqyRecord>("DORI4.EQY"), (QStringList{"ABCX  ", "TLS   "}));
     }
+}
+
+// DORI1.DIV behind a link into a stick and DORI3.EQY behind a link into another folder, both away
+// at the change; both back, the stick write-protected. The one file that cannot take its change
+// kept every other from it: DORI3.EQY was refused at every read naming DORI1.DIV, the start said
+// only "There is a device problem", and every later change was refused. Each file is made or kept
+// on its own: DORI3.EQY changed and read; DORI1.DIV kept, its read refused and the start telling
+// it, naming that file, its folder and that the folder is to be made writable; a later change
+// made, owed to DORI1.DIV too; the stick writable again, both made there as with every file there.
+TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
+{
+    auto layTwo = [&] {
+        lay();
+        writeRecords<EqyRecord>(path("DORI3.EQY"), {parcel("ABC", "20040105", 1, 5)});
+    };
+    layTwo();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    ASSERT_FALSE(change("AB", "ABZ").error);
+    const auto twice = snapshot();
+
+    layTwo();
+    SyncedFile stick(path("DORI1.DIV"));
+    SyncedFile other(path("DORI3.EQY"));
+    stick.unplug();
+    other.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    stick.plugIn();
+    other.plugIn();
+    const QByteArray dividends = fileAt(path("DORI1.DIV"));
+    {
+        ReadOnlyFolders readOnly({stick.folder});
+        prompter.clear();
+        MakePendingCodeChanges(app, true);  // a start
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        EXPECT_EQ(codes<EqyRecord>("DORI3.EQY"), QStringList{"ABCX  "});
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const QString told = prompter.shown[0].text;
+        EXPECT_TRUE(told.startsWith("The change of the code ABC to ABCX has now been made in DORI3.EQY too: the file can be "
+                                    "read again.\n\nThe change of the code ABC to ABCX is still to be made in "
+                                    + path("DORI1.DIV") + ", which cannot be written now: "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("Its folder " + stick.folder + " cannot be written")) << told.toStdString();
+        EXPECT_TRUE(told.contains("make it writable")) << told.toStdString();
+        EXPECT_FALSE(told.contains("device problem")) << told.toStdString();
+
+        // Portfolio 3 is read as usual; its selection tells nothing of portfolio 1's file.
+        std::vector<EqyRecord> trades;
+        EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).readAll(trades));
+        prompter.clear();
+        MakePendingCodeChanges(app, true, 3);
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
+        // DORI1.DIV is not read, named with its folder.
+        std::vector<DivRecord> divs;
+        const FileError e = RecordFile<DivRecord>(path("DORI1.DIV")).readAll(divs);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not read. The change of the code ABC to ABCX is still "
+                                                                  "to be made in " + path("DORI1.DIV")))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(stick.folder)) << e.description.toStdString();
+        EXPECT_TRUE(divs.empty());
+
+        // A later change is made, and owed to DORI1.DIV after the first.
+        const CodeChangeResult r = change("AB", "ABZ");
+        ASSERT_FALSE(r.error) << r.error.description.toStdString();
+        ASSERT_EQ(r.unwritten.size(), 1u);
+        EXPECT_EQ(r.unwritten[0].path, path("DORI1.DIV"));
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABZ\r\n");
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+    }
+    // The stick writable again: every file as the two changes made with every file there.
+    prompter.clear();
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(prompter.shown.value(0).text, "The code changes still to be made have now been made: the files can be read "
+                                            "again.\nABC to ABCX in DORI1.DIV\nAB to ABZ in DORI1.DIV");
+    EXPECT_EQ(differ(snapshot(), twice), QStringList());
+    EXPECT_EQ(stick.held(), QStringList{"DORI1.DIV"});
+
+    // Back but failing to be read (a failing stick): a later change is made all the same, owed to
+    // it after the first.
+    layTwo();
+    {
+        SyncedFile failing(path("DORI1.DIV"));
+        failing.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        failing.plugIn();
+        {
+            ReadFaults faults{{"DORI1.DIV", EIO}};
+            const CodeChangeResult r = change("AB", "ABZ");
+            ASSERT_FALSE(r.error) << r.error.description.toStdString();
+            ASSERT_EQ(r.unread.size(), 1u);
+            EXPECT_EQ(r.unread[0].path, path("DORI1.DIV"));
+            EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABZ\r\n");
+        }
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(differ(snapshot(), twice), QStringList());
+    }
+
+    // Stopped or failing at any step where the catch-up writes, the stick read-only: DORI3.EQY and
+    // the record all as they were or all made, DORI1.DIV untouched.
+    std::unique_ptr<SyncedFile> one, three;
+    auto between = [&] {
+        one.reset();
+        three.reset();
+        layTwo();
+        one = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        three = std::make_unique<SyncedFile>(path("DORI3.EQY"));
+        one->unplug();
+        three->unplug();
+        (void)change("ABC", "ABCX");
+        one->plugIn();
+        three->plugIn();
+    };
+    auto catchUp = [&] {
+        ReadOnlyFolders readOnly({one->folder});
+        (void)MakePendingCodeChanges(app.settings.DataPath);
+    };
+    auto seen = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+        return std::pair{record(), codes<EqyRecord>("DORI3.EQY")};
+    };
+    const std::pair<QByteArray, QStringList> old{"DORI1.DIV,ABC,ABCX\r\nDORI3.EQY,ABC,ABCX\r\n", {"ABC   "}};
+    const std::pair<QByteArray, QStringList> made{"DORI1.DIV,ABC,ABCX\r\n", {"ABCX  "}};
+    between();
+    const QStringList steps = IoSteps::recorded(catchUp);
+    ASSERT_TRUE(steps.contains("rename"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        between();
+        {
+            IoSteps fail(n, EIO);
+            catchUp();
+        }
+        const auto failed = seen();
+        EXPECT_TRUE(failed == (IoSteps::changeStands(steps[n - 1]) ? made : old));
+        between();
+        ASSERT_TRUE(diesAt("", n, catchUp));
+        const auto stopped = seen();
+        EXPECT_TRUE(stopped == old || stopped == made);
+    }
+}
+
+// The dangling link of DORI1.DIV taken away (or a new file made where it led, on the user's Yes to
+// "is it new?"): a save made a new one-record DORI1.DIV in silence, the next command said the
+// change "has now been made" in it and dropped it, and the user's real file, back, kept the old
+// code for good. Where the file is not there, nothing makes one in its place (a save names the
+// change it owes and how to go on); a file made anew on the user's word does not settle it; the
+// real file back takes it, and "has now been made" is said only of a file it changed.
+TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray realChanged = fileAt(path("DORI1.DIV"));
+    const QString madeWhere = "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read "
+                              "again.";
+
+    SCOPED_TRACE("the link taken away");
+    lay();
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        const RecordFile<DivRecord> divs(path("DORI1.DIV"));
+        for (const bool whole : {false, true}) {
+            const FileError e = whole ? divs.rewrite({div("ABCX")}) : divs.append(div("ABCX"));
+            EXPECT_EQ(e.number, FileErr::LeftOut);
+            EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not made: the change of the code ABC to ABCX is "
+                                                                      "still to be made in it, and it is not there now"))
+                << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains("Put the link to it back")) << e.description.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
+        }
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // the next command
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", path("DORI1.DIV")));
+        sync.plugIn();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(prompter.shown.value(0).text, madeWhere);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), realChanged);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+    }
+    // Said gone for good at a start: the change is no longer kept for it, and a save makes the file.
+    lay();
+    {
+        SyncedFile sync(path("DORI1.DIV"));
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::Yes);
+        MakePendingCodeChanges(app, true);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("Is it gone for good? Yes takes the change out of the record of the "
+                                                    "changes still to be made, and a new file may then be made in its "
+                                                    "place; No, the default, keeps it for the file once it is back."));
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("ABCX")));
+    }
+
+    // The folder back without the file (a sync not finished), the user says it is new: the file
+    // made then, and what is saved into it, do not settle the change; the real file, arriving over
+    // it, takes it. Stopped at any step of the Yes, the same.
+    std::unique_ptr<SyncedFile> sync;
+    QString aside;
+    TestFolder elsewhere;
+    auto notInFolder = [&] {
+        sync.reset();
+        lay();
+        sync = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        sync->unplug();
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+        sync->plugIn();
+        aside = elsewhere.path() + "/DORI1.DIV";
+        QFile::remove(aside);
+        EXPECT_TRUE(QFile::rename(sync->folder + "/DORI1.DIV", aside));
+        QFile other(sync->folder + "/notes.txt");  // the folder holds other files, not that one yet
+        EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+    };
+    auto sayNew = [&] {
+        const std::optional<files::LinkAway> l = files::linkAway(path("DORI1.DIV"));
+        ASSERT_TRUE(l && l->notInFolder);
+        prompter.answers.push_back(MsgAnswer::Yes);
+        (void)AskWhetherNew(app, {*l}, "Vemo");
+    };
+    auto realBack = [&] {
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        prompter.clear();
+        MakePendingCodeChanges(app, false);  // a command: the file made anew, if made, settles nothing
+        EXPECT_EQ(WholeMessages(prompter).filter("has now been made"), QStringList());
+        EXPECT_TRUE(record().startsWith("DORI1.DIV,ABC,ABCX")) << record().toStdString();
+        QFile::remove(sync->folder + "/DORI1.DIV");
+        EXPECT_TRUE(QFile::rename(aside, sync->folder + "/DORI1.DIV"));  // the real file arrives over it
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(prompter.shown.value(prompter.shown.size() - 1).text, madeWhere);
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), realChanged);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+    };
+    {
+        SCOPED_TRACE("Yes at is it new?");
+        notInFolder();
+        sayNew();
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,new\r\n");
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), QByteArray());
+        // Read and saved into as a file of its own meanwhile.
+        std::vector<DivRecord> recs;
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(recs));
+        EXPECT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("ABCX")));
+        realBack();
+    }
+    notInFolder();
+    const QStringList steps = IoSteps::recorded(sayNew);
+    ASSERT_FALSE(steps.isEmpty());
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("Yes stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        notInFolder();
+        ASSERT_TRUE(diesAt("", n, sayNew));
+        realBack();
+    }
+}
+
+// A backup made while DORI1.DIV was away does not hold it, and carries the change it owes. The
+// folder back (the change made there), a later change that gives the old code to another company
+// (ABY to ABC), then Restore all of that backup: the data folder's DORI1.DIV, which holds the change
+// already, is set aside; brought back alone, the change was made again over it, the dividend of
+// ABY ending under ABCX; and till it was brought back the portfolio's reports showed no dividends
+// and no "not read". A change is never made again over a file that holds it: what the backup owed
+// a file set aside is kept as held, so that the file is waited for and left out, never changed.
+TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
+{
+    const QString data = app.settings.DataPath;
+    const QStringList held{"AB    ", "ABC   ", "ABCX  "};
+    std::unique_ptr<TestFolder> bak;
+    std::unique_ptr<SyncedFile> sync;
+    QString b;
+    auto beforeRestore = [&] {
+        sync.reset();
+        bak = std::make_unique<TestFolder>();
+        b = bak->path() + "/";
+        lay();
+        writeRecords<DivRecord>(path("DORI1.DIV"), {div("ABC"), div("AB"), div("ABY")});
+        sync = std::make_unique<SyncedFile>(path("DORI1.DIV"));
+        sync->unplug();
+        EXPECT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        EXPECT_FALSE(QFileInfo::exists(b + "DORI1.DIV"));
+        EXPECT_EQ(fileAt(b + PendingCodeChangesFile), "DORI1.DIV,ABC,ABCX\r\n");
+        sync->plugIn();
+        EXPECT_FALSE(change("ABY", "ABC").error);  // the first made where it was owed, then this one
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+    };
+    CopyAllResult r;
+    auto restore = [&] {
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+        r = CopyBackupFiles(app, b, data, ListCopyFiles(b));
+        prompter.standing.clear();
+    };
+    // Stopped at any step of the restore: the file there, or set aside and waited for; nothing owed
+    // to it but as held.
+    beforeRestore();
+    const QStringList steps = IoSteps::recorded(restore);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (steps[n - 1].endsWith(" folder") && steps[n - 1] != "sync folder")
+            continue;  // a reading, which writes nothing
+        SCOPED_TRACE(QStringLiteral("restore stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        beforeRestore();
+        ASSERT_TRUE(diesAt("", n, restore));
+        EXPECT_NE(files::recoverCommit(data, {b, valuesPath}).outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_FALSE(record().contains("DORI1.DIV,ABC,ABCX\r\n")) << record().toStdString();
+        if (QFileInfo::exists(path("DORI1.DIV")))
+            EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+        else
+            EXPECT_TRUE(record().contains("DORI1.DIV,ABC,ABCX,held\r\n")) << record().toStdString();
+    }
+
+    beforeRestore();
+    prompter.clear();
+    restore();
+    ASSERT_TRUE(r.asked);
+    ASSERT_FALSE(r.keptFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
+    // Nothing is owed to it, as it holds every change made; it is waited for, and left out till then.
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,held\r\n");
+    auto leftOut = [&] {
+        files::AwayReads reads;
+        (void)files::exists(path("DORI1.DIV"));
+        return reads.take().size();
+    };
+    EXPECT_EQ(leftOut(), 1u);
+    // A save never makes a file in its place.
+    const FileError saved = files::append(path("DORI1.DIV"), QByteArray(DivRecord::Length, ' '));
+    EXPECT_EQ(saved.number, FileErr::LeftOut);
+    EXPECT_TRUE(saved.description.startsWith(path("DORI1.DIV") + " is not made: Restore Data From Backup set it aside"))
+        << saved.description.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("DORI1.DIV")));
+    prompter.clear();
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);  // a start
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        path("DORI1.DIV") + " is not there now (neither the file nor a link to it): Restore Data From Backup set it aside, "
+                            "as the backup did not hold it (it was away when the backup was made).\nThe program reads it "
+                            "once it is back"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    // A later change while it is set aside is owed to it after what it holds.
+    ASSERT_FALSE(change("ABCD", "ABCE").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX,held\r\nDORI1.DIV,ABCD,ABCE\r\n");
+    ASSERT_TRUE(CopySelectedFile(app, r.keptFolder, data, "DORI1.DIV"));
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), held);
+    EXPECT_FALSE(record().contains("DORI1.DIV")) << record().toStdString();
+    EXPECT_EQ(leftOut(), 0u);
+}
+
+// DORI1.DIV away when a backup was made, its link then taken away, and a Restore all of that
+// backup (which owes it the change): the portfolio's dividends were read as none, nothing said,
+// till the file was brought back. So too after No at the start's "gone for good?", which no
+// selection asked again till a restart. A file a change is still owed to that is not there is left
+// out as a file away is: named, "not read", never empty; brought back, it takes the change once.
+TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
+{
+    const QString data = app.settings.DataPath;
+    const QString owed = path("DORI1.DIV");
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QStringList changed = codes<DivRecord>("DORI1.DIV");
+    ASSERT_EQ(changed, QStringList({"AB    ", "ABCX  "}));
+
+    // What every reader meets: the file noted as left out, and a read of it refused as one away.
+    auto expectLeftOut = [&](bool left) {
+        files::AwayReads reads;
+        EXPECT_EQ(files::exists(owed), !left);
+        const std::vector<files::LinkAway> noted = reads.take();
+        ASSERT_EQ(noted.size(), left ? 1u : 0u);
+        FileError e;
+        EXPECT_EQ(files::readAllIfThere(owed, &e).has_value(), !left);
+        EXPECT_EQ(e.number, left ? FileErr::LeftOut : FileErr::None);
+        if (!left)
+            return;
+        EXPECT_TRUE(noted[0].owed);
+        EXPECT_EQ(LeftOutNotice(noted).text,
+                  "Left out, as it cannot be read now: " + owed
+                      + ", which is not there now (neither the file nor a link to it), and the record of the code "
+                        "changes still to be made waits for it.\nWhat it holds is neither shown nor counted here; once the file is back (the link to "
+                        "it put back, or the file brought back with Restore Data From Backup), or once you say it is gone "
+                        "for good when the program asks (at a start, or at the next selection of portfolio 1), open this "
+                        "again.");
+        EXPECT_EQ(e.description, owed + " cannot be read now: it is not there now (neither the file nor a link to it), and the "
+                                       "record of the code changes still to be made waits for it. Once the file is back (the link to it put "
+                                       "back, or the file brought back with Restore Data From Backup), or once you say it "
+                                       "is gone for good when the program asks (at a start, or at the next selection of "
+                                       "portfolio 1), it is read; nothing is made in its place until then.");
+    };
+
+    // The restore chain.
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    TestFolder bak;
+    const QString b = bak.path() + "/";
+    {
+        SyncedFile sync(owed);
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_FALSE(QFileInfo::exists(b + "DORI1.DIV"));
+        ASSERT_TRUE(QFile::remove(owed));  // the dangling link taken away
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+        const CopyAllResult r = CopyBackupFiles(app, b, data, ListCopyFiles(b));
+        prompter.standing.clear();
+        ASSERT_TRUE(r.asked);
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        expectLeftOut(true);
+        // Brought back: read, and changed once.
+        ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
+        sync.plugIn();
+        prompter.clear();
+        MakePendingCodeChanges(app, false);
+        EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changed);
+        EXPECT_EQ(record(), "");
+        expectLeftOut(false);
+    }
+
+    // No at "gone for good?": waited for, and left out till then.
+    lay();
+    writeRecords<DivRecord>(owed, {div("ABC"), div("AB")});
+    SyncedFile sync(owed);
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    ASSERT_TRUE(QFile::remove(owed));  // the dangling link taken away
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    expectLeftOut(true);
+    // The way on that names: each selection of its portfolio asks again, No still the default.
+    for (const int selected : {1, 1}) {
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::No);
+        MakePendingCodeChanges(app, true, selected);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_TRUE(prompter.shown[0].text.contains("Is it gone for good?"));
+    }
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 2);  // another portfolio's selection does not ask
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
+    sync.plugIn();
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changed);
+    expectLeftOut(false);
 }
