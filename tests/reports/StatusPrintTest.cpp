@@ -543,10 +543,11 @@ void putStatusEquityRows(Sheet& s, int k)
 }
 } // namespace
 
-// A report's last row never stands on a page of its own: the row before it goes with it, and
-// the two go to a new page only where the page before has no room for them with the rule,
-// the closing rule and the maker's line. The Holdings report with 40 to 75 rows, so that the
-// page breaks fall everywhere.
+// A report's last row never stands on a page of its own, nor a total away from the last row it
+// adds up: the last equity, its total and the overall row go to a new page together, and only
+// where the page before has no room for them with the blank row, the rule, the closing rule
+// and the maker's line. The Holdings report with 40 to 75 rows, so that the page breaks fall
+// everywhere.
 TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHasNoRoom)
 {
     report("Holdings", false, false, true);
@@ -564,14 +565,17 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
         ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
         const PrintedText* equities = printer.record.first("EQUITIES:");
         const PrintedText* overall = printer.record.first("Overall");
-        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(1 + k));
-        ASSERT_TRUE(equities && overall && before);
+        const PrintedText* last = printer.record.first(QStringLiteral("R%1").arg(1 + k));
+        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(k));
+        ASSERT_TRUE(equities && overall && last && before);
         EXPECT_EQ(overall->page, equities->page);
-        if (before->page == equities->page)
+        EXPECT_EQ(last->page, equities->page);
+        if (before->page == last->page)
             continue;
         ++moved;
-        // The lines the page before had to hold under its last row: the equities total, the
-        // blank row, the rule, the overall row, the closing rule and the maker's line.
+        // The lines the page before had to hold under its last row: the last equity, the
+        // equities total, the blank row, the rule, the overall row, the closing rule and the
+        // maker's line.
         auto probe = printer.device();
         probe->setOrientation(app.print.RepOrient);
         const PrintArea area = applyPageMargins(*probe, app.print);
@@ -579,7 +583,7 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
         const double step = printerLineStep(*probe);
         const double top = before->baseline - QFontMetricsF(before->font, &printer.paintDevice()).ascent()
                                                   * PrintDevice::TwipsPerInch / 1200;
-        EXPECT_GT(top - area.top + 7 * step, area.bottom);
+        EXPECT_GT(top - area.top + 8 * step, area.bottom);
     }
     EXPECT_GT(moved, 0);  // the range meets the case
 }

@@ -1,0 +1,67 @@
+#pragma once
+// What stays together on a printed page, one rule for every printout. A printer describes the
+// lines it prints, in order, each with the lines it takes on paper (a wrapped name, the blank
+// line and the mark under a total, the rule before it), its kind and the section it belongs
+// to; the plan tells where a page may turn and which section's headings a page repeats:
+//   - a total stands on the page of the row before it (at least the last row it adds up; a
+//     run of totals goes with that row);
+//   - a blank line stands with what it follows;
+//   - a title and column headings stand with what follows them, down to the first row;
+//   - a line marked `withPrevious` stands with the line before it (the last row with the
+//     rows before it, what closes a report with its last row);
+//   - a page that opens inside a section repeats that section's headings; one that opens with
+//     the section's own first lines (its title, its headings) repeats none.
+// Lines kept together that are taller than a page go as they come.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace vemo {
+
+enum class PlanKind { Title, Heading, Row, Total, Blank };
+
+struct PlanRow {
+    PlanKind kind = PlanKind::Row;
+    int lines = 1;     // as printed
+    int section = 0;   // whose headings a page opened at it repeats
+    bool withPrevious = false;
+};
+
+class PagePlan {
+public:
+    PagePlan() = default;
+    explicit PagePlan(std::vector<PlanRow> rows);
+
+    size_t size() const { return rows_.size(); }
+    const PlanRow& row(size_t i) const { return rows_[i]; }
+
+    // Whether row i must stand on the page of the row before it.
+    bool keptWithPrevious(size_t i) const { return i < glued_.size() && glued_[i]; }
+    // The lines from row i to the end of what stands with it.
+    int keptLines(size_t i) const;
+    // Whether the page turns before row i: it has rows, and `room` lines left cannot take row i
+    // with what stands with it. A row kept with the one before never turns the page here.
+    bool turnsBefore(size_t i, bool pageHasRows, int room) const
+    {
+        return pageHasRows && !keptWithPrevious(i) && room < keptLines(i);
+    }
+    // The section whose headings a page that opens at row i repeats; -1 for none.
+    int repeatedSection(size_t i) const;
+
+    struct Page {
+        size_t first = 0;   // its first row
+        int repeated = -1;  // the section whose headings it repeats, -1 for none
+    };
+    // The pages the rows take: the first page holds `firstLines` lines, the others
+    // `pageLines` less the lines of the headings they repeat (`repeatLines(section)`).
+    std::vector<Page> pages(int firstLines, int pageLines, const std::function<int(int)>& repeatLines) const;
+
+private:
+    std::vector<PlanRow> rows_;
+    std::vector<bool> glued_;   // by row: stands with the row before it
+    std::vector<int> blockEnd_; // by row: one past the last row that stands with it
+    std::vector<int> suffix_;   // lines from row i to the end
+    std::vector<bool> opens_;   // by row: a title, heading or blank before the section's first row
+};
+
+} // namespace vemo
