@@ -202,6 +202,7 @@ private:
     PrintDevice* dev_ = nullptr;
     ListingResult result_;
     PagePlan plan_;
+    int pageLines_ = 0;  // the lines a page holds under its heading
     std::vector<int> planAt_;  // by row of the section in hand: its place in the plan, -1 for none
 
     qint32 W = 0, H = 0;
@@ -520,6 +521,7 @@ std::vector<int> Listing::notesOf(const Sheet& s) const
 void Listing::planSection(const Sheet& s, int totalColumn, const std::function<int(int, QString&)>& lines)
 {
     const int last = lastRow(s);
+    pageLines_ = int((double(H) - double(n) * LH) / LH) - ps().PrnMarginLines;  // under the heading
     std::vector<PlanRow> rows;
     planAt_.assign(size_t(s.maxRow() + 1), -1);
     QString previous;
@@ -534,7 +536,9 @@ void Listing::planSection(const Sheet& s, int totalColumn, const std::function<i
         planAt_[size_t(r)] = int(rows.size());
         rows.push_back(p);
     }
-    rows.push_back({PlanKind::Blank, NoteLinesFrom(*dev_, s, 2, double(W)) + 1, 0, true});
+    // The notes may run on where a page cannot hold them under the last rows.
+    const int notes = NoteLinesFrom(*dev_, s, 2, double(W));
+    rows.push_back({PlanKind::Blank, notes + 1, 0, true, notes > 0});
     plan_ = PagePlan(std::move(rows));
 }
 
@@ -544,7 +548,7 @@ void Listing::keepWith(int r)
     if (at < 0 || plan_.keptWithPrevious(size_t(at)))
         return;
     // A row that stands alone keeps its own room as it prints.
-    const int need = plan_.keptLines(size_t(at));
+    const int need = plan_.neededLines(size_t(at), pageLines_);
     if (need > plan_.row(size_t(at)).lines)
         roomFor(need);
 }

@@ -1,4 +1,5 @@
 #include "print/PagePlan.h"
+#include <algorithm>
 #include <utility>
 
 namespace vemo {
@@ -29,8 +30,10 @@ PagePlan::PagePlan(std::vector<PlanRow> rows) : rows_(std::move(rows))
     }
     blockEnd_.assign(n, int(n));
     suffix_.assign(n + 1, 0);
+    runsOnAt_.assign(n + 1, int(n));
     for (size_t i = n; i-- > 0;) {
         suffix_[i] = suffix_[i + 1] + rows_[i].lines;
+        runsOnAt_[i] = rows_[i].runsOn ? int(i) : runsOnAt_[i + 1];
         if (i + 1 < n)
             blockEnd_[i] = glued_[i + 1] ? blockEnd_[i + 1] : int(i + 1);
     }
@@ -41,6 +44,18 @@ int PagePlan::keptLines(size_t i) const
     if (i >= rows_.size())
         return 0;
     return suffix_[i] - suffix_[size_t(blockEnd_[i])];
+}
+
+int PagePlan::neededLines(size_t i, int pageLines) const
+{
+    if (i >= rows_.size())
+        return 0;
+    const int kept = keptLines(i);
+    if (kept <= pageLines)
+        return kept;
+    const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
+    const int before = suffix_[i] - suffix_[upTo];
+    return before <= pageLines ? before : rows_[i].lines;
 }
 
 int PagePlan::repeatedSection(size_t i) const
@@ -62,7 +77,7 @@ std::vector<PagePlan::Page> PagePlan::pages(int firstLines, int pageLines,
     for (size_t i = 0; i < rows_.size(); ++i) {
         const int lines = rows_[i].lines;
         // Lines kept together taller than a page go as they come.
-        if (turnsBefore(i, hasRows, room) || (hasRows && lines > room)) {
+        if (turnsBefore(i, hasRows, room, pageLines) || (hasRows && lines > room)) {
             const int repeated = repeatedSection(i);
             out.push_back({i, repeated});
             room = pageLines - (repeated >= 0 && repeatLines ? repeatLines(repeated) : 0);

@@ -9,9 +9,11 @@
 //   - a title and column headings stand with what follows them, down to the first row;
 //   - a line marked `withPrevious` stands with the line before it (the last row with the
 //     rows before it, what closes a report with its last row);
+//   - where a page cannot hold what stands together, what may run on (`runsOn`: the notes under
+//     a report's last row) goes to the next page, and where it cannot hold the rest either,
+//     the lines go as they come;
 //   - a page that opens inside a section repeats that section's headings; one that opens with
 //     the section's own first lines (its title, its headings) repeats none.
-// Lines kept together that are taller than a page go as they come.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -25,6 +27,7 @@ struct PlanRow {
     int lines = 1;     // as printed
     int section = 0;   // whose headings a page opened at it repeats
     bool withPrevious = false;
+    bool runsOn = false;  // may go to the next page where a page cannot hold it with the rest
 };
 
 class PagePlan {
@@ -39,11 +42,15 @@ public:
     bool keptWithPrevious(size_t i) const { return i < glued_.size() && glued_[i]; }
     // The lines from row i to the end of what stands with it.
     int keptLines(size_t i) const;
+    // The lines a page must have left for row i, a page holding `pageLines`: what stands with
+    // it; where a page cannot hold that, without what may run on; where a page cannot hold that
+    // either, row i alone.
+    int neededLines(size_t i, int pageLines) const;
     // Whether the page turns before row i: it has rows, and `room` lines left cannot take row i
     // with what stands with it. A row kept with the one before never turns the page here.
-    bool turnsBefore(size_t i, bool pageHasRows, int room) const
+    bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const
     {
-        return pageHasRows && !keptWithPrevious(i) && room < keptLines(i);
+        return pageHasRows && !keptWithPrevious(i) && room < neededLines(i, pageLines);
     }
     // The section whose headings a page that opens at row i repeats; -1 for none.
     int repeatedSection(size_t i) const;
@@ -61,6 +68,7 @@ private:
     std::vector<bool> glued_;   // by row: stands with the row before it
     std::vector<int> blockEnd_; // by row: one past the last row that stands with it
     std::vector<int> suffix_;   // lines from row i to the end
+    std::vector<int> runsOnAt_; // by row: the first row from it on that may run on (n: none)
     std::vector<bool> opens_;   // by row: a title, heading or blank before the section's first row
 };
 

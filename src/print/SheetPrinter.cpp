@@ -1,4 +1,5 @@
 #include "print/SheetPrinter.h"
+#include "print/PagePlan.h"
 #include "print/PrintColumns.h"
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
@@ -257,7 +258,7 @@ private:
         // the grid's notes follow it.
         if (last >= first && last < sheet_.maxRow() && sheet_.isMarkRow(last + 1) && !sheet_.isMarkRow(last))
             rowList_.push_back(last + 1);
-        for (int r = std::max(last + 1, 1); r <= sheet_.maxRow(); ++r)
+        for (int r = std::max(last + 1, 1); sheet_.hasNoteRows() && r <= sheet_.maxRow(); ++r)
             if (sheet_.isNoteRow(r) && !sheet_.isMarkRow(r))
                 rowList_.push_back(r);
     }
@@ -468,55 +469,39 @@ private:
         return next < rowList_.size() && sheet_.isMarkRow(rowList_[next]) ? noteLines(rowList_[next]) : 0;
     }
 
-    // What must stand on the page with the row at `at` of the list: the mark under it; a total
-    // (as its builder knows it) under the row above it, the last it adds up or what heads it;
-    // under a heading the row it heads; and, `closing`, under the last row the notes and the
-    // maker's line.
-    int keptWith(size_t at, bool closing = true)
+    // The rows of the list as the page plan takes them: each at the lines it prints, a total
+    // and a heading as their builder flagged them, the mark under a total with it, the last
+    // row with the row before it, and under the last row its notes and the maker's line.
+    void planRows()
     {
-        int lines = markLines(at);
-        const size_t next = at + 1;
         size_t lastRow = rowList_.size();  // the last row of texts that is no note
         for (size_t k = rowList_.size(); k-- > 0;)
             if (!sheet_.isNoteRow(rowList_[k]) && !emptyRow(rowList_[k])) {
                 lastRow = k;
                 break;
             }
-        if (lastRow == rowList_.size() || at >= lastRow) {
-            if (!closing)
-                return lines;
-            // Under the last row: the empty rows and the notes that follow it, the maker's line.
-            for (size_t k = next; k < rowList_.size(); ++k) {
-                const int r = rowList_[k];
-                if (sheet_.isNoteRow(r))
-                    lines += sheet_.isMarkRow(r) ? 0 : noteLines(r);
-                else
-                    ++lines;
-            }
-            return lines + (opt_.footer ? 1 : 0);
-        }
-        // Neither the last row nor a total opens a page alone: the row before it goes with
-        // it, the empty rows between them too. A total under a total goes only as the last row.
-        // A heading (as its builder knows it) never ends a page: the row under it goes with it.
-        const int row = rowList_[at];
-        const bool heads = !sheet_.isNoteRow(row) && !emptyRow(row) && !sheet_.isTotalsRow(row);
-        const bool title = sheet_.isHeadingRow(row);
-        int blanks = 0;
-        for (size_t k = next; k <= lastRow; ++k) {
+        std::vector<PlanRow> rows;
+        rows.reserve(rowList_.size() + 1);
+        for (size_t k = 0; k < rowList_.size(); ++k) {
             const int r = rowList_[k];
-            if (sheet_.isMarkRow(r))
-                continue;  // counted above
-            if (sheet_.isNoteRow(r))
-                return title ? lines + blanks + noteLines(r) : lines;
-            if (k < lastRow && emptyRow(r)) {
-                ++blanks;
-                continue;
+            PlanRow p;
+            if (sheet_.isNoteRow(r)) {
+                p.lines = noteLines(r);
+                p.withPrevious = sheet_.isMarkRow(r) || (lastRow < rowList_.size() && k > lastRow);
+                p.runsOn = !sheet_.isMarkRow(r) && lastRow < rowList_.size() && k > lastRow;
+            } else {
+                p.lines = rowLines(r);
+                p.kind = emptyRow(r)             ? PlanKind::Blank
+                       : sheet_.isTotalsRow(r)   ? PlanKind::Total
+                       : sheet_.isHeadingRow(r)  ? PlanKind::Title
+                                                 : PlanKind::Row;
+                p.withPrevious = k == lastRow || (lastRow < rowList_.size() && k > lastRow);
             }
-            if (k == lastRow || title || (heads && sheet_.isTotalsRow(r)))
-                return lines + blanks + rowLines(r) + keptWith(k, closing);
-            return lines;
+            rows.push_back(p);
         }
-        return lines;
+        if (opt_.footer && !rows.empty())
+            rows.push_back({PlanKind::Blank, 1, 0, true});
+        plan_ = PagePlan(std::move(rows));
     }
 
 public:
@@ -530,6 +515,7 @@ public:
         // leave the notes to run on, and rows that need more still go as they come, rather
         // than each turning a page in vain.
         const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+        planRows();
         int onPage = 0;
         for (size_t at = 0; at < rowList_.size(); ++at) {
             const int r = rowList_[at];
@@ -540,11 +526,9 @@ public:
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
                 const int own = rowLines(r);
-                int need = own + keptWith(at);
-                if (need > pageLines)
-                    need = own + keptWith(at, false);
-                if (need > pageLines)
-                    need = own + markLines(at);
+                int need = plan_.keptWithPrevious(at) ? own : plan_.neededLines(at, pageLines);
+                if (need == own)
+                    need = own + markLines(at);  // a total's mark stays with it
                 if (onPage > 0 && !rowFits(need))
                     turnPage(page, onPage);
                 printRow(r, dev_.currentY());
@@ -574,6 +558,7 @@ private:
     double blank_ = 0;  // the body font's blank, unscaled
     std::vector<Column> cols_;
     std::vector<int> rowList_;
+    PagePlan plan_;  // of rowList_
     bool laidOut_ = false;
     bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;

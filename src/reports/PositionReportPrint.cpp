@@ -71,6 +71,7 @@ public:
         noMoreBreaks_ = rulePending_ = blankAfter_ = false;
         dev_.setDrawWidth(1);
         pageHeading();
+        pageLines_ = GetPrinterLinesPerPage(dev_, H_);
         const Sheet& s = job_.SS1;
         last_ = 0;
         for (int i = 1; i <= s.maxRow(); ++i)
@@ -246,7 +247,9 @@ private:
             planAt_[size_t(i)] = int(rows.size());
             rows.push_back(p);
         }
-        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 0 : rows.back().section, true});
+        // The notes may run on where a page cannot hold them under the last rows.
+        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 0 : rows.back().section, true,
+                        NoteLinesFrom(dev_, s, last_ + 1, width) > 0});
         plan_ = PagePlan(std::move(rows));
         select(ReportElement::BodyText);
     }
@@ -618,7 +621,7 @@ private:
     void keepRoom(int i)
     {
         const int at = planAt_[size_t(i)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_)))
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_), pageLines_))
             turnPage(i);
     }
 
@@ -711,6 +714,7 @@ private:
     std::vector<int> headingSetOf_; // by row: the heading set a row of headings prints, -1 for none
     std::vector<int> sectionOf_;    // by row: its section, counted from the first
     PagePlan plan_;
+    int pageLines_ = 0;             // the lines under the first page's heading
     std::vector<int> planAt_;       // by row: its place in the plan, -1 where it prints nothing
     bool opensSection_ = false;     // the page in hand opens with its section's title
     int dryLines_ = 0;              // those of the row being measured

@@ -609,7 +609,7 @@ private:
     void keepRoom(int r)
     {
         const int at = planAt_[size_t(r)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_)))
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_), pageLines_))
             turnPage(r);
     }
 
@@ -641,7 +641,9 @@ private:
             planAt_[size_t(r)] = int(rows.size());
             rows.push_back(p);
         }
-        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 1 : rows.back().section, true});
+        // The notes may run on where a page cannot hold them under the last rows.
+        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 1 : rows.back().section, true,
+                        NoteLinesFrom(dev_, grid_, 1, width) > 0});
         plan_ = PagePlan(std::move(rows));
         setElement(ReportElement::ColumnHeadings);
     }
@@ -718,6 +720,7 @@ private:
     {
         last_ = lastPrinted();
         const int last = last_;
+        pageLines_ = GetPrinterLinesPerPage(dev_, H_);
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
@@ -869,6 +872,7 @@ private:
     int repeatedStart_ = -1;  // the first row of the section whose headings a new page repeats
     int sectionNow_ = 1;      // the section of the row printed last
     PagePlan plan_;
+    int pageLines_ = 0;  // the lines under the first page's header
     std::vector<int> planAt_;  // by row: its place in the plan, -1 where it prints nothing
     bool headingRow_ = false;
     bool closingRule_ = false;
