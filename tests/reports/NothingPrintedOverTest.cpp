@@ -9,6 +9,7 @@
 // page made whole reports print in 3.8 to 6 points): below about six points only where the
 // figures alone need it, and then the user is told, in portrait with the landscape page's
 // size; and no page after the first holds only its headings and the maker's line.
+#include "core/LeftOutRows.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
@@ -47,6 +48,7 @@
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <array>
 #include <functional>
@@ -122,6 +124,12 @@ protected:
         return PrintDevice::pdf(files.last());
     };
     std::unique_ptr<PrintDevice> newDevice() { return recording ? recording->device() : PrintDevice::pdf(pdf()); }
+    // `name` made the user's link into a synced folder that is not there: its file away.
+    void leaveOut(const QString& name)
+    {
+        ASSERT_TRUE(QFile::remove(path(name)));
+        ASSERT_TRUE(QFile::link(dir.path() + "/Sync/vemo/" + name, path(name)));
+    }
     Sheet listDivs;  // the dividends of the transaction listing printed last
 
     Printouts()
@@ -258,7 +266,12 @@ protected:
     void positionReport(const QString& key, bool special = false)
     {
         sheet.clear();
-        BuildPositionReport(app, rep, key);
+        {
+            // Its reads gathered and its grid marked, as its window builds it.
+            GridBuildReads reads;
+            BuildPositionReport(app, rep, key);
+            reads.finish(sheet, rep.LeftOut);
+        }
         if (HasFatalFailure())
             return;
         auto dev = newDevice();
@@ -286,7 +299,12 @@ protected:
     void periodReport(const QString& key, bool special = false)
     {
         sheet.clear();
-        BuildPeriodReport(app, sheet, period, key);
+        {
+            GridBuildReads reads;
+            BuildPeriodReport(app, sheet, period, key);
+            std::vector<files::LinkAway> left;
+            reads.finish(sheet, left);
+        }
         auto dev = newDevice();
         if (special) {
             SheetPrintOptions o;
@@ -881,7 +899,7 @@ TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOw
     recording = &printer;
     for (const bool away : {false, true}) {
         if (away)
-            ASSERT_TRUE(QFile::remove(path("DORI3.DEP")));
+            leaveOut("DORI3.DEP");
         for (int count = 6; count <= ManyHoldings; count += 6)
             for (const Face& face : Faces)
                 for (int orient : {1, 2}) {
@@ -904,3 +922,4 @@ TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOw
 INSTANTIATE_TEST_SUITE_P(EveryReportAndListing, PagesHold,
                          ::testing::Values("PFIncome", "Value", "ValueInd", "GSTRep", "HowMuch", "CStatus", "TransRep",
                                            "Holdings", "Reval", "RealCG", "PStatusClsc", "TransList"));
+
