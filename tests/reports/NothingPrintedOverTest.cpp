@@ -915,6 +915,16 @@ TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOw
                     const QStringList faults = name.startsWith("TransList") ? listingFaults(printer.record)
                                                                             : pageFaults(printer.record, sheet, name);
                     EXPECT_EQ(faults, QStringList());
+                    if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
+                        recording = nullptr;
+                        files.clear();
+                        print(name);
+                        for (const QString& file : files)
+                            QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5%6-%7").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name)
+                                                  .arg(count).arg(QString::fromLatin1(face.name).left(4)).arg(orient)
+                                                  .arg(away ? "-away" : "", QFileInfo(file).fileName()));
+                        recording = &printer;
+                    }
                 }
     }
 }
