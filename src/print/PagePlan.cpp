@@ -1,8 +1,25 @@
 #include "print/PagePlan.h"
+#include "core/ReportStyleState.h"
 #include <algorithm>
 #include <utility>
 
 namespace vemo {
+
+PlanKind PlanKindOfRow(int element, bool empty, bool totalsRow, bool headingRow)
+{
+    if (empty)
+        return PlanKind::Blank;
+    switch (element) {
+    case ReportElement::SubHeadings: return PlanKind::Title;
+    case ReportElement::ColumnHeadings: return PlanKind::Heading;
+    case ReportElement::SubTotals:
+    case ReportElement::OverallTotals: return PlanKind::Total;
+    default: break;
+    }
+    if (totalsRow)
+        return PlanKind::Total;
+    return headingRow ? PlanKind::Title : PlanKind::Row;
+}
 
 PagePlan::PagePlan(std::vector<PlanRow> rows) : rows_(std::move(rows))
 {

@@ -30,6 +30,10 @@ struct PlanRow {
     bool runsOn = false;  // may go to the next page where a page cannot hold it with the rest
 };
 
+// The kind of a report's row: by the report style it prints in (a ReportElement, -1 for none),
+// else as its builder flagged it; a row that prints no text is a blank line.
+PlanKind PlanKindOfRow(int element, bool empty, bool totalsRow, bool headingRow);
+
 class PagePlan {
 public:
     PagePlan() = default;

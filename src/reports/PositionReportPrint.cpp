@@ -238,7 +238,7 @@ private:
                 p.lines = cols_.headingLines(set) + (key("Value") && set == 2 ? 0 : 1);
             } else {
                 select(style);
-                p.kind = planKind(i, style);
+                p.kind = PlanKindOfRow(style, rowTexts(i).empty(), s.isTotalsRow(i), s.isHeadingRow(i));
                 std::vector<int> cols;
                 std::vector<LineText> texts = lineTexts(i, cols);
                 p.lines = linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_))
@@ -252,23 +252,6 @@ private:
                         NoteLinesFrom(dev_, s, last_ + 1, width) > 0});
         plan_ = PagePlan(std::move(rows));
         select(ReportElement::BodyText);
-    }
-
-    PlanKind planKind(int i, int style) const
-    {
-        const Sheet& s = job_.SS1;
-        if (rowTexts(i).empty())
-            return PlanKind::Blank;
-        switch (style) {
-        case ReportElement::SubHeadings: return PlanKind::Title;
-        case ReportElement::ColumnHeadings: return PlanKind::Heading;
-        case ReportElement::SubTotals:
-        case ReportElement::OverallTotals: return PlanKind::Total;
-        default: break;
-        }
-        if (s.isTotalsRow(i))
-            return PlanKind::Total;
-        return s.isHeadingRow(i) ? PlanKind::Title : PlanKind::Row;
     }
 
     // Row i's texts as they print, each within its column: a long name takes more lines

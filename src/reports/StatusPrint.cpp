@@ -633,7 +633,9 @@ private:
             if (element >= 0)
                 setElement(element);
             PlanRow p;
-            p.kind = planKind(r);
+            p.kind = headingSets_.count(r) ? PlanKind::Heading
+                                           : PlanKindOfRow(element, rowTexts(r).empty(), grid_.isTotalsRow(r),
+                                                           grid_.isHeadingRow(r));
             p.lines = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width)
                     + (ruleUnder(r) ? 1 : 0);
             p.section = starts[section];
@@ -646,24 +648,6 @@ private:
                         NoteLinesFrom(dev_, grid_, 1, width) > 0});
         plan_ = PagePlan(std::move(rows));
         setElement(ReportElement::ColumnHeadings);
-    }
-
-    PlanKind planKind(int r) const
-    {
-        if (headingSets_.count(r))
-            return PlanKind::Heading;
-        if (rowTexts(r).empty())
-            return PlanKind::Blank;
-        switch (rowElement_[size_t(r)]) {
-        case ReportElement::SubHeadings: return PlanKind::Title;
-        case ReportElement::ColumnHeadings: return PlanKind::Heading;
-        case ReportElement::SubTotals:
-        case ReportElement::OverallTotals: return PlanKind::Total;
-        default: break;
-        }
-        if (grid_.isTotalsRow(r))
-            return PlanKind::Total;
-        return grid_.isHeadingRow(r) ? PlanKind::Title : PlanKind::Row;
     }
 
     // The income's rule under its second line of headings.
