@@ -1,9 +1,17 @@
 #include "print/PagePlan.h"
 #include "core/ReportStyleState.h"
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vemo {
+
+int PlanLines(int lines, double step, double unit)
+{
+    if (unit <= 0 || step <= unit)
+        return lines;
+    return std::max(lines, int(std::nearbyint(double(lines) * step / unit)));
+}
 
 PlanKind PlanKindOfRow(int element, bool empty, bool totalsRow, bool headingRow)
 {
@@ -73,6 +81,18 @@ int PagePlan::neededLines(size_t i, int pageLines) const
     const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
     const int before = suffix_[i] - suffix_[upTo];
     return before <= pageLines ? before : rows_[i].lines;
+}
+
+bool PagePlan::turnsBefore(size_t i, bool pageHasRows, int room, int pageLines) const
+{
+    if (!pageHasRows || keptWithPrevious(i) || i >= rows_.size())
+        return false;
+    if (keptLines(i) <= room)
+        return false;
+    const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
+    if (suffix_[i] - suffix_[upTo] <= room && upTo < size_t(blockEnd_[i]))
+        return false;  // what may run on goes to the next page
+    return room < neededLines(i, pageLines);
 }
 
 int PagePlan::repeatedSection(size_t i) const

@@ -9,9 +9,9 @@
 //   - a title and column headings stand with what follows them, down to the first row;
 //   - a line marked `withPrevious` stands with the line before it (the last row with the
 //     rows before it, what closes a report with its last row);
-//   - where a page cannot hold what stands together, what may run on (`runsOn`: the notes under
-//     a report's last row) goes to the next page, and where it cannot hold the rest either,
-//     the lines go as they come;
+//   - what may run on (`runsOn`: the notes under a report's last row) goes to the next page
+//     where the page holds the rest and not it; where a whole page cannot hold what stands
+//     together, the lines go as they come;
 //   - a page that opens inside a section repeats that section's headings; one that opens with
 //     the section's own first lines (its title, its headings) repeats none.
 #include <cstddef>
@@ -29,6 +29,10 @@ struct PlanRow {
     bool withPrevious = false;
     bool runsOn = false;  // may go to the next page where a page cannot hold it with the rest
 };
+
+// `lines` printed at a line step of `step` as lines of the plan's step `unit` (the body text's,
+// in which a printer measures the room its page has left): a title in larger type counts more.
+int PlanLines(int lines, double step, double unit);
 
 // The kind of a report's row: by the report style it prints in (a ReportElement, -1 for none),
 // else as its builder flagged it; a row that prints no text is a blank line.
@@ -51,11 +55,9 @@ public:
     // either, row i alone.
     int neededLines(size_t i, int pageLines) const;
     // Whether the page turns before row i: it has rows, and `room` lines left cannot take row i
-    // with what stands with it. A row kept with the one before never turns the page here.
-    bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const
-    {
-        return pageHasRows && !keptWithPrevious(i) && room < neededLines(i, pageLines);
-    }
+    // with what stands with it (what may run on aside), a page of `pageLines` can. A row kept
+    // with the one before never turns the page here.
+    bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const;
     // The section whose headings a page that opens at row i repeats; -1 for none.
     int repeatedSection(size_t i) const;
 

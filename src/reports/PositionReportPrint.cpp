@@ -71,7 +71,7 @@ public:
         noMoreBreaks_ = rulePending_ = blankAfter_ = false;
         dev_.setDrawWidth(1);
         pageHeading();
-        pageLines_ = GetPrinterLinesPerPage(dev_, H_);
+        pageLines_ = bodyLinesLeft();
         const Sheet& s = job_.SS1;
         last_ = 0;
         for (int i = 1; i <= s.maxRow(); ++i)
@@ -225,6 +225,8 @@ private:
         last_ = last;
         std::vector<PlanRow> rows;
         planAt_.assign(size_t(s.maxRow() + 1), -1);
+        select(ReportElement::BodyText);
+        const double unit = printerLineStep(dev_);
         for (int i = 1; i <= s.maxRow(); ++i) {
             const int set = headingSetOf_[size_t(i)];
             const int style = rowStyle_[size_t(i)];
@@ -234,22 +236,27 @@ private:
             p.section = sectionOf_[size_t(i)];
             p.withPrevious = i == last;
             if (set >= 0) {
+                select(ReportElement::ColumnHeadings);
                 p.kind = PlanKind::Heading;
-                p.lines = cols_.headingLines(set) + (key("Value") && set == 2 ? 0 : 1);
+                p.lines = PlanLines(cols_.headingLines(set) + (key("Value") && set == 2 ? 0 : 1), printerLineStep(dev_), unit);
             } else {
                 select(style);
                 p.kind = PlanKindOfRow(style, rowTexts(i).empty(), s.isTotalsRow(i), s.isHeadingRow(i));
                 std::vector<int> cols;
                 std::vector<LineText> texts = lineTexts(i, cols);
-                p.lines = linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_))
-                        + MarkLinesUnder(dev_, s, i, width) + linesAfter_[size_t(i)];
+                p.lines = PlanLines(linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_)) + linesAfter_[size_t(i)],
+                                    printerLineStep(dev_), unit)
+                        + MarkLinesUnder(dev_, s, i, width);
             }
             planAt_[size_t(i)] = int(rows.size());
             rows.push_back(p);
         }
-        // The notes may run on where a page cannot hold them under the last rows.
-        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 0 : rows.back().section, true,
-                        NoteLinesFrom(dev_, s, last_ + 1, width) > 0});
+        // Under the last row the rule that closes the unrealised gains; the notes and the maker's
+        // line may run on.
+        const int section = rows.empty() ? 0 : rows.back().section;
+        const int notes = NoteLinesFrom(dev_, s, last_ + 1, width);
+        rows.push_back({PlanKind::Blank, key("HowMuch") ? 1 : 0, section, true});
+        rows.push_back({PlanKind::Blank, notes + 1, section, true, notes > 0});
         plan_ = PagePlan(std::move(rows));
         select(ReportElement::BodyText);
     }
@@ -552,9 +559,13 @@ private:
         }
         const int kept = style_;
         select(ReportElement::BodyText);
+        // The notes under the last row run on to the next page where this one is full.
         const auto nextLine = [this, i] {
             emptyLine();
-            pageCheck(i);
+            if (i > last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
+                turnPage(0);
+            else
+                pageCheck(i);
             return dev_.ok();
         };
         PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
@@ -604,15 +615,19 @@ private:
     void keepRoom(int i)
     {
         const int at = planAt_[size_t(i)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_), pageLines_))
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
             turnPage(i);
     }
 
-    // What follows the last row: the rule that closes the unrealised gains, the notes and the
-    // maker's line.
-    int closingLines(double width) const
+    // The lines of body text the page has left, the unit of the page plan.
+    int bodyLinesLeft()
     {
-        return (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, job_.SS1, last_ + 1, width) + 1;
+        const int kept = style_;
+        select(ReportElement::BodyText);
+        const int lines = GetPrinterLinesPerPage(dev_, H_);
+        if (kept >= 0)
+            select(kept);
+        return lines;
     }
 
     void row(int i)

@@ -582,12 +582,11 @@ private:
     {
         const int kept = element_;
         setElement(ReportElement::BodyText);
-        // Under the last row the page turns no more: the room for the notes and the maker's
-        // line was kept.
+        // The notes under the last row run on to the next page where this one is full.
         const auto nextLine = [this, r] {
             dev_.newLine();
             yBelowRow_ = dev_.currentY();
-            if (r < last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
+            if (GetPrinterLinesPerPage(dev_, H_) < 1)
                 turnPage(r);
             return dev_.ok();
         };
@@ -609,8 +608,17 @@ private:
     void keepRoom(int r)
     {
         const int at = planAt_[size_t(r)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, GetPrinterLinesPerPage(dev_, H_), pageLines_))
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
             turnPage(r);
+    }
+
+    // The lines of body text the page has left, the unit of the page plan.
+    int bodyLinesLeft()
+    {
+        SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
+        const int lines = GetPrinterLinesPerPage(dev_, H_);
+        setElement(element_);
+        return lines;
     }
 
     // Each row the report prints as the page plan takes it: the lines it prints with the blank
@@ -623,6 +631,8 @@ private:
         const std::vector<int> starts = sectionStarts();
         std::vector<PlanRow> rows;
         planAt_.assign(size_t(grid_.maxRow() + 1), -1);
+        setElement(ReportElement::BodyText);
+        const double unit = printerLineStep(dev_);
         size_t section = 0;
         for (int r = 1; r <= grid_.maxRow(); ++r) {
             while (section + 1 < starts.size() && starts[section + 1] <= r)
@@ -636,16 +646,18 @@ private:
             p.kind = headingSets_.count(r) ? PlanKind::Heading
                                            : PlanKindOfRow(element, rowTexts(r).empty(), grid_.isTotalsRow(r),
                                                            grid_.isHeadingRow(r));
-            p.lines = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width)
-                    + (ruleUnder(r) ? 1 : 0);
+            p.lines = PlanLines(linesBefore_[size_t(r)] + rowLines(r) + (ruleUnder(r) ? 1 : 0), printerLineStep(dev_), unit)
+                    + MarkLinesUnder(dev_, grid_, r, width);
             p.section = starts[section];
             p.withPrevious = r == last;
             planAt_[size_t(r)] = int(rows.size());
             rows.push_back(p);
         }
-        // The notes may run on where a page cannot hold them under the last rows.
-        rows.push_back({PlanKind::Blank, closingLines(width), rows.empty() ? 1 : rows.back().section, true,
-                        NoteLinesFrom(dev_, grid_, 1, width) > 0});
+        // Under the last row what closes the report; the notes and the maker's line may run on.
+        const int closing = rows.empty() ? 1 : rows.back().section;
+        const int notes = NoteLinesFrom(dev_, grid_, 1, width);
+        rows.push_back({PlanKind::Blank, closingLines(), closing, true});
+        rows.push_back({PlanKind::Blank, notes + 1, closing, true, notes > 0});
         plan_ = PagePlan(std::move(rows));
         setElement(ReportElement::ColumnHeadings);
     }
@@ -656,12 +668,10 @@ private:
         return key_ == QLatin1String("PFIncome") && r != 1 && grid_.textRC(r - 1, 2).trimmed() == QLatin1String("Security");
     }
 
-    // What follows the last row: the closing rule, the income's blank line, the notes and the
-    // maker's line.
-    int closingLines(double width) const
+    // What follows the last row before the notes: the closing rule, the income's blank line.
+    int closingLines() const
     {
-        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0)
-             + NoteLinesFrom(dev_, grid_, 1, width) + 1;
+        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0);
     }
 
     // The next row after r the report prints, 0 for none.
@@ -704,7 +714,7 @@ private:
     {
         last_ = lastPrinted();
         const int last = last_;
-        pageLines_ = GetPrinterLinesPerPage(dev_, H_);
+        pageLines_ = bodyLinesLeft();
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {

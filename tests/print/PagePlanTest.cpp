@@ -62,14 +62,17 @@ TEST(PagePlan, APageRepeatsTheHeadingsOfTheSectionItGoesOnWith)
     EXPECT_EQ(pages[2].repeated, 7);
 }
 
-// What stands together but is taller than a page: the notes under the last row run on first;
-// then the lines go as they come.
+// The notes under the last row run on to the next page where the page holds the rows and not
+// them; what stands together taller than a page goes as it comes.
 TEST(PagePlan, WhatAPageCannotHoldRunsOn)
 {
     const PagePlan plan({row(Row), row(Row), row(Total, 1, 0, false), row(Blank, 30, 0, true, true)});
     EXPECT_EQ(plan.keptLines(1), 32);
     EXPECT_EQ(plan.neededLines(1, 40), 32);
     EXPECT_EQ(plan.neededLines(1, 20), 2);  // the notes run on
+    // A page with room for the rows and not the notes keeps the rows; the notes run on.
+    EXPECT_FALSE(plan.turnsBefore(1, true, 2, 40));
+    EXPECT_TRUE(plan.turnsBefore(1, true, 1, 40));
     const PagePlan tall({row(Row), row(Total, 50)});
     EXPECT_EQ(tall.neededLines(0, 20), 1);
 }
