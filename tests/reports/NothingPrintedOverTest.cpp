@@ -912,7 +912,7 @@ TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOw
                     if (HasFatalFailure())
                         return;
                     ASSERT_GT(printer.record.pages, 0);
-                    const QStringList faults = name.startsWith("TransList") ? listingFaults(printer.record)
+                    const QStringList faults = name == "TransList" || name == "History" ? listingFaults(printer.record)
                                                                             : pageFaults(printer.record, sheet, name);
                     EXPECT_EQ(faults, QStringList());
                     if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
@@ -931,5 +931,5 @@ TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOw
 
 INSTANTIATE_TEST_SUITE_P(EveryReportAndListing, PagesHold,
                          ::testing::Values("PFIncome", "Value", "ValueInd", "GSTRep", "HowMuch", "CStatus", "TransRep",
-                                           "Holdings", "Reval", "RealCG", "PStatusClsc", "TransList"));
+                                           "Holdings", "Reval", "RealCG", "PStatusClsc", "TransList", "History"));
 
