@@ -548,9 +548,12 @@ void Listing::keepWith(int r)
     if (at < 0 || plan_.keptWithPrevious(size_t(at)))
         return;
     // A row that stands alone keeps its own room as it prints.
-    const int need = plan_.neededLines(size_t(at), pageLines_);
-    if (need > plan_.row(size_t(at)).lines)
-        roomFor(need);
+    if (plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines)
+        return;
+    // The whole lines left above the margin reduction, less the line the row stands on.
+    const int room = int(std::ceil((double(H) - double(n) * LH) / LH)) - ps().PrnMarginLines - 1;
+    if (plan_.turnsBefore(size_t(at), true, room, pageLines_))
+        pageBreak();
 }
 
 int Listing::tradingLines(int r, QString& previous) const

@@ -526,10 +526,9 @@ public:
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
                 const int own = rowLines(r);
-                int need = plan_.keptWithPrevious(at) ? own : plan_.neededLines(at, pageLines);
-                if (need == own)
-                    need = own + markLines(at);  // a total's mark stays with it
-                if (onPage > 0 && !rowFits(need))
+                const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+                // A total's mark stays with it.
+                if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
                     turnPage(page, onPage);
                 printRow(r, dev_.currentY());
                 ++onPage;
