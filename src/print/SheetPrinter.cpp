@@ -79,8 +79,8 @@ private:
         }
     }
 
-    // A text of a cell that may take more lines: a name or label, never a figure or what
-    // stands in a figure's column.
+    // A text of a cell its column is sized to take over more lines: a name or label, never a
+    // figure or what stands in a figure's column.
     bool wraps(int r, int c) const { return !rightAligned(r, c) && !IsPrintedFigure(sheet_.textRC(r, c)); }
 
     // Each column as wide as its widest text and heading line, measured in the fonts they
@@ -183,14 +183,16 @@ private:
     // column was sized.
     double room(const Column& c) const { return c.end - c.start - 2 * blank_ * scale_; }
 
-    // The lines of a cell as it prints: at its own line breaks, and a name wider than its
-    // column over more lines, broken at its blanks (a figure never breaks).
+    // The lines of a cell as it prints: at its own line breaks, and a text wider than its
+    // column over more lines, broken at its blanks (a figure never breaks). A text that ends at
+    // its column's right edge ("not read") is sized whole and so is wider only where the type
+    // can print no smaller.
     QStringList cellLines(int r, const Column& c) const
     {
         const QString t = sheet_.textRC(r, c.col);
         if (t.trimmed().isEmpty())
             return {};
-        return wrappedLines(t, c, wraps(r, c.col));
+        return wrappedLines(t, c, !IsPrintedFigure(t));
     }
 
     QStringList wrappedLines(const QString& t, const Column& c, bool wrap) const
@@ -277,16 +279,21 @@ private:
         return h == HAlign::Right || (h == HAlign::General && sheet_.isNumber(r, c));
     }
 
-    // x of a text in a column, by the alignment of the cell in row r.
+    // x of a text in a column, by the alignment of the cell in row r. A text wider than its
+    // column (a figure, which never breaks, in type that can print no smaller) starts at the
+    // column's left edge, or as far left of it as keeps it from running past the page's right
+    // edge, never past the page's left.
     double place(const Column& col, int r, const QString& text) const
     {
         const HAlign h = sheet_.style(r, col.col).hAlign;
         const double gap = dev_.textWidth(QStringLiteral(" "));
+        const double width = dev_.textWidth(text);
+        double x = col.start;
         if (h == HAlign::Center)
-            return col.start + (col.end - col.start - dev_.textWidth(text)) / 2;
-        if (rightAligned(r, col.col))
-            return col.end - gap - dev_.textWidth(text);
-        return col.start;
+            x = col.start + (col.end - col.start - width) / 2;
+        else if (rightAligned(r, col.col))
+            x = col.end - gap - width;
+        return std::max(0.0, std::min(std::max(col.start, x), area_.right - width));
     }
 
     void heading(int page)
