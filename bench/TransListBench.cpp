@@ -133,6 +133,24 @@ void BM_ListingPrint(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The first 200 rows of the trading and dividend lists printed as a selection: the time goes
+// with the rows printed, whatever the length of the lists below them.
+void BM_ListingPrintSelection(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    p.open();
+    const QString pdf = p.dir.path() + QStringLiteral("/selection%1.pdf");
+    int job = 0;
+    const NewPrintJob jobs = [&] { return PrintDevice::pdf(pdf.arg(++job)); };
+    ListingRequest req;
+    req.selectedOnly = true;
+    req.firstRow = 2;
+    req.lastRow = 201;
+    for (auto _ : state)
+        PrintTransList(p.app, p.trading, p.divs, req, jobs);
+    state.SetComplexityN(state.range(0));
+}
+
 // The history list's opening in each order: the trades sorted and listed, the dividends read
 // (sorted by date for "DateSeq") and listed.
 void BM_HistoryOpen(benchmark::State& state)
@@ -305,4 +323,5 @@ BENCHMARK(BM_ListsLoad)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_ListsRefresh)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListsSave)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListingPrint)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListingPrintSelection)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::o1);
 

@@ -1,4 +1,5 @@
 #include "ledgers/LedgerPrint.h"
+#include "print/PagePlan.h"
 #include "print/PageSetup.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
@@ -103,6 +104,31 @@ protected:
         for (int c = 1; c <= 12; ++c)
             anchor_[size_t(c)] = cols_.at(c);
         pitch_ = std::max(1, printerLineStep(dev_));
+        planRows(firstRow);
+    }
+
+    // The rows as the page plan takes them: a line each with the mark under it, a property's
+    // or code's heading with the row under it, a total (as its builder flagged it) with the
+    // last row it adds up.
+    void planRows(int firstRow)
+    {
+        std::vector<PlanRow> rows;
+        planAt_.assign(size_t(std::max(grid_.maxRow(), 0) + 1), -1);
+        for (int r = std::max(firstRow, 1); r <= grid_.maxRow(); ++r) {
+            if (grid_.isMarkRow(r))
+                continue;
+            PlanRow p;
+            if (!grid_.isNoteRow(r)) {
+                p.lines = 1 + MarkLinesUnder(dev_, grid_, r, double(width_));
+                p.kind = emptyRow(r)                        ? PlanKind::Blank
+                       : grid_.isTotalsRow(r)               ? PlanKind::Total
+                       : kindOf(r) == RowKind::Heading      ? PlanKind::Title
+                                                            : PlanKind::Row;
+            }
+            planAt_[size_t(r)] = int(rows.size());
+            rows.push_back(p);
+        }
+        plan_ = PagePlan(std::move(rows));
     }
 
     // The page number at `at`, or after the texts before it on the line where they reach
@@ -146,22 +172,15 @@ protected:
 
     void companyLine() { PrintPageFooter(dev_, anchor_[2], 8); }
 
-    // The lines that must stand on the page under row r: the mark under a total (what it leaves
-    // out); under a heading, the empty rows and the first row that follow it, and what that row
-    // keeps; under the last row a code's total adds up, the empty rows and that total. So a
-    // heading never ends a page, nor a total opens one alone.
+    // The lines that must stand on the page under row r (the page plan's): the mark under it,
+    // and where the row opens what stands together, the rest of it.
     int keptUnder(int r) const
     {
-        if (const int marks = MarkLinesUnder(dev_, grid_, r, double(width_)); marks > 0 || emptyRow(r))
-            return marks;
-        int k = r + 1;
-        while (k <= grid_.maxRow() && !grid_.isNoteRow(k) && emptyRow(k))
-            ++k;
-        if (k > grid_.maxRow() || grid_.isNoteRow(k))
+        const int at = r < int(planAt_.size()) ? planAt_[size_t(r)] : -1;
+        if (at < 0)
             return 0;
-        if (kindOf(r) == RowKind::Heading || (!grid_.isTotalsRow(r) && grid_.isTotalsRow(k)))
-            return k - r + keptUnder(k);
-        return 0;
+        const int own = plan_.row(size_t(at)).lines;
+        return (plan_.keptWithPrevious(size_t(at)) ? own : plan_.keptLines(size_t(at))) - 1;
     }
     bool emptyRow(int r) const
     {
@@ -224,6 +243,8 @@ protected:
     double zi_ = 0;
     std::array<double, 13> anchor_{};  // 1..12
     PrintColumns cols_;
+    PagePlan plan_;
+    std::vector<int> planAt_;  // by row: its place in the plan, -1 for none
     QString client_, date_;
     int page_ = 1;
 };

@@ -2,6 +2,7 @@
 #include "lists/TransListRows.h"
 #include "portfolio/AsxCodeList.h"
 #include "print/PageSetup.h"
+#include "print/PagePlan.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
@@ -146,26 +147,35 @@ private:
     QString tradingFigure(int r, int c) const;
     QString securityName(const QString& code);
     QString className(const QString& id);
-    bool rowWanted(int r) const
-    {
-        return !req_.selectedOnly || (r >= req_.firstRow && r <= req_.lastRow);
-    }
     // After a grid row: a total row leaves a line free, and the page turns when it is full
     // unless the row was the section's last; false when the printer failed.
     bool rowDone(bool& total, bool last);
+    // The rows of a section that may print: from the first to one past the last (the
+    // selection's, where only the selection prints).
+    int firstWanted() const { return req_.selectedOnly ? std::max(2, req_.firstRow) : 2; }
+    int endWanted(const Sheet& s) const
+    {
+        return (req_.selectedOnly ? std::min(s.maxRow(), req_.lastRow) : s.maxRow()) + 1;
+    }
     // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
-    // Room on the page for row r (`lines` its own) with what must stand with it (keptUnder).
-    void keepWith(const Sheet& s, int r, int lines, int totalColumn);
-    // The lines that must stand on the page under row r: the mark under a total; a code's
-    // total under its last row; the last row with the row before it; under the section's last
-    // row the line after a total, its notes and the maker's line.
-    int keptUnder(const Sheet& s, int r, int totalColumn);
+    // The page plan of a section's rows (`lines(r, previous)` the lines row r prints under the
+    // code printed before it): each at the lines it prints with the mark under it and the line
+    // free after a total, a total with the row above it, the last row with the row before it,
+    // and under the last row the section's notes and the maker's line.
+    void planSection(const Sheet& s, int totalColumn, const std::function<int(int, QString&)>& lines);
+    // The page turns before row r where the page cannot hold it with what stands with it.
+    void keepWith(int r);
+    // The notes of a section (what its load left out), printed after its rows.
+    std::vector<int> notesOf(const Sheet& s) const;
+    // The lines of a trading or dividend row under the code printed before it: its code's
+    // heading where the code changes, its figures, its detail line.
+    int tradingLines(int r, QString& previous) const;
+    int dividendLines(int r, QString& previous) const;
     // A note row of a grid (what its load left out): a line of its own from the left edge,
     // whole, over as many lines as it takes.
     void note(const Sheet& s, int r);
-    // The notes of a grid are kept for after its rows; a total's mark goes with its total.
-    bool isNote(const Sheet& s, int r, std::vector<int>& notes);
+    // A total's mark goes with its total.
     void markUnder(const Sheet& s, int r);
     // The columns of a section where the layout places them, moved as far as the section's
     // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
@@ -191,6 +201,9 @@ private:
     std::unique_ptr<PrintDevice> job_;
     PrintDevice* dev_ = nullptr;
     ListingResult result_;
+    PagePlan plan_;
+    int pageLines_ = 0;  // the lines a page holds under its heading
+    std::vector<int> planAt_;  // by row of the section in hand: its place in the plan, -1 for none
 
     qint32 W = 0, H = 0;
     int LH = 0;
@@ -301,8 +314,8 @@ void Listing::layTrading()
         return TextPlace{k <= 2 || k == details ? TextPlace::Start : TextPlace::End, 0};
     };
     const PrintFont kept = dev_->font();
-    for (int r = 2; r <= trading_.maxRow(); ++r) {
-        if (trading_.isNoteRow(r) || !rowWanted(r))
+    for (int r = firstWanted(); r < endWanted(trading_); ++r) {
+        if (trading_.isNoteRow(r))
             continue;
         // A total row bold italic, the others plain.
         const bool total = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
@@ -340,8 +353,8 @@ void Listing::layDividends()
     PrintColumns cols(at, W, 0);
     const auto place = [](int k) { return TextPlace{k == 1 ? TextPlace::Start : TextPlace::End, 0}; };
     const PrintFont kept = dev_->font();
-    for (int r = 2; r <= divs_.maxRow(); ++r) {
-        if (divs_.isNoteRow(r) || !rowWanted(r))
+    for (int r = firstWanted(); r < endWanted(divs_); ++r) {
+        if (divs_.isNoteRow(r))
             continue;
         const bool total = divs_.textRC(r, DivCol::Code).isEmpty();
         dev_->setFontBold(total);
@@ -465,15 +478,6 @@ void Listing::note(const Sheet& s, int r)
     dev_->setForeColor(Qt::black);
 }
 
-bool Listing::isNote(const Sheet& s, int r, std::vector<int>& notes)
-{
-    if (!s.isNoteRow(r))
-        return false;
-    if (!s.isMarkRow(r))
-        notes.push_back(r);
-    return true;
-}
-
 // What the total in row r leaves out, on the line under it and before the space after it.
 void Listing::markUnder(const Sheet& s, int r)
 {
@@ -498,39 +502,80 @@ bool Listing::rowDone(bool& total, bool last)
 
 int Listing::lastRow(const Sheet& s) const
 {
-    for (int r = s.maxRow(); r >= 2; --r)
-        if (!s.isNoteRow(r) && rowWanted(r))
+    for (int r = endWanted(s) - 1; r >= firstWanted(); --r)
+        if (!s.isNoteRow(r))
             return r;
     return 0;
 }
 
-int Listing::keptUnder(const Sheet& s, int r, int totalColumn)
+std::vector<int> Listing::notesOf(const Sheet& s) const
 {
-    // The notes of a section print after its last row, before the maker's line.
-    const int last = lastRow(s);
-    int need = MarkLinesUnder(*dev_, s, r, double(W));
-    if (r == last)
-        return need + 2 + NoteLinesFrom(*dev_, s, 2, double(W));
-    const auto isTotal = [&](int k) { return s.textRC(k, totalColumn).trimmed().isEmpty(); };
-    int next = r + 1;
-    while (next <= s.maxRow() && (s.isNoteRow(next) || !rowWanted(next)))
-        ++next;
-    // After a total row a line stands free.
-    const int gap = isTotal(r) ? 1 : 0;
-    // The last row never stands on a page of its own: the row before it goes with it.
-    if (next == last)
-        return need + gap + 1 + keptUnder(s, next, totalColumn);
-    // A code's total stands on the page of its last row, under its code.
-    if (!isTotal(r) && next <= s.maxRow() && isTotal(next))
-        return need + 1 + keptUnder(s, next, totalColumn);
-    return need;
+    std::vector<int> notes;
+    if (s.hasNoteRows())
+        for (int r = 2; r <= s.maxRow(); ++r)
+            if (s.isNoteRow(r) && !s.isMarkRow(r))
+                notes.push_back(r);
+    return notes;
 }
 
-void Listing::keepWith(const Sheet& s, int r, int lines, int totalColumn)
+void Listing::planSection(const Sheet& s, int totalColumn, const std::function<int(int, QString&)>& lines)
 {
-    const int need = keptUnder(s, r, totalColumn);
-    if (need > 0)
-        roomFor(lines + need);
+    const int last = lastRow(s);
+    pageLines_ = int((double(H) - double(n) * LH) / LH) - ps().PrnMarginLines;  // under the heading
+    std::vector<PlanRow> rows;
+    planAt_.assign(size_t(s.maxRow() + 1), -1);
+    QString previous;
+    for (int r = firstWanted(); r < endWanted(s); ++r) {
+        if (s.isNoteRow(r))
+            continue;
+        const bool total = s.textRC(r, totalColumn).trimmed().isEmpty();
+        PlanRow p;
+        p.kind = total ? PlanKind::Total : PlanKind::Row;
+        p.lines = lines(r, previous) + MarkLinesUnder(*dev_, s, r, double(W)) + (total ? 1 : 0);
+        p.withPrevious = r == last;
+        planAt_[size_t(r)] = int(rows.size());
+        rows.push_back(p);
+    }
+    // The notes may run on where a page cannot hold them under the last rows.
+    const int notes = NoteLinesFrom(*dev_, s, 2, double(W));
+    rows.push_back({PlanKind::Blank, notes + 1, 0, true, notes > 0});
+    plan_ = PagePlan(std::move(rows));
+}
+
+void Listing::keepWith(int r)
+{
+    const int at = planAt_[size_t(r)];
+    if (at < 0 || plan_.keptWithPrevious(size_t(at)))
+        return;
+    // A row that stands alone keeps its own room as it prints.
+    if (plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines)
+        return;
+    // The whole lines left above the margin reduction, less the line the row stands on.
+    const int room = int(std::ceil((double(H) - double(n) * LH) / LH)) - ps().PrnMarginLines - 1;
+    if (plan_.turnsBefore(size_t(at), true, room, pageLines_))
+        pageBreak();
+}
+
+int Listing::tradingLines(int r, QString& previous) const
+{
+    const bool isTotal = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
+    const QString code = trading_.textRC(r, TradeCol::Code).trimmed().toUpper();
+    const int lines = 1 + (!isTotal && code != previous ? 1 : 0)
+                    + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1);
+    if (!isTotal)
+        previous = code;
+    return lines;
+}
+
+int Listing::dividendLines(int r, QString& previous) const
+{
+    const QString code = divs_.textRC(r, DivCol::Code);
+    const QString upper = code.trimmed().toUpper();
+    const int lines = 1 + (!code.isEmpty() && upper != previous ? 1 : 0)
+                    + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1);
+    if (!code.isEmpty())
+        previous = upper;
+    return lines;
 }
 
 void Listing::tradingSection()
@@ -540,10 +585,11 @@ void Listing::tradingSection()
     QString previous;
     heading(true);
     bool total = false;
-    std::vector<int> notes;
+    const std::vector<int> notes = notesOf(trading_);
     const int last = lastRow(trading_);
-    for (int r = 2; r <= trading_.maxRow(); ++r) {
-        if (isNote(trading_, r, notes) || !rowWanted(r))
+    planSection(trading_, layout_.totalColumn, [this](int r, QString& code) { return tradingLines(r, code); });
+    for (int r = firstWanted(); r < endWanted(trading_); ++r) {
+        if (trading_.isNoteRow(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
@@ -551,10 +597,7 @@ void Listing::tradingSection()
         dev_->setForeColor(Qt::black);
         const bool isTotal = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
         const QString code = trading_.textRC(r, TradeCol::Code).trimmed().toUpper();
-        keepWith(trading_, r,
-                 1 + (!isTotal && code != previous ? 1 : 0)
-                     + (isTotal && layout_.totalsStraightToFigures ? 0 : tradingDetailText(r).isEmpty() ? 0 : 1),
-                 layout_.totalColumn);
+        keepWith(r);
         if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
@@ -678,19 +721,17 @@ void Listing::dividendSection()
     heading(ownJob);
     QString previous;
     bool total = false;
-    std::vector<int> notes;
+    const std::vector<int> notes = notesOf(divs_);
     const int last = lastRow(divs_);
-    for (int r = 2; r <= divs_.maxRow(); ++r) {
-        if (isNote(divs_, r, notes) || !rowWanted(r))
+    planSection(divs_, DivCol::Code, [this](int r, QString& code) { return dividendLines(r, code); });
+    for (int r = firstWanted(); r < endWanted(divs_); ++r) {
+        if (divs_.isNoteRow(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
         dev_->setFontStrikeout(false);
         const QString code = divs_.textRC(r, DivCol::Code);
-        keepWith(divs_, r,
-                 1 + (!code.isEmpty() && code.trimmed().toUpper() != previous ? 1 : 0)
-                     + (code.isEmpty() || divs_.textRC(r, DivCol::Details).trimmed().isEmpty() ? 0 : 1),
-                 DivCol::Code);
+        keepWith(r);
         if (code.isEmpty()) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);

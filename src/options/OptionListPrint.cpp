@@ -1,6 +1,7 @@
 #include "options/OptionListPrint.h"
 #include "options/OptionList.h"
 #include "portfolio/AsxCodeList.h"
+#include "print/PagePlan.h"
 #include "print/PageSetup.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
@@ -86,6 +87,7 @@ public:
             return runDateSeq();
         layOut(range);
         heading();
+        planRows(range);
         QString lastCode;
         bool totals = false;
         const auto nextLine = [this] {
@@ -118,19 +120,17 @@ public:
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
                 totals = true;
-                // The total and its mark on one page, and the TOTALS under the last code's total
-                // with it (the space between them too).
-                const int after = label == QLatin1String("Total:") ? totalLinesAfter(r, range) : 0;
-                if (marked || after > 0)
-                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_) + (after > 0 ? 1 + after : 0));
+                // The total and its mark on one page; the plan kept it with the row above it.
+                if (marked)
+                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_));
                 dev_.setFontBold(true);
                 dev_.setFontItalic(true);
             } else {
                 const QString code = grid_.textRC(r, OptCol::Code).toUpper().trimmed();
                 double codeEnd = -1;  // where the code's line ends, when it heads this row
-                // A code's last row and its total on one page: a total never opens a page
+                // A code's last row and its totals on one page: a total never opens a page
                 // away from what it adds up.
-                const int keep = 2 + totalLinesAfter(r, range);
+                const int keep = keptLines(r);
                 if (code != lastCode) {
                     pageCheck(std::max(3, keep));
                     dev_.setFontBold(true);
@@ -279,6 +279,9 @@ private:
         dev_.setFont(printerFont(app_.print, true));  // the page heading's font, as before
     }
 
+    PagePlan plan_;
+    std::vector<int> planAt_;  // by row: its place in the plan, -1 for none
+
     void toLine() { dev_.setCurrentY(double(n_) * l_); }
 
     void pageCheck(int keep)
@@ -372,25 +375,35 @@ private:
 
     // A row of the grid with nothing in it (the one after the last total, the one before the
     // notes): printed as nothing.
-    // The lines of the total printed next after row r, with its mark, where nothing but blank
-    // rows (and row r's own mark) stands between them; 0 where the next row printed is no total.
-    // A code's total counts the TOTALS under it too, with the space between them: the TOTALS
-    // never open a page away from the last code's total.
-    int totalLinesAfter(int r, const OptListPrintRange& range) const
+    // The rows printed as the page plan takes them: a row over two lines (its detail or code
+    // line, its figures), a total with its mark and the space after it, kept with the row above.
+    void planRows(const OptListPrintRange& range)
     {
-        int k = r + 1;
-        while (k <= grid_.maxRow() && ((blankRow(k) && !grid_.isNoteRow(k)) || grid_.isMarkRow(k)))
-            ++k;
-        if (k > grid_.maxRow() || grid_.isNoteRow(k) || (range.selectedOnly && (k < range.first || k > range.last)))
-            return 0;
-        const QString label = grid_.textRC(k, OptCol::Date).trimmed();
-        if (label != QLatin1String("Total:") && label != QLatin1String("TOTALS"))
-            return 0;
-        int lines = 1 + MarkLinesUnder(dev_, grid_, k, w_);
-        if (label == QLatin1String("Total:"))
-            if (const int more = totalLinesAfter(k, range))
-                lines += 1 + more;
-        return lines;
+        std::vector<PlanRow> rows;
+        planAt_.assign(size_t(std::max(grid_.maxRow(), 0) + 1), -1);
+        const int first = range.selectedOnly ? std::max(3, range.first) : 3;
+        const int last = range.selectedOnly ? std::min(grid_.maxRow(), range.last) : grid_.maxRow();
+        for (int r = first; r <= last; ++r) {
+            if (grid_.isNoteRow(r) || blankRow(r))
+                continue;
+            const QString label = grid_.textRC(r, OptCol::Date).trimmed();
+            const bool total = label == QLatin1String("Total:") || label == QLatin1String("TOTALS");
+            PlanRow p;
+            p.kind = total ? PlanKind::Total : PlanKind::Row;
+            p.lines = 2 + (total ? MarkLinesUnder(dev_, grid_, r, w_) : 0);
+            planAt_[size_t(r)] = int(rows.size());
+            rows.push_back(p);
+        }
+        plan_ = PagePlan(std::move(rows));
+    }
+
+    // The lines row r needs on its page: with what stands with it where it opens that.
+    int keptLines(int r) const
+    {
+        const int at = planAt_[size_t(r)];
+        if (at < 0)
+            return 2;
+        return plan_.keptWithPrevious(size_t(at)) ? plan_.row(size_t(at)).lines : plan_.keptLines(size_t(at));
     }
 
     bool blankRow(int r) const

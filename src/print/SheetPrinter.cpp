@@ -1,4 +1,5 @@
 #include "print/SheetPrinter.h"
+#include "print/PagePlan.h"
 #include "print/PrintColumns.h"
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
@@ -78,8 +79,8 @@ private:
         }
     }
 
-    // A text of a cell that may take more lines: a name or label, never a figure or what
-    // stands in a figure's column.
+    // A text of a cell its column is sized to take over more lines: a name or label, never a
+    // figure or what stands in a figure's column.
     bool wraps(int r, int c) const { return !rightAligned(r, c) && !IsPrintedFigure(sheet_.textRC(r, c)); }
 
     // Each column as wide as its widest text and heading line, measured in the fonts they
@@ -182,14 +183,16 @@ private:
     // column was sized.
     double room(const Column& c) const { return c.end - c.start - 2 * blank_ * scale_; }
 
-    // The lines of a cell as it prints: at its own line breaks, and a name wider than its
-    // column over more lines, broken at its blanks (a figure never breaks).
+    // The lines of a cell as it prints: at its own line breaks, and a text wider than its
+    // column over more lines, broken at its blanks (a figure never breaks). A text that ends at
+    // its column's right edge ("not read") is sized whole and so is wider only where the type
+    // can print no smaller.
     QStringList cellLines(int r, const Column& c) const
     {
         const QString t = sheet_.textRC(r, c.col);
         if (t.trimmed().isEmpty())
             return {};
-        return wrappedLines(t, c, wraps(r, c.col));
+        return wrappedLines(t, c, !IsPrintedFigure(t));
     }
 
     QStringList wrappedLines(const QString& t, const Column& c, bool wrap) const
@@ -257,7 +260,7 @@ private:
         // the grid's notes follow it.
         if (last >= first && last < sheet_.maxRow() && sheet_.isMarkRow(last + 1) && !sheet_.isMarkRow(last))
             rowList_.push_back(last + 1);
-        for (int r = std::max(last + 1, 1); r <= sheet_.maxRow(); ++r)
+        for (int r = std::max(last + 1, 1); sheet_.hasNoteRows() && r <= sheet_.maxRow(); ++r)
             if (sheet_.isNoteRow(r) && !sheet_.isMarkRow(r))
                 rowList_.push_back(r);
     }
@@ -276,16 +279,21 @@ private:
         return h == HAlign::Right || (h == HAlign::General && sheet_.isNumber(r, c));
     }
 
-    // x of a text in a column, by the alignment of the cell in row r.
+    // x of a text in a column, by the alignment of the cell in row r. A text wider than its
+    // column (a figure, which never breaks, in type that can print no smaller) starts at the
+    // column's left edge, or as far left of it as keeps it from running past the page's right
+    // edge, never past the page's left.
     double place(const Column& col, int r, const QString& text) const
     {
         const HAlign h = sheet_.style(r, col.col).hAlign;
         const double gap = dev_.textWidth(QStringLiteral(" "));
+        const double width = dev_.textWidth(text);
+        double x = col.start;
         if (h == HAlign::Center)
-            return col.start + (col.end - col.start - dev_.textWidth(text)) / 2;
-        if (rightAligned(r, col.col))
-            return col.end - gap - dev_.textWidth(text);
-        return col.start;
+            x = col.start + (col.end - col.start - width) / 2;
+        else if (rightAligned(r, col.col))
+            x = col.end - gap - width;
+        return std::max(0.0, std::min(std::max(col.start, x), area_.right - width));
     }
 
     void heading(int page)
@@ -468,55 +476,39 @@ private:
         return next < rowList_.size() && sheet_.isMarkRow(rowList_[next]) ? noteLines(rowList_[next]) : 0;
     }
 
-    // What must stand on the page with the row at `at` of the list: the mark under it; a total
-    // (as its builder knows it) under the row above it, the last it adds up or what heads it;
-    // under a heading the row it heads; and, `closing`, under the last row the notes and the
-    // maker's line.
-    int keptWith(size_t at, bool closing = true)
+    // The rows of the list as the page plan takes them: each at the lines it prints, a total
+    // and a heading as their builder flagged them, the mark under a total with it, the last
+    // row with the row before it, and under the last row its notes and the maker's line.
+    void planRows()
     {
-        int lines = markLines(at);
-        const size_t next = at + 1;
         size_t lastRow = rowList_.size();  // the last row of texts that is no note
         for (size_t k = rowList_.size(); k-- > 0;)
             if (!sheet_.isNoteRow(rowList_[k]) && !emptyRow(rowList_[k])) {
                 lastRow = k;
                 break;
             }
-        if (lastRow == rowList_.size() || at >= lastRow) {
-            if (!closing)
-                return lines;
-            // Under the last row: the empty rows and the notes that follow it, the maker's line.
-            for (size_t k = next; k < rowList_.size(); ++k) {
-                const int r = rowList_[k];
-                if (sheet_.isNoteRow(r))
-                    lines += sheet_.isMarkRow(r) ? 0 : noteLines(r);
-                else
-                    ++lines;
-            }
-            return lines + (opt_.footer ? 1 : 0);
-        }
-        // Neither the last row nor a total opens a page alone: the row before it goes with
-        // it, the empty rows between them too. A total under a total goes only as the last row.
-        // A heading (as its builder knows it) never ends a page: the row under it goes with it.
-        const int row = rowList_[at];
-        const bool heads = !sheet_.isNoteRow(row) && !emptyRow(row) && !sheet_.isTotalsRow(row);
-        const bool title = sheet_.isHeadingRow(row);
-        int blanks = 0;
-        for (size_t k = next; k <= lastRow; ++k) {
+        std::vector<PlanRow> rows;
+        rows.reserve(rowList_.size() + 1);
+        for (size_t k = 0; k < rowList_.size(); ++k) {
             const int r = rowList_[k];
-            if (sheet_.isMarkRow(r))
-                continue;  // counted above
-            if (sheet_.isNoteRow(r))
-                return title ? lines + blanks + noteLines(r) : lines;
-            if (k < lastRow && emptyRow(r)) {
-                ++blanks;
-                continue;
+            PlanRow p;
+            if (sheet_.isNoteRow(r)) {
+                p.lines = noteLines(r);
+                p.withPrevious = sheet_.isMarkRow(r) || (lastRow < rowList_.size() && k > lastRow);
+                p.runsOn = !sheet_.isMarkRow(r) && lastRow < rowList_.size() && k > lastRow;
+            } else {
+                p.lines = rowLines(r);
+                p.kind = emptyRow(r)             ? PlanKind::Blank
+                       : sheet_.isTotalsRow(r)   ? PlanKind::Total
+                       : sheet_.isHeadingRow(r)  ? PlanKind::Title
+                                                 : PlanKind::Row;
+                p.withPrevious = k == lastRow || (lastRow < rowList_.size() && k > lastRow);
             }
-            if (k == lastRow || title || (heads && sheet_.isTotalsRow(r)))
-                return lines + blanks + rowLines(r) + keptWith(k, closing);
-            return lines;
+            rows.push_back(p);
         }
-        return lines;
+        if (opt_.footer && !rows.empty())
+            rows.push_back({PlanKind::Blank, 1, 0, true});
+        plan_ = PagePlan(std::move(rows));
     }
 
 public:
@@ -530,6 +522,7 @@ public:
         // leave the notes to run on, and rows that need more still go as they come, rather
         // than each turning a page in vain.
         const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+        planRows();
         int onPage = 0;
         for (size_t at = 0; at < rowList_.size(); ++at) {
             const int r = rowList_[at];
@@ -540,12 +533,9 @@ public:
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
                 const int own = rowLines(r);
-                int need = own + keptWith(at);
-                if (need > pageLines)
-                    need = own + keptWith(at, false);
-                if (need > pageLines)
-                    need = own + markLines(at);
-                if (onPage > 0 && !rowFits(need))
+                const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+                // A total's mark stays with it.
+                if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
                     turnPage(page, onPage);
                 printRow(r, dev_.currentY());
                 ++onPage;
@@ -574,6 +564,7 @@ private:
     double blank_ = 0;  // the body font's blank, unscaled
     std::vector<Column> cols_;
     std::vector<int> rowList_;
+    PagePlan plan_;  // of rowList_
     bool laidOut_ = false;
     bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;

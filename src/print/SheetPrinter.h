@@ -7,7 +7,9 @@
 //     empty line, the column headings in bold and an empty line;
 //   - each column as wide as its widest text and heading, the room left shared as the sheet's
 //     column widths share it (hidden columns are left out); numbers and right-aligned cells
-//     ending at the column's right edge, other text starting at its left edge;
+//     ending at the column's right edge, other text starting at its left edge; where even the
+//     smallest type leaves a text wider than its column, a text over more lines at its blanks
+//     and a figure kept to the page, never past its edges;
 //   - where the page is too narrow, the headings and then the names (every text that is not a
 //     figure) over more lines, each down to its longest word; the type smaller only where the
 //     figures alone are too wide (below the readable size the device keeps a note for the user);

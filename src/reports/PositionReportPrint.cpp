@@ -1,6 +1,7 @@
 #include "reports/PositionReportPrint.h"
 #include "core/Format.h"
 #include "core/PrintState.h"
+#include "print/PagePlan.h"
 #include "print/PageSetup.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
@@ -70,6 +71,7 @@ public:
         noMoreBreaks_ = rulePending_ = blankAfter_ = false;
         dev_.setDrawWidth(1);
         pageHeading();
+        pageLines_ = bodyLinesLeft();
         const Sheet& s = job_.SS1;
         last_ = 0;
         for (int i = 1; i <= s.maxRow(); ++i)
@@ -147,16 +149,35 @@ private:
         const Sheet& s = job_.SS1;
         rowStyle_.assign(size_t(s.maxRow() + 1), -1);
         linesBefore_.assign(size_t(s.maxRow() + 1), 0);
+        linesAfter_.assign(size_t(s.maxRow() + 1), 0);
+        headingSetOf_.assign(size_t(s.maxRow() + 1), -1);
+        sectionOf_.assign(size_t(s.maxRow() + 1), 0);
+        int section = 0;
+        QString sectionName = section_;
         for (int i = 1; i <= s.maxRow(); ++i) {
             if (s.rowTag(i) == ScreenOnlyRow || s.isNoteRow(i))
                 continue;
             const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
             // The blank line the valuation's closing total has above its rule.
             dryLines_ = valuation() && c2.trimmed() == QLatin1String("Portfolio Value") ? 1 : 0;
-            if (!act(c1, c2))
+            const bool printed = act(c1, c2);
+            if (section_ != sectionName) {
+                sectionName = section_;
+                ++section;
+            }
+            sectionOf_[size_t(i)] = section;
+            if (!printed) {
+                // The valuation's row of headings prints its section's heading set.
+                if (valuation() && classOf(c1) == QLatin1String("Code"))
+                    headingSetOf_[size_t(i)] = valueSetOf(section_, valueSet_);
                 continue;
+            }
             rowStyle_[size_t(i)] = style_;
             linesBefore_[size_t(i)] = dryLines_;
+            // The blank line under a total.
+            linesAfter_[size_t(i)] = (blankAfter_ ? 1 : 0)
+                + (key("HowMuch") && c1.trimmed().isEmpty() && classOf(c2.trimmed()) == QLatin1String("Tota") ? 1 : 0);
+            blankAfter_ = false;
             cols_.addLine(dev_, rowTexts(i), [this](int j) { return cellPlace(j); },
                           [this](int j) { return nameWraps(j); });
         }
@@ -186,6 +207,73 @@ private:
         cols_.fitTo(dev_);
         for (size_t k = 1; k < pos_.size(); ++k)
             pos_[k] = cols_.at(int(k));
+        planPages();
+    }
+
+    // Each line the report prints as the page plan takes it: the lines a row prints (a long name
+    // over more), with the blank lines and rules its class prints before it, the mark under it
+    // and the blank line after a total; its kind; its section. The last row stands with the row
+    // before it, and under it what closes the report.
+    void planPages()
+    {
+        const Sheet& s = job_.SS1;
+        const double width = double(W_) - pos(1);
+        int last = 0;
+        for (int i = 1; i <= s.maxRow(); ++i)
+            if (s.rowTag(i) != ScreenOnlyRow && !s.isNoteRow(i) && !rowTexts(i).empty())
+                last = i;
+        last_ = last;
+        std::vector<PlanRow> rows;
+        planAt_.assign(size_t(s.maxRow() + 1), -1);
+        select(ReportElement::BodyText);
+        const double unit = printerLineStep(dev_);
+        for (int i = 1; i <= s.maxRow(); ++i) {
+            const int set = headingSetOf_[size_t(i)];
+            const int style = rowStyle_[size_t(i)];
+            if (set < 0 && style < 0)
+                continue;
+            PlanRow p;
+            p.section = sectionOf_[size_t(i)];
+            p.withPrevious = i == last;
+            if (set >= 0) {
+                select(ReportElement::ColumnHeadings);
+                p.kind = PlanKind::Heading;
+                p.lines = PlanLines(cols_.headingLines(set) + (key("Value") && set == 2 ? 0 : 1), printerLineStep(dev_), unit);
+            } else {
+                select(style);
+                p.kind = PlanKindOfRow(style, rowTexts(i).empty(), s.isTotalsRow(i), s.isHeadingRow(i));
+                std::vector<int> cols;
+                std::vector<LineText> texts = lineTexts(i, cols);
+                p.lines = PlanLines(linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_)) + linesAfter_[size_t(i)],
+                                    printerLineStep(dev_), unit)
+                        + MarkLinesUnder(dev_, s, i, width);
+            }
+            planAt_[size_t(i)] = int(rows.size());
+            rows.push_back(p);
+        }
+        // Under the last row the rule that closes the unrealised gains; the notes and the maker's
+        // line may run on.
+        const int section = rows.empty() ? 0 : rows.back().section;
+        const int notes = NoteLinesFrom(dev_, s, last_ + 1, width);
+        rows.push_back({PlanKind::Blank, key("HowMuch") ? 1 : 0, section, true});
+        rows.push_back({PlanKind::Blank, notes + 1, section, true, notes > 0});
+        plan_ = PagePlan(std::move(rows));
+        select(ReportElement::BodyText);
+    }
+
+    // Row i's texts as they print, each within its column: a long name takes more lines
+    // beside the figures.
+    std::vector<LineText> lineTexts(int i, std::vector<int>& cols) const
+    {
+        const Sheet& s = job_.SS1;
+        std::vector<LineText> texts;
+        for (const auto& [j, text] : rowTexts(i)) {
+            LineText t{text, placed(j, text), leftColumn(j), s.isNumber(i, j)};
+            t.wrap = nameWraps(j);
+            texts.push_back(t);
+            cols.push_back(j);
+        }
+        return texts;
     }
 
     // The cells of row i that print, by column.
@@ -225,7 +313,9 @@ private:
         centred(job_.RepDate);
         emptyLine();
 
-        if (valuation()) {
+        if (valuation() && opensSection_) {
+            // The section's own title and headings open the page.
+        } else if (valuation()) {
             continuedNote_ = true;
             valueHeadings();
             headingRule();
@@ -279,17 +369,21 @@ private:
         cols_.printHeadings(dev_, [this] { emptyLine(); }, valueSet_);
     }
 
-    // The heading set of the section; any other section keeps the set in force.
+    // The heading set of a section; any other section keeps the set in force (`current`).
+    static int valueSetOf(const QString& section, int current)
+    {
+        if (section == QLatin1String("Start") || section == QLatin1String("Holdings"))
+            return 0;
+        if (section == QLatin1String("Bank Accounts"))
+            return 1;
+        if (section == QLatin1String("Term Deposits"))
+            return 2;
+        return current;
+    }
+
     void fillValueHeadings()
     {
-        if (section_ == QLatin1String("Start") || section_ == QLatin1String("Holdings"))
-            valueSet_ = 0;
-        else if (section_ == QLatin1String("Bank Accounts"))
-            valueSet_ = 1;
-        else if (section_ == QLatin1String("Term Deposits"))
-            valueSet_ = 2;
-        else
-            return;
+        valueSet_ = valueSetOf(section_, valueSet_);
         const ValueHeadingSet& set = ValueHeadingSets[size_t(valueSet_)];
         for (int j = 1; j <= 11; ++j)
             for (int l = 0; l < 2; ++l)
@@ -465,9 +559,13 @@ private:
         }
         const int kept = style_;
         select(ReportElement::BodyText);
+        // The notes under the last row run on to the next page where this one is full.
         const auto nextLine = [this, i] {
             emptyLine();
-            pageCheck(i);
+            if (i > last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
+                turnPage(0);
+            else
+                pageCheck(i);
             return dev_.ok();
         };
         PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
@@ -481,12 +579,25 @@ private:
     void pageCheck(int i)
     {
         if (i < last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
-            turnPage();
+            turnPage(nextPlanned(i));
     }
 
-    void turnPage()
+    // The next row after i the plan holds, 0 for none.
+    int nextPlanned(int i) const
+    {
+        for (int k = i + 1; k < int(planAt_.size()); ++k)
+            if (planAt_[size_t(k)] >= 0)
+                return k;
+        return 0;
+    }
+
+    // A new page before row i (or within it), opened by the section's own title and headings
+    // where row i is one of them.
+    void turnPage(int i)
     {
         const int kept = style_;
+        const int at = i > 0 && i < int(planAt_.size()) ? planAt_[size_t(i)] : -1;
+        opensSection_ = at >= 0 && plan_.repeatedSection(size_t(at)) < 0;
         if (!noMoreBreaks_) {
             ++page_;
             pageHeading();
@@ -494,73 +605,29 @@ private:
             // Past the overall total no heading follows, but the page still ends.
             dev_.newPage();
         }
+        opensSection_ = false;
         if (kept >= 0)
             select(kept);
         rowsOnPage_ = 0;
     }
 
-    // Room on the page for row i and what must stand with it (the mark under a total; the last
-    // row with the rules under it, the notes and the maker's line), else the page turns first.
+    // The page turns before row i where the page cannot hold it with what stands with it.
     void keepRoom(int i)
     {
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(i))
-            turnPage();
+        const int at = planAt_[size_t(i)];
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
+            turnPage(i);
     }
 
-    // The next row after k that prints, 0 for none.
-    int nextPrinted(int k) const
+    // The lines of body text the page has left, the unit of the page plan.
+    int bodyLinesLeft()
     {
-        for (++k; k < int(rowStyle_.size()); ++k)
-            if (rowStyle_[size_t(k)] >= 0)
-                return k;
-        return 0;
-    }
-
-    // The lines row i takes with the blank lines its class prints before it, and with what
-    // must stand on its page: the mark under it; a code's total on the page of the last row it
-    // adds up (its code is there); the last row never on a page of its own (the row before it
-    // goes with it); and under the last row what closes the report.
-    int keptLines(int i)
-    {
-        const Sheet& s = job_.SS1;
-        const double width = double(W_) - pos(1);
-        const int lines = linesBefore_[size_t(i)] + 1 + MarkLinesUnder(dev_, s, i, width);
-        if (i == last_)
-            return lines + closingLines(i, width);
-        const int next = nextPrinted(i);
-        int withTexts = next;
-        while (withTexts > 0 && rowTexts(withTexts).empty())
-            withTexts = nextPrinted(withTexts);
-        if (withTexts == last_) {
-            int blanks = 0;
-            for (int k = next; k > 0 && k < last_; k = nextPrinted(k))
-                ++blanks;
-            return lines + blanks + keptLines(last_);
-        }
-        if (next > 0 && rowStyle_[size_t(i)] == ReportElement::BodyText && !rowTexts(i).empty()
-            && rowStyle_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
-            return lines + keptLines(next);
-        // A section's heading never ends a page: the row under it goes with it.
-        if (withTexts > 0 && rowStyle_[size_t(i)] == ReportElement::SubHeadings && !rowTexts(i).empty()
-            && (rowStyle_[size_t(withTexts)] == ReportElement::BodyText
-                || rowStyle_[size_t(withTexts)] == ReportElement::SubHeadings)) {
-            int blanks = 0;
-            for (int k = next; k > 0 && k < withTexts; k = nextPrinted(k))
-                ++blanks;
-            return lines + blanks + keptLines(withTexts);
-        }
+        const int kept = style_;
+        select(ReportElement::BodyText);
+        const int lines = GetPrinterLinesPerPage(dev_, H_);
+        if (kept >= 0)
+            select(kept);
         return lines;
-    }
-
-    // What follows the last row: the blank rows after it, the rule that closes the unrealised
-    // gains, the notes and the maker's line.
-    int closingLines(int last, double width) const
-    {
-        const Sheet& s = job_.SS1;
-        int after = 0;
-        for (int k = last + 1; k <= s.maxRow(); ++k)
-            after += rowStyle_[size_t(k)] >= 0 ? 1 : 0;
-        return after + (key("HowMuch") ? 1 : 0) + NoteLinesFrom(dev_, s, last + 1, width) + 1;
     }
 
     void row(int i)
@@ -584,18 +651,11 @@ private:
 
         const bool coloured = style_ == ReportElement::BodyText || style_ == ReportElement::SubTotals
             || style_ == ReportElement::OverallTotals;
-        std::vector<LineText> texts;
         std::vector<int> cols;
-        for (const auto& [j, text] : rowTexts(i)) {
-            LineText t{text, placed(j, text), leftColumn(j), s.isNumber(i, j)};
-            t.wrap = nameWraps(j);
-            texts.push_back(t);
-            cols.push_back(j);
-        }
-        // Each text within its column: a long name takes more lines beside the figures.
+        std::vector<LineText> texts = lineTexts(i, cols);
         const int lines = FitLineTexts(dev_, texts, double(W_));
         if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
-            turnPage();
+            turnPage(i);
         PrintLineTexts(
             dev_, texts, lines,
             [&](size_t k) {
@@ -648,6 +708,13 @@ private:
     int rowsOnPage_ = 0;
     std::vector<int> rowStyle_;    // by row: the style it prints in, -1 where it prints no line of texts
     std::vector<int> linesBefore_;  // by row: the blank lines its class prints before it
+    std::vector<int> linesAfter_;   // by row: the blank line it prints under it
+    std::vector<int> headingSetOf_; // by row: the heading set a row of headings prints, -1 for none
+    std::vector<int> sectionOf_;    // by row: its section, counted from the first
+    PagePlan plan_;
+    int pageLines_ = 0;             // the lines under the first page's heading
+    std::vector<int> planAt_;       // by row: its place in the plan, -1 where it prints nothing
+    bool opensSection_ = false;     // the page in hand opens with its section's title
     int dryLines_ = 0;              // those of the row being measured
 };
 

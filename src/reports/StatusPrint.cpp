@@ -5,6 +5,7 @@
 #include "core/LeftOutRows.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
+#include "print/PagePlan.h"
 #include "print/PageSetup.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
@@ -123,8 +124,10 @@ private:
         left_ = area.left;
         for (double f : fractions)
             x_.push_back(f == WholeWidth ? double(W_) : std::nearbyint(double(W_) * f));
-        if (choice_.PrnSales || choice_.PrnDivs || choice_.PrnHoldings)
+        if (choice_.PrnSales || choice_.PrnDivs || choice_.PrnHoldings) {
             layOut();
+            planPages();
+        }
         page_ = 1;
         return true;
     }
@@ -146,7 +149,7 @@ private:
             if (grid_.isNoteRow(r) || (key_ == QLatin1String("RealCG") && r <= 2))
                 continue;
             dryLines_ = 0;
-            if (!classify(r, cut4(grid_.textRC(r, 1)), cut4(grid_.textRC(r, 2))))
+            if (!classify(cut4(grid_.textRC(r, 1)), cut4(grid_.textRC(r, 2))))
                 continue;
             printed_[size_t(r)] = true;
             rowElement_[size_t(r)] = element_;
@@ -163,18 +166,13 @@ private:
         dry_ = false;
         closedByRule_ = closingRule_;
         section_.clear();
-        sectionStart_ = 1;
         headingRow_ = closingRule_ = revalMarker_ = false;
-        // The rows a page header repeats, as it prints them.
+        // The rows a page header repeats, as it prints them (a row of headings as it stands on
+        // the first page).
         setElement(ReportElement::ColumnHeadings);
-        for (int r : repeatedRows()) {
-            if (!printed_[size_t(r)])
-                continue;
-            if (headingSets_.count(r))
-                headingSet(r, repeatPlace, -r);
-            else
+        for (int r : repeatedRows())
+            if (printed_[size_t(r)] && !headingSets_.count(r))
                 cols_.addLine(dev_, rowTexts(r, true), [this](int c) { return textPlace(repeatPlace(c)); });
-        }
         if (key_ == QLatin1String("RealCG")) {
             for (int c = 1; c <= std::min(lastCol(), 16); ++c)
                 cols_.addHeading(c, realisedGainsHeading(c), textPlace(realisedGainsPlace(c)), dev_);
@@ -253,19 +251,28 @@ private:
         std::vector<int> rows;
         if (SingleGraphReport(rc_) || key_ == QLatin1String("RealCG"))
             return rows;
-        const int count = key_ == QLatin1String("PFIncome") ? 4 : 2;
-        std::vector<int> starts{1};
-        if (key_ == QLatin1String("PStatusClsc"))
-            for (int r = 1; r <= grid_.maxRow(); ++r) {
-                const QString c1 = cut4(grid_.textRC(r, 1));
-                if (c1 == QLatin1String("SALE") || c1 == QLatin1String("DIVI"))
-                    starts.push_back(r);
-            }
-        for (int start : starts)
-            for (int r = start; r < start + count && r <= grid_.maxRow(); ++r)
+        for (int start : sectionStarts())
+            for (int r = start; r < start + repeatedCount() && r <= grid_.maxRow(); ++r)
                 if (!grid_.isNoteRow(r))
                     rows.push_back(r);
         return rows;
+    }
+    int repeatedCount() const { return key_ == QLatin1String("PFIncome") ? 4 : 2; }
+
+    // The first rows of the sections that head their rows with headings of their own: the
+    // classic status's sales and dividends, the income's dividends and term deposits.
+    std::vector<int> sectionStarts() const
+    {
+        std::vector<int> starts{1};
+        const bool classic = key_ == QLatin1String("PStatusClsc"), income = key_ == QLatin1String("PFIncome");
+        for (int r = 2; (classic || income) && r <= grid_.maxRow(); ++r) {
+            if (grid_.isNoteRow(r))
+                continue;
+            const QString c1 = cut4(grid_.textRC(r, 1));
+            if (classic ? c1 == QLatin1String("SALE") || c1 == QLatin1String("DIVI") : c1 == QLatin1String("Term"))
+                starts.push_back(r);
+        }
+        return starts;
     }
     static Place repeatPlace(int c) { return c <= 2 ? Place::Left : Place::Right; }
 
@@ -384,16 +391,14 @@ private:
         if (SingleGraphReport(rc_)) {
             cols_.printHeadings(dev_, [this] { dev_.newLine(); });
             dev_.newLine();
-        } else if (!firstHeader_) {
-            if (key_ == QLatin1String("PFIncome")) {
-                for (int r = sectionStart_; r < sectionStart_ + 4; ++r)
-                    repeatRow(r);
+        } else if (!firstHeader_ && repeatedStart_ > 0) {
+            // The headings of the section the page goes on with.
+            for (int r = repeatedStart_; r < repeatedStart_ + repeatedCount(); ++r)
+                repeatRow(r);
+            if (key_ == QLatin1String("PFIncome"))
                 rule();
-            } else {
-                repeatRow(sectionStart_);
-                repeatRow(sectionStart_ + 1);
+            else
                 dev_.newLine();
-            }
         }
         firstHeader_ = false;
         if (rc_.RepReval) {
@@ -439,7 +444,7 @@ private:
         if (r < 1 || r > grid_.maxRow())
             return;
         if (headingSets_.count(r)) {
-            cols_.printHeadings(dev_, [this] { dev_.newLine(); }, -r);
+            cols_.printHeadings(dev_, [this] { dev_.newLine(); }, r);
             repeated_.insert(r);
             return;
         }
@@ -456,10 +461,10 @@ private:
     static bool isOverall(const QString& c2) { return c2.compare(QLatin1String("OVER"), Qt::CaseInsensitive) == 0; }
 
     // Applies the row's class; false when the row is left out.
-    bool classify(int r, const QString& c1, const QString& c2)
+    bool classify(const QString& c1, const QString& c2)
     {
         if (key_ == QLatin1String("PStatusClsc"))
-            return classicStatusRow(r, c1, c2);
+            return classicStatusRow(c1, c2);
         if (key_ == QLatin1String("Holdings")) {
             if (c1 == QLatin1String("Equi") || c1 == QLatin1String("Opti") || c1 == QLatin1String("Depo")) {
                 setElement(ReportElement::SubHeadings);
@@ -521,7 +526,7 @@ private:
         return true;
     }
 
-    bool classicStatusRow(int r, const QString& c1, const QString& c2)
+    bool classicStatusRow(const QString& c1, const QString& c2)
     {
         auto sectionSkipped = [this] {
             const bool sales = section_ == QLatin1String("EQUI") || section_ == QLatin1String("OPTI");
@@ -532,7 +537,6 @@ private:
             section_ = c2;
             if (!choice_.PrnSales)
                 return false;
-            sectionStart_ = r;
             return true;
         }
         if (c1 == QLatin1String("Code")) {
@@ -551,7 +555,6 @@ private:
             section_ = QStringLiteral("DIVI");
             if (!choice_.PrnDivs)
                 return false;
-            sectionStart_ = r;
             return true;
         }
         if (c1 == QLatin1String("Yiel")) {
@@ -579,15 +582,12 @@ private:
     {
         const int kept = element_;
         setElement(ReportElement::BodyText);
-        // Under the last row the page turns no more: the room for the notes and the maker's
-        // line was kept.
+        // The notes under the last row run on to the next page where this one is full.
         const auto nextLine = [this, r] {
             dev_.newLine();
             yBelowRow_ = dev_.currentY();
-            if (r < last_ && GetPrinterLinesPerPage(dev_, H_) < 1) {
-                ++page_;
-                header(false);
-            }
+            if (GetPrinterLinesPerPage(dev_, H_) < 1)
+                turnPage(r);
             return dev_.ok();
         };
         PrintNoteRow(dev_, grid_, r, x(1), double(W_), nextLine);
@@ -604,66 +604,74 @@ private:
         return 0;
     }
 
-    // Room on the page for row r and what must stand with it (the mark under a total; a
-    // section's title with its headings and first row; the last row with the closing rule, the
-    // notes and the maker's line), else the page turns before it.
-    void keepRoom(int r, int last)
+    // The page turns before row r where the page cannot hold it with what stands with it.
+    void keepRoom(int r)
     {
-        if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < keptLines(r, last))
-            turnPage();
+        const int at = planAt_[size_t(r)];
+        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
+            turnPage(r);
     }
 
-    // The lines row r takes with the blank line and rule its class prints before it, and with
-    // what must stand on its page: the mark under it; a section's headings with the row under
-    // them; a sub-total on the page of the last row it adds up; the last row never on a page of
-    // its own (the row before it goes with it); and under the last row what closes the report.
-    int keptLines(int r, int last)
+    // The lines of body text the page has left, the unit of the page plan.
+    int bodyLinesLeft()
     {
-        const double width = double(W_) - x(1);
-        const int lines = linesBefore_[size_t(r)] + rowLines(r) + MarkLinesUnder(dev_, grid_, r, width);
-        if (r == last)
-            return lines + closingLines(width);
-        const int next = nextPrinted(r);
-        if (nextWithTexts(r) == last) {
-            int blanks = 0;
-            for (int k = next; k > 0 && k < last; k = nextPrinted(k))
-                ++blanks;
-            return lines + blanks + keptLines(last, last);
-        }
-        if (headingSets_.count(next))
-            return lines + cols_.headingLines(next) + 1;
-        if (next > 0 && rowElement_[size_t(r)] != ReportElement::SubTotals
-            && rowElement_[size_t(next)] == ReportElement::SubTotals && !rowTexts(next).empty())
-            return lines + keptLines(next, last);
-        // A section's title never ends a page: the row under it goes with it.
-        if (const int below = nextWithTexts(r); below > 0 && rowElement_[size_t(r)] == ReportElement::SubHeadings
-            && !rowTexts(r).empty() && !headingSets_.count(below)
-            && (rowElement_[size_t(below)] == ReportElement::BodyText
-                || rowElement_[size_t(below)] == ReportElement::SubHeadings)) {
-            int blanks = 0;
-            for (int k = next; k > 0 && k < below; k = nextPrinted(k))
-                ++blanks;
-            // The title's own type may stand taller than a line of the rows.
-            return lines + 1 + blanks + keptLines(below, last);
-        }
+        SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
+        const int lines = GetPrinterLinesPerPage(dev_, H_);
+        setElement(element_);
         return lines;
     }
 
-    // What follows the last row: the closing rule, the income's blank line, the notes and the
-    // maker's line.
-    int closingLines(double width) const
+    // Each row the report prints as the page plan takes it: the lines it prints with the blank
+    // line and rule its class prints before it and the mark under it, its kind, its section;
+    // the last row with the row before it, and under it what closes the report.
+    void planPages()
     {
-        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0)
-             + NoteLinesFrom(dev_, grid_, 1, width) + 1;
+        const double width = double(W_) - x(1);
+        const int last = lastPrinted();
+        const std::vector<int> starts = sectionStarts();
+        std::vector<PlanRow> rows;
+        planAt_.assign(size_t(grid_.maxRow() + 1), -1);
+        setElement(ReportElement::BodyText);
+        const double unit = printerLineStep(dev_);
+        size_t section = 0;
+        for (int r = 1; r <= grid_.maxRow(); ++r) {
+            while (section + 1 < starts.size() && starts[section + 1] <= r)
+                ++section;
+            if (!printed_[size_t(r)])
+                continue;
+            const int element = rowElement_[size_t(r)];
+            if (element >= 0)
+                setElement(element);
+            PlanRow p;
+            p.kind = headingSets_.count(r) ? PlanKind::Heading
+                                           : PlanKindOfRow(element, rowTexts(r).empty(), grid_.isTotalsRow(r),
+                                                           grid_.isHeadingRow(r));
+            p.lines = PlanLines(linesBefore_[size_t(r)] + rowLines(r) + (ruleUnder(r) ? 1 : 0), printerLineStep(dev_), unit)
+                    + MarkLinesUnder(dev_, grid_, r, width);
+            p.section = starts[section];
+            p.withPrevious = r == last;
+            planAt_[size_t(r)] = int(rows.size());
+            rows.push_back(p);
+        }
+        // Under the last row what closes the report; the notes and the maker's line may run on.
+        const int closing = rows.empty() ? 1 : rows.back().section;
+        const int notes = NoteLinesFrom(dev_, grid_, 1, width);
+        rows.push_back({PlanKind::Blank, closingLines(), closing, true});
+        rows.push_back({PlanKind::Blank, notes + 1, closing, true, notes > 0});
+        plan_ = PagePlan(std::move(rows));
+        setElement(ReportElement::ColumnHeadings);
     }
 
-    // The next row after r the report prints with a text in it, 0 for none.
-    int nextWithTexts(int r) const
+    // The income's rule under its second line of headings.
+    bool ruleUnder(int r) const
     {
-        for (int k = nextPrinted(r); k > 0; k = nextPrinted(k))
-            if (!rowTexts(k).empty())
-                return k;
-        return 0;
+        return key_ == QLatin1String("PFIncome") && r != 1 && grid_.textRC(r - 1, 2).trimmed() == QLatin1String("Security");
+    }
+
+    // What follows the last row before the notes: the closing rule, the income's blank line.
+    int closingLines() const
+    {
+        return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0);
     }
 
     // The next row after r the report prints, 0 for none.
@@ -689,9 +697,14 @@ private:
         return FitLineTexts(dev_, texts, double(W_));
     }
 
-    void turnPage()
+    // A new page before row r (or within it): the headings it repeats are those of the
+    // section row r goes on with.
+    void turnPage(int r)
     {
         const int kept = element_;
+        const int at = r >= 1 && r < int(planAt_.size()) ? planAt_[size_t(r)] : -1;
+        // A page turned within the notes goes on with the section of the row above them.
+        repeatedStart_ = at >= 0 ? plan_.repeatedSection(size_t(at)) : sectionNow_;
         ++page_;
         header(false);
         setElement(kept);
@@ -701,6 +714,7 @@ private:
     {
         last_ = lastPrinted();
         const int last = last_;
+        pageLines_ = bodyLinesLeft();
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
@@ -715,17 +729,17 @@ private:
             shown = false;
             if (key_ == QLatin1String("RealCG") && r <= 2)
                 continue;
-            if (printed_[size_t(r)])
-                keepRoom(r, last);
+            if (printed_[size_t(r)]) {
+                keepRoom(r);
+                if (const int at = planAt_[size_t(r)]; at >= 0)
+                    sectionNow_ = plan_.row(size_t(at)).section;
+            }
             const QString c1 = cut4(grid_.textRC(r, 1));
             const QString c2 = cut4(grid_.textRC(r, 2));
-            if (!classify(r, c1, c2))
+            if (!classify(c1, c2))
                 continue;
             shown = true;
             if (headingSets_.count(r)) {
-                // Headings stand with the row under them.
-                if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < cols_.headingLines(r) + 1)
-                    turnPage();
                 if (!repeated_.count(r))
                     cols_.printHeadings(dev_, [this] { dev_.newLine(); }, r);
             } else {
@@ -733,11 +747,10 @@ private:
             }
             ++rowsOnPage_;
             yBelowRow_ = dev_.currentY();
-            if (key_ == QLatin1String("PFIncome") && r != 1
-                && grid_.textRC(r - 1, 2).trimmed() == QLatin1String("Security"))
+            if (ruleUnder(r))
                 rule();
             if (r < last && GetPrinterLinesPerPage(dev_, H_) < 1) {
-                turnPage();
+                turnPage(nextPrinted(r));
                 continue;
             }
             // The footnote on a line of its own: on the next row's line it would print over
@@ -765,7 +778,7 @@ private:
         }
         const int lines = FitLineTexts(dev_, texts, double(W_));
         if (lines > 1 && rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < lines)
-            turnPage();
+            turnPage(r);
         PrintLineTexts(
             dev_, texts, lines,
             [&](size_t k) {
@@ -850,7 +863,11 @@ private:
     int pagesPrinted_ = 0;
     int element_ = ReportElement::BodyText;
     QString section_;
-    int sectionStart_ = 1;
+    int repeatedStart_ = -1;  // the first row of the section whose headings a new page repeats
+    int sectionNow_ = 1;      // the section of the row printed last
+    PagePlan plan_;
+    int pageLines_ = 0;  // the lines under the first page's header
+    std::vector<int> planAt_;  // by row: its place in the plan, -1 where it prints nothing
     bool headingRow_ = false;
     bool closingRule_ = false;
     bool revalMarker_ = false;

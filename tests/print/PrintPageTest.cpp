@@ -385,6 +385,25 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
     }
 }
 
+// A name narrows to its longest word and no further: on pages narrower and narrower, every line
+// of the name, "DIVERSIFIED" whole among them, ends before the first figure begins; where the
+// page cannot hold the word beside the figures the type gets smaller rather than the word
+// running into them.
+TEST(PrintPage, ANameColumnIsAtLeastAsWideAsItsLongestWord)
+{
+    for (double right = 3000; right <= 9000; right += 250) {
+        SCOPED_TRACE(right);
+        NameAndFigures t(right, 3, "123456789.01");
+        t.cols.fitTo(*t.dev);
+        const std::vector<LineText> texts = t.printed();
+        const QStringList lines = QStringList{texts[0].text} + texts[0].more;
+        EXPECT_EQ(lines.join(' '), t.name);
+        EXPECT_TRUE(lines.contains("DIVERSIFIED") || lines.filter("DIVERSIFIED").size() == 1);
+        for (const QString& line : lines)
+            EXPECT_LE(texts[0].x + t.dev->textWidth(line), texts[1].x + 0.5) << line.toStdString();
+    }
+}
+
 // Figures of neighbouring columns on different lines (a debit on one, a credit on the next)
 // keep clear of each other, so that each column reads as one: the bank statement's debits
 // once ended under its credits.

@@ -239,6 +239,42 @@ TEST(PrintSheet, NotesOfWhatTheGridLeftOutPrintWholeWithAnyPartOfIt)
     }
 }
 
+// A grid of more figure columns than a quarter of the type can hold (the bank report of many
+// accounts a portfolio): its "not read", ending at or centred on its column, once started past
+// the page's left edge, and the last figures ran past the right. Now a text wider than its
+// column breaks at its blanks within it, a figure keeps to the page, and no word leaves the
+// margins.
+TEST(PrintSheet, TextsWiderThanTheirColumnsAtTheSmallestTypeKeepInsideTheMargins)
+{
+    constexpr int Figures = 200;
+    Sheet s(2, 3 + Figures);
+    s.setColText(1, "Portfolio");
+    s.setColText(2, "Total $");
+    s.setColText(3, "Bank 1");
+    s.setText(1, 1, "Family");
+    s.setText(1, 2, NotReadText);
+    s.setAlignment({1, 2, 1, 2}, HAlign::Right, VAlign::Center, false);
+    s.setText(1, 3, NotReadText);
+    s.setAlignment({1, 3, 1, 3}, HAlign::Center, VAlign::Center, false);
+    for (int c = 4; c <= s.maxCol(); ++c) {
+        s.setText(2, c, QString("75.00"));
+        s.setAlignment({2, c, 2, c}, HAlign::Right, VAlign::Center, false);
+    }
+    for (const int orient : {1, 2}) {
+        SCOPED_TRACE(orient);
+        PrintState ps = pageState();
+        ps.RepOrient = qint16(orient);
+        const Printed p = printToPdf(s, ps);
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        ASSERT_EQ(p.doc.pages.size(), 1u);
+        const PdfPage& page = p.doc.pages[0];
+        for (const auto& w : page.words) {
+            EXPECT_GE(w.xMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();
+        }
+    }
+}
+
 TEST(PrintSheet, EachCopyStartsAtPageOne)
 {
     const Printed one = printToPdf(codesSheet(70), pageState());

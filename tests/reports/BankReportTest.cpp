@@ -6,6 +6,9 @@
 #include "support/BankFixtures.h"
 #include "support/FolderReadings.h"
 #include "support/GoldenCsv.h"
+#include "support/PdfWords.h"
+#include "print/PrintDevice.h"
+#include "print/SheetPrinter.h"
 #include <QFile>
 #include <map>
 
@@ -168,6 +171,47 @@ TEST_F(BankReportTest, MoreSlotsThanTwentyGetColumnsOfTheirOwn)
     EXPECT_EQ(sheet.colText(28), "Bank  25");
     EXPECT_EQ(sheet.textRC(1, 28), "5.00 ");
     EXPECT_FALSE(sheet.colHidden(28));
+}
+
+// The report printed as its window prints it, of a portfolio with as many accounts as a list
+// holds beside one whose list is away: more figure columns than a quarter of the type fits on
+// the page. Its "not read" started past the page's left edge and the last balances ran past
+// the right; now every word stays within the margins.
+TEST_F(BankReportTest, ManyAccountsBesideAListAwayPrintWithinTheMargins)
+{
+    app.settings.Banks = MaxBanks;
+    writeRegister({{3, "Family"}, {4, "Growth"}});
+    write<BankListRecord>("DORI4.BNK", std::vector<BankListRecord>(size_t(MaxBanks), slot("1", "Cash", "Cheque")));
+    for (int k = 1; k <= MaxBanks; ++k)
+        write<BankTxRecord>(QStringLiteral("Bank4.b%1").arg(k), {posting("20030701", "In", 0, 75)});
+    ASSERT_TRUE(QFile::link(dir.path() + "/cloud/DORI3.BNK", path("DORI3.BNK")));
+    {
+        GridBuildReads reads;
+        buildBanks();
+        reads.finish(sheet, rep.LeftOut);
+    }
+    ASSERT_EQ(sheet.textRC(1, 3), NotReadText);
+    app.print.PPLft = 1440;  // an inch
+    app.print.PPRht = 0.94f;
+    for (const qint16 orient : {1, 2}) {
+        SCOPED_TRACE(orient);
+        app.print.RepOrient = orient;
+        const QString pdf = dir.file(QStringLiteral("bank%1.pdf").arg(orient));
+        {
+            auto dev = PrintDevice::pdf(pdf);
+            SheetPrintOptions o;
+            o.title = BankPrintHeader("BANK REPORT", app.pf.PFName, false, QDate(2004, 7, 5));
+            o.orientation = orient;
+            ASSERT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
+        }
+        const PdfDoc doc = readPdfWords(pdf);
+        ASSERT_FALSE(doc.pages.empty());
+        for (const PdfPage& page : doc.pages)
+            for (const PdfWord& w : page.words) {
+                EXPECT_GE(w.xMin, 72 - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();
+            }
+    }
 }
 
 TEST_F(BankReportTest, AShortListAndDeletedPostings)

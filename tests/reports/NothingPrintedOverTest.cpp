@@ -9,6 +9,7 @@
 // page made whole reports print in 3.8 to 6 points): below about six points only where the
 // figures alone need it, and then the user is told, in portrait with the landscape page's
 // size; and no page after the first holds only its headings and the maker's line.
+#include "core/LeftOutRows.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
@@ -46,6 +47,8 @@
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
+#include "support/RecordingPrinter.h"
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <array>
 #include <functional>
@@ -112,10 +115,22 @@ class Printouts : public PositionBuilderFixture, public ::testing::WithParamInte
 protected:
     PeriodReport period;
     QStringList files;  // the PDF files of one printout
+    // Where set, every printout prints on it in place of a PDF file.
+    vemo::test::RecordingPrinter* recording = nullptr;
     NewPrintJob jobs = [this] {
+        if (recording)
+            return recording->device();
         files << path(QStringLiteral("job%1.pdf").arg(files.size() + 1));
         return PrintDevice::pdf(files.last());
     };
+    std::unique_ptr<PrintDevice> newDevice() { return recording ? recording->device() : PrintDevice::pdf(pdf()); }
+    // `name` made the user's link into a synced folder that is not there: its file away.
+    void leaveOut(const QString& name)
+    {
+        ASSERT_TRUE(QFile::remove(path(name)));
+        ASSERT_TRUE(QFile::link(dir.path() + "/Sync/vemo/" + name, path(name)));
+    }
+    Sheet listDivs;  // the dividends of the transaction listing printed last
 
     Printouts()
     {
@@ -251,10 +266,15 @@ protected:
     void positionReport(const QString& key, bool special = false)
     {
         sheet.clear();
-        BuildPositionReport(app, rep, key);
+        {
+            // Its reads gathered and its grid marked, as its window builds it.
+            GridBuildReads reads;
+            BuildPositionReport(app, rep, key);
+            reads.finish(sheet, rep.LeftOut);
+        }
         if (HasFatalFailure())
             return;
-        auto dev = PrintDevice::pdf(pdf());
+        auto dev = newDevice();
         // The bank report, and any report's "Print Special": the grid as it stands under
         // its header, as the window prints them.
         if (key == "BankRep" || special) {
@@ -279,8 +299,13 @@ protected:
     void periodReport(const QString& key, bool special = false)
     {
         sheet.clear();
-        BuildPeriodReport(app, sheet, period, key);
-        auto dev = PrintDevice::pdf(pdf());
+        {
+            GridBuildReads reads;
+            BuildPeriodReport(app, sheet, period, key);
+            std::vector<files::LinkAway> left;
+            reads.finish(sheet, left);
+        }
+        auto dev = newDevice();
         if (special) {
             SheetPrintOptions o;
             o.title = PrintSpecialHeader(" PORTFOLIO REPORT ", app.pf.PFName);
@@ -327,6 +352,7 @@ protected:
         req.HideIndexCols = hideIndexCols;
         req.adjPath = path("DORI3.ADJ");
         EXPECT_TRUE(PrintTransList(app, trading, divs, req, jobs).printed);
+        listDivs = divs;
     }
 
     void history(bool special)
@@ -353,7 +379,7 @@ protected:
             EXPECT_TRUE(PrintTransactionReport(app, trading, divs, built, true, true, jobs).printed);
             return;
         }
-        auto dev = PrintDevice::pdf(pdf());
+        auto dev = newDevice();
         countWords(trading);
         countWords(divs);
         EXPECT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, trading, divs, built), app.print).ok);
@@ -394,12 +420,12 @@ protected:
         if (name == "OptionList") {
             OptionList list(app, grid);
             list.load();
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintOptionList(app, *dev, grid, {}).printed);
         } else if (name == "DepositList" || name == "DepositReport" || name == "PropertyList") {
             app.report.DepMode = name == "DepositList" || name == "PropertyList" ? "T" : "R";
             app.report.AllTrans = true;
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             if (name == "PropertyList") {
                 PropertyLedger ledger(app, grid);
                 ASSERT_TRUE(ledger.load());
@@ -418,7 +444,7 @@ protected:
                                       "DIVERSIFIED INDUSTRIAL ZEALAND", ""};
             BankLedgerSheet ledger(app, grid);
             ledger.load();
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintBankAC(app, *dev, grid).printed);
         } else if (name == "BankList") {
             write("DORI3.BNK", std::vector<BankListRecord>{slot("062-000-123456789012",
@@ -431,7 +457,7 @@ protected:
             SheetPrintOptions o;
             o.title = "Bank Accounts List";
             o.subTitles = {app.pf.PFName};
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
             TellSmallType(app, *dev);
@@ -445,7 +471,7 @@ protected:
             o.title = name.startsWith("OptDate") ? "OPTIONS - Date Sequence" : "OPTIONS - Code Sequence";
             o.subTitles = {app.pf.PFName};
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
             TellSmallType(app, *dev);
@@ -456,30 +482,30 @@ protected:
             SheetPrintOptions o;
             o.title = "Static Market Values                 6/07/2004";
             o.titleAtLeft = true;
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
             TellSmallType(app, *dev);
         } else if (name == "Adjustments") {
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintAdjustments(app, *dev, path("DORI3.ADJ")).printed);
         } else if (name == "AsxCodes" || name == "MiscCodes") {
             fill(grid, {{"CBA", "COMMONWEALTH BANK OF AUSTRALIA"}, {"ANZ", "AUSTRALIA AND NEW ZEALAND BANK"},
                         {"ANZKC", "ANZ CALL OPTIONS DECEMBER 2004"}});
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintCodesList(app, *dev, grid, name == "AsxCodes" ? CodeListKind::Asx : CodeListKind::Misc).printed);
         } else if (name == "HolderNumbers") {
             fill(grid, {{"CBA", "X0012345678"}, {"ANZ", "I0098765432"}, {"BHP", "X0055555555"}});
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintSRNList(app, *dev, grid).printed);
         } else if (name == "Brokers") {
             fill(grid, {{"17", "Alexandra Fitzgerald-Smythe", "(03) 9612 3456", "Commonwealth Securities Limited",
                          "Level 22, 101 Collins Street", "Melbourne VIC 3000"}});
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(BrokerPrint(app, *dev, grid).printed);
         } else if (name == "IndexNumbers") {
             fill(grid, {{"Jun 2004", "148.4"}, {"Sep 2004", "149.1"}, {"Dec 2004", "150.6"}});
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintIndexNos(app, *dev, grid).printed);
         } else if (name == "PriceList") {
             SetUpPriceSheet(grid, SheetFont{});
@@ -488,12 +514,12 @@ protected:
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 2; ++c)
                     grid.setText(r + 1, c + 1, rows[r][c]);
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintMV(app, *dev, grid, "Market Prices 05JUL04", 1, 3, 1).printed);
         } else if (name == "Search") {
             SetUpSearchSheet(grid, 10000);
             RunSearch(app, "CBA", grid);
-            auto dev = PrintDevice::pdf(pdf());
+            auto dev = newDevice();
             EXPECT_TRUE(PrintSearchResults(app, *dev, grid, "CBA"));
         } else {
             FAIL() << "no printout " << name.toStdString();
@@ -505,10 +531,11 @@ protected:
 
 // The pages of the printouts whose length the portfolio fixes, in each face portrait and
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
-// turned early), a page less one lost.
+// turned early), a page less one lost. (The valuation in the wider face: its bank accounts,
+// titled, headed and totalled, cannot stand under the last equities of page 9.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
     {"History", {5, 11, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 8}},
-    {"Value", {7, 7, 9, 9}},      {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
+    {"Value", {7, 7, 10, 10}},      {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
 TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
@@ -723,3 +750,186 @@ TEST_F(KeptTogether, ASectionsTitlePrintsOnThePageOfItsFirstRow)
             }
     }
 }
+
+// What each page holds, read back from the lines printed, for portfolios of 6 to 60 holdings of
+// long names (printed over several lines where the column is narrow), in both orientations and
+// both faces, with every file there and with the deposits file away: no page after the first
+// opens with a total, no page ends with a title or a row of headings, and the income's term
+// deposits stand under their own headings, never the dividends'.
+class PagesHold : public Printouts {
+protected:
+    struct Line {
+        int page = 0;
+        double baseline = 0;
+        QStringList texts;
+    };
+    // The lines printed, page by page and top to bottom.
+    static std::vector<Line> linesOf(const vemo::test::PrintRecord& rec)
+    {
+        std::vector<Line> lines;
+        for (const auto& t : rec.texts) {
+            if (t.text.trimmed().isEmpty())
+                continue;
+            auto at = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
+                return l.page == t.page && std::abs(l.baseline - t.baseline) < 1;
+            });
+            if (at == lines.end())
+                lines.push_back({t.page, t.baseline, {t.text.trimmed()}});
+            else
+                at->texts << t.text.trimmed();
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            return a.page != b.page ? a.page < b.page : a.baseline < b.baseline;
+        });
+        return lines;
+    }
+    // The grid row a line prints, looked for from the row printed last on: one whose cells hold
+    // every text of the line and half of whose cells the line shows (a long name's further lines
+    // hold parts of the row printed last); -1 for a line of no row (the page header, a continued
+    // note).
+    static int rowOf(const Sheet& grid, const Line& line, int from)
+    {
+        const auto holds = [&](int r, int c) {
+            return std::any_of(line.texts.begin(), line.texts.end(), [&](const QString& t) {
+                return grid.textRC(r, c).contains(t);
+            });
+        };
+        for (int r = std::max(1, from); r <= std::min(grid.maxRow(), from + 8); ++r) {
+            if (grid.isNoteRow(r))
+                continue;
+            const bool all = std::all_of(line.texts.begin(), line.texts.end(), [&](const QString& t) {
+                for (int c = 1; c <= grid.maxCol(); ++c)
+                    if (grid.textRC(r, c).contains(t))
+                        return true;
+                return false;
+            });
+            int cells = 0, shown = 0;
+            for (int c = 1; c <= grid.maxCol(); ++c)
+                if (!grid.textRC(r, c).trimmed().isEmpty()) {
+                    ++cells;
+                    shown += holds(r, c) ? 1 : 0;
+                }
+            if (all && (r == from || 2 * shown >= cells))
+                return r;
+        }
+        return -1;
+    }
+
+    void holdings(int count)
+    {
+        std::vector<EqyRecord> trades;
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < count; ++k) {
+            const QByteArray code = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+            trades.push_back(eqyRow(code.constData(), "20030905", "B", 1000 + k, 1000 + k, 12345.67 * (k + 1), 12.3456f, 11));
+            for (int d = 0; d <= k % 3; ++d)
+                divs.push_back(dividend(code.constData(), QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                        "1234.50", "56.70"));
+        }
+        write("DORI3.EQY", trades);
+        write("DORI3.DIV", divs);
+    }
+
+    // The faults of the pages of the report printed last, from its grid.
+    QStringList pageFaults(const vemo::test::PrintRecord& rec, const Sheet& grid, const QString& key)
+    {
+        QStringList faults;
+        const std::vector<Line> lines = linesOf(rec);
+        int termTitle = 0;
+        for (int r = 1; r <= grid.maxRow() && key == "PFIncome"; ++r)
+            if (grid.textRC(r, 1).trimmed() == "Term Deposits")
+                termTitle = r;
+        // Each page's rows, in order.
+        std::map<int, std::vector<int>> rows;
+        std::map<int, QStringList> words;
+        int at = 1;
+        for (const Line& l : lines) {
+            words[l.page] += l.texts;
+            const int r = rowOf(grid, l, at);
+            if (r < 0)
+                continue;
+            at = r;
+            if (rows[l.page].empty() || rows[l.page].back() != r)
+                rows[l.page].push_back(r);
+        }
+        const auto show = [&](int r) { return QStringLiteral("row %1 (%2 %3)").arg(r).arg(grid.textRC(r, 1).trimmed(), grid.textRC(r, 2).trimmed()); };
+        const int lastPage = rows.empty() ? 0 : rows.rbegin()->first;
+        for (const auto& [page, list] : rows) {
+            if (page > 1 && grid.isTotalsRow(list.front()))
+                faults << QStringLiteral("page %1 opens with the total %2").arg(page).arg(show(list.front()));
+            if (page < lastPage && grid.isHeadingRow(list.back()))
+                faults << QStringLiteral("page %1 ends with the title %2").arg(page).arg(show(list.back()));
+            if (termTitle > 0 && list.back() >= termTitle && std::none_of(list.begin(), list.end(), [&](int r) { return r < termTitle; })
+                && words[page].contains("Unfranked"))
+                faults << QStringLiteral("page %1: the term deposits under the dividends' headings").arg(page);
+            if (termTitle > 0 && page > 1 && list.front() > termTitle + 3 && !words[page].contains("Expenses"))
+                faults << QStringLiteral("page %1: the term deposits without their headings").arg(page);
+        }
+        return faults;
+    }
+
+    // A listing's totals (bold italic) each under a row of its own page (a dated one).
+    static QStringList listingFaults(const vemo::test::PrintRecord& rec)
+    {
+        QStringList faults;
+        static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+        bool dated = false;
+        int page = 0;
+        for (const Line& l : linesOf(rec)) {
+            if (l.page != page) {
+                page = l.page;
+                dated = false;
+            }
+            if (std::any_of(l.texts.begin(), l.texts.end(), [](const QString& t) { return date.match(t).hasMatch(); }))
+                dated = true;
+            const auto total = std::find_if(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& t) {
+                return t.page == l.page && std::abs(t.baseline - l.baseline) < 1 && t.font.bold() && t.font.italic();
+            });
+            if (total != rec.texts.end() && !dated && l.texts.join(' ').contains(QRegularExpression("\\d")))
+                faults << QStringLiteral("page %1 opens with the total %2").arg(page).arg(l.texts.join(' '));
+        }
+        return faults;
+    }
+};
+
+TEST_P(PagesHold, EachTotalWithItsRowsEachTitleWithItsFirstRowEachPageUnderItsOwnHeadings)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    vemo::test::RecordingPrinter printer;
+    recording = &printer;
+    for (const bool away : {false, true}) {
+        if (away)
+            leaveOut("DORI3.DEP");
+        for (int count = 6; count <= ManyHoldings; count += 6)
+            for (const Face& face : Faces)
+                for (int orient : {1, 2}) {
+                    SCOPED_TRACE(QStringLiteral("%1 holdings, %2, %3%4").arg(count).arg(face.name, orient == 1 ? "portrait" : "landscape",
+                                                                               away ? ", the deposits away" : "").toStdString());
+                    useFace(face, orient);
+                    holdings(count);
+                    printer.record.clear();
+                    print(name);
+                    if (HasFatalFailure())
+                        return;
+                    ASSERT_GT(printer.record.pages, 0);
+                    const QStringList faults = name == "TransList" || name == "History" ? listingFaults(printer.record)
+                                                                            : pageFaults(printer.record, sheet, name);
+                    EXPECT_EQ(faults, QStringList());
+                    if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
+                        recording = nullptr;
+                        files.clear();
+                        print(name);
+                        for (const QString& file : files)
+                            QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5%6-%7").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name)
+                                                  .arg(count).arg(QString::fromLatin1(face.name).left(4)).arg(orient)
+                                                  .arg(away ? "-away" : "", QFileInfo(file).fileName()));
+                        recording = &printer;
+                    }
+                }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReportAndListing, PagesHold,
+                         ::testing::Values("PFIncome", "Value", "ValueInd", "GSTRep", "HowMuch", "CStatus", "TransRep",
+                                           "Holdings", "Reval", "RealCG", "PStatusClsc", "TransList", "History"));
+

@@ -532,6 +532,53 @@ TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
     }
 }
 
+// The income over several pages, its term deposits among them: a page the dividends run on to
+// repeats the dividends' headings where page 1 has them, and the term deposits, wherever their
+// page turns, stand under their own headings, never the dividends'.
+TEST_F(Printed, TheIncomesRepeatedHeadingsAreItsOwnSectionsWherePageOneHasThem)
+{
+    report("PFIncome");
+    app.pf.DivFile = QStringLiteral("DORI12.DIV");
+    app.pf.DepFile = QStringLiteral("DORI12.DEP");
+    int turnsInDeposits = 0;
+    for (int deposits = 1; deposits <= 60; deposits += 7) {
+        SCOPED_TRACE(deposits);
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < 30; ++k)
+            divs.push_back(vemo::testing::dividend(QStringLiteral("C%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                                   "20031010", 70, 30));
+        writeData("DORI12.DIV", vemo::testing::recordBytes(divs));
+        std::vector<DepRecord> deps;
+        for (int k = 0; k < deposits; ++k)
+            deps.push_back(vemo::testing::dep(QStringLiteral("T%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                              "20030901", "I", "", 0, 250));
+        writeData("DORI12.DEP", vemo::testing::recordBytes(deps));
+        grid = Sheet();
+        build(ShowPFIncome);
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO INCOME ", all(), &graphs).printed);
+        const PrintRecord& rec = printer.record;
+        ASSERT_GT(rec.pages, 1);
+        for (const char* word : {"Unfranked", "Franked", "Received", "Expenses"}) {
+            const auto found = rec.find(QString::fromLatin1(word));
+            for (const PrintedText& t : found)
+                EXPECT_NEAR(t.x, found.front().x, 0.5) << word << " page " << t.page;
+        }
+        for (int page = 2; page <= rec.pages; ++page) {
+            const QStringList texts = rec.pageTexts(page);
+            const bool deposit = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith('T') && t.size() == 3; });
+            const bool dividend = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith('C') && t.size() == 3; });
+            if (deposit && !dividend) {
+                ++turnsInDeposits;
+                EXPECT_TRUE(texts.contains("Expenses")) << page;
+                EXPECT_FALSE(texts.contains("Unfranked")) << page;
+            }
+        }
+    }
+    EXPECT_GT(turnsInDeposits, 0);  // the range meets the case
+}
+
 namespace {
 // The Holdings report's equities: their title, k rows (R2 on) and their total.
 void putStatusEquityRows(Sheet& s, int k)
@@ -543,10 +590,11 @@ void putStatusEquityRows(Sheet& s, int k)
 }
 } // namespace
 
-// A report's last row never stands on a page of its own: the row before it goes with it, and
-// the two go to a new page only where the page before has no room for them with the rule,
-// the closing rule and the maker's line. The Holdings report with 40 to 75 rows, so that the
-// page breaks fall everywhere.
+// A report's last row never stands on a page of its own, nor a total away from the last row it
+// adds up: the last equity, its total and the overall row go to a new page together, and only
+// where the page before has no room for them with the blank row, the rule, the closing rule
+// and the maker's line. The Holdings report with 40 to 75 rows, so that the page breaks fall
+// everywhere.
 TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHasNoRoom)
 {
     report("Holdings", false, false, true);
@@ -564,14 +612,17 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
         ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
         const PrintedText* equities = printer.record.first("EQUITIES:");
         const PrintedText* overall = printer.record.first("Overall");
-        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(1 + k));
-        ASSERT_TRUE(equities && overall && before);
+        const PrintedText* last = printer.record.first(QStringLiteral("R%1").arg(1 + k));
+        const PrintedText* before = printer.record.first(QStringLiteral("R%1").arg(k));
+        ASSERT_TRUE(equities && overall && last && before);
         EXPECT_EQ(overall->page, equities->page);
-        if (before->page == equities->page)
+        EXPECT_EQ(last->page, equities->page);
+        if (before->page == last->page)
             continue;
         ++moved;
-        // The lines the page before had to hold under its last row: the equities total, the
-        // blank row, the rule, the overall row, the closing rule and the maker's line.
+        // The lines the page before had to hold under its last row: the last equity, the
+        // equities total, the blank row, the rule, the overall row, the closing rule and the
+        // maker's line.
         auto probe = printer.device();
         probe->setOrientation(app.print.RepOrient);
         const PrintArea area = applyPageMargins(*probe, app.print);
@@ -579,7 +630,7 @@ TEST_F(Printed, TheLastRowGoesToANewPageOnlyWithTheRowBeforeItAndWhereThePageHas
         const double step = printerLineStep(*probe);
         const double top = before->baseline - QFontMetricsF(before->font, &printer.paintDevice()).ascent()
                                                   * PrintDevice::TwipsPerInch / 1200;
-        EXPECT_GT(top - area.top + 7 * step, area.bottom);
+        EXPECT_GT(top - area.top + 8 * step, area.bottom);
     }
     EXPECT_GT(moved, 0);  // the range meets the case
 }

@@ -1,0 +1,129 @@
+#include "print/PagePlan.h"
+#include "core/ReportStyleState.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vemo {
+
+int PlanLines(int lines, double step, double unit)
+{
+    if (unit <= 0 || step <= unit)
+        return lines;
+    return std::max(lines, int(std::nearbyint(double(lines) * step / unit)));
+}
+
+PlanKind PlanKindOfRow(int element, bool empty, bool totalsRow, bool headingRow)
+{
+    if (empty)
+        return PlanKind::Blank;
+    switch (element) {
+    case ReportElement::SubHeadings: return PlanKind::Title;
+    case ReportElement::ColumnHeadings: return PlanKind::Heading;
+    case ReportElement::SubTotals:
+    case ReportElement::OverallTotals: return PlanKind::Total;
+    default: break;
+    }
+    if (totalsRow)
+        return PlanKind::Total;
+    return headingRow ? PlanKind::Title : PlanKind::Row;
+}
+
+PagePlan::PagePlan(std::vector<PlanRow> rows) : rows_(std::move(rows))
+{
+    const size_t n = rows_.size();
+    glued_.assign(n, false);
+    // The kind of the last line that is no blank, as the rows are passed.
+    PlanKind above = PlanKind::Blank;
+    bool anyAbove = false;
+    for (size_t i = 0; i < n; ++i) {
+        const PlanRow& r = rows_[i];
+        if (i > 0)
+            glued_[i] = r.withPrevious || r.kind == PlanKind::Total || r.kind == PlanKind::Blank
+                     || (anyAbove && (above == PlanKind::Title || above == PlanKind::Heading));
+        if (r.kind != PlanKind::Blank) {
+            above = r.kind;
+            anyAbove = true;
+        }
+    }
+    opens_.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const PlanKind k = rows_[i].kind;
+        const bool lead = k == PlanKind::Title || k == PlanKind::Heading || k == PlanKind::Blank;
+        const bool first = i == 0 || rows_[i - 1].section != rows_[i].section;
+        opens_[i] = lead && (first || opens_[i - 1]);
+    }
+    blockEnd_.assign(n, int(n));
+    suffix_.assign(n + 1, 0);
+    runsOnAt_.assign(n + 1, int(n));
+    for (size_t i = n; i-- > 0;) {
+        suffix_[i] = suffix_[i + 1] + rows_[i].lines;
+        runsOnAt_[i] = rows_[i].runsOn ? int(i) : runsOnAt_[i + 1];
+        if (i + 1 < n)
+            blockEnd_[i] = glued_[i + 1] ? blockEnd_[i + 1] : int(i + 1);
+    }
+}
+
+int PagePlan::keptLines(size_t i) const
+{
+    if (i >= rows_.size())
+        return 0;
+    return suffix_[i] - suffix_[size_t(blockEnd_[i])];
+}
+
+int PagePlan::neededLines(size_t i, int pageLines) const
+{
+    if (i >= rows_.size())
+        return 0;
+    const int kept = keptLines(i);
+    if (kept <= pageLines)
+        return kept;
+    const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
+    const int before = suffix_[i] - suffix_[upTo];
+    return before <= pageLines ? before : rows_[i].lines;
+}
+
+bool PagePlan::turnsBefore(size_t i, bool pageHasRows, int room, int pageLines) const
+{
+    if (!pageHasRows || keptWithPrevious(i) || i >= rows_.size())
+        return false;
+    if (keptLines(i) <= room)
+        return false;
+    const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
+    if (suffix_[i] - suffix_[upTo] <= room && upTo < size_t(blockEnd_[i]))
+        return false;  // what may run on goes to the next page
+    return room < neededLines(i, pageLines);
+}
+
+int PagePlan::repeatedSection(size_t i) const
+{
+    if (i >= rows_.size())
+        return -1;
+    return opens_[i] ? -1 : rows_[i].section;
+}
+
+std::vector<PagePlan::Page> PagePlan::pages(int firstLines, int pageLines,
+                                            const std::function<int(int)>& repeatLines) const
+{
+    std::vector<Page> out;
+    if (rows_.empty())
+        return out;
+    out.push_back({0, -1});
+    int room = firstLines;
+    bool hasRows = false;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int lines = rows_[i].lines;
+        // Lines kept together taller than a page go as they come.
+        if (turnsBefore(i, hasRows, room, pageLines) || (hasRows && lines > room)) {
+            const int repeated = repeatedSection(i);
+            out.push_back({i, repeated});
+            room = pageLines - (repeated >= 0 && repeatLines ? repeatLines(repeated) : 0);
+            hasRows = false;
+        }
+        room -= lines;
+        hasRows = true;
+    }
+    return out;
+}
+
+} // namespace vemo

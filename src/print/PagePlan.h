@@ -1,0 +1,81 @@
+#pragma once
+// What stays together on a printed page, one rule for every printout. A printer describes the
+// lines it prints, in order, each with the lines it takes on paper (a wrapped name, the blank
+// line and the mark under a total, the rule before it), its kind and the section it belongs
+// to; the plan tells where a page may turn and which section's headings a page repeats:
+//   - a total stands on the page of the row before it (at least the last row it adds up; a
+//     run of totals goes with that row);
+//   - a blank line stands with what it follows;
+//   - a title and column headings stand with what follows them, down to the first row;
+//   - a line marked `withPrevious` stands with the line before it (the last row with the
+//     rows before it, what closes a report with its last row);
+//   - what may run on (`runsOn`: the notes under a report's last row) goes to the next page
+//     where the page holds the rest and not it; where a whole page cannot hold what stands
+//     together, the lines go as they come;
+//   - a page that opens inside a section repeats that section's headings; one that opens with
+//     the section's own first lines (its title, its headings) repeats none.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace vemo {
+
+enum class PlanKind { Title, Heading, Row, Total, Blank };
+
+struct PlanRow {
+    PlanKind kind = PlanKind::Row;
+    int lines = 1;     // as printed
+    int section = 0;   // whose headings a page opened at it repeats
+    bool withPrevious = false;
+    bool runsOn = false;  // may go to the next page where a page cannot hold it with the rest
+};
+
+// `lines` printed at a line step of `step` as lines of the plan's step `unit` (the body text's,
+// in which a printer measures the room its page has left): a title in larger type counts more.
+int PlanLines(int lines, double step, double unit);
+
+// The kind of a report's row: by the report style it prints in (a ReportElement, -1 for none),
+// else as its builder flagged it; a row that prints no text is a blank line.
+PlanKind PlanKindOfRow(int element, bool empty, bool totalsRow, bool headingRow);
+
+class PagePlan {
+public:
+    PagePlan() = default;
+    explicit PagePlan(std::vector<PlanRow> rows);
+
+    size_t size() const { return rows_.size(); }
+    const PlanRow& row(size_t i) const { return rows_[i]; }
+
+    // Whether row i must stand on the page of the row before it.
+    bool keptWithPrevious(size_t i) const { return i < glued_.size() && glued_[i]; }
+    // The lines from row i to the end of what stands with it.
+    int keptLines(size_t i) const;
+    // The lines a page must have left for row i, a page holding `pageLines`: what stands with
+    // it; where a page cannot hold that, without what may run on; where a page cannot hold that
+    // either, row i alone.
+    int neededLines(size_t i, int pageLines) const;
+    // Whether the page turns before row i: it has rows, and `room` lines left cannot take row i
+    // with what stands with it (what may run on aside), a page of `pageLines` can. A row kept
+    // with the one before never turns the page here.
+    bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const;
+    // The section whose headings a page that opens at row i repeats; -1 for none.
+    int repeatedSection(size_t i) const;
+
+    struct Page {
+        size_t first = 0;   // its first row
+        int repeated = -1;  // the section whose headings it repeats, -1 for none
+    };
+    // The pages the rows take: the first page holds `firstLines` lines, the others
+    // `pageLines` less the lines of the headings they repeat (`repeatLines(section)`).
+    std::vector<Page> pages(int firstLines, int pageLines, const std::function<int(int)>& repeatLines) const;
+
+private:
+    std::vector<PlanRow> rows_;
+    std::vector<bool> glued_;   // by row: stands with the row before it
+    std::vector<int> blockEnd_; // by row: one past the last row that stands with it
+    std::vector<int> suffix_;   // lines from row i to the end
+    std::vector<int> runsOnAt_; // by row: the first row from it on that may run on (n: none)
+    std::vector<bool> opens_;   // by row: a title, heading or blank before the section's first row
+};
+
+} // namespace vemo

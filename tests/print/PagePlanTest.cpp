@@ -1,0 +1,78 @@
+// The page plan every printout shares: what stands together on a page, where pages turn and
+// which section's headings a page repeats.
+#include "print/PagePlan.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+PlanRow row(PlanKind kind, int lines = 1, int section = 0, bool withPrevious = false, bool runsOn = false)
+{
+    return {kind, lines, section, withPrevious, runsOn};
+}
+constexpr PlanKind Title = PlanKind::Title, Heading = PlanKind::Heading, Row = PlanKind::Row, Total = PlanKind::Total,
+                   Blank = PlanKind::Blank;
+} // namespace
+
+// A total stands with the row before it, a run of totals and the blank lines between them too;
+// a title and headings with the first row under them; a row counts the lines it prints.
+TEST(PagePlan, WhatStandsTogether)
+{
+    const PagePlan plan({row(Title, 2, 1), row(Heading, 2, 1), row(Blank, 1, 1), row(Row, 3, 1), row(Row, 3, 1),
+                         row(Total, 1, 1), row(Blank, 1, 1), row(Total, 2, 1), row(Title, 1, 2), row(Row, 1, 2)});
+    const struct {
+        size_t at;
+        bool glued;
+        int kept;
+    } cases[] = {
+        {0, false, 8},  // the title, its headings, the blank line and the first row (3 lines)
+        {1, true, 6},   {3, true, 3},
+        {4, false, 7},  // the last row with its total, the blank line and the total under it
+        {5, true, 4},   {7, true, 2},
+        {8, false, 2},  // the next section's title with its first row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(plan.keptWithPrevious(c.at), c.glued);
+        EXPECT_EQ(plan.keptLines(c.at), c.kept);
+    }
+    EXPECT_FALSE(plan.turnsBefore(4, true, 7));
+    EXPECT_TRUE(plan.turnsBefore(4, true, 6));
+    EXPECT_FALSE(plan.turnsBefore(4, false, 0));  // a page always takes its first row
+    EXPECT_FALSE(plan.turnsBefore(5, true, 0));   // never between a total and its row
+}
+
+// A page that goes on with a section repeats that section's headings; one that opens with the
+// section's own title or headings repeats none.
+TEST(PagePlan, APageRepeatsTheHeadingsOfTheSectionItGoesOnWith)
+{
+    const PagePlan plan({row(Title, 1, 1), row(Heading, 1, 1), row(Row, 1, 1), row(Total, 1, 1), row(Title, 1, 7),
+                         row(Heading, 1, 7), row(Row, 1, 7), row(Row, 1, 7), row(Total, 1, 7)});
+    EXPECT_EQ(plan.repeatedSection(0), -1);
+    EXPECT_EQ(plan.repeatedSection(2), 1);
+    EXPECT_EQ(plan.repeatedSection(4), -1);
+    EXPECT_EQ(plan.repeatedSection(5), -1);
+    EXPECT_EQ(plan.repeatedSection(7), 7);
+    // Pages of four lines, the repeated headings two: 0-3 | 4-6 | 7-8 under section 7's headings.
+    const auto pages = plan.pages(4, 4, [](int) { return 2; });
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].first, 4u);
+    EXPECT_EQ(pages[1].repeated, -1);
+    EXPECT_EQ(pages[2].first, 7u);
+    EXPECT_EQ(pages[2].repeated, 7);
+}
+
+// The notes under the last row run on to the next page where the page holds the rows and not
+// them; what stands together taller than a page goes as it comes.
+TEST(PagePlan, WhatAPageCannotHoldRunsOn)
+{
+    const PagePlan plan({row(Row), row(Row), row(Total, 1, 0, false), row(Blank, 30, 0, true, true)});
+    EXPECT_EQ(plan.keptLines(1), 32);
+    EXPECT_EQ(plan.neededLines(1, 40), 32);
+    EXPECT_EQ(plan.neededLines(1, 20), 2);  // the notes run on
+    // A page with room for the rows and not the notes keeps the rows; the notes run on.
+    EXPECT_FALSE(plan.turnsBefore(1, true, 2, 40));
+    EXPECT_TRUE(plan.turnsBefore(1, true, 1, 40));
+    const PagePlan tall({row(Row), row(Total, 50)});
+    EXPECT_EQ(tall.neededLines(0, 20), 1);
+}
