@@ -72,6 +72,18 @@ struct Printed : ::testing::Test, ReportApp {
         c.PrnSales = c.PrnDivs = c.PrnHoldings = true;
         return c;
     }
+    // The income of these dividends and deposits, built and printed as the window prints it.
+    PrintRecord printIncome(const std::vector<DivRecord>& divs, const std::vector<DepRecord>& deps)
+    {
+        writeData("DORI12.DIV", vemo::testing::recordBytes(divs));
+        writeData("DORI12.DEP", vemo::testing::recordBytes(deps));
+        grid = Sheet();
+        build(ShowPFIncome);
+        vemo::test::RecordingPrinter printer;
+        auto dev = printer.device();
+        EXPECT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO INCOME ", all(), &graphs).printed);
+        return printer.record;
+    }
 };
 
 QString allText(const PdfDoc& doc)
@@ -477,15 +489,7 @@ TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
             divs.push_back(vemo::testing::dividend(code.constData(), "20031010", 70, 30));
             divs.push_back(vemo::testing::dividend(code.constData(), "20040310", 35, 15));
         }
-        writeData("DORI12.DIV", vemo::testing::recordBytes(divs));
-        writeData("DORI12.DEP", vemo::testing::recordBytes(
-                                    std::vector<DepRecord>{vemo::testing::dep("TD1", "20030901", "I", "", 0, 250)}));
-        grid = Sheet();
-        build(ShowPFIncome);
-        vemo::test::RecordingPrinter printer;
-        auto dev = printer.device();
-        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO INCOME ", all(), &graphs).printed);
-        const PrintRecord& rec = printer.record;
+        const PrintRecord rec = printIncome(divs, {vemo::testing::dep("TD1", "20030901", "I", "", 0, 250)});
 
         // The printed lines in order: a dividend (its code first), a code's total (figures
         // alone: the word "Total" of a sub-total does not print), a section's total or title.
@@ -547,18 +551,11 @@ TEST_F(Printed, TheIncomesRepeatedHeadingsAreItsOwnSectionsWherePageOneHasThem)
         for (int k = 0; k < 30; ++k)
             divs.push_back(vemo::testing::dividend(QStringLiteral("C%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
                                                    "20031010", 70, 30));
-        writeData("DORI12.DIV", vemo::testing::recordBytes(divs));
         std::vector<DepRecord> deps;
         for (int k = 0; k < deposits; ++k)
             deps.push_back(vemo::testing::dep(QStringLiteral("T%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
                                               "20030901", "I", "", 0, 250));
-        writeData("DORI12.DEP", vemo::testing::recordBytes(deps));
-        grid = Sheet();
-        build(ShowPFIncome);
-        vemo::test::RecordingPrinter printer;
-        auto dev = printer.device();
-        ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, " PORTFOLIO INCOME ", all(), &graphs).printed);
-        const PrintRecord& rec = printer.record;
+        const PrintRecord rec = printIncome(divs, deps);
         ASSERT_GT(rec.pages, 1);
         for (const char* word : {"Unfranked", "Franked", "Received", "Expenses"}) {
             const auto found = rec.find(QString::fromLatin1(word));
