@@ -204,7 +204,7 @@ bool foldersReady(App& app, const QString& from, const QString& to)
 
 // The failure of the source's listing or of the destination's reading, told, nothing changed.
 FileError foldersRead(Prompter& ask, const files::FolderListing& source, const QString& fromFolder,
-                      files::FolderIndex& destination)
+                      files::FolderIndex& destination, bool intoData, bool whole)
 {
     FileError err;
     if (source.error)
@@ -212,7 +212,8 @@ FileError foldersRead(Prompter& ask, const files::FolderListing& source, const Q
     else if (const int e = destination.names().error())
         err = files::errorForErrno(e, destination.folder(), QStringLiteral("list"));
     if (err)
-        ask.message(CopyFailureText(err) + NothingChangedNote, CopyFilesTitle);
+        ask.message(CopyFailureText(err) + backup::listingStoppedWayOn(err.path, intoData, whole) + NothingChangedNote,
+                    CopyFilesTitle);
     return err;
 }
 
@@ -353,9 +354,9 @@ private:
 bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination, Folders& f, bool whole, FileError* err)
 {
     f.source = files::listFolder(files::resolve(folderForm(f.from)));
-    if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination)))
-        return false;
     f.c = copyContext(app, f.from, f.to, destination.folder());
+    if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination, f.c.intoData, whole)))
+        return false;
     f.keptFolder = freshAsideName(destination);
     f.leftBySource = files::leftEmptyByProgram(files::resolve(folderForm(f.from)));
     f.sharedBanks = app.settings.LimitBanks;

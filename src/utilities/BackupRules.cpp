@@ -797,10 +797,24 @@ ListMessage notCopiedNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
 }
 
+namespace {
+QString copyCommand(bool intoData, bool whole)
+{
+    return intoData ? (whole ? QStringLiteral("Restore all files") : QStringLiteral("Restore Selected File"))
+                    : (whole ? QStringLiteral("Backup all files") : QStringLiteral("Backup Selected File"));
+}
+} // namespace
+
+QString listingStoppedWayOn(const QString& folder, bool intoData, bool whole)
+{
+    return QStringLiteral("\nThe folder %1 cannot be listed: once it can be read (its disk or share there, its "
+                          "permissions set right), %2 copies again.")
+        .arg(QDir::toNativeSeparators(folder), copyCommand(intoData, whole));
+}
+
 QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole)
 {
-    const QString command = intoData ? (whole ? QStringLiteral("Restore all files") : QStringLiteral("Restore Selected File"))
-                                     : (whole ? QStringLiteral("Backup all files") : QStringLiteral("Backup Selected File"));
+    const QString command = copyCommand(intoData, whole);
     if (err.number == FileErr::UnfinishedChange)
         return {};  // its own message says what finishes it
     const QString file = QDir::toNativeSeparators(err.path);

@@ -287,6 +287,8 @@ ListMessage notCopiedNote(const QStringList& lines);
 ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool held);
 // After a copy's failure (of all files with `whole`): the file it stopped at and the way on.
 QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole);
+// The way on after a folder of the copy could not be listed (nothing was copied).
+QString listingStoppedWayOn(const QString& folder, bool intoData, bool whole);
 
 // ---- one file copied alone (Copy Selected File) ----
 

@@ -1142,10 +1142,9 @@ TEST_F(WholeBackup, ARestoreOverAChangedFolderSetsAsideWithOneFolderAndReadsEach
 }
 
 
-// A file of the backup folder that could not be opened to keep its old content stopped Backup all
-// with "Unexpected Error No. 57 ... No file has been changed", naming no way forward. The message
-// names the file the copy stopped at and the way on, and nothing is changed (the copies are put in
-// place together: a failure leaves all old).
+// A copy that stops at a file it cannot open (to keep the old content, or with the disk full), or at
+// a folder it cannot list, names that file or folder and the way on, and changes nothing (the
+// copies are put in place together: a failure leaves all old).
 TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 {
     for (const bool restore : {false, true}) {
@@ -1188,5 +1187,23 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
                                                               .arg(QDir::toNativeSeparators(r.error.path),
                                                                    restore ? "Restore all files" : "Backup all files")))
             << prompter.lastMessage()->text.toStdString();
+        // The folder copied from cannot be listed: it is named, with the way on, and nothing is copied.
+        const qsizetype listing = steps.indexOf("list folder");
+        ASSERT_GE(listing, 0) << steps.join(", ").toStdString();
+        prompter.clear();
+        {
+            IoSteps fail(int(listing) + 1, EIO);
+            r = CopyBackupFiles(app, from, to, listed);
+        }
+        ASSERT_TRUE(r.error);
+        const QString listed_ = prompter.lastMessage()->text;
+        EXPECT_TRUE(listed_.contains(QStringLiteral("\nThe folder %1 cannot be listed: once it can be read (its disk or share "
+                                                    "there, its permissions set right), %2 copies again.")
+                                         .arg(QDir::toNativeSeparators(r.error.path),
+                                              restore ? "Restore all files" : "Backup all files")))
+            << listed_.toStdString();
+        EXPECT_TRUE(listed_.endsWith("\nNo file has been changed.")) << listed_.toStdString();
+        EXPECT_EQ(tree(data), dataTree);
+        EXPECT_EQ(tree(bak), bakTree);
     }
 }
