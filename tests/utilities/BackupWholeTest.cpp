@@ -813,11 +813,10 @@ TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwi
 }
 
 // The data folder's portfolio list (or settings file) cut to nothing outside the program, after
-// a portfolio was deleted and another named in its number: Backup all asked, and Enter kept the
-// backup's list, but the new portfolio's files still went in beside it, so that a Restore all
-// into a lost data folder said "completed" and showed them under the deleted portfolio's name (or
-// under its dividend headings). Kept, the list holds back every portfolio whose files differ, as
-// one that cannot be read does: the restore brings each portfolio back as it stood.
+// a portfolio was deleted and another named in its number, and kept at Backup all's question with
+// Enter: it holds back every portfolio whose files differ, as one that cannot be read does, so no
+// new portfolio's files stand beside the backup's older list, and a Restore all into a lost data
+// folder brings each portfolio back under its own name and dividend headings.
 TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayNameOtherwise)
 {
     for (const char* file : {"PFHEAD.JUV", "JUV.ini"}) {

@@ -139,9 +139,8 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
 }
 
 // A question too tall for the screen (the files of a whole data folder found empty, on a screen
-// 768 high) was cut to its first lines, and what Yes and No do went into the detail with the
-// rest: the box asked without saying what. Its closing paragraph stays under the cut; a text
-// whose last paragraph is long is cut as before.
+// 768 high) is cut to its first lines, the rest in the detail, and still says what Yes and No do:
+// its closing paragraph stays under the cut. A text whose last paragraph is long is cut plainly.
 TEST(QtPrompter, AQuestionCutToFitTheScreenStillSaysWhatItsButtonsDo)
 {
     QStringList lines;

@@ -68,10 +68,9 @@ protected:
 
 // Each file the program makes again where it is missing (the portfolio list read at a start, the
 // trades and dividends files of every named portfolio at a list save, the options file when the
-// Options menu looks at it, the bank accounts list when its window opens) was recorded as emptied
-// by the program: Backup all asked nothing, set the backup's good copy aside and said "completed".
-// It is asked about, naming the portfolio and what the backup's copy holds; Enter keeps the copy
-// in place, and the portfolio with it.
+// Options menu looks at it, the bank accounts list when its window opens) is none of its own
+// emptying: Backup all asks about it, naming the portfolio and what the backup's copy holds, and
+// Enter keeps the copy in place, and the portfolio with it.
 TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBackupsCopy)
 {
     const struct Case {
@@ -124,9 +123,8 @@ TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBack
 }
 
 // The data folder found empty (a new disk, a folder copied without its files), the program
-// started: the list it made empty was recorded as its own, and Backup all set every portfolio
-// file of the backup aside and said "completed". It asks, and Enter keeps the backup whole, so a
-// Restore all brings every portfolio back.
+// started: the list it makes empty is none of its own emptying. Backup all asks, and Enter keeps
+// the backup whole, so a Restore all brings every portfolio back.
 TEST_F(RemadeFiles, AnEmptiedDataFolderStartedAndBackedUpKeepsTheBackupWhole)
 {
     backedUp();
