@@ -1142,7 +1142,7 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
         EXPECT_EQ(e.number, FileErr::LeftOut);
         EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " cannot be read now: it is there, but still owes a code "
                                                                   "change that it cannot take now: its folder "
-                                                                  + dir.path() + " cannot be written ("))
+                                                                  + eqy.folder + " cannot be written ("))
             << e.description.toStdString();
     }
     EXPECT_EQ(snapshot(), owed);
