@@ -412,7 +412,10 @@ extern WriteFaultHook writeFaultHook;
 // not reach a file at the time), set by the program while it runs: asked with the path (letter
 // case resolved) of each file this layer is about to open for reading (every read, the copies
 // and the backup's among them), before anything of it is read. It makes what the file owes
-// first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
+// first, or gives why it cannot, which the open then fails with: a file that cannot take it now
+// (its folder read-only or full, or itself unreadable) as left out (LeftOut, LinkAway::cannotTake,
+// noted where a command gathers), which the looks of such a command (exists, size, fileToRead, a
+// FolderIndex's file) take as a file away, never as one without data. Writes are not asked: what they
 // write is still owed the change, which the next read makes. Nothing is asked while an
 // OwedChangesAside lives on this thread (what makes the owed changes keeps one).
 // It is asked too before a writer makes a file where nothing stands at its name (no file, no
