@@ -133,7 +133,7 @@ bool exists(const QString& path)
     QFileInfo fi(p);
     if (!fi.exists())
         AwayReads::noteMissing(p);
-    return fi.exists() && fi.isFile();
+    return fi.exists() && fi.isFile() && !detail::owedUntaken(p);
 }
 
 qint64 size(const QString& path)
@@ -142,7 +142,7 @@ qint64 size(const QString& path)
     QFileInfo fi(p);
     if (!fi.exists())
         AwayReads::noteMissing(p);
-    return fi.exists() && fi.isFile() ? fi.size() : -1;
+    return fi.exists() && fi.isFile() && !detail::owedUntaken(p) ? fi.size() : -1;
 }
 
 namespace {
@@ -293,6 +293,17 @@ FileError openFailure(const QString& path, OpenedAs how, int err, const QString&
 } // namespace
 
 namespace {
+// The guard's answer before an open: a file it leaves out is named by the reader that gets the
+// refusal, not noted for the command too.
+FileError askedBeforeOpen(const QString& path)
+{
+    const bool noted = AwayReads::isNoted(path);  // by a look of the command: kept for it
+    FileError e = owedChangeCheck(path);
+    if (e.number == FileErr::LeftOut && !noted)
+        AwayReads::forget(path);
+    return e;
+}
+
 // A refusal of the guard as the open's failure: its words, and no errno of the system's.
 OpenedAs refusedOpen(const FileError& refusal, QString& why, int* errnum)
 {
@@ -328,14 +339,14 @@ OpenedAs openRegularAsked(const QString& path, QFile& f, QString& why, int* errn
 
 OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
 {
-    if (const FileError refused = owedChangeCheck(path))
+    if (const FileError refused = askedBeforeOpen(path))
         return refusedOpen(refused, why, errnum);
     return openRegularAsked(path, f, why, errnum, unbuffered);
 }
 
 FileError openForReading(const QString& path, QFile& f, bool unbuffered)
 {
-    if (FileError refused = owedChangeCheck(path))
+    if (FileError refused = askedBeforeOpen(path))
         return refused;
     QString why;
     int err = 0;
@@ -376,6 +387,9 @@ bool fileToRead(const QString& path, FileError* err, qint64* size, AwayLink away
         *err = openFailure(p, OpenedAs::NotAFile, 0, {});
         return false;
     }
+    // Still owed a code change it cannot take now: left out as a file away is.
+    if (detail::owedUntaken(p, away == AwayLink::Unread ? err : nullptr))
+        return false;
     if (size)
         *size = qint64(st.st_size);
     return true;
@@ -401,7 +415,7 @@ std::optional<QByteArray> readAllIfThere(const QString& path, FileError* err)
 
 OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum)
 {
-    if (const FileError refused = owedChangeCheck(path)) {
+    if (const FileError refused = askedBeforeOpen(path)) {
         close();
         path_ = path;
         return refusedOpen(refused, why, errnum);
@@ -411,7 +425,7 @@ OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum)
 
 FileError ReadFile::openLooked(const QString& path, bool followLink)
 {
-    if (FileError refused = owedChangeCheck(path)) {
+    if (FileError refused = askedBeforeOpen(path)) {
         close();
         path_ = path;
         return refused;
@@ -443,7 +457,7 @@ OpenedAs ReadFile::openAs(const QString& path, QString& why, int* errnum, bool l
 
 FileError ReadFile::open(const QString& path)
 {
-    if (FileError refused = owedChangeCheck(path)) {
+    if (FileError refused = askedBeforeOpen(path)) {
         close();
         path_ = path;
         return refused;
@@ -1756,7 +1770,10 @@ detail::EmptyLooks::~EmptyLooks()
     }
 }
 
-bool detail::owedAway(const QString& path)
+namespace {
+// Whether the owed look names `path` among its folder's files: once for a folder while an
+// EmptyLooks lives.
+bool owedNamed(const QString& path)
 {
     const OwedFilesLook& look = owedFilesLook();
     if (!look || owedAside > 0 || path.isEmpty())
@@ -1775,6 +1792,26 @@ bool detail::owedAway(const QString& path)
         emptyAnswers.owed.insert(folder, owed);
     }
     return owed.contains(name, Qt::CaseInsensitive);
+}
+} // namespace
+
+bool detail::owedAway(const QString& path) { return owedNamed(path); }
+
+bool detail::owedUntaken(const QString& path, FileError* err)
+{
+    if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))
+        return false;
+    if (!err && AwayReads::isNoted(path))
+        return true;
+    FileError refused = owedGuard()(path, OwedAsk::Read);
+    // Made now; or refused for another reason, which the open of it tells.
+    if (refused.number != FileErr::LeftOut)
+        return false;
+    if (err) {
+        AwayReads::forget(path);
+        *err = std::move(refused);
+    }
+    return true;
 }
 
 void detail::forgetEmptyAnswer(const QString& folder)

@@ -243,6 +243,12 @@ struct LinkAway {
     // that a code change is still owed to (`link` and `file` both its path, `folder` none). Read
     // once it is back.
     bool owed = false;
+    // There, but still owed a code change that it cannot take now (`owed` too): its folder cannot
+    // be written (a stick write-protected, a share or disk mounted read-only, or full: `folder`
+    // that folder), or the file cannot be read (`folder` none); `why` the system's words. Read
+    // once it has taken the change.
+    bool cannotTake = false;
+    QString why = {};
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -294,6 +300,9 @@ public:
     static bool gathering();
     // A reader's note: `path` is missing; kept where one of these lives and `path` is a link away.
     static void noteMissing(const QString& path);
+    // A reader's note of a file left out that stands (LinkAway::cannotTake), as the guard of what
+    // the files owe finds it.
+    static void noteLeftOut(const LinkAway& l);
     // Whether the innermost of these living on this thread has noted `path` (letter case aside):
     // a reader's own look at the file it found missing, without looking at the disk again.
     static bool isNoted(const QString& path);
@@ -403,7 +412,10 @@ extern WriteFaultHook writeFaultHook;
 // not reach a file at the time), set by the program while it runs: asked with the path (letter
 // case resolved) of each file this layer is about to open for reading (every read, the copies
 // and the backup's among them), before anything of it is read. It makes what the file owes
-// first, or gives why it cannot, which the open then fails with. Writes are not asked: what they
+// first, or gives why it cannot, which the open then fails with: a file that cannot take it now
+// (its folder read-only or full, or itself unreadable) as left out (LeftOut, LinkAway::cannotTake,
+// noted where a command gathers), which the looks of such a command (exists, size, fileToRead, a
+// FolderIndex's file) take as a file away, never as one without data. Writes are not asked: what they
 // write is still owed the change, which the next read makes. Nothing is asked while an
 // OwedChangesAside lives on this thread (what makes the owed changes keeps one).
 // It is asked too before a writer makes a file where nothing stands at its name (no file, no

@@ -275,6 +275,15 @@ bool programFileName(const QString& name);
 // (setOwedFilesLook): one away, never one not made yet. The look at a folder's record is made
 // once while an EmptyLooks lives; never within an OwedChangesAside.
 bool owedAway(const QString& path);
+// Whether `path`, which stands, is a file still owed a code change that it cannot take now (its
+// folder back read-only or full, or the file unreadable): left out as a file away is, by every
+// look that a command gathering what its reads leave out makes (exists, size, fileToRead, a
+// FolderIndex's file), never read as empty and never refused as a device problem. The guard,
+// asked only of a file the owed look names, makes the change where it can, and notes a file it
+// cannot change (LinkAway::cannotTake); a file noted so is not asked about again. With `err`
+// (a reader that names the file itself) asked where no command gathers too, its refusal
+// (LeftOut) given there, the note taken back.
+bool owedUntaken(const QString& path, FileError* err = nullptr);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

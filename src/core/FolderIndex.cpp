@@ -166,12 +166,13 @@ QString FolderIndex::file(const QString& name)
 {
     if (!entryName(name) || hiddenName(name))
         return {};
+    // A file still owed a code change it cannot take now is left out as one away is.
     if (const QString written = dataFile(state_->folder, name); regularFile(written))
-        return written;
+        return detail::owedUntaken(written) ? QString() : written;
     const QStringList matching = state_->read().matching(name);
     for (const QString& n : matching)
         if (n != name && regularFile(dataFile(state_->folder, n)))
-            return dataFile(state_->folder, n);
+            return detail::owedUntaken(dataFile(state_->folder, n)) ? QString() : dataFile(state_->folder, n);
     // None: the one the program reads (as written, else the first) may be a link into a folder
     // that is away, noted for the command to name.
     AwayReads::noteMissing(dataFile(state_->folder, matching.contains(name) || matching.isEmpty() ? name : matching.first()));

@@ -134,6 +134,8 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
         lines << LeftOutFoldersHeading(left);
     for (const QString& f : folders)
         lines << QDir::toNativeSeparators(f);
+    if (const QStringList unwritable = UnwritableFolders(left); !unwritable.isEmpty())
+        lines << UnwritableFoldersHeading(unwritable) << unwritable;
 
     const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;

@@ -224,6 +224,12 @@ void AwayReads::noteMissing(const QString& path)
         innermostAwayReads->note(*l);
 }
 
+void AwayReads::noteLeftOut(const LinkAway& l)
+{
+    if (innermostAwayReads && !l.link.isEmpty())
+        innermostAwayReads->note(l);
+}
+
 bool AwayReads::isNoted(const QString& path)
 {
     if (!innermostAwayReads || path.isEmpty())

@@ -61,6 +61,16 @@ bool anyOwed(const std::vector<files::LinkAway>& links)
 {
     return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.owed; });
 }
+// Those of them not there (never one there that cannot take its change): asked whether gone for good.
+bool anyOwedAway(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.owed && !l.cannotTake; });
+}
+bool allCannotTake(const std::vector<files::LinkAway>& links)
+{
+    return !links.empty()
+        && std::all_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.cannotTake; });
+}
 std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& links)
 {
     std::vector<files::LinkAway> out;
@@ -73,6 +83,19 @@ std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& lin
 // words of the record's own notice of it.
 const QString OwedNotThere = QStringLiteral("not there now (neither the file nor a link to it), and the record of the code "
                                             "changes still to be made waits for it");
+
+// What a file that stands but cannot take the code change it still owes is, in the same place.
+QString owedWhat(const files::LinkAway& l)
+{
+    if (!l.cannotTake)
+        return OwedNotThere;
+    const QString why = l.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(l.why);
+    if (l.folder.isEmpty())
+        return QStringLiteral("there, but still owes a code change, and cannot be read to take it") + why;
+    return QStringLiteral("there, but still owes a code change that it cannot take now: its folder %1 cannot be written")
+               .arg(ElideMiddle(QDir::toNativeSeparators(l.folder)))
+        + why;
+}
 
 // What a start or a selection keeps of what the user went on without: a folder away, or a file
 // not in a folder that is there, by the file itself (another file may come or go there).
@@ -332,6 +355,21 @@ QString foldersHeading(const std::vector<files::LinkAway>& left)
 }
 } // namespace
 
+QStringList UnwritableFolders(const std::vector<files::LinkAway>& left)
+{
+    QStringList out;
+    for (const files::LinkAway& l : left)
+        if (l.cannotTake && !l.folder.isEmpty() && !out.contains(QDir::toNativeSeparators(l.folder)))
+            out << QDir::toNativeSeparators(l.folder);
+    return out;
+}
+
+QString UnwritableFoldersHeading(const QStringList& folders)
+{
+    return folders.size() == 1 ? QStringLiteral("Folder that cannot be written now, where a file still owes a code change:")
+                               : QStringLiteral("Folders that cannot be written now, where files still owe a code change:");
+}
+
 QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& all)
 {
     const std::vector<files::LinkAway> left = behindLinks(all);
@@ -351,6 +389,15 @@ namespace {
 // "once the folder is back", "once the file is there": when the files of `left` come back.
 QString placeBack(const std::vector<files::LinkAway>& all)
 {
+    if (allCannotTake(all)) {
+        if (all.size() > 1)
+            return QStringLiteral("once their folders can be written again and the files read");
+        return all.front().folder.isEmpty()
+                   ? QStringLiteral("once it can be read again (the disk or stick working again, or the file brought "
+                                    "back with Restore Data From Backup)")
+                   : QStringLiteral("once its folder can be written again (its write protection taken off, the share or "
+                                    "disk mounted for writing, or room made on it)");
+    }
     if (anyOwed(all)) {
         if (all.size() == 1)
             return QStringLiteral("once the file is back (the link to it put back, or the file brought back with Restore "
@@ -382,7 +429,12 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
     const std::vector<files::LinkAway> linked = behindLinks(left);
     ListMessage m;
     if (left.size() == 1 && linked.empty()) {
-        m = MakeListMessage(before, linksOf(left), notThere + OwedNotThere + QLatin1Char('.'));
+        m = MakeListMessage(before, linksOf(left), notThere + owedWhat(left.front()) + QLatin1Char('.'));
+    } else if (allCannotTake(left)) {
+        m = MakeListMessage(lead.arg(QString::number(left.size()))
+                                + QStringLiteral(", which are there but still owe a code change they cannot take now (their "
+                                                 "folders cannot be written, or they cannot be read): "),
+                            linksOf(left), QStringLiteral("."));
     } else if (left.size() == 1) {
         m = MakeListMessage(before, linksOf(left), behind);
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
@@ -393,7 +445,11 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
                             linksOf(left), QStringLiteral("."));
     } else if (anyOwed(left)) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
-                                + QStringLiteral(", behind links into %1 (%2), or not there now and waited for by the record of the code changes: ")
+                                + (anyOwedAway(left)
+                                       ? QStringLiteral(", behind links into %1 (%2), or not there now and waited for by the "
+                                                        "record of the code changes: ")
+                                       : QStringLiteral(", behind links into %1 (%2), or there but still owing a code change "
+                                                        "they cannot take now: "))
                                       .arg(intoWords(linked, true), shownFolders(folders)),
                             linksOf(left), QStringLiteral("."));
     } else {
@@ -403,6 +459,7 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
     m.detail.clear();
     addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
     addAwayList(m.detail, foldersHeading(left), folders);
+    addAwayList(m.detail, UnwritableFoldersHeading(UnwritableFolders(left)), UnwritableFolders(left));
     return m;
 }
 } // namespace
@@ -454,7 +511,7 @@ QString askedWhen(const std::vector<files::LinkAway>& left)
 // or once you say it is new when the program asks (...)".
 QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
 {
-    const QString when = anyNotInFolder(left) || anyOwed(left) ? askedWhen(left) : QString();
+    const QString when = anyNotInFolder(left) || anyOwedAway(left) ? askedWhen(left) : QString();
     if (when.isEmpty())
         return placeBack(left);
     const bool one = left.size() == 1;
@@ -480,11 +537,13 @@ FileError UnreadBehindLink(const files::LinkAway& l)
     const ListMessage m = CannotBeReadNow(left);
     FileError e(FileErr::LeftOut,
                 m.text + QLatin1Char(' ')
-                    + WayForward(left, l.owed ? QStringLiteral("it is read; nothing is made in its place until then")
-                                              : QStringLiteral("it is read; nothing is written through the link until then")),
+                    + WayForward(left, l.cannotTake ? QStringLiteral("do this again: the change is made in it first, and "
+                                                                     "then it is read")
+                                       : l.owed     ? QStringLiteral("it is read; nothing is made in its place until then")
+                                                    : QStringLiteral("it is read; nothing is written through the link until then")),
                 l.link);
     e.detail = m.detail;
-    e.reason = l.owed ? QStringLiteral("it is %1; it is read %2").arg(OwedNotThere, readOnce(left, true))
+    e.reason = l.owed ? QStringLiteral("it is %1; it is read %2").arg(owedWhat(l), readOnce(left, true))
                       : QStringLiteral("it is behind a link into %1, %2; it is read %3")
                             .arg(ElideMiddle(QDir::toNativeSeparators(l.folder)), intoWords(left, false), readOnce(left, true));
     return e;

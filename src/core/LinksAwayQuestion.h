@@ -67,6 +67,10 @@ QString OnceBack(const std::vector<files::LinkAway>& left);
 // The heading of the folders `left` leads into, under the files a report's notes name:
 // "Folder that cannot be reached:" and the like.
 QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& left);
+// The folders that cannot be written now where files of `left` still owe a code change they
+// cannot take (LinkAway::cannotTake), each once, and their heading under the files named.
+QStringList UnwritableFolders(const std::vector<files::LinkAway>& left);
+QString UnwritableFoldersHeading(const QStringList& folders);
 // The refusal of a write through the user's link `l` to a file not in a folder that is there
 // (FileErr::LeftOut): what cannot be read now, and that nothing is written through the link until
 // the file is there or the user says it is new.

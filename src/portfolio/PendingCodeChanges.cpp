@@ -808,22 +808,26 @@ FileError guardRead(App& app, const QString& path)
     if (owed.empty() && record.damaged.isEmpty())
         return {};
     const PendingCodeChangesMade r = MakePendingCodeChanges(app, false, 0, false);
+    // One that cannot take its change now is left out, as a file away is: named, with its folder
+    // and the way on, never read as empty.
+    auto leftOut = [&path](const QString& folder, const FileError& e) {
+        files::LinkAway l{path, path, folder, false, false, true, true, e.reason.isEmpty() ? e.description : e.reason};
+        files::AwayReads::noteLeftOut(l);
+        return UnreadBehindLink(l);
+    };
+    // The changes could not be put in place (the data folder full, or read-only): none is made.
     if (r.error)
-        return FileError(r.error.number,
-                         QStringLiteral("%1 is not read: the change of the code %2 is still to be made in it, and cannot be "
-                                        "made now. %3")
-                             .arg(shown, changesText(owed), r.error.description),
-                         path);
+        return owed.empty() ? FileError(r.error.number,
+                                        QStringLiteral("%1 is not read: the code changes still to be made cannot be made now. %2")
+                                            .arg(shown, r.error.description),
+                                        path)
+                            : leftOut(QFileInfo(r.error.path.isEmpty() ? folder : r.error.path).absolutePath(), r.error);
     for (const auto& [c, e] : r.unread)
         if (c.file.compare(name, Qt::CaseInsensitive) == 0)
-            return FileError(e.number,
-                             QStringLiteral("The change of the code %1 is still to be made in %2, which cannot be read: %3")
-                                 .arg(changesText(owed), shown, e.description),
-                             path);
+            return leftOut(QString(), e);
     for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
         if (u.change.file.compare(name, Qt::CaseInsensitive) == 0)
-            return FileError(u.error.number, shown + QStringLiteral(" is not read. ") + unwrittenText(changesText(owed), path, u),
-                             path);
+            return leftOut(u.folder, u.error);
     // Made now; or away, or not there, which the read itself finds and tells.
     return {};
 }

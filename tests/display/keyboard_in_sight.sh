@@ -244,11 +244,11 @@ wait_active '^Duplicate Portfolio$' 15000 "Duplicate did not refuse while the fo
 key Return
 wait_active '^VEMO PORTFOLIO MANAGER'
 mv "$sync-away" "$sync"
-key Return  # Duplicate again, the window still open
-wait_active '^Duplicate$'
-key Return  # Yes to "Is this correct ?"
+key Return  # Duplicate again, the window still open: its first look at the dividends makes the change
 wait_active '^Code Changed$' 15000 "the change still to be made was not made before the copy"
 key Return
+wait_active '^Duplicate$'
+key Return  # Yes to "Is this correct ?"
 wait_active '^Duplicate Portfolio$'
 key Return
 wait_active '^VEMO PORTFOLIO MANAGER'

@@ -42,6 +42,11 @@
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/XlsxParts.h"
+#include "support/IoFaults.h"
+#include "portfolio/PendingCodeChanges.h"
+#include "portfolio/RecordFile.h"
+#include "core/FileHelpers.h"
+#include "core/LinksAwayQuestion.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -517,4 +522,93 @@ TEST_F(LeftOutOnPaper, TheValuationGraphNamesWhatItCannotShowAndMarksAPartialBan
     back("Bank3.b1");
     EXPECT_FALSE(std::any_of(rep.graph.begin(), rep.graph.end(), [](const GraphItem& g) { return g.Code.startsWith("Bank"); }));
     EXPECT_EQ(rep.graphNotes, QStringList{"Bank Accounts not shown: Bank3.b1 not read"});
+}
+
+// DORI3.DIV and DORI4.DIV behind links into two sticks, both away while XYZ became XYZA; both
+// back, DORI3's stick write-protected: each read of DORI3.DIV was refused as "a device problem"
+// naming it twice, and its income report opened on an empty grid. It is left out as a file away
+// is: the report says "not read" in its dividend totals and names the file and the folder that
+// cannot be written; a read of it names the file, the folder and the way on. Portfolio 4 is
+// changed and whole; the stick writable again, the next command makes the change and the report
+// is whole.
+TEST_F(LeftOutOnPaper, AFileThatCannotTakeItsCodeChangeIsLeftOutNeverEmpty)
+{
+    write("DORI4.DIV", std::vector<DivRecord>{dividend("XYZ", "20031015", "30")});
+    auto stick = [&](int n) { return dir.path() + QStringLiteral("/Stick%1").arg(n); };
+    for (const int n : {3, 4}) {
+        const QString name = QStringLiteral("DORI%1.DIV").arg(n);
+        ASSERT_TRUE(QDir().mkpath(stick(n)));
+        ASSERT_TRUE(QFile::rename(path(name), stick(n) + "/" + name));
+        ASSERT_TRUE(QFile::link(stick(n) + "/" + name, path(name)));
+        ASSERT_TRUE(QDir().rename(stick(n), stick(n) + "-away"));
+    }
+    ASSERT_FALSE(ChangeSecurityCode(app.settings.DataPath, values, "XYZ", "XYZA").error);
+    for (const int n : {3, 4})
+        ASSERT_TRUE(QDir().rename(stick(n) + "-away", stick(n)));
+    const QString owed = QDir::toNativeSeparators(path("DORI3.DIV"));
+    auto codesShown = [&](const QString& code) {
+        int n = 0;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            for (int c = 1; c <= sheet.maxCol(); ++c)
+                n += sheet.textRC(r, c).trimmed() == code ? 1 : 0;
+        return n;
+    };
+    auto notes = [&](bool marks) {
+        QStringList out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (sheet.isMarkRow(r) == marks && sheet.isNoteRow(r))
+                out << sheet.textRC(r, 1);
+        return out;
+    };
+    auto income = [&](int portfolio) {
+        selectState(portfolio, portfolio == 3 ? "Total Return Fund" : "Growth");
+        prompter.clear();
+        buildReport("PFIncome");
+    };
+    {
+        ReadOnlyFolders readOnly({stick(3)});
+        income(3);
+        QStringList notRead;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (rowHasNotRead(r))
+                notRead << label(r);
+        EXPECT_EQ(notRead, QStringList{"Total Dividends"}) << sheetToCsv(sheet, false).toStdString();
+        EXPECT_EQ(notes(true), (QStringList{One, One}));
+        EXPECT_EQ(notes(false), (QStringList{"Left out, as it cannot be read now (neither shown nor counted in any total):", owed,
+                                             "Folder that cannot be written now, where a file still owes a code change:",
+                                             QDir::toNativeSeparators(stick(3))}));
+        EXPECT_EQ(codesShown("XYZ"), 0);
+        for (const QString& m : prompter.messages())
+            EXPECT_FALSE(m.contains("device problem")) << m.toStdString();
+
+        // A read of it names the file once, its folder, and the way on.
+        std::vector<DivRecord> divs;
+        const FileError e = RecordFile<DivRecord>(path("DORI3.DIV")).readAll(divs);
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        EXPECT_TRUE(divs.empty());
+        const QString told = FileErrorNamingFile(e);
+        EXPECT_EQ(told.count(owed), 1) << told.toStdString();
+        EXPECT_TRUE(told.startsWith(owed + " cannot be read now: it is there, but still owes a code change that it cannot "
+                                           "take now: its folder " + QDir::toNativeSeparators(stick(3)) + " cannot be written"))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith("Once its folder can be written again (its write protection taken off, the share or disk "
+                                  "mounted for writing, or room made on it), do this again: the change is made in it first, "
+                                  "and then it is read."))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("device problem")) << told.toStdString();
+
+        // Portfolio 4's file was changed, and its report is whole.
+        income(4);
+        EXPECT_FALSE(sheet.hasNoteRows()) << notes(false).join("\n").toStdString();
+        EXPECT_GT(codesShown("XYZA"), 0);
+        EXPECT_EQ(codesShown("XYZ"), 0);
+    }
+    // Writable again: the next command makes the change, and the report is whole.
+    MakePendingCodeChanges(app, false);
+    income(3);
+    EXPECT_FALSE(sheet.hasNoteRows()) << notes(false).join("\n").toStdString();
+    EXPECT_GT(codesShown("XYZA"), 0);
+    EXPECT_EQ(codesShown("XYZ"), 0);
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        EXPECT_FALSE(rowHasNotRead(r)) << r;
 }

@@ -1125,9 +1125,11 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
         EXPECT_TRUE(prompter.shown.empty());
         std::vector<EqyRecord> recs;
         const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
-        EXPECT_TRUE(e.description.startsWith("The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
-                                             + ", which cannot be read: "))
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " cannot be read now: it is there, but still owes a code "
+                                                                  "change, and cannot be read to take it ("))
             << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains("Once it can be read again")) << e.description.toStdString();
         EXPECT_TRUE(recs.empty());
     }
     // Readable again, the change cannot be written now (a full disk): the read is refused, naming
@@ -1137,9 +1139,10 @@ TEST_F(CodeChangeLeftOut, AChangeOwedToAFileNotThereOrUnreadIsKeptAndEveryOtherF
     {
         IoSteps full(1);
         const FileError e = RecordFile<EqyRecord>(path("DORI1.EQY")).readAll(recs);
-        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " is not read. The change of the code ABC to ABCX is still "
-                                                                  "to be made in " + path("DORI1.EQY") + ", which cannot be "
-                                                                  "written now: "))
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.EQY") + " cannot be read now: it is there, but still owes a code "
+                                                                  "change that it cannot take now: its folder "
+                                                                  + eqy.folder + " cannot be written ("))
             << e.description.toStdString();
     }
     EXPECT_EQ(snapshot(), owed);
@@ -1440,10 +1443,13 @@ TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
         // DORI1.DIV is not read, named with its folder.
         std::vector<DivRecord> divs;
         const FileError e = RecordFile<DivRecord>(path("DORI1.DIV")).readAll(divs);
-        EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " is not read. The change of the code ABC to ABCX is still "
-                                                                  "to be made in " + path("DORI1.DIV")))
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        EXPECT_TRUE(e.description.startsWith(path("DORI1.DIV") + " cannot be read now: it is there, but still owes a code "
+                                                                  "change that it cannot take now: its folder "
+                                                                  + stick.folder + " cannot be written ("))
             << e.description.toStdString();
-        EXPECT_TRUE(e.description.contains(stick.folder)) << e.description.toStdString();
+        EXPECT_EQ(e.description.count(path("DORI1.DIV")), 1) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains("Once its folder can be written again")) << e.description.toStdString();
         EXPECT_TRUE(divs.empty());
 
         // A later change is made, and owed to DORI1.DIV after the first.
