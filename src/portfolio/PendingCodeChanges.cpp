@@ -740,23 +740,40 @@ QStringList owedFilesOf(App& app, const QString& folder)
 // A file made where a file still owed a change is not there would be taken for it: refused, naming
 // the change and how to go on. The user's word that the file behind a link is new marks the
 // change as owed to the file it was, not to the one made now.
-FileError guardMake(const QString& path, bool usersWord)
+// What the record of the folder of `path` owes it, read for a guard that would have the file
+// `done` ("made", "read"); where the record cannot be read, the refusal that says so.
+struct OwedToFile {
+    QString name, folder, shown;
+    PendingCodeChangesRecord record;
+    std::vector<PendingCodeChange> owed;
+};
+FileError readOwedToFile(const QString& path, const QString& done, OwedToFile& o)
 {
     const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QString folder = info.absolutePath();
-    const QString shown = QDir::toNativeSeparators(path);
+    o.name = info.fileName();
+    o.folder = info.absolutePath();
+    o.shown = QDir::toNativeSeparators(path);
+    if (FileError e = ReadPendingCodeChangesRecord(o.folder, o.record))
+        return FileError(e.number,
+                         QStringLiteral("%1 is not %2: whether a code change is still to be made in it cannot be told, "
+                                        "as the record of them cannot be read. %3")
+                             .arg(o.shown, done, e.description),
+                         path);
+    o.owed = ofFile(o.record.changes, o.name);
+    return {};
+}
+
+FileError guardMake(const QString& path, bool usersWord)
+{
     // Only where nothing stands at its name: a file or a link there is written as it is.
     if (struct stat st {}; !usersWord && (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT))
         return {};
-    PendingCodeChangesRecord record;
-    if (FileError e = ReadPendingCodeChangesRecord(folder, record))
-        return FileError(e.number,
-                         QStringLiteral("%1 is not made: whether a code change is still to be made in it cannot be told, "
-                                        "as the record of them cannot be read. %2")
-                             .arg(shown, e.description),
-                         path);
-    const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
+    OwedToFile o;
+    if (FileError e = readOwedToFile(path, QStringLiteral("made"), o))
+        return e;
+    const QString &name = o.name, &folder = o.folder, &shown = o.shown;
+    PendingCodeChangesRecord& record = o.record;
+    const std::vector<PendingCodeChange>& owed = o.owed;
     if (owed.empty())
         return {};
     const bool heldAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.held; });
@@ -793,18 +810,12 @@ FileError guardMake(const QString& path, bool usersWord)
 
 FileError guardRead(App& app, const QString& path)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QString folder = info.absolutePath();
-    const QString shown = QDir::toNativeSeparators(path);
-    PendingCodeChangesRecord record;
-    if (FileError e = ReadPendingCodeChangesRecord(folder, record))
-        return FileError(e.number,
-                         QStringLiteral("%1 is not read: whether a code change is still to be made in it cannot be told, as "
-                                        "the record of them cannot be read. %2")
-                             .arg(shown, e.description),
-                         path);
-    const std::vector<PendingCodeChange> owed = ofFile(record.changes, name);
+    OwedToFile o;
+    if (FileError e = readOwedToFile(path, QStringLiteral("read"), o))
+        return e;
+    const QString &name = o.name, &folder = o.folder, &shown = o.shown;
+    const PendingCodeChangesRecord& record = o.record;
+    const std::vector<PendingCodeChange>& owed = o.owed;
     if (owed.empty() && record.damaged.isEmpty())
         return {};
     const PendingCodeChangesMade r = MakePendingCodeChanges(app, false, 0, false);

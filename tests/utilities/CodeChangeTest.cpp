@@ -1392,9 +1392,9 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
 
 // DORI1.DIV behind a link into a stick and DORI3.EQY behind a link into another folder, both away
 // at the change; both back, the stick write-protected. The one file that cannot take its change
-// kept every other from it: DORI3.EQY was refused at every read naming DORI1.DIV, the start said
-// only "There is a device problem", and every later change was refused. Each file is made or kept
-// on its own: DORI3.EQY changed and read; DORI1.DIV kept, its read refused and the start telling
+// holds back no other, and each message names its own file, never another's nor a bare device
+// problem. Each file is made or kept on its own: DORI3.EQY changed and read; DORI1.DIV kept, its
+// read refused and the start telling
 // it, naming that file, its folder and that the folder is to be made writable; a later change
 // made, owed to DORI1.DIV too; the stick writable again, both made there as with every file there.
 TEST_F(CodeChangeLeftOut, AFileWhoseFolderComesBackReadOnlyHoldsBackNoOther)
@@ -1657,10 +1657,10 @@ TEST_F(CodeChangeLeftOut, AnOwedChangeIsSettledOnlyByTheFileItIsOwedTo)
 // A backup made while DORI1.DIV was away does not hold it, and carries the change it owes. The
 // folder back (the change made there), a later change that gives the old code to another company
 // (ABY to ABC), then Restore all of that backup: the data folder's DORI1.DIV, which holds the change
-// already, is set aside; brought back alone, the change was made again over it, the dividend of
-// ABY ending under ABCX; and till it was brought back the portfolio's reports showed no dividends
-// and no "not read". A change is never made again over a file that holds it: what the backup owed
-// a file set aside is kept as held, so that the file is waited for and left out, never changed.
+// already, is set aside. A change is never made again over a file that holds it (the dividend of
+// ABY stays under ABC, never ABCX): what the backup owed a file set aside is kept as held, so that
+// the file is waited for and left out ("not read", never no dividends) till it is brought back,
+// and never changed again.
 TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
 {
     const QString data = app.settings.DataPath;
@@ -1749,10 +1749,9 @@ TEST_F(CodeChangeLeftOut, AFileSetAsideByARestoreNeverTakesAChangeItHoldsAgain)
 }
 
 // DORI1.DIV away when a backup was made, its link then taken away, and a Restore all of that
-// backup (which owes it the change): the portfolio's dividends were read as none, nothing said,
-// till the file was brought back. So too after No at the start's "gone for good?", which no
-// selection asked again till a restart. A file a change is still owed to that is not there is left
-// out as a file away is: named, "not read", never empty; brought back, it takes the change once.
+// backup (which owes it the change); and No at the start's "gone for good?", asked again at each
+// selection of its portfolio. A file a change is still owed to that is not there is left out as a
+// file away is: named, "not read", never empty; brought back, it takes the change once.
 TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
 {
     const QString data = app.settings.DataPath;
