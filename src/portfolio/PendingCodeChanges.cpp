@@ -529,6 +529,16 @@ ListMessage unwrittenTold(const QString& dataPath, const std::vector<PendingCode
     return told;
 }
 
+// The record of `folder` put in place alone, as `record` holds it now.
+FileError PutRecordInPlace(const QString& folder, const PendingCodeChangesRecord& record)
+{
+    files::StagedFiles staged(folder);
+    staged.describe(QStringLiteral("the code changes still to be made"));
+    if (FileError e = StagePendingCodeChanges(folder, record.changes, staged, record.damaged))
+        return e;
+    return staged.commit();
+}
+
 // The files a start or a selection finds not there, still owed a change: whether each is gone for
 // good (Yes takes what it owes out of the record, so that a new file may be made in its place), or
 // to be waited for (No, the default).
@@ -560,10 +570,7 @@ void askWhetherGone(App& app, const ListMessage& missing, const std::vector<Pend
                 return m.file.compare(c.file, Qt::CaseInsensitive) == 0;
             });
         });
-        files::StagedFiles staged(dataPath);
-        staged.describe(QStringLiteral("the code changes still to be made"));
-        if (!(e = StagePendingCodeChanges(dataPath, record.changes, staged, record.damaged)))
-            e = staged.commit();
+        e = PutRecordInPlace(dataPath, record);
     }
     if (e)
         ShowNothingChanged(*app.prompter, e);
@@ -703,6 +710,16 @@ std::vector<PendingCodeChange> ofFile(const std::vector<PendingCodeChange>& chan
     return out;
 }
 
+// Whether `folder` is the data folder and a record of what its files owe stands there. Only the
+// data folder's files: a backup's copies carry what they owe to where they go.
+bool dataFolderWithRecord(App& app, const QString& folder)
+{
+    if (!recordStandsIn(folder))
+        return false;
+    const QString dataPath = app.settings.DataPath.trimmed();
+    return !dataPath.isEmpty() && sameFolder(folder, files::resolve(dataPath));
+}
+
 // Whether `path` is a share, dividend or option file of the data folder while a record of what
 // its files owe stands there: only then is there anything to guard.
 bool mayOwe(App& app, const QString& path)
@@ -710,22 +727,14 @@ bool mayOwe(App& app, const QString& path)
     const QFileInfo info(path);
     if (!CodeChangeFile(info.fileName()))
         return false;
-    const QString folder = info.absolutePath();
-    if (!recordStandsIn(folder))
-        return false;
-    // Only the data folder's files: a backup's copies carry what they owe to where they go.
-    const QString dataPath = app.settings.DataPath.trimmed();
-    return !dataPath.isEmpty() && sameFolder(folder, files::resolve(dataPath));
+    return dataFolderWithRecord(app, info.absolutePath());
 }
 
 // The files of the data folder `folder` still owed a change: a reader leaves each out while it is
 // not there. One look where no record stands.
 QStringList owedFilesOf(App& app, const QString& folder)
 {
-    if (!recordStandsIn(folder))
-        return {};
-    const QString dataPath = app.settings.DataPath.trimmed();
-    if (dataPath.isEmpty() || !sameFolder(folder, files::resolve(dataPath)))
+    if (!dataFolderWithRecord(app, folder))
         return {};
     PendingCodeChangesRecord record;
     if (ReadPendingCodeChangesRecord(folder, record))
@@ -737,9 +746,6 @@ QStringList owedFilesOf(App& app, const QString& folder)
     return out;
 }
 
-// A file made where a file still owed a change is not there would be taken for it: refused, naming
-// the change and how to go on. The user's word that the file behind a link is new marks the
-// change as owed to the file it was, not to the one made now.
 // What the record of the folder of `path` owes it, read for a guard that would have the file
 // `done` ("made", "read"); where the record cannot be read, the refusal that says so.
 struct OwedToFile {
@@ -763,6 +769,9 @@ FileError readOwedToFile(const QString& path, const QString& done, OwedToFile& o
     return {};
 }
 
+// A file made where a file still owed a change is not there would be taken for it: refused, naming
+// the change and how to go on. The user's word that the file behind a link is new marks the
+// change as owed to the file it was, not to the one made now.
 FileError guardMake(const QString& path, bool usersWord)
 {
     // Only where nothing stands at its name: a file or a link there is written as it is.
@@ -801,11 +810,7 @@ FileError guardMake(const QString& path, bool usersWord)
     for (PendingCodeChange& c : record.changes)
         if (c.file.compare(name, Qt::CaseInsensitive) == 0)
             c.madeAnew = true;
-    files::StagedFiles staged(folder);
-    staged.describe(QStringLiteral("the code changes still to be made"));
-    if (FileError e = StagePendingCodeChanges(folder, record.changes, staged, record.damaged); e || (e = staged.commit()))
-        return e;
-    return {};
+    return PutRecordInPlace(folder, record);
 }
 
 FileError guardRead(App& app, const QString& path)
