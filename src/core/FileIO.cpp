@@ -1225,9 +1225,12 @@ namespace {
 // removed when the rename fails. The folder's record of files the program left empty follows.
 FileError replace(const QString& tmp, const QString& target, qint64 size)
 {
+    const LeftBy how = writeOf(target, size == 0);
     if (size != 0)
-        noteFilling(target);
-    const LeftBy emptying = size == 0 ? emptyingOf(target) : LeftBy::Filled;
+        if (FileError lost = noteFilling(target, how)) {
+            ::unlink(native(tmp).constData());
+            return lost;
+        }
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1237,7 +1240,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size)
     }
     noteNamed(target);
     if (size == 0)
-        noteLeftEmpty(target, emptying);
+        noteLeftEmpty(target, how);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1543,9 +1546,10 @@ FileError append(const QString& path, const QByteArray& data)
     const bool existed = QFileInfo::exists(p);
     if (FileError refused = owedMakeCheck(p))
         return refused;
-    const LeftBy made = data.isEmpty() ? emptyingOf(p) : LeftBy::Filled;
+    const LeftBy made = writeOf(p, data.isEmpty());
     if (!data.isEmpty())
-        noteFilling(p);
+        if (FileError lost = noteFilling(p, made))
+            return lost;
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
         w.undo();
@@ -1580,6 +1584,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
             return FileError{};
         }))
         return replaced;
+    if (!data.isEmpty())
+        if (FileError lost = noteFilling(p, writeOf(p, false)))
+            return lost;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
         return w.error();
@@ -1587,8 +1594,6 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return badRecordNumber(p);
     if (!w.save(pos, data.size()))
         return w.error();
-    if (!data.isEmpty())
-        noteFilling(p);
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
     return w.error();
@@ -1670,9 +1675,10 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     // rename(2) replaces the target atomically.
     struct stat moved {};
     const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
+    const LeftBy how = writeOf(dst, !holds);
     if (holds)
-        noteFilling(dst);
-    const LeftBy emptying = holds ? LeftBy::Filled : emptyingOf(dst);
+        if (FileError lost = noteFilling(dst, how))
+            return lost;
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1682,7 +1688,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteNamed(dst);
     noteLeftEmpty(src, LeftBy::Removed);
     if (!holds)
-        noteLeftEmpty(dst, emptying);
+        noteLeftEmpty(dst, how);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

@@ -213,9 +213,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
     if (!typed.isEmpty()) {
         {
             // A portfolio named in a free number starts with its files empty by the program's
-            // own doing; a portfolio renamed whose files are missing has lost them.
+            // own doing; a portfolio renamed whose files are missing has lost them, and so has one
+            // named again in a list that was lost or cut itself: its number is no free one.
             std::optional<files::MadeByProgram> made;
-            if (!named)
+            if (!named && !files::foundLost(files::resolve(dataFile(dp, PFHeadFile))))
                 made.emplace();
             makeDataFiles(dp, row);
         }
