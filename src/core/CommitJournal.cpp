@@ -494,11 +494,11 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.target, writeOf(e.target, data.isEmpty()));
+        leftEmpty_.insert(e.target, writeOf(e.target, data.isEmpty(), e.target == e.via));
         return {};
     }
     // How the write finds the file, looked at before anything of the change is written.
-    const LeftBy emptying = writeOf(e.target, data.isEmpty());
+    const LeftBy emptying = writeOf(e.target, data.isEmpty(), e.target == e.via);
     if ((err = begin(e.target)))
         return err;
     struct stat st {};

@@ -1223,9 +1223,9 @@ namespace {
 
 // Renames the flushed `tmp` (of `size` bytes) over `target` and flushes the folder; `tmp` is
 // removed when the rename fails. The folder's record of files the program left empty follows.
-FileError replace(const QString& tmp, const QString& target, qint64 size)
+FileError replace(const QString& tmp, const QString& target, qint64 size, bool ownPlace = true)
 {
-    const LeftBy how = writeOf(target, size == 0);
+    const LeftBy how = writeOf(target, size == 0, ownPlace);
     if (size != 0)
         if (FileError lost = noteFilling(target, how)) {
             ::unlink(native(tmp).constData());
@@ -1285,6 +1285,7 @@ FileError AtomicFile::open()
     const QString place = placeToSave(target_, atLink_, &error_, &told_);
     if (error_)
         return error_;
+    ownPlace_ = place == target_;
     target_ = place;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
@@ -1310,7 +1311,7 @@ FileError AtomicFile::commit()
     const qint64 size = openSize(fd_);
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
-        error_ = replace(std::exchange(tmp_, QString()), target_, size);  // removes tmp on failure
+        error_ = replace(std::exchange(tmp_, QString()), target_, size, ownPlace_);  // removes tmp on failure
     if (!error_)
         noteLinkReplaced(told_);
     return error_;
@@ -1362,7 +1363,7 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         ::unlink(native(tmp).constData());
         return err;
     }
-    const FileError err = replace(tmp, target, size);
+    const FileError err = replace(tmp, target, size, target == resolve(path));
     if (!err)
         noteLinkReplaced(told);
     return err;
@@ -1546,7 +1547,7 @@ FileError append(const QString& path, const QByteArray& data)
     const bool existed = QFileInfo::exists(p);
     if (FileError refused = owedMakeCheck(p))
         return refused;
-    const LeftBy made = writeOf(p, data.isEmpty());
+    const LeftBy made = writeOf(p, data.isEmpty(), p == given);
     if (!data.isEmpty())
         if (FileError lost = noteFilling(p, made))
             return lost;
@@ -1585,7 +1586,7 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         }))
         return replaced;
     if (!data.isEmpty())
-        if (FileError lost = noteFilling(p, writeOf(p, false)))
+        if (FileError lost = noteFilling(p, writeOf(p, false, p == given)))
             return lost;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
@@ -1664,7 +1665,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
             keepMode(fd, dst);
             ::close(fd);
         }
-        if (FileError err = replace(tmp, dst, size))
+        if (FileError err = replace(tmp, dst, size, false))
             return err;
         if (::unlink(native(src).constData()) == 0) {
             noteGone(src);

@@ -312,8 +312,9 @@ enum class LeftBy {
     Removed, Settled
 };
 // How a write that leaves `path` (letter case resolved) empty (`empty`) or holding data finds it,
-// looked at before it.
-LeftBy writeOf(const QString& path, bool empty);
+// looked at before it. A write that reaches `path` through the user's link (`ownPlace` false)
+// notes no loss: the folder it reaches is the user's own, which no backup reads the record of.
+LeftBy writeOf(const QString& path, bool empty, bool ownPlace = true);
 // Before a write that leaves data at `path` (found as `how`), the record follows: a loss it finds
 // is kept before any data goes in, and one that cannot be kept is the error (the write must not
 // go on, or the loss would be forgotten). After a write that left `path` empty, or removed it,

@@ -325,13 +325,13 @@ namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty)
+LeftBy writeOf(const QString& path, bool empty, bool ownPlace)
 {
     // Only the program's own data files are recorded: no other is looked at.
     if (!ownDataFileName(QFileInfo(path).fileName()))
         return empty ? LeftBy::Emptied : LeftBy::Filled;
     const bool copy = CopiedIn::active();
-    if (MadeByProgram::active())
+    if (MadeByProgram::active() || (!ownPlace && !empty))
         return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
     enum { Missing, Empty, Data } found = Data;
     struct stat st {};
