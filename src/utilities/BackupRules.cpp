@@ -146,6 +146,7 @@ const FileKind* kindOf(const QString& name)
             {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
             {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
             {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
+            {"JUV\\.ini", 0, "settings file", "byte", "bytes"},
         };
         std::vector<FileKind> out;
         for (const auto& g : given)
@@ -862,6 +863,13 @@ QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole)
             .arg(file.isEmpty() ? QStringLiteral("the destination") : file, command);
     if (file.isEmpty())
         return QStringLiteral("\nOnce both folders can be read and written, %1 copies again.").arg(command);
+    // A work file of the program's own (the journal of a change, a folder's mark, a change's copy)
+    // is what finishes or undoes a change: moved, a change waiting on it could not be settled.
+    if (IsProgramWorkFile(QFileInfo(err.path).fileName()))
+        return QStringLiteral("\nThe copy stopped at %1, a file the program keeps for its own work: once its folder can be "
+                              "read and written (its disk checked, its permissions set right), %2 copies again. Leave the "
+                              "file where it is: the program needs it to finish or undo a change.")
+            .arg(file, command);
     return QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk checked, its permissions "
                           "set right, or the file moved out of the folder), %2 copies again.")
         .arg(file, command);

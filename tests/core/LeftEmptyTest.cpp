@@ -247,3 +247,37 @@ TEST(LeftEmpty, AChangeStoppedOrFailingAtAnyStepLeavesTheRecordAsItsFiles)
         }
     }
 }
+
+// A loss goes into the record before any data goes into the file: where the record cannot be
+// written (something that is no file in its place), the write that would leave the loss unnoted
+// is refused, by every writer, and the file stays as it was found, to be asked about as such; a
+// write that finds no loss goes on.
+TEST(LeftEmpty, AWriteWhoseLossCannotBeNotedIsRefused)
+{
+    TestFolder t;
+    const QString ledger = t.file("Bank3.b1");
+    ASSERT_TRUE(writeFileAt(t.file("DORI3.EQY"), "trades"));
+    ASSERT_TRUE(writeFileAt(ledger, ""));  // cut outside the program
+    ASSERT_TRUE(QDir(t.path()).mkdir(files::LeftEmptyRecordName));
+    const struct Writer {
+        const char* what;
+        std::function<FileError()> write;
+    } writers[] = {
+        {"appended", [&] { return files::append(ledger, "posting"); }},
+        {"rewritten", [&] { return files::writeAtomic(ledger, "posting"); }},
+        {"written in place", [&] { return files::writeAt(ledger, 0, "posting"); }},
+        {"in a change", [&] {
+             files::StagedFiles staged(t.path());
+             if (FileError e = staged.stage(ledger, "posting"))
+                 return e;
+             return staged.commit();
+         }},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.what);
+        EXPECT_TRUE(w.write());
+        EXPECT_EQ(t.read("Bank3.b1"), "");
+    }
+    EXPECT_FALSE(files::writeAtomic(t.file("DORI3.EQY"), "trades since"));
+    EXPECT_EQ(t.read("DORI3.EQY"), "trades since");
+}
