@@ -121,7 +121,7 @@ void TellListCut(App& app, bool filesBeside, const QString& title)
                                   : QString();
     app.prompter->message(QStringLiteral("The portfolio list %1 in the data folder is empty%2: it may have been cut or "
                                          "deleted outside the program, and it names no portfolio now.\n\n%3")
-                                  .arg(PFHeadFile, why, way)
+                                  .arg(QFileInfo(path).fileName(), why, way)
                               + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("the list")),
                           title, MsgButtons::Ok, MsgIcon::Exclamation);
 }
