@@ -17,10 +17,10 @@
 // The same record keeps the losses the program did not cause: a file it found missing (not
 // removed by it) or empty (not emptied by it) and then wrote data into (an entry saved, the list
 // saved, a selection writing JUV.ini), or that a start or a selection found so and told. Such a
-// name stays, whatever the file holds since, till the loss is answered for: a Backup all that
-// asked about it and was told to copy it, or that found nothing in the backup it would replace; the
-// file brought back from a backup; the file removed by the program (its portfolio deleted). So the
-// backup's copy is never replaced unasked in between, however often the file is written.
+// name stays, whatever the file holds since, till the loss is answered for: a copy into the backup
+// folder that asked about it and was told to go on, or that found nothing there it would replace;
+// the file brought back from a backup; the file removed by the program (its portfolio deleted). So
+// the backup's copy is never replaced unasked in between, however often the file is written.
 #include <QHash>
 #include <QSet>
 #include <QString>

@@ -237,6 +237,9 @@ struct Folders {
     QHash<QString, files::Loss> lostBySource;
     QSet<int> sourcePortfolios;  // the portfolios the source holds any file of
     bool sharedBanks = false;
+    // The destination is the backup folder the settings name: only a copy there answers for a
+    // loss (one into another folder says nothing of the backup's copy).
+    bool intoBackup = false;
     std::optional<files::Loss> lossOf(const QString& name) const
     {
         const auto it = lostBySource.constFind(name.toCaseFolded());
@@ -399,6 +402,8 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.keptFolder = freshAsideName(destination);
     f.leftBySource = files::leftEmptyByProgram(files::resolve(folderForm(f.from)));
     f.lostBySource = lossesByName(files::resolve(folderForm(f.from)));
+    f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
+        && f.c.toReal == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
     for (const QString& name : f.source.names)
         if (const int n = PortfolioOfFile(name); n > 0 && !IsProgramWorkFile(name))
@@ -857,7 +862,7 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     // backup to lose; an empty file beside nothing; a missing file's copy set aside, as chosen) is
     // answered for. Noted after the copy: a stop between leaves it to the next backup, which finds
     // the two the same.
-    if (!f.c.intoData && !f.lostBySource.isEmpty()) {
+    if (f.intoBackup && !f.lostBySource.isEmpty()) {
         QStringList settled = copied + r.skipped;
         for (const QString& path : g.removed)
             settled << QFileInfo(path).fileName();
@@ -1111,7 +1116,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     // A loss the backup now holds as the data folder does is answered for.
-    if (!f.c.intoData && f.lossOf(s.item.name))
+    if (f.intoBackup && f.lossOf(s.item.name))
         files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
     const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                           dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);

@@ -1512,13 +1512,18 @@ TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingTo
 
 // Backup Selected File of a trades file lost and written since put it over the backup's copy
 // unasked. It is asked first, Cancel the default, naming what each copy holds; OK sets the copy
-// aside and settles it.
+// aside and settles it. A copy into another folder, which held nothing of it, settles nothing.
 TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 {
     backedUpWithHeadings();
     const QByteArray held = get(bak + "DORI3.EQY");
     ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
     buy(3, "NAB", "20050301");
+    TestFolder elsewhere;
+    prompter.clear();
+    completes(CopyBackupFiles(app, data, elsewhere.path() + "/", ListCopyFiles(data)), prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_TRUE(files::lossesIn(data).contains("DORI3.EQY"));
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
@@ -1669,4 +1674,32 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
     EXPECT_TRUE(files::lossesIn(data).isEmpty());
     completes(copyAll(data, bak), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
+}
+
+// A trades file deleted outside the program was read as empty at the SELECT, and the next buy
+// made it again, with no word. The SELECT that finds it gone says so, naming it, what the backup's
+// copy holds and the way back, once: a SELECT after, or the list saved, says nothing more.
+TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
+{
+    backedUpWithHeadings();
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
+    EXPECT_EQ(prompter.shown[0].text,
+              "This file of the data folder is not there, though the program did not remove it, and the backup's copy of it "
+              "holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\n\nIt may have "
+              "been deleted outside the program (by mistake, or by a sync tool). The program makes it again, empty, where it "
+              "needs it: what is saved into it holds only what is entered from now on. Restore Data From Backup brings it "
+              "back with Restore Selected File; Backup all files asks before it copies it over the backup's copy.");
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    listSavedWithFamily();
+    EXPECT_EQ(prompter.shown.size(), 1);
+    // Brought back, and gone again: told again.
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    EXPECT_EQ(prompter.shown.size(), 1);
 }
