@@ -1222,7 +1222,8 @@ using namespace detail;
 namespace {
 
 // Renames the flushed `tmp` (of `size` bytes) over `target` and flushes the folder; `tmp` is
-// removed when the rename fails. The folder's record of files the program left empty follows.
+// removed when the rename fails. The folder's record of files the program left empty follows: a
+// loss the write finds is kept before the rename, and one that cannot be kept refuses it.
 FileError replace(const QString& tmp, const QString& target, qint64 size, bool ownPlace = true)
 {
     const LeftBy how = writeOf(target, size == 0, ownPlace);

@@ -72,9 +72,10 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
                          QStringLiteral("dividend"), QStringLiteral("dividends")}}) {
             const QString file = portfolioFileName(n, ext);
             const QString path = files::resolve(dataFile(dp, file));
-            // Only a file plainly not there: one away (behind a link, or owed a change) is no loss.
+            // Only a file plainly not there: one away (behind a link, or owed a code change) is no
+            // loss, and is told as such where it is read.
             FileError err;
-            if (files::fileToRead(path, &err) || err || !files::foundLost(path))
+            if (files::fileToRead(path, &err, nullptr, files::AwayLink::Unread) || err || !files::foundLost(path))
                 continue;
             const QString held = backupHolds(app, file, length, one, many);
             if (held.isEmpty() || !files::noteFoundLost(path))
