@@ -494,15 +494,16 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.target, data.isEmpty() ? emptyingOf(e.target) : LeftBy::Filled);
+        leftEmpty_.insert(e.target, writeOf(e.target, data.isEmpty(), e.target == e.via));
         return {};
     }
     // How the write finds the file, looked at before anything of the change is written.
-    const LeftBy emptying = data.isEmpty() ? emptyingOf(e.target) : LeftBy::Filled;
+    const LeftBy emptying = writeOf(e.target, data.isEmpty(), e.target == e.via);
     if ((err = begin(e.target)))
         return err;
-    e.existed = standing(e.target);
-    e.link = QFileInfo(e.target).isSymLink();
+    struct stat st {};
+    e.existed = ::lstat(native(e.target).constData(), &st) == 0;  // one look for both
+    e.link = e.existed && S_ISLNK(st.st_mode);
     e.hash = crcText(data);
     e.size = data.size();
     // The same file staged before, or the same name: a link staged to go, or replaced, is kept

@@ -1222,12 +1222,16 @@ using namespace detail;
 namespace {
 
 // Renames the flushed `tmp` (of `size` bytes) over `target` and flushes the folder; `tmp` is
-// removed when the rename fails. The folder's record of files the program left empty follows.
-FileError replace(const QString& tmp, const QString& target, qint64 size)
+// removed when the rename fails. The folder's record of files the program left empty follows: a
+// loss the write finds is kept before the rename, and one that cannot be kept refuses it.
+FileError replace(const QString& tmp, const QString& target, qint64 size, bool ownPlace = true)
 {
+    const LeftBy how = writeOf(target, size == 0, ownPlace);
     if (size != 0)
-        noteFilling(target);
-    const LeftBy emptying = size == 0 ? emptyingOf(target) : LeftBy::Filled;
+        if (FileError lost = noteFilling(target, how)) {
+            ::unlink(native(tmp).constData());
+            return lost;
+        }
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1237,7 +1241,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size)
     }
     noteNamed(target);
     if (size == 0)
-        noteLeftEmpty(target, emptying);
+        noteLeftEmpty(target, how);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1282,6 +1286,7 @@ FileError AtomicFile::open()
     const QString place = placeToSave(target_, atLink_, &error_, &told_);
     if (error_)
         return error_;
+    ownPlace_ = place == target_;
     target_ = place;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
@@ -1307,7 +1312,7 @@ FileError AtomicFile::commit()
     const qint64 size = openSize(fd_);
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
-        error_ = replace(std::exchange(tmp_, QString()), target_, size);  // removes tmp on failure
+        error_ = replace(std::exchange(tmp_, QString()), target_, size, ownPlace_);  // removes tmp on failure
     if (!error_)
         noteLinkReplaced(told_);
     return error_;
@@ -1359,7 +1364,7 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         ::unlink(native(tmp).constData());
         return err;
     }
-    const FileError err = replace(tmp, target, size);
+    const FileError err = replace(tmp, target, size, target == resolve(path));
     if (!err)
         noteLinkReplaced(told);
     return err;
@@ -1543,9 +1548,10 @@ FileError append(const QString& path, const QByteArray& data)
     const bool existed = QFileInfo::exists(p);
     if (FileError refused = owedMakeCheck(p))
         return refused;
-    const LeftBy made = data.isEmpty() ? emptyingOf(p) : LeftBy::Filled;
+    const LeftBy made = writeOf(p, data.isEmpty(), p == given);
     if (!data.isEmpty())
-        noteFilling(p);
+        if (FileError lost = noteFilling(p, made))
+            return lost;
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
         w.undo();
@@ -1580,6 +1586,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
             return FileError{};
         }))
         return replaced;
+    if (!data.isEmpty())
+        if (FileError lost = noteFilling(p, writeOf(p, false, p == given)))
+            return lost;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
         return w.error();
@@ -1587,8 +1596,6 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return badRecordNumber(p);
     if (!w.save(pos, data.size()))
         return w.error();
-    if (!data.isEmpty())
-        noteFilling(p);
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
     return w.error();
@@ -1659,7 +1666,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
             keepMode(fd, dst);
             ::close(fd);
         }
-        if (FileError err = replace(tmp, dst, size))
+        if (FileError err = replace(tmp, dst, size, false))
             return err;
         if (::unlink(native(src).constData()) == 0) {
             noteGone(src);
@@ -1670,9 +1677,10 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     // rename(2) replaces the target atomically.
     struct stat moved {};
     const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
+    const LeftBy how = writeOf(dst, !holds);
     if (holds)
-        noteFilling(dst);
-    const LeftBy emptying = holds ? LeftBy::Filled : emptyingOf(dst);
+        if (FileError lost = noteFilling(dst, how))
+            return lost;
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1682,7 +1690,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteNamed(dst);
     noteLeftEmpty(src, LeftBy::Removed);
     if (!holds)
-        noteLeftEmpty(dst, emptying);
+        noteLeftEmpty(dst, how);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

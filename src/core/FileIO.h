@@ -353,6 +353,7 @@ public:
 
 private:
     QString target_;
+    bool ownPlace_ = true;  // not reached through the user's link
     AtLink atLink_;
     QString tmp_;
     QString told_;  // a kept link replaced by name, told once the commit stands

@@ -298,18 +298,29 @@ void noteGone(const QString& path);
 void noteChanged(const QString& folder);
 
 // ---- the record of files the program left empty (LeftEmpty.h) ----
-// What a write did to a name of the program's own data files, as its folder's record keeps it:
-// left data there; emptied a file that held data (or made one of a portfolio it names or
-// duplicates, files::MadeByProgram); made a missing file, or wrote over one empty already, empty;
-// removed it. Only what the program emptied or removed itself goes in: a file it found missing
-// and made empty stays its own only where the program removed it before.
-enum class LeftBy { Filled, Emptied, MadeAnew, AlreadyEmpty, Removed };
-// How a write that leaves `path` (letter case resolved) empty finds it, looked at before it.
-LeftBy emptyingOf(const QString& path);
-// Before a write that leaves data at `path`, its name goes out of its folder's record; after a
-// write that left `path` empty, or removed it, the record follows `how`. A record that cannot be
-// read or written is let go (a name left out of it only makes a later copy ask about the file).
-void noteFilling(const QString& path);
+// What a write did to a name of the program's own data files, as its folder's record keeps it,
+// by how it found the file: left data where data was, where the file was missing, or over an
+// empty file; emptied a file that held data (or made one of a portfolio it names or duplicates,
+// files::MadeByProgram); made a missing file, or wrote over one empty already, empty; the same as
+// a copy of another folder's file (files::CopiedIn); removed it; or a loss answered for. Only what
+// the program emptied or removed itself is its own; a file it found missing or empty otherwise
+// and wrote data into is a loss, kept whatever the file holds after, till it is answered for.
+enum class LeftBy {
+    Filled, FilledAnew, FilledOverEmpty,
+    Emptied, MadeAnew, AlreadyEmpty,
+    Copied, CopiedAnew, CopiedOverEmpty,
+    Removed, Settled
+};
+// How a write that leaves `path` (letter case resolved) empty (`empty`) or holding data finds it,
+// looked at before it. A write that reaches `path` through the user's link (`ownPlace` false)
+// notes no loss: the folder it reaches is the user's own, which no backup reads the record of.
+LeftBy writeOf(const QString& path, bool empty, bool ownPlace = true);
+// Before a write that leaves data at `path` (found as `how`), the record follows: a loss it finds
+// is kept before any data goes in, and one that cannot be kept is the error (the write must not
+// go on, or the loss would be forgotten). After a write that left `path` empty, or removed it,
+// the record follows `how`. Otherwise a record that cannot be read or written is let go (a name
+// left out of it only makes a later copy ask about the file).
+FileError noteFilling(const QString& path, LeftBy how);
 void noteLeftEmpty(const QString& path, LeftBy how);
 // The record's path in `folder`.
 QString leftEmptyRecord(const QString& folder);

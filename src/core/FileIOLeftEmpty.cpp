@@ -18,14 +18,26 @@ using namespace detail;
 namespace {
 
 // The record's form: a line of each name, saying whether the program left the file empty or
-// removed it. The earlier form named the files alone.
-const QByteArray LeftEmptyHead = QByteArrayLiteral("VEMO LEFT EMPTY 2");
+// removed it, or found it missing or empty and wrote it since. The earlier forms named the files
+// alone, or without the losses; an earlier version reading this form takes it for none it knows,
+// and so accounts for nothing (it asks), rather than forget a loss.
+const QByteArray LeftEmptyHead = QByteArrayLiteral("VEMO LEFT EMPTY 3");
+const QByteArray LeftEmptyHeadWithoutLosses = QByteArrayLiteral("VEMO LEFT EMPTY 2");
 const QByteArray LeftEmptyHeadNamesOnly = QByteArrayLiteral("VEMO LEFT EMPTY 1");
 const QByteArray EmptyWord = QByteArrayLiteral("empty ");
 const QByteArray RemovedWord = QByteArrayLiteral("removed ");
+const QByteArray LostMissingWord = QByteArrayLiteral("lost-missing ");
+const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
 
-enum class Left { Empty, Removed };
+enum class Left { Empty, Removed, LostMissing, LostEmpty };
 using Record = QHash<QString, Left>;
+
+bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
+
+const std::pair<QByteArray, Left> Words[] = {{EmptyWord, Left::Empty},
+                                             {RemovedWord, Left::Removed},
+                                             {LostMissingWord, Left::LostMissing},
+                                             {LostEmptyWord, Left::LostEmpty}};
 
 // The state a name of `folder` stands in now: missing, an empty file, or neither (holding data, a
 // link, something else).
@@ -62,7 +74,7 @@ QHash<QString, RecordRead>& reads()
     return r;
 }
 
-void writeRecord(const QString& folder, const Record& names);
+FileError writeRecord(const QString& folder, const Record& names);
 
 // The names the record of `folder` holds; none where it is not there, is no file of ours (a link
 // or the like in its place), or cannot be read. A name of the earlier form, which did not say
@@ -88,7 +100,9 @@ Record readRecord(const QString& folder)
     if (f.openLooked(path, false) || f.readRest(text))
         return {};
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty() || (lines.front() != LeftEmptyHead && lines.front() != LeftEmptyHeadNamesOnly))
+    if (lines.isEmpty()
+        || (lines.front() != LeftEmptyHead && lines.front() != LeftEmptyHeadWithoutLosses
+            && lines.front() != LeftEmptyHeadNamesOnly))
         return {};  // of a form this version does not write: it accounts for nothing
     const bool namesOnly = lines.front() == LeftEmptyHeadNamesOnly;
     Record names;
@@ -100,13 +114,13 @@ Record readRecord(const QString& folder)
                     names.insert(name, *now);
             continue;
         }
-        for (const auto& [word, left] : {std::pair{EmptyWord, Left::Empty}, std::pair{RemovedWord, Left::Removed}})
+        for (const auto& [word, left] : Words)
             if (line.startsWith(word))
                 if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
                     names.insert(name, left);
     }
     if (namesOnly)
-        writeRecord(folder, names);  // a failure leaves the earlier form, read so again
+        (void)writeRecord(folder, names);  // a failure leaves the earlier form, read so again
     QMutexLocker lock(&readsLock());
     reads().insert(folder, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, names});
     return names;
@@ -118,34 +132,48 @@ QByteArray recordText(const Record& names)
     std::sort(sorted.begin(), sorted.end());
     QByteArray text = LeftEmptyHead + '\n';
     for (const QString& name : std::as_const(sorted))
-        text += (names.value(name) == Left::Empty ? EmptyWord : RemovedWord) + name.toUtf8() + '\n';
+        for (const auto& [word, left] : Words)
+            if (names.value(name) == left)
+                text += word + name.toUtf8() + '\n';
     return text;
 }
 
-// The record of `folder` written anew, flushed; a failure is let go (see noteFilling).
-void writeRecord(const QString& folder, const Record& names)
+// The record of `folder` written anew, flushed; the failure (see noteFilling).
+FileError writeRecord(const QString& folder, const Record& names)
 {
     const QString path = leftEmptyRecord(folder);
     // A record that a change left unfinished names waits for the start that settles it.
-    if (pendingRefusal(path))
-        return;
-    if (writeFlushed(path, recordText(names)) == 0) {
-        (void)flushFolder(folder);
-        noteNamed(path);
-    }
+    if (FileError refused = pendingRefusal(path))
+        return refused;
+    if (const int e = writeFlushed(path, recordText(names)))
+        return errorForErrno(e, path, QStringLiteral("write"));
+    noteNamed(path);
+    if (const int e = flushFolder(folder))
+        return errorForErrno(e, path, QStringLiteral("write"));
+    return {};
 }
 
 // What the record says of a name once the program's write `how` is done: only what the program
 // emptied or removed itself is its own. A file made again where it was missing stays its own
-// only where the program removed it; one written empty over an empty one stays as it was.
+// only where the program removed it; one written empty over an empty one stays as it was. Data
+// written where the file was missing or empty otherwise is a loss; a loss stays whatever is
+// written after, till a copy brings the file in, the program removes it, or it is answered for.
 std::optional<Left> leftAfter(std::optional<Left> before, LeftBy how)
 {
+    const bool lost = isLoss(before);
     switch (how) {
-    case LeftBy::Filled: return std::nullopt;
-    case LeftBy::Emptied: return Left::Empty;
+    case LeftBy::Filled: return lost ? before : std::nullopt;
+    case LeftBy::FilledAnew: return lost ? before : before == Left::Removed ? std::nullopt : std::optional(Left::LostMissing);
+    case LeftBy::FilledOverEmpty:
+        return lost ? before : before == Left::Empty || before == Left::Removed ? std::nullopt : std::optional(Left::LostEmpty);
+    case LeftBy::Emptied: return lost ? before : Left::Empty;
+    case LeftBy::MadeAnew: return lost ? before : before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
+    case LeftBy::AlreadyEmpty: return lost || before == Left::Empty ? before : std::nullopt;
+    case LeftBy::Copied: return std::nullopt;
+    case LeftBy::CopiedAnew: return before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
+    case LeftBy::CopiedOverEmpty: return before == Left::Empty ? before : std::nullopt;
     case LeftBy::Removed: return Left::Removed;
-    case LeftBy::MadeAnew: return before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
-    case LeftBy::AlreadyEmpty: return before == Left::Empty ? before : std::nullopt;
+    case LeftBy::Settled: return lost ? std::nullopt : before;
     }
     return std::nullopt;
 }
@@ -171,20 +199,26 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
     return changed;
 }
 
-// The change to one name of the record of the folder `path` lies in.
-void noteName(const QString& path, LeftBy how)
+// The change to one name of the record of the folder `path` lies in. Where it notes a loss, a
+// record that cannot be written is the error.
+FileError noteName(const QString& path, LeftBy how)
 {
     const QFileInfo fi(path);
     const QString name = fi.fileName();
     if (!ownDataFileName(name))
-        return;
+        return {};
     const QString folder = cleanFolder(fi.absolutePath());
     Record names = readRecord(folder);
-    if (apply(names, {{name, how}}))
-        writeRecord(folder, names);
+    const auto leftOf = [&names, &name] { return names.contains(name) ? std::optional(names.value(name)) : std::nullopt; };
+    const bool lostBefore = isLoss(leftOf());
+    if (!apply(names, {{name, how}}))
+        return {};
+    const FileError err = writeRecord(folder, names);
+    return isLoss(leftOf()) && !lostBefore ? err : FileError{};
 }
 
 thread_local int madeByProgram = 0;
+thread_local int copiedIn = 0;
 
 } // namespace
 
@@ -206,33 +240,116 @@ QSet<QString> leftEmptyByProgram(const QString& folder)
     const Record names = readRecord(f);
     QSet<QString> out;
     for (auto it = names.begin(); it != names.end(); ++it)
-        if (standsNow(f, it.key()) == it.value())
+        if (!isLoss(it.value()) && standsNow(f, it.key()) == it.value())
             out << it.key();
     return out;
+}
+
+QHash<QString, Loss> lossesIn(const QString& folder)
+{
+    const Record names = readRecord(cleanFolder(folder));
+    QHash<QString, Loss> out;
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (isLoss(it.value()))
+            out.insert(it.key(), it.value() == Left::LostMissing ? Loss::Missing : Loss::Empty);
+    return out;
+}
+
+namespace {
+// The loss `path` stands in now, where the record does not account for it: none where the record
+// notes one already (`noted`), or the file holds data, or the program removed or emptied it.
+std::optional<Left> lossNow(const QString& path, bool* noted)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    *noted = false;
+    if (!ownDataFileName(name))
+        return std::nullopt;
+    const QString folder = cleanFolder(fi.absolutePath());
+    const Record names = readRecord(folder);
+    const std::optional<Left> before = names.contains(name) ? std::optional(names.value(name)) : std::nullopt;
+    if ((*noted = isLoss(before)))
+        return std::nullopt;
+    const std::optional<Left> now = standsNow(folder, name);
+    if (!now || before == Left::Removed || before == now)
+        return std::nullopt;
+    return now == Left::Removed ? Left::LostMissing : Left::LostEmpty;
+}
+} // namespace
+
+bool foundLost(const QString& path)
+{
+    bool noted = false;
+    return lossNow(path, &noted) || noted;
+}
+
+bool noteFoundLost(const QString& path)
+{
+    bool noted = false;
+    const std::optional<Left> loss = lossNow(path, &noted);
+    if (!loss)
+        return false;
+    const QFileInfo fi(path);
+    const QString folder = cleanFolder(fi.absolutePath());
+    Record names = readRecord(folder);
+    names.insert(fi.fileName(), *loss);
+    (void)writeRecord(folder, names);  // not kept: found and told again
+    return true;
+}
+
+void settleLosses(const QString& folder, const QStringList& names)
+{
+    QSet<QString> given;
+    for (const QString& name : names)
+        given << name.toCaseFolded();
+    const QString f = cleanFolder(folder);
+    Record record = readRecord(f);
+    // By name in any letter case: a copy names the file as the folder's listing spells it.
+    QHash<QString, LeftBy> changes;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (isLoss(it.value()) && given.contains(it.key().toCaseFolded()))
+            changes.insert(it.key(), LeftBy::Settled);
+    if (apply(record, changes))
+        (void)writeRecord(f, record);  // kept: asked again
 }
 
 MadeByProgram::MadeByProgram() { ++madeByProgram; }
 MadeByProgram::~MadeByProgram() { --madeByProgram; }
 bool MadeByProgram::active() { return madeByProgram > 0; }
 
+CopiedIn::CopiedIn() { ++copiedIn; }
+CopiedIn::~CopiedIn() { --copiedIn; }
+bool CopiedIn::active() { return copiedIn > 0; }
+
 namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy emptyingOf(const QString& path)
+LeftBy writeOf(const QString& path, bool empty, bool ownPlace)
 {
     // Only the program's own data files are recorded: no other is looked at.
-    if (MadeByProgram::active() || !ownDataFileName(QFileInfo(path).fileName()))
-        return LeftBy::Emptied;
+    if (!ownDataFileName(QFileInfo(path).fileName()))
+        return empty ? LeftBy::Emptied : LeftBy::Filled;
+    const bool copy = CopiedIn::active();
+    if (MadeByProgram::active() || (!ownPlace && !empty))
+        return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+    enum { Missing, Empty, Data } found = Data;
     struct stat st {};
     if (::lstat(native(path).constData(), &st) != 0)
-        return errno == ENOENT ? LeftBy::MadeAnew : LeftBy::Emptied;
-    return S_ISREG(st.st_mode) && st.st_size == 0 ? LeftBy::AlreadyEmpty : LeftBy::Emptied;
+        found = errno == ENOENT ? Missing : Data;
+    else if (S_ISREG(st.st_mode) && st.st_size == 0)
+        found = Empty;
+    switch (found) {
+    case Missing: return copy ? (empty ? LeftBy::CopiedAnew : LeftBy::Copied) : (empty ? LeftBy::MadeAnew : LeftBy::FilledAnew);
+    case Empty: return copy ? (empty ? LeftBy::CopiedOverEmpty : LeftBy::Copied) : (empty ? LeftBy::AlreadyEmpty : LeftBy::FilledOverEmpty);
+    case Data: break;
+    }
+    return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
 }
 
-void noteFilling(const QString& path) { noteName(path, LeftBy::Filled); }
+FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, how); }
 
-void noteLeftEmpty(const QString& path, LeftBy how) { noteName(path, how); }
+void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how); }
 
 std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes)
 {

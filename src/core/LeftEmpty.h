@@ -13,8 +13,18 @@
 // the file empty or removed it: one found otherwise now (emptied, then deleted outside) is not
 // accounted for. A write from outside that leaves the same state (deleted and made again empty)
 // is not seen.
+//
+// The same record keeps the losses the program did not cause: a file it found missing (not
+// removed by it) or empty (not emptied by it) and then wrote data into (an entry saved, the list
+// saved, a selection writing JUV.ini), or that a start or a selection found so and told. Such a
+// name stays, whatever the file holds since, till the loss is answered for: a copy into the backup
+// folder that asked about it and was told to go on, or that found nothing there it would replace;
+// the file brought back from a backup; the file removed by the program (its portfolio deleted). So
+// the backup's copy is never replaced unasked in between, however often the file is written.
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace vemo::files {
 
@@ -31,6 +41,21 @@ bool ownDataFileName(const QString& name);
 // then accounted for).
 QSet<QString> leftEmptyByProgram(const QString& folder);
 
+// How a file was lost: found missing, or found empty.
+enum class Loss { Missing, Empty };
+// The names (as they stand) that the record of `folder` shows lost outside the program and not
+// yet answered for, whatever the files hold now.
+QHash<QString, Loss> lossesIn(const QString& folder);
+// Whether the file at `path` is lost as far as the record tells: noted so, or standing missing or
+// empty where the program did not remove or empty it.
+bool foundLost(const QString& path);
+// The file at `path`, found missing or empty where the program did not remove or empty it, is
+// noted as lost (a start or a selection that tells the user so); whether it was not noted before.
+bool noteFoundLost(const QString& path);
+// The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
+// nothing to lose in the backup). A record that cannot be written keeps them: asked again.
+void settleLosses(const QString& folder, const QStringList& names);
+
 // While one lives on this thread, every file the writers make or leave empty is the program's own
 // emptying: the files of a portfolio named or duplicated in this step, made where they were
 // missing.
@@ -40,6 +65,18 @@ public:
     ~MadeByProgram();
     MadeByProgram(const MadeByProgram&) = delete;
     MadeByProgram& operator=(const MadeByProgram&) = delete;
+    static bool active();
+};
+
+// While one lives on this thread, what the writers put in place is a copy of another folder's
+// file (a backup, a restore): nothing of the place it goes is lost, and a loss noted of it is
+// answered for by the copy.
+class CopiedIn {
+public:
+    CopiedIn();
+    ~CopiedIn();
+    CopiedIn(const CopiedIn&) = delete;
+    CopiedIn& operator=(const CopiedIn&) = delete;
     static bool active();
 };
 

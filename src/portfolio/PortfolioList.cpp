@@ -1,4 +1,5 @@
 #include "portfolio/PortfolioList.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/DivHeadings.h"
 #include "portfolio/RecordFile.h"
@@ -17,6 +18,7 @@
 #include "core/WindowNames.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -78,6 +80,8 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     pf.StopLossPct = stop.value_or(stopPct);
     pf.ExtDivHeads = heads;
     pf.ExtDivOn = extended;
+    // Its trades or dividends file gone outside the program is told before it is read as empty.
+    TellPortfolioFilesGone(app, {{n, name}}, QStringLiteral("Select Portfolio"));
 
     if (app.shell)
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
@@ -134,6 +138,11 @@ void PortfolioList::load()
             ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     }
     markFiles();
+    // The list cut to nothing or lost beside the portfolios' files is told as it is found.
+    if (!data_.error)
+        TellListCut(app_, std::find(eqy_.begin(), eqy_.end(), true) != eqy_.end()
+                              || std::find(div_.begin(), div_.end(), true) != div_.end(),
+                    ListTitle);
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).
@@ -213,10 +222,13 @@ void PortfolioList::nameEdited(int row, const QString& text)
     if (!typed.isEmpty()) {
         {
             // A portfolio named in a free number starts with its files empty by the program's
-            // own doing; a portfolio renamed whose files are missing has lost them.
+            // own doing; a portfolio renamed whose files are missing has lost them, and so has one
+            // named again in a list that was lost or cut itself: its number is no free one.
             std::optional<files::MadeByProgram> made;
-            if (!named)
+            if (!named && !files::foundLost(files::resolve(dataFile(dp, PFHeadFile))))
                 made.emplace();
+            else
+                TellPortfolioFilesGone(app_, {{row, typed}}, ListTitle);
             makeDataFiles(dp, row);
         }
         // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
@@ -394,10 +406,16 @@ RegisterData PortfolioList::registerToWrite() const
 void PortfolioList::registerWritten(const RegisterData& out, bool makeFiles)
 {
     // Each named portfolio has its equity and dividend files; made once the register that
-    // names them is in place, so that a save refused or failed makes none.
+    // names them is in place, so that a save refused or failed makes none. One gone outside the
+    // program is told first.
+    std::vector<std::pair<int, QString>> named;
     for (int i = 1; makeFiles && i <= MaxPortfolios; ++i)
         if (!out.names[size_t(i)].isEmpty())
-            makeDataFiles(app_.settings.DataPath, i);
+            named.emplace_back(i, out.names[size_t(i)]);
+    if (!named.empty())
+        TellPortfolioFilesGone(app_, named, ListTitle);
+    for (const auto& [i, name] : named)
+        makeDataFiles(app_.settings.DataPath, i);
     data_.stopPcts = out.stopPcts;
     data_.spare1 = out.spare1;
     data_.recordCount = MaxPortfolios;

@@ -232,9 +232,30 @@ struct Folders {
     CopyContext c;
     QString keptFolder;          // the name of the folder the copy sets files aside in, in the destination
     QSet<QString> leftBySource;  // the source's files the program itself left empty or removed
+    // The source's files lost outside the program and not answered for, by name case-folded: in a
+    // backup, the data folder's (a backup folder holds none).
+    QHash<QString, files::Loss> lostBySource;
     QSet<int> sourcePortfolios;  // the portfolios the source holds any file of
     bool sharedBanks = false;
+    // The destination is the backup folder the settings name: only a copy there answers for a
+    // loss (one into another folder says nothing of the backup's copy).
+    bool intoBackup = false;
+    std::optional<files::Loss> lossOf(const QString& name) const
+    {
+        const auto it = lostBySource.constFind(name.toCaseFolded());
+        return it == lostBySource.constEnd() ? std::nullopt : std::optional(*it);
+    }
 };
+
+// A folder's losses (files::lossesIn), by name case-folded.
+QHash<QString, files::Loss> lossesByName(const QString& folder)
+{
+    QHash<QString, files::Loss> out;
+    const QHash<QString, files::Loss> lost = files::lossesIn(folder);
+    for (auto it = lost.begin(); it != lost.end(); ++it)
+        out.insert(it.key().toCaseFolded(), *it);
+    return out;
+}
 
 // One file of the source, the names it pairs with, and what becomes of it.
 struct Item {
@@ -263,13 +284,14 @@ struct Held {
 // known (it may be damaged).
 class ListedOnce {
 public:
-    explicit ListedOnce(const Folders& f) : f_(f) {}
+    explicit ListedOnce(const Folders& f) : f_(f), lostThere_(lossesByName(f.c.toFound)) {}
     const ListedNames& names()
     {
         if (!names_) {
             const QString sourceFile = sourcePath(PFHeadFile), thereFile = files::resolve(dataFile(f_.c.toFound, PFHeadFile));
-            const std::optional<PortfolioNames> source = known(sourceFile, f_.leftBySource);
-            const std::optional<PortfolioNames> there = known(thereFile, files::leftEmptyByProgram(f_.c.toFound));
+            const std::optional<PortfolioNames> source = lostUntrusted(sourceFile, true) ? std::nullopt : known(sourceFile, f_.leftBySource);
+            const std::optional<PortfolioNames> there =
+                lostUntrusted(thereFile, false) ? std::nullopt : known(thereFile, files::leftEmptyByProgram(f_.c.toFound));
             names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
             namesUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
@@ -288,8 +310,10 @@ public:
         if (!settings_) {
             // A settings file not there holds each portfolio's defaults.
             const QString sourceFile = sourcePath(SettingsFile), thereFile = files::resolve(dataFile(f_.c.toFound, SettingsFile));
-            const std::optional<PortfolioSettings> source = settingsAt(sourceFile, f_.leftBySource);
-            const std::optional<PortfolioSettings> there = settingsAt(thereFile, files::leftEmptyByProgram(f_.c.toFound));
+            const std::optional<PortfolioSettings> source =
+                lostUntrusted(sourceFile, true) ? std::nullopt : settingsAt(sourceFile, f_.leftBySource);
+            const std::optional<PortfolioSettings> there =
+                lostUntrusted(thereFile, false) ? std::nullopt : settingsAt(thereFile, files::leftEmptyByProgram(f_.c.toFound));
             settings_ = f_.c.intoData ? ListedSettings{there, source} : ListedSettings{source, there};
             settingsUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
@@ -309,7 +333,23 @@ public:
 
     bool sourceHolds(const QString& name) const { return !sourcePath(name).isEmpty(); }
 
+    // The source's list or settings file `name`, lost outside the program, is taken as it stands:
+    // the user chose to copy it.
+    void trust(const QString& name)
+    {
+        trusted_ << name.toCaseFolded();
+        names_.reset();
+        settings_.reset();
+    }
+
 private:
+    // A list or settings file lost outside the program and written since may name (or describe)
+    // any portfolio otherwise, as one cut to nothing may: it is not known till the user chooses it.
+    bool lostUntrusted(const QString& path, bool source) const
+    {
+        const QString name = QFileInfo(path).fileName().toCaseFolded();
+        return !path.isEmpty() && !trusted_.contains(name) && (source ? f_.lostBySource : lostThere_).contains(name);
+    }
     // The source's file of that name, found in the reading already made of its folder (or, where
     // that failed, as the program finds it); empty where it holds none.
     QString sourcePath(const QString& name) const
@@ -342,6 +382,8 @@ private:
         return namesListedAt(path);
     }
     const Folders& f_;
+    QHash<QString, files::Loss> lostThere_;
+    QSet<QString> trusted_;
     std::optional<ListedNames> names_;
     bool namesUnread_ = false;
     std::optional<ListedSettings> settings_;
@@ -359,6 +401,9 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
         return false;
     f.keptFolder = freshAsideName(destination);
     f.leftBySource = files::leftEmptyByProgram(files::resolve(folderForm(f.from)));
+    f.lostBySource = lossesByName(files::resolve(folderForm(f.from)));
+    f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
+        && f.c.toReal == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
     for (const QString& name : f.source.names)
         if (const int n = PortfolioOfFile(name); n > 0 && !IsProgramWorkFile(name))
@@ -406,6 +451,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
                        const QString& keptPath)
 {
+    const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     files::StagedFiles staged(app.settings.DataPath.trimmed());
     staged.describe(description);
     FileError err;
@@ -565,20 +611,34 @@ bool heldWith(const Item& item, const HeldBack& h)
     return h.groups.contains(item.group) || (isList(item.name) && h.list) || (isSettings(item.name) && h.settings);
 }
 
+// In a backup, a file of the data folder lost outside the program and written since (an entry
+// saved into it, the list saved, a selection writing JUV.ini), over the backup's copy that holds
+// other data: what it held before the loss may be only there.
+bool lostOverOtherData(const Folders& f, const Item& item)
+{
+    const CopyPlan& plan = item.plan;
+    return !f.c.intoData && f.lossOf(item.name) && plan.refusal.isEmpty() && !plan.skipped && !plan.emptiesData
+        && !plan.written.isEmpty() && plan.destination.file && plan.destination.size > 0 && !holdSame(plan.src, plan.written);
+}
+
 // An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
-// missing from the data folder that the backup holds) which the program's own record does not
-// account for: damage, or an earlier version's doing. Which, the user says, knowing what each
-// side holds, in one question for all; keeping the copies holding data is the default (Enter and
-// Esc), each then held as a file passed over. What the program itself emptied or removed asks
-// nothing and is copied, the copy holding data set aside.
+// missing from the data folder that the backup holds, or one lost outside the program and written
+// since beside a copy holding other data) which the program's own record does not account for:
+// damage, or an earlier version's doing. Which, the user says, knowing what each side holds, in one
+// question for all; keeping the copies holding data is the default (Enter and Esc), each then held
+// as a file passed over. What the program itself emptied or removed asks nothing and is copied, the
+// copy holding data set aside; so does a file lost whose backup copy holds nothing it would replace.
 void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
                          ListedOnce& listed, CopyAllResult& r)
 {
-    std::vector<Item*> empties;  // not asked about where they are held back anyway
+    // An empty file is not asked about where it is held back anyway; a lost one is, since what is
+    // held back may change with the answers, and nothing sets its backup copy aside unasked.
+    std::vector<Item*> asked;
     for (Item& item : items)
-        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
-            && !leftByProgram(item.name, f.leftBySource))
-            empties.push_back(&item);
+        if (item.plan.refusal.isEmpty()
+            && ((item.plan.emptiesData && !heldWith(item, already) && !leftByProgram(item.name, f.leftBySource))
+                || lostOverOtherData(f, item)))
+            asked.push_back(&item);
     std::vector<Extra*> missing;
     if (!f.c.intoData) {
         QSet<QString> removed;
@@ -589,13 +649,22 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
                 && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, listed.sourceNames(), f.sourcePortfolios))
                 missing.push_back(&x);
     }
-    if (empties.empty() && missing.empty())
+    if (asked.empty() && missing.empty())
         return;
     QStringList lines;
+    EmptyKinds kinds;
     bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
-    for (Item* item : empties) {
-        lines << emptyBesideData(item->destination, holdsText(item->plan.keep, item->destination, lookAt(item->plan.keep).size),
-                                 f.c.intoData, listed.names());
+    for (Item* item : asked) {
+        const CopyPlan& plan = item->plan;
+        if (plan.emptiesData) {
+            lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
+                                     f.c.intoData, listed.names());
+            kinds.empty = true;
+        } else {
+            lines << lostBesideData(item->destination, *f.lossOf(item->name), holdsText(plan.src, item->name, plan.source.size),
+                                    holdsText(plan.written, item->destination, plan.destination.size), listed.names());
+            kinds.lost = true;
+        }
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
     }
@@ -605,15 +674,25 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
         tied = tied || x->group == QLatin1String("*");
         ofPortfolio = true;
     }
+    kinds.missing = !missing.empty();
     const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
         : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
                                   : QString();
-    const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, !missing.empty(), withThem, f.keptFolder);
+    const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
-        == MsgAnswer::No)
+        == MsgAnswer::No) {
+        // The data folder's files go in, the backup's copies set aside; a list or settings file
+        // so chosen is taken for what it names.
+        for (Item* item : asked)
+            if (!item->plan.emptiesData) {
+                item->plan.replacesData = true;
+                item->plan.keep = item->plan.written;
+                listed.trust(item->name);
+            }
         return;
+    }
     qsizetype line = 0;
-    for (Item* item : empties) {
+    for (Item* item : asked) {
         item->plan.refusal = keptAsChosen(lines[line++]);
         r.kept << item->name;
     }
@@ -631,6 +710,7 @@ struct Gathered {
     QStringList aside;      // paths set aside: the files an empty file or (in a restore) a copy replaces, and those below
     QStringList removed;    // of them, the names that go: other names of a file, files of portfolios the source lacks
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
+    QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies, as chosen
 };
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
@@ -675,6 +755,8 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
+            else if (plan.replacesData)
+                g.lostReplaced << item.destination;
             else
                 g.emptied << item.destination;
         }
@@ -733,6 +815,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
         now << why.before();
     ListMessage note = passedOver(f, g, false, now);
     note = JoinListMessages(note, JoinListMessages(emptiedNote(g.emptied, f.keptFolder), replacedNote(g.replacedLines, f.keptFolder)));
+    note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
     const QString question = QStringLiteral("From: \n") + folderForm(f.from) + QStringLiteral("\nTo  : \n") + folderForm(f.to)
@@ -775,6 +858,16 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     r.setAside = g.aside;
     if (!g.aside.isEmpty())
         r.keptFolder = keptPath;
+    // A loss the backup now holds as the data folder does (copied, asked or with nothing in the
+    // backup to lose; an empty file beside nothing; a missing file's copy set aside, as chosen) is
+    // answered for. Noted after the copy: a stop between leaves it to the next backup, which finds
+    // the two the same.
+    if (f.intoBackup && !f.lostBySource.isEmpty()) {
+        QStringList settled = copied + r.skipped;
+        for (const QString& path : g.removed)
+            settled << QFileInfo(path).fileName();
+        files::settleLosses(files::resolve(folderForm(f.from)), settled);
+    }
     return true;
 }
 
@@ -832,8 +925,13 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     if (!selectedRefusal(plan).isEmpty())
         return s;
     // Brought back over a file of the data folder that holds other data: that file is set aside
-    // first, named with what it holds.
+    // first, named with what it holds. Backed up over the backup's copy holding other data, a file
+    // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
+    if (lostOverOtherData(f, s.item)) {
+        plan.replacesData = true;
+        plan.keep = plan.written;
+    }
     // Without the source's names known, none of the destination's can be told to go.
     const bool copying = !f.source.error;
     QStringList linked;
@@ -892,7 +990,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
 bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedOnce& listed)
 {
     const CopyPlan& plan = s.item.plan;
-    SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {},
+    SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
                        s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart};
     if (s.asks.tellReplaced)
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
@@ -902,6 +1000,9 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
+    if (s.asks.askLost)
+        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), holdsText(plan.src, s.item.name, plan.source.size),
+                                holdsText(plan.keep, s.item.destination, plan.destination.size), listed.names());
     const ListMessage m = selectedQuestion(q);
     return m.text.isEmpty()
         || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) == MsgAnswer::Ok;
@@ -915,6 +1016,7 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     const CopyPlan& plan = s.item.plan;
     const CodeChangesCopied owed{f.from, f.c.toFound, f.c.intoData, false, {s.item.destination}, s.others.aside};
     BusyPointer busy(app.shell);
+    const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     // An empty file the program itself left so is its own doing where it is copied too.
     std::optional<files::MadeByProgram> own;
     if (plan.source.file && plan.source.size == 0 && leftByProgram(s.item.name, f.leftBySource))
@@ -1013,6 +1115,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         tellSelectedFailed(ask, f, s, err);
         return false;
     }
+    // A loss the backup now holds as the data folder does is answered for.
+    if (f.intoBackup && f.lossOf(s.item.name))
+        files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
     const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                           dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);

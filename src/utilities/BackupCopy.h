@@ -93,7 +93,10 @@ struct CopyAllResult {
 // Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
 // file in its place, that file set aside. So is, in a backup, a file of a portfolio that the data
 // folder no longer holds but the backup does, where the program did not remove it (with its
-// portfolio deleted, or by its record). Each portfolio is to stand in the destination as the
+// portfolio deleted, or by its record); and a file of the data folder lost outside the program and
+// written since (files::lossesIn) beside a copy holding other data, where No puts it in, that copy
+// set aside. A copy into the backup folder the settings name, asked or with nothing there it would
+// replace, answers for the loss. Each portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
 // source does not hold are set aside, not left to mix in. A file that cannot be copied
 // (unreadable, of partial records, a link that names nothing, kept beside an empty file) is
@@ -118,9 +121,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
                               const QStringList& names);
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
-// over a file that holds data, and in a restore over a file of the data folder that holds other
-// data, that file set aside after asking, named with its portfolio and what each holds, Cancel the
-// default) and "File ... copied", naming a link it replaced and the
+// over a file that holds data, in a restore over a file of the data folder that holds other data,
+// and in a backup a file lost outside the program over a copy holding other data, that file set
+// aside after asking, named with its portfolio and what each holds, Cancel the default) and "File ... copied", naming a link it replaced and the
 // destination's names of it in another letter case; in a backup those the data folder does not
 // hold are set aside with the copy, after asking. From a set-aside folder of the destination
 // (ListSetAsideFiles) the file comes back into the folder it was set aside from.

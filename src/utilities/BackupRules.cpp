@@ -146,6 +146,7 @@ const FileKind* kindOf(const QString& name)
             {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
             {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
             {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
+            {"JUV\\.ini", 0, "settings file", "byte", "bytes"},
         };
         std::vector<FileKind> out;
         for (const auto& g : given)
@@ -669,6 +670,15 @@ QString emptyBesideData(const QString& name, const QString& held, bool intoData,
     return ownedLine(ownerOf(name, names), line.arg(kindText(name) + QLatin1Char(' ') + name, held));
 }
 
+QString lostBesideData(const QString& name, files::Loss loss, const QString& holds, const QString& held,
+                       const ListedNames& names)
+{
+    const QString found = loss == files::Loss::Missing ? QStringLiteral("was found missing and made again since")
+                                                        : QStringLiteral("was found empty and written since");
+    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's copy holds %5")
+                                               .arg(kindText(name), name, found, holds, held));
+}
+
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
 {
     return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 holds %3; %4").arg(kindText(name), name, held, brought));
@@ -690,27 +700,57 @@ const QString MissingFileHint = QStringLiteral(
     "The program removes a portfolio's files when the portfolio is deleted with its name; a file missing otherwise "
     "(deleted outside the program, or by a sync tool) may be lost, and the copy that holds data may be the only good one.");
 
-ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, bool anyMissing, const QString& withThem,
+const QString LostFileHint = QStringLiteral(
+    "A file found missing or empty outside the program (deleted by mistake, cut by a sync tool, a stick pulled out) "
+    "and written since holds only what was entered after: the backup's copy may hold what was entered before, and "
+    "be the only good one.");
+
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
                                const QString& keptFolder)
 {
     const QString head = intoData
         ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
-        : anyMissing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
-                                      "data:\n")
-                     : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
+        : kinds.lost ? (kinds.empty || kinds.missing
+                            ? QStringLiteral("These files of the data folder are empty or missing, or were found so outside the "
+                                             "program and written since, and the backup's copies of them hold other data:\n")
+                            : QStringLiteral("These files of the data folder were found missing or empty outside the program "
+                                             "and written since, and the backup's copies of them hold other data:\n"))
+        : kinds.missing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
+                                         "data:\n")
+                        : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
     const QString choice = intoData
         ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their places, each of "
                          "those files set aside first in the folder %2 of the data folder.")
-        : anyMissing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
-                                      "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
-                                      "of the backup folder.")
-                     : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
-                                      "each copy set aside first in the folder %2 of the backup folder.");
-    return MakeListMessage(head, lines,
-                           QStringLiteral("\n\n") + EmptyFileHint
-                               + (anyMissing ? QStringLiteral(" ") + MissingFileHint : QString()) + QStringLiteral("\n\n")
-                               + choice.arg(withThem, keptFolder),
+        : kinds.lost ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the data folder's files in their "
+                                      "places%3, each copy set aside first in the folder %2 of the backup folder.")
+        : kinds.missing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
+                                         "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
+                                         "of the backup folder.")
+                        : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
+                                         "each copy set aside first in the folder %2 of the backup folder.");
+    QStringList hints;
+    if (kinds.empty || intoData || !kinds.lost)
+        hints << EmptyFileHint;
+    if (kinds.missing)
+        hints << MissingFileHint;
+    if (kinds.lost)
+        hints << LostFileHint;
+    QString asked = choice.arg(withThem, keptFolder);
+    if (kinds.lost && !intoData)
+        asked = asked.arg(kinds.missing ? QStringLiteral(" and takes out the copies of the missing ones") : QString());
+    return MakeListMessage(head, lines, QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + asked,
                            ListLayout::Lines);
+}
+
+ListMessage lostReplacedNote(const QStringList& names, const QString& keptFolder)
+{
+    if (names.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nThese files were found missing or empty outside the program and written since: "),
+                           names,
+                           QStringLiteral(". The backup's copies of them, which hold other data, are set aside in the folder %1 "
+                                          "beside them, and the data folder's put in their places.")
+                               .arg(keptFolder));
 }
 
 ListMessage asideNote(const QStringList& asideText)
@@ -823,6 +863,13 @@ QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole)
             .arg(file.isEmpty() ? QStringLiteral("the destination") : file, command);
     if (file.isEmpty())
         return QStringLiteral("\nOnce both folders can be read and written, %1 copies again.").arg(command);
+    // A work file of the program's own (the journal of a change, a folder's mark, a change's copy)
+    // is what finishes or undoes a change: moved, a change waiting on it could not be settled.
+    if (IsProgramWorkFile(QFileInfo(err.path).fileName()))
+        return QStringLiteral("\nThe copy stopped at %1, a file the program keeps for its own work: once its folder can be "
+                              "read and written (its disk checked, its permissions set right), %2 copies again. Leave the "
+                              "file where it is: the program needs it to finish or undo a change.")
+            .arg(file, command);
     return QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk checked, its permissions "
                           "set right, or the file moved out of the folder), %2 copies again.")
         .arg(file, command);
@@ -836,7 +883,7 @@ ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool he
                           : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
     if (kept)
         ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
-                          : QStringLiteral("Backup all files asks again about each empty file of the data folder; Restore "
+                          : QStringLiteral("Backup all files asks again about each such file of the data folder; Restore "
                                            "Data From Backup brings back the backup's copy with Restore Selected File."));
     if (held)
         ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
@@ -897,13 +944,13 @@ bool headingsApartAlone(const QString& name, const ListedSettings& settings)
 SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgram)
 {
     const bool leftSo = plan.emptiesData && leftByProgram;
-    return {plan.emptiesData && !leftSo, plan.replacesData || (leftSo && intoData)};
+    return {plan.emptiesData && !leftSo, (plan.replacesData && intoData) || (leftSo && intoData), plan.replacesData && !intoData};
 }
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty() && q.notAside.isEmpty()
-        && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
+        && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -915,6 +962,10 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
     if (!q.empty.isEmpty())
         // What is at stake, as Copy all files names it.
         m.text = q.empty + QStringLiteral(".\n\n") + EmptyFileHint + QStringLiteral("\n\n") + q.src
+            + QStringLiteral(" is copied to ") + q.dst
+            + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(q.keptFolder);
+    if (!q.lost.isEmpty())
+        m.text = q.lost + QStringLiteral(".\n\n") + LostFileHint + QStringLiteral("\n\n") + q.src
             + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(q.keptFolder);
     m = JoinListMessages(m, asideNote(q.asideText));

@@ -3,6 +3,7 @@
 // messages: what CopyBackupFiles and CopySelectedFile are made of, step by step. For those two
 // and their tests only.
 #include "core/FileIO.h"
+#include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include "portfolio/PortfolioRegister.h"
 #include <QHash>
@@ -208,7 +209,9 @@ struct CopyPlan {
     // itself or the one a user's link there names) and the empty file put in its place.
     bool emptiesData = false;
     // In a restore, a copy over a file of the data folder that holds other data: that file set
-    // aside (`keep`) first.
+    // aside (`keep`) first. In a backup, a file of the data folder lost outside the program and
+    // written since, copied over the backup's copy holding other data as the user chose: that copy
+    // set aside first.
     bool replacesData = false;
     QString keep;
     QString written;  // the file whose content the copy replaces (empty where it is a link replaced)
@@ -265,6 +268,12 @@ void dropKept(const QStringList& kept, const QString& keptFolder);
 // destination's copy of `name` that holds `held`, with its portfolio as the lists name it.
 QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names,
                         bool missing = false);
+// "Growth (portfolio 1): the trades file DORI1.EQY in the data folder was found missing and made
+// again since, and holds 1 trade; the backup's copy holds 5 trades": a file of the data folder lost
+// outside the program (`loss`) and written since, which holds `holds`, beside the backup's copy of
+// `name` that holds `held`.
+QString lostBesideData(const QString& name, files::Loss loss, const QString& holds, const QString& held,
+                       const ListedNames& names);
 // What the data folder's file of `name` that a restore replaces holds, and what comes in its
 // place (`brought`): "Family (portfolio 3): the trades file DORI3.EQY holds 2 trades; the
 // backup's copy holds 1 trade".
@@ -274,9 +283,19 @@ QString replacedLine(const QString& name, const QString& held, const QString& br
 QString broughtText(const QString& copy, const CopyPlan& plan, const QString& name);
 // What tells an empty file the program left from one damaged.
 extern const QString EmptyFileHint;
-// The one question about the empty (or missing) files `lines` names beside copies holding data.
-ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, bool anyMissing, const QString& withThem,
+// What a file lost outside the program and written since may have lost.
+extern const QString LostFileHint;
+// What the one question about empty or missing files beside copies holding data names of them: any
+// empty, any missing, any lost outside the program and written since (in a backup).
+struct EmptyKinds {
+    bool empty = false, missing = false, lost = false;
+};
+// The one question about the files `lines` names.
+ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
                                const QString& keptFolder);
+// The files lost outside the program whose backup copies, holding other data, a backup sets aside
+// to put the data folder's in their places, as chosen.
+ListMessage lostReplacedNote(const QStringList& names, const QString& keptFolder);
 ListMessage asideNote(const QStringList& asideText);
 ListMessage emptiedNote(const QStringList& names, const QString& keptFolder);
 ListMessage replacedNote(const QStringList& lines, const QString& keptFolder);
@@ -311,9 +330,12 @@ bool headingsApartAlone(const QString& name, const ListedSettings& settings);
 struct SelectedAsks {
     bool askEmpty = false;      // an empty file over a file holding data, not left so by the program
     bool tellReplaced = false;  // a file of the data folder holding data is replaced: what it holds is told
+    bool askLost = false;       // a file lost outside the program and written since over the backup's other data
 };
 // An empty file the program itself left so asks nothing where it goes over a backup's copy;
-// brought back over a file of the data folder, that file's data is named as any other's.
+// brought back over a file of the data folder, that file's data is named as any other's. A file
+// of the data folder lost outside the program and written since, over a backup's copy holding
+// other data (`replacesData` in a backup), is asked about.
 SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgram);
 
 // What the question before the one file is copied is made of.
@@ -324,6 +346,7 @@ struct SelectedQuestion {
     bool isList = false;
     QString replaced;  // replacedLine(...) where a file of the data folder holding data is replaced
     QString empty;     // emptyBesideData(...) where an empty file is asked about
+    QString lost;      // lostBesideData(...) where a file lost outside the program is asked about
     QStringList asideText;  // the destination's other names set aside with it
     QStringList apart;      // its portfolio's other files that differ between the two folders
     QStringList notAside;   // postingsNotSetAside(...)

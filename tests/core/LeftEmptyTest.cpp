@@ -25,13 +25,25 @@ QStringList noted(const QString& folder)
     return out;
 }
 
+// The losses the record of `folder` keeps.
+QStringList lost(const QString& folder)
+{
+    const QHash<QString, files::Loss> losses = files::lossesIn(folder);
+    QStringList out = losses.keys();
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 // A clearance, a new portfolio, Duplicate and the deletion of a portfolio each leave files empty
 // or gone through one writer or another: each writer notes it, and a write that leaves data there
 // takes the note away again. A file cut outside the program, or one of another program's names, is
 // never noted; nor is one found missing and made again empty, or written empty where it was empty
-// already, unless the program removed it itself or makes a portfolio's files in that step.
+// already, unless the program removed it itself or makes a portfolio's files in that step. One
+// found missing or empty so and then written with data, alone or in a change of several files, is
+// a loss: kept whatever the file holds after (emptied too), till it is answered for, brought in by
+// a copy, or removed by the program.
 TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWithData)
 {
     TestFolder t;
@@ -40,23 +52,23 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
     const struct Step {
         const char* what;
         std::function<void()> run;
-        QStringList after;
+        QStringList after, lost;
     } steps[] = {
-        {"made empty where it was missing", [&] { ASSERT_FALSE(files::append(div, {})); }, {}},
+        {"made empty where it was missing", [&] { ASSERT_FALSE(files::append(div, {})); }, {}, {}},
         {"made empty where it was missing, for a portfolio named in this step", [&] {
              ASSERT_TRUE(QFile::remove(div));
              const files::MadeByProgram made;
              ASSERT_FALSE(files::append(div, {}));
-         }, {"DORI3.DIV"}},
-        {"a record appended", [&] { ASSERT_FALSE(files::append(div, "d")); }, {}},
-        {"rewritten empty", [&] { ASSERT_FALSE(files::writeAtomic(div, {})); }, {"DORI3.DIV"}},
-        {"rewritten with data", [&] { ASSERT_FALSE(files::writeAtomic(div, "dd")); }, {}},
+         }, {"DORI3.DIV"}, {}},
+        {"a record appended", [&] { ASSERT_FALSE(files::append(div, "d")); }, {}, {}},
+        {"rewritten empty", [&] { ASSERT_FALSE(files::writeAtomic(div, {})); }, {"DORI3.DIV"}, {}},
+        {"rewritten with data", [&] { ASSERT_FALSE(files::writeAtomic(div, "dd")); }, {}, {}},
         {"emptied in a change with the trades", [&] {
              files::StagedFiles staged(f);
              ASSERT_FALSE(staged.stage(div, {}));
              ASSERT_FALSE(staged.stage(eqy, "trades"));
              ASSERT_FALSE(staged.commit());
-         }, {"DORI3.DIV"}},
+         }, {"DORI3.DIV"}, {}},
         {"cut outside, then written empty by a change that finds it empty already", [&] {
              ASSERT_FALSE(files::writeAtomic(div, "d"));
              ASSERT_TRUE(writeFileAt(div, ""));
@@ -65,68 +77,108 @@ TEST(LeftEmpty, EveryWriterNotesWhatItLeavesEmptyOrRemovesAndTakesTheNoteAwayWit
              ASSERT_FALSE(staged.stage(div, {}));
              ASSERT_FALSE(staged.commit());
              ASSERT_FALSE(files::writeAtomic(div, {}));
-         }, {}},
+         }, {}, {}},
+        {"then written with data: a loss, kept however the file is written after", [&] {
+             ASSERT_FALSE(files::writeAtomic(div, "d"));
+             ASSERT_FALSE(files::writeAtomic(div, {}));
+             ASSERT_FALSE(files::append(div, "x"));
+         }, {}, {"DORI3.DIV"}},
+        {"the loss answered for (a backup copied it)", [&] { files::settleLosses(f, {"dori3.div"}); }, {}, {}},
         {"emptied, then deleted outside the program", [&] {
              ASSERT_FALSE(files::writeAtomic(div, "d"));
              ASSERT_FALSE(files::writeAtomic(div, {}));
              ASSERT_EQ(noted(f), QStringList{"DORI3.DIV"});
              ASSERT_TRUE(QFile::remove(div));
-         }, {}},
-        {"then made again empty by the program", [&] { ASSERT_FALSE(files::append(div, {})); }, {}},
-        {"then written with data and emptied", [&] {
-             ASSERT_FALSE(files::writeAtomic(div, "dd"));
+         }, {}, {}},
+        {"then made again empty by the program", [&] { ASSERT_FALSE(files::append(div, {})); }, {}, {}},
+        {"then written with data: found missing before, a loss", [&] { ASSERT_FALSE(files::writeAtomic(div, "dd")); },
+         {}, {"DORI3.DIV"}},
+        {"answered for, then emptied", [&] {
+             files::settleLosses(f, {"DORI3.DIV"});
              ASSERT_FALSE(files::writeAtomic(div, {}));
-         }, {"DORI3.DIV"}},
+         }, {"DORI3.DIV"}, {}},
         {"written in place", [&] {
              ASSERT_FALSE(files::writeAtomic(div, "dd"));
              ASSERT_FALSE(files::writeAtomic(div, {}));
              ASSERT_FALSE(files::append(div, "xy"));
              ASSERT_FALSE(files::writeAt(div, 0, "z"));
-         }, {}},
-        {"removed", [&] { ASSERT_FALSE(files::remove(div)); }, {"DORI3.DIV"}},
+         }, {}, {}},
+        {"removed", [&] { ASSERT_FALSE(files::remove(div)); }, {"DORI3.DIV"}, {}},
         {"made again empty where the program removed it", [&] {
              ASSERT_FALSE(files::copy(div + "x", div, files::AtLink::Replace));
-         }, {"DORI3.DIV"}},
+         }, {"DORI3.DIV"}, {}},
         {"removed in a change, the trades too", [&] {
              files::StagedFiles staged(f);
              ASSERT_FALSE(staged.stageRemoval(div));
              ASSERT_FALSE(staged.stageRemoval(eqy));
              ASSERT_FALSE(staged.commit());
-         }, {"DORI3.DIV", "DORI3.EQY"}},
+         }, {"DORI3.DIV", "DORI3.EQY"}, {}},
         {"made anew with data in a change", [&] {
              files::StagedFiles staged(f);
              ASSERT_FALSE(staged.stage(div, "d"));
              ASSERT_FALSE(staged.stage(eqy, "t"));
              ASSERT_FALSE(staged.commit());
-         }, {}},
+         }, {}, {}},
         {"cut outside the program, and another program's file emptied", [&] {
              ASSERT_TRUE(writeFileAt(div, ""));
              ASSERT_FALSE(files::writeAtomic(t.file("notes.txt"), {}));
-         }, {}},
+         }, {}, {}},
+        {"deleted outside, then made again in a change, with data and empty", [&] {
+             ASSERT_TRUE(QFile::remove(eqy));
+             ASSERT_TRUE(QFile::remove(div));
+             files::StagedFiles staged(f);
+             ASSERT_FALSE(staged.stage(eqy, "t"));
+             ASSERT_FALSE(staged.stage(div, {}));
+             ASSERT_FALSE(staged.commit());
+         }, {}, {"DORI3.EQY"}},
+        {"brought in by a restore's copy: the loss answered for", [&] {
+             const files::CopiedIn copy;
+             ASSERT_FALSE(files::writeAtomic(eqy, "restored"));
+         }, {}, {}},
+        {"deleted outside again and an entry saved, then the portfolio deleted", [&] {
+             ASSERT_TRUE(QFile::remove(eqy));
+             ASSERT_FALSE(files::append(eqy, "t"));
+             ASSERT_EQ(lost(f), QStringList{"DORI3.EQY"});
+             ASSERT_FALSE(files::remove(eqy));
+         }, {"DORI3.EQY"}, {}},
     };
     ASSERT_TRUE(writeFileAt(div + "x", ""));
+    ASSERT_TRUE(writeFileAt(eqy, "trades before"));
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.run();
         EXPECT_EQ(noted(f), s.after);
+        EXPECT_EQ(lost(f), s.lost);
     }
     // The record is hidden: no data file to copy.
     EXPECT_TRUE(files::LeftEmptyRecordName.startsWith('.'));
 }
 
 // The record names files by name in the folder itself: the folder copied to another disk (its
-// files' numbers and times all new) keeps what it shows. A record of the earliest form, which named
-// files by their numbers on one disk, shows nothing; one that named them alone, without saying
-// whether each was left empty or removed, shows each that stands so when it is first read.
+// files' numbers and times all new) keeps what it shows, the losses too. A record of the earliest
+// form, which named files by their numbers on one disk, shows nothing; one that named them alone,
+// without saying whether each was left empty or removed, shows each that stands so when it is
+// first read; one that kept no losses shows what it kept.
 TEST(LeftEmpty, TheRecordGoesWithTheFolderWhereverItIsCopied)
 {
     TestFolder t, moved;
+    {
+        const files::MadeByProgram named;
+        ASSERT_FALSE(files::append(t.file("DORI3.DIV"), {}));
+    }
     ASSERT_FALSE(files::writeAtomic(t.file("DORI3.DIV"), "d"));
     ASSERT_FALSE(files::writeAtomic(t.file("DORI3.DIV"), {}));
-    ASSERT_FALSE(files::writeAtomic(t.file("PFHEAD.JUV"), QByteArray(62, ' ')));
+    ASSERT_FALSE(files::writeAtomic(t.file("PFHEAD.JUV"), QByteArray(62, ' ')));  // found missing: a loss
     for (const QString& name : QDir(t.path()).entryList(QDir::Files | QDir::Hidden))
         ASSERT_TRUE(QFile::copy(t.file(name), moved.file(name)));
     EXPECT_EQ(noted(moved.path()), QStringList{"DORI3.DIV"});
+    EXPECT_EQ(lost(moved.path()), QStringList{"PFHEAD.JUV"});
+
+    TestFolder withoutLosses;
+    ASSERT_TRUE(writeFileAt(withoutLosses.file("DORI3.DIV"), ""));
+    ASSERT_TRUE(writeFileAt(withoutLosses.file(files::LeftEmptyRecordName), "VEMO LEFT EMPTY 2\nempty DORI3.DIV\n"));
+    EXPECT_EQ(noted(withoutLosses.path()), QStringList{"DORI3.DIV"});
+    EXPECT_EQ(lost(withoutLosses.path()), QStringList());
 
     TestFolder earlier;
     ASSERT_TRUE(writeFileAt(earlier.file("DORI3.DIV"), ""));
@@ -194,4 +246,38 @@ TEST(LeftEmpty, AChangeStoppedOrFailingAtAnyStepLeavesTheRecordAsItsFiles)
             EXPECT_EQ(noted(f), emptied ? QStringList{"DORI3.DIV"} : QStringList());
         }
     }
+}
+
+// A loss goes into the record before any data goes into the file: where the record cannot be
+// written (something that is no file in its place), the write that would leave the loss unnoted
+// is refused, by every writer, and the file stays as it was found, to be asked about as such; a
+// write that finds no loss goes on.
+TEST(LeftEmpty, AWriteWhoseLossCannotBeNotedIsRefused)
+{
+    TestFolder t;
+    const QString ledger = t.file("Bank3.b1");
+    ASSERT_TRUE(writeFileAt(t.file("DORI3.EQY"), "trades"));
+    ASSERT_TRUE(writeFileAt(ledger, ""));  // cut outside the program
+    ASSERT_TRUE(QDir(t.path()).mkdir(files::LeftEmptyRecordName));
+    const struct Writer {
+        const char* what;
+        std::function<FileError()> write;
+    } writers[] = {
+        {"appended", [&] { return files::append(ledger, "posting"); }},
+        {"rewritten", [&] { return files::writeAtomic(ledger, "posting"); }},
+        {"written in place", [&] { return files::writeAt(ledger, 0, "posting"); }},
+        {"in a change", [&] {
+             files::StagedFiles staged(t.path());
+             if (FileError e = staged.stage(ledger, "posting"))
+                 return e;
+             return staged.commit();
+         }},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.what);
+        EXPECT_TRUE(w.write());
+        EXPECT_EQ(t.read("Bank3.b1"), "");
+    }
+    EXPECT_FALSE(files::writeAtomic(t.file("DORI3.EQY"), "trades since"));
+    EXPECT_EQ(t.read("DORI3.EQY"), "trades since");
 }

@@ -4,6 +4,7 @@
 #include "support/LinkKinds.h"
 #include "support/Stops.h"
 #include "core/CommitRecovery.h"
+#include "core/LeftEmpty.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
@@ -244,7 +245,9 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         ASSERT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Saved);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 2);
+    // With them the folder's record, which notes the ledger found empty (made so outside the
+    // program) and written: a loss the next Backup all asks about where the backup holds other data.
+    ASSERT_EQ(steps.count("rename"), 3);
     // Written whole: the purchase sorted before ZZZ, and its debit.
     ASSERT_EQ(equities().size(), 2u);
     EXPECT_EQ(equities()[0].Code.trimmed(), "ABC");
@@ -255,6 +258,7 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         dir.write("DORI3.EQY", before.first);
         dir.write("Bank3.b2", before.second);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as before the first save
         prompter.clear();
         buy();
         IoSteps fail(n);
@@ -263,7 +267,7 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
             EXPECT_EQ(r.outcome, SaveOutcome::Saved);
             EXPECT_EQ(files(), after);
             EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // the two and the record
             continue;
         }
         EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
@@ -272,7 +276,7 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].startsWith("There is a device problem. Check and retry"));
         EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left, nor the record
     }
 }
 
@@ -385,7 +389,7 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         ASSERT_EQ(reinvest().outcome, SaveOutcome::Saved);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 2);
+    ASSERT_EQ(steps.count("rename"), 3);  // with the record noting the dividends file found empty
     ASSERT_EQ(dividends().size(), 1u);
     ASSERT_EQ(equities().size(), 2u);
     const auto after = files();
@@ -393,6 +397,7 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         dir.write("DORI3.EQY", before.first);
         dir.write("DORI3.DIV", before.second);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as before the first save
         prompter.clear();
         if (IoSteps::changeStands(steps[n - 1])) {
             {
@@ -415,6 +420,7 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         // Killed at that step instead: the next start finishes or undoes the change.
         dir.write("DORI3.EQY", before.first);
         dir.write("DORI3.DIV", before.second);
+        QFile::remove(path(files::LeftEmptyRecordName));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -435,7 +441,8 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         EXPECT_NE(r.outcome, files::CommitRecovery::Outcome::Failed);
         const auto now = files();
         EXPECT_TRUE(now == before || now == after) << "a dividend without its purchase, or the reverse";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
+        // No work file left; the record with the change that put it there.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), now == after ? 3 : 2);
     }
 }
 
@@ -534,6 +541,7 @@ TEST_F(EntrySave, ASaveThroughALinkIntoAShareAwayAtTheNextStartIsSettledWholeWhe
     auto hidden = [](const QString& folder) {
         QStringList out = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden);
         out.removeOne(files::FolderMarkName);
+        out.removeOne(files::LeftEmptyRecordName);  // the folder's record, no work file of the change
         return out;
     };
     lay();

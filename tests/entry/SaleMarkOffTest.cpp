@@ -6,6 +6,7 @@
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
 #include "core/CommitRecovery.h"
+#include "core/LeftEmpty.h"
 #include <QDir>
 #include <cstring>
 #include <functional>
@@ -456,7 +457,9 @@ TEST_F(SaleMarkOff, TheSaleAndItsPostingAreWrittenTogetherOrNotAtAll)
         ASSERT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::Saved);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count(QStringLiteral("rename")), 2);  // the equity file and the ledger
+    // The equity file and the ledger, and the folder's record, which notes the ledger found empty
+    // (made so outside the program) and written.
+    ASSERT_EQ(steps.count(QStringLiteral("rename")), 3);
     ASSERT_EQ(equities().size(), 2u);
     EXPECT_EQ(equities()[0].Holding, M("600"));
     ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
@@ -466,13 +469,14 @@ TEST_F(SaleMarkOff, TheSaleAndItsPostingAreWrittenTogetherOrNotAtAll)
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         dir.write(QStringLiteral("DORI3.EQY"), before.first);
         dir.write(QStringLiteral("Bank3.b2"), before.second);
+        QFile::remove(path(files::LeftEmptyRecordName));  // as before the first save
         prompter.clear();
         IoSteps fail(n);
         if (IoSteps::changeStands(steps[n - 1])) {
             EXPECT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::Saved);
             EXPECT_EQ(files(), after);
             EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{files::LeftEmptyRecordName} + names);
             continue;
         }
         EXPECT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::NotWritten);

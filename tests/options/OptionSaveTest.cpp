@@ -1,3 +1,4 @@
+#include "core/LeftEmpty.h"
 #include "options/OptionSave.h"
 #include "entry/EntryChecks.h"
 #include "entry/SaleMarkOff.h"
@@ -27,29 +28,42 @@ protected:
                 out << bytesOf(n);
             return out;
         };
-        reset();
+        // The folder's record goes with the change where it notes a file the fixture made (found
+        // empty or missing, written with data): each try starts without it, as the first.
+        const QString record = dir.path() + "/" + files::LeftEmptyRecordName;
+        const auto start = [&] {
+            reset();
+            QFile::remove(record);
+        };
+        // No work file is left: the files, as listed before, and the record where the change stands.
+        const auto listed = [&] {
+            QStringList out = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            out.removeOne(files::LeftEmptyRecordName);
+            return out;
+        };
+        start();
         const QList<QByteArray> before = files();
-        const QStringList listing = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList listing = listed();
         QStringList steps;
         {
             IoSteps io;
             ASSERT_TRUE(save());
             steps = IoSteps::steps;
         }
-        EXPECT_EQ(steps.count(QStringLiteral("rename")), names.size());  // one commit of them all
+        EXPECT_EQ(steps.count(QStringLiteral("rename")), names.size() + (QFile::exists(record) ? 1 : 0));  // one commit of them all
         const QList<QByteArray> after = files();
         for (qsizetype i = 0; i < names.size(); ++i)
             EXPECT_NE(after[i], before[i]) << names[i].toStdString();
         for (int n = 1; n <= steps.size(); ++n) {
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-            reset();
+            start();
             prompter.clear();
             IoSteps fail(n);
             if (IoSteps::changeStands(steps[n - 1])) {
                 EXPECT_TRUE(save());
                 EXPECT_EQ(files(), after);
                 EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), listing);
+                EXPECT_EQ(listed(), listing);
                 continue;
             }
             EXPECT_FALSE(save());
@@ -58,7 +72,7 @@ protected:
             EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral("There is a device problem. Check and retry")));
             EXPECT_TRUE(prompter.messages()[0].endsWith(QStringLiteral("\nNo file has been changed.")));
             EXPECT_EQ(prompter.lastMessage()->title, "Error");
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), listing);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), listing);  // nor the record
         }
     }
 };

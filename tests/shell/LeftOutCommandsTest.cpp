@@ -732,12 +732,13 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     EXPECT_EQ(told[0], "The change of the code BHP to BHPX has now been made in DORI3.DIV too: the file can be read again.");
     EXPECT_EQ(told[2], "FILES CHECKED AND CHANGES MADE\n\nNo file held the code BHP");
     // Every file as the change made at once left it (the ledger left as it was, with no posting),
-    // besides what the start and the selection keep (the lock, the portfolio last selected).
+    // besides what the start and the selection keep (the lock, the portfolio last selected, in a
+    // JUV.ini the fixture does not hold, which the folder's record notes as found missing).
     QStringList differ;
     std::map<QString, QByteArray> now;
     for (const auto& [name, bytes] : f.files())
         if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/vemo.lock")
-            && !name.endsWith("/JUV.ini"))
+            && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty"))
             now[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
     for (const auto& [name, bytes] : now)
         if (!atOnce.count(name) || atOnce.at(name) != bytes)

@@ -197,6 +197,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     env.settleFolders(root);
     const QString data = root + "pfdata/";
     env.dir.write("prog/pfdata/DORI1.EQY", "old eqy");
+    env.dir.write("prog/pfdata/DORI1.DIV", "old div");  // no file the change finds missing
     env.dir.write("prog/pfvals/05Jan04.mv", "old mv");
     const pid_t child = fork();
     ASSERT_GE(child, 0);

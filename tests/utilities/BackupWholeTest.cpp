@@ -10,6 +10,7 @@
 #include "reflists/BankLedger.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/LeftEmpty.h"
 #include "core/Ini.h"
 #include "reflists/CodeLookups.h"
 #include "support/TempDir.h"
@@ -239,6 +240,80 @@ protected:
     }
     // The last copy's question "From: ... To  : ...".
     PromptRecord copyQuestion() const { return prompter.firstStarting("From: "); }
+    // The question about empty, missing or lost files that the last copy asked.
+    PromptRecord emptyQuestion() const
+    {
+        for (const PromptRecord& p : prompter.shown)
+            if (p.buttons == MsgButtons::YesNoEscapeKeeps)
+                return p;
+        return {};
+    }
+    // Portfolios 1 (Growth) and 3 (Family) as a year of use leaves them, each with dividend
+    // headings of its own, backed up whole: with their own bank lists.
+    void backedUpWithHeadings()
+    {
+        app.settings.LimitBanks = false;
+        backedUpPortfolios();
+        headed(1, "Growth rebate,1");
+        headed(3, "Family levy,0");
+        completes(copyAll(data, bak), prompter);
+    }
+    // The portfolio list as the user keeps it: opened (as at a start), portfolio 3's name typed
+    // back where the list lost it, saved.
+    void listSavedWithFamily()
+    {
+        PortfolioList list(app);
+        list.load();
+        if (list.name(3).isEmpty())
+            list.nameEdited(3, "Family");
+        ASSERT_TRUE(list.save());
+    }
+    // A file of the data folder lost outside the program (deleted by mistake, cut by a sync tool)
+    // and written by the program before the user notices: the step that writes it, and what the
+    // question says of the file.
+    struct LostShape {
+        const char* what;
+        const char* file;
+        const char* line;
+        std::function<void(WholeBackup&)> lose, write;
+    };
+    static std::vector<LostShape> lostShapes()
+    {
+        auto deleted = [](const char* name) { return [name](WholeBackup& t) { ASSERT_TRUE(QFile::remove(t.path(name))); }; };
+        auto cut = [](const char* name) { return [name](WholeBackup& t) { put(t.path(name), ""); }; };
+        return {
+            {"the trades file deleted, then a buy saved", "DORI3.EQY",
+             "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
+             "and holds 1 trade; the backup's copy holds 1 trade",
+             deleted("DORI3.EQY"), [](WholeBackup& t) { t.buy(3, "NAB", "20050301"); }},
+            {"the dividends file deleted, then a dividend saved", "DORI3.DIV",
+             "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was found missing and made again "
+             "since, and holds 1 dividend; the backup's copy holds 2 dividends",
+             deleted("DORI3.DIV"),
+             [](WholeBackup& t) {
+                 files::StagedFiles staged(t.data);
+                 ASSERT_FALSE(staged.stage(t.path("DORI3.DIV"), recordBytes<DivRecord>({dividend("NAB", "20050901", 70, 0)})));
+                 ASSERT_FALSE(staged.commit());
+             }},
+            {"the ledger cut to nothing, then a posting saved", "Bank3.b1",
+             "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
+             "holds 1 posting; the backup's copy holds 1 posting",
+             cut("Bank3.b1"),
+             [](WholeBackup& t) { ASSERT_FALSE(files::append(t.path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
+            {"JUV.ini deleted, then a SELECT", "JUV.ini",
+             "The settings file JUV.ini in the data folder was found missing and made again since, and holds 21 bytes; the "
+             "backup's copy holds 57 bytes",
+             deleted("JUV.ini"), [](WholeBackup& t) { ASSERT_TRUE(MakePortfolioCurrent(t.app, 3, "Family", 0)); }},
+            {"the list deleted, then saved with one name typed back", "PFHEAD.JUV",
+             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
+             "the backup's copy holds 2 portfolios",
+             deleted("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
+            {"the list cut to nothing, then saved with one name typed back", "PFHEAD.JUV",
+             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
+             "the backup's copy holds 2 portfolios",
+             cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
+        };
+    }
     // `part` whole in a message's text or its detail (a long line is shortened in the text).
     static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
     // A copy that completes: nothing passed over or held back, nothing called damaged but by the
@@ -1204,5 +1279,427 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         EXPECT_TRUE(listed_.endsWith("\nNo file has been changed.")) << listed_.toStdString();
         EXPECT_EQ(tree(data), dataTree);
         EXPECT_EQ(tree(bak), bakTree);
+        // A work file of the program's own (the change's journal, its mark in another folder) was
+        // named as a file to move out of the folder: moved with the change waiting on it, the start
+        // could no longer settle the change. It is named, and left where it is.
+        for (const char* step : {"journal", "mark"}) {
+            const qsizetype at = steps.indexOf(step);
+            if (at < 0 && QString(step) == "mark")
+                continue;  // a change all in one folder leaves no mark
+            SCOPED_TRACE(step);
+            ASSERT_GE(at, 0) << steps.join(", ").toStdString();
+            prompter.clear();
+            {
+                IoSteps fail(int(at) + 1, EIO);
+                r = CopyBackupFiles(app, from, to, listed);
+            }
+            ASSERT_TRUE(r.error);
+            EXPECT_TRUE(IsProgramWorkFile(QFileInfo(r.error.path).fileName())) << r.error.path.toStdString();
+            const QString told = prompter.lastMessage()->text;
+            EXPECT_TRUE(told.contains(QStringLiteral("\nThe copy stopped at %1, a file the program keeps for its own work: once "
+                                                     "its folder can be read and written (its disk checked, its permissions set "
+                                                     "right), %2 copies again. Leave the file where it is: the program needs it "
+                                                     "to finish or undo a change.")
+                                          .arg(QDir::toNativeSeparators(r.error.path),
+                                               restore ? "Restore all files" : "Backup all files")))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains("moved out")) << told.toStdString();
+            EXPECT_EQ(tree(data), dataTree);
+            EXPECT_EQ(tree(bak), bakTree);
+        }
     }
+}
+
+// A file lost outside the program and written by it before the user noticed (a buy saved into a
+// trades file deleted by mistake, a dividend, a posting into a ledger a sync tool cut, a SELECT
+// writing a JUV.ini that was deleted, the list saved with only some names typed back) was never
+// asked about: Backup all put it over the backup's only good copy, "completed". It is asked about
+// as an empty file is, with its portfolio and what each copy holds: Enter and Esc keep the backup's
+// copy, its portfolio (or what the list or settings file names) held back, and every Backup all
+// after asks again, however the file is written meanwhile; No puts the data folder's file in, the
+// backup's copy set aside, and asks no more. Restore all, or that answer, settles it.
+TEST_F(WholeBackup, AFileLostOutsideAndWrittenSinceNeverReplacesTheBackupsCopyUnasked)
+{
+    for (const LostShape& shape : lostShapes())
+        for (const auto& [answer, given] : EmptyAnswers) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(shape.what, answer).toStdString());
+            prompter.standing.clear();
+            backedUpWithHeadings();
+            const QMap<QString, QByteArray> backupBefore = files(bak);
+            const QString file = QString::fromLatin1(shape.file);
+            shape.lose(*this);
+            shape.write(*this);
+            ASSERT_TRUE(QFileInfo(path(file)).size() > 0);
+            const QByteArray written = get(path(file));
+            const bool keep = given != MsgAnswer::No;
+
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            CopyAllResult r = copyAll(data, bak);
+            ASSERT_EQ(emptyQuestions(), 1);
+            const PromptRecord q = emptyQuestion();
+            EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nA file found missing or empty outside the program"))
+                << q.text.toStdString();
+            EXPECT_FALSE(r.error);
+            if (keep) {
+                EXPECT_EQ(r.kept, QStringList{file});
+                EXPECT_EQ(get(bak + file), backupBefore[file]);
+                EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+                EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                    << prompter.lastMessage()->text.toStdString();
+                // Written again meanwhile, it is asked about again.
+                shape.write(*this);
+                r = copyAll(data, bak);
+                EXPECT_EQ(emptyQuestions(), 1);
+                EXPECT_EQ(get(bak + file), backupBefore[file]);
+                // Restore all brings each portfolio back as the backup holds it, and settles it.
+                prompter.standing.clear();
+                completes(copyAll(bak, data), prompter);
+                EXPECT_EQ(get(path(file)), backupBefore[file]);
+            } else {
+                completes(r, prompter);
+                EXPECT_EQ(r.replaced, QStringList{file});
+                EXPECT_EQ(get(bak + file), written);
+                EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
+                EXPECT_TRUE(namedIn(copyQuestion(), "\n\nThese files were found missing or empty outside the program and written "
+                                                    "since: " + file + ". The backup's copies of them, which hold other data, "
+                                                    "are set aside in the folder vemo-set-aside-"))
+                    << copyQuestion().text.toStdString();
+            }
+            // Settled: the next Backup all asks nothing and completes.
+            prompter.standing.clear();
+            completes(copyAll(data, bak), prompter);
+            EXPECT_EQ(emptyQuestions(), 0);
+            EXPECT_EQ(named(files(bak)), named(files(data)));
+        }
+}
+
+// A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
+// only until the next write (the list saved, a SELECT): the next Backup all completed over the
+// backup's copy. Kept, it is asked about again after that write, and the backup keeps each
+// portfolio's name and dividend headings for a Restore all.
+TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWrite)
+{
+    const struct Case {
+        const char* file;
+        std::function<void()> write;
+    } cases[] = {
+        {"PFHEAD.JUV", [this] { listSavedWithFamily(); }},
+        {"JUV.ini", [this] { ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompter.standing.clear();  // Enter
+        backedUpWithHeadings();
+        const QByteArray held = get(bak + c.file);
+        put(path(c.file), "");
+        CopyAllResult r = copyAll(data, bak);
+        ASSERT_EQ(emptyQuestions(), 1);
+        EXPECT_TRUE(r.kept.contains(c.file));
+        c.write();
+        ASSERT_GT(QFileInfo(path(c.file)).size(), 0);
+        r = copyAll(data, bak);
+        ASSERT_EQ(emptyQuestions(), 1);
+        EXPECT_TRUE(emptyQuestion().text.contains(QString(c.file) + " in the data folder was found empty and written since"))
+            << emptyQuestion().text.toStdString();
+        EXPECT_TRUE(r.kept.contains(c.file));
+        EXPECT_EQ(get(bak + c.file), held);
+        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+
+        clearFolder(data);  // the data folder lost
+        completes(copyAll(bak, data), prompter);
+        EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+        EXPECT_EQ(heading(data, 1), "Growth rebate,1");
+        EXPECT_EQ(heading(data, 3), "Family levy,0");
+    }
+}
+
+// After a lost data folder, the start made an empty list, a portfolio's name typed back into its
+// own number counted as a new portfolio the program emptied, and one buy later Backup all replaced
+// the backup's trades and set its dividends aside with no question. The start tells the list found
+// empty, the name typed back tells its files gone, both with the way back; Backup all asks about
+// every file, and Enter keeps the backup whole for Restore all.
+TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhole)
+{
+    backedUpWithHeadings();
+    const QMap<QString, QByteArray> backupBefore = files(bak);
+    clearFolder(data);
+    prompter.clear();
+    {
+        PortfolioList list(app);
+        list.load();  // the start
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].text,
+                  "The portfolio list PFHEAD.JUV in the data folder is empty, though the program did not leave it so: it may "
+                  "have been cut or deleted outside the program, and it names no portfolio now.\n\nThe backup's copy names 2 "
+                  "portfolios: Restore Data From Backup brings it back with Restore Selected File; Backup all files asks "
+                  "before it copies the list over the backup's copy.");
+        list.nameEdited(3, "Family");
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[1].text.startsWith(
+            "These files of the data folder are not there, though the program did not remove them, and the backup's copies "
+            "of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\nFamily "
+            "(portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\n\n"))
+            << prompter.shown[1].text.toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.endsWith("Restore Data From Backup brings each back with Restore Selected File; "
+                                                    "Backup all files asks before it copies one over the backup's copy."));
+        ASSERT_TRUE(list.save());
+        EXPECT_EQ(prompter.shown.size(), 2);  // told once
+    }
+    buy(3, "NAB", "20050301");
+    const CopyAllResult r = copyAll(data, bak);  // Enter
+    ASSERT_EQ(emptyQuestions(), 1);
+    for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "DORI3.DIV", "Bank3.b1"})
+        EXPECT_TRUE(r.kept.contains(file)) << file << ": " << emptyQuestion().text.toStdString();
+    for (auto it = backupBefore.begin(); it != backupBefore.end(); ++it)
+        EXPECT_EQ(get(bak + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+
+    completes(copyAll(bak, data), prompter);
+    EXPECT_EQ(named(files(data)), named(files(bak)));
+    EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+    EXPECT_EQ(heading(data, 3), "Family levy,0");
+}
+
+// A file the program makes for the first time (a fresh data folder's files, a portfolio's first
+// ledger, the first dividends file of a portfolio an earlier version never made one for) is no
+// loss to ask or tell about where the backup holds nothing it would replace.
+TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingToLose)
+{
+    const struct Case {
+        const char* what;
+        std::function<void()> lay, make;
+    } cases[] = {
+        {"a fresh data folder, a portfolio named and used", [] {},
+         [this] {
+             PortfolioList list(app);
+             list.load();
+             list.nameEdited(1, "Growth");
+             ASSERT_TRUE(list.save());
+             ASSERT_TRUE(MakePortfolioCurrent(app, 1, "Growth", 0));
+             usedPortfolio(1, true);
+             headed(1, "Growth rebate,1");
+         }},
+        {"a portfolio's first ledger", [this] { backedUpPortfolios(); },
+         [this] { ASSERT_FALSE(files::append(path("Bank3.b2"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
+        {"the first dividends file of an earlier version's portfolio",
+         [this] {
+             writeRegister({{3, "Family"}});
+             put(path("DORI3.EQY"), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+             put(path("JUV.ini"), "[Portfolio]\r\nLastPF=3\r\n");
+             for (const char* name : {"PFHEAD.JUV", "DORI3.EQY", "JUV.ini"})  // the earlier version's Backup all
+                 put(bak + name, get(path(name)));
+         },
+         [this] {
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             ASSERT_FALSE(files::append(path("DORI3.DIV"), recordBytes<DivRecord>({dividend("BHP", "20050901", 70, 0)})));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.settings.LimitBanks = false;
+        clearFolder(data);
+        clearFolder(bak);
+        c.lay();
+        prompter.clear();
+        c.make();
+        for (const PromptRecord& p : prompter.shown)
+            EXPECT_FALSE(p.text.contains("outside the program")) << p.text.toStdString();
+        completes(copyAll(data, bak), prompter);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(named(files(bak)), named(files(data)));
+    }
+}
+
+// Backup Selected File of a trades file lost and written since put it over the backup's copy
+// unasked. It is asked first, Cancel the default, naming what each copy holds; OK sets the copy
+// aside and settles it. A copy into another folder, which held nothing of it, settles nothing.
+TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
+{
+    backedUpWithHeadings();
+    const QByteArray held = get(bak + "DORI3.EQY");
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    buy(3, "NAB", "20050301");
+    TestFolder elsewhere;
+    prompter.clear();
+    completes(CopyBackupFiles(app, data, elsewhere.path() + "/", ListCopyFiles(data)), prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_TRUE(files::lossesIn(data).contains("DORI3.EQY"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, and holds "
+        "1 trade; the backup's copy holds 1 trade.\n\nA file found missing or empty outside the program"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), held);
+    prompter.answers = {MsgAnswer::Ok};
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
+    EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+    ASSERT_EQ(ListSetAsideFiles(bak, "backup folder").size(), 1u);
+    EXPECT_EQ(get(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.EQY"), held);
+    // Settled: Backup all asks nothing of it.
+    prompter.clear();
+    completes(copyAll(data, bak), prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+}
+
+// The loss is noted before the data that follows it goes in: stopped at any step of the write (a
+// buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
+// SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
+// as it was found or the loss noted, and Backup all with Enter never replaces the backup's copy.
+// Nor does a Backup all that copies the file as chosen, stopped at any step: the backup's copy
+// stands in place or set aside.
+TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
+{
+    // Written as the program writes, its failures let go (a failing step is the point).
+    auto buyNab = [this] {
+        files::StagedFiles staged(data);
+        const QByteArray trades = recordBytes<EqyRecord>({vemo::testing::eqyRow("NAB", "20050301", "B", 1000, 1000, 5029.95)});
+        const QByteArray ledger = get(path("Bank3.b1")) + recordBytes<BankTxRecord>({posting("20050301", "NAB", 5029.95, 0)});
+        if (!staged.stage(path("DORI3.EQY"), trades) && !staged.stage(path("Bank3.b1"), ledger))
+            (void)staged.commit();
+    };
+    const struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> lose, write;
+    } cases[] = {
+        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab},
+        {"a posting appended where the ledger was cut", "Bank3.b1", [this] { put(path("Bank3.b1"), ""); },
+         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); }},
+        {"a SELECT writing a deleted JUV.ini", "JUV.ini", [this] { QFile::remove(path("JUV.ini")); },
+         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }},
+    };
+    backedUpWithHeadings();
+    const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray held = get(bak + c.file);
+        plant(data, dataTree);
+        c.lose();
+        const QByteArray found = get(path(c.file));
+        const QStringList steps = IoSteps::recorded(c.write);
+        ASSERT_FALSE(steps.isEmpty());
+        for (int n = 1; n <= steps.size(); ++n)
+            for (const bool stop : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 at step %2: %3").arg(stop ? "stopped" : "failed").arg(n).arg(steps[n - 1]).toStdString());
+                plant(data, dataTree);
+                c.lose();
+                if (stop) {
+                    ASSERT_TRUE(diesAt("", n, c.write));
+                    EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
+                } else {
+                    IoSteps fail(n);
+                    c.write();
+                }
+                // As found (missing or empty: asked about as such), or its loss noted.
+                EXPECT_TRUE(get(path(c.file)) == found || files::lossesIn(data).contains(c.file));
+            }
+        // Written whole after all, then Backup all with Enter: the backup's copy stays.
+        plant(bak, bakTree);
+        c.write();
+        prompter.standing.clear();
+        (void)copyAll(data, bak);
+        EXPECT_EQ(emptyQuestions(), 1);
+        EXPECT_EQ(get(bak + c.file), held);
+    }
+
+    // Backup all told to copy the lost trades file, stopped at each step: the backup's copy stays
+    // in place or set aside, and the next Backup all (Enter) keeps it so.
+    plant(data, dataTree);
+    plant(bak, bakTree);
+    const QByteArray held = get(bak + "DORI3.EQY");
+    QFile::remove(path("DORI3.EQY"));
+    buyNab();
+    const QMap<QString, QByteArray> lostTree = tree(data);
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
+    const QStringList steps = IoSteps::recorded([&] { (void)copyAll(data, bak); });
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("Backup all stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        plant(data, lostTree);
+        plant(bak, bakTree);
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
+        ASSERT_TRUE(diesAt("", n, [&] { (void)copyAll(data, bak); }));
+        EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+        prompter.standing.clear();
+        (void)copyAll(data, bak);
+        EXPECT_TRUE(everything(bak).contains(held));
+        EXPECT_TRUE(get(bak + "DORI3.EQY") == held || get(bak + "DORI3.EQY") == get(path("DORI3.EQY")));
+    }
+}
+
+// At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
+// one question names all 99 (the first few in its text, every one in its detail), Enter keeps
+// the whole backup, Restore all brings every portfolio back and settles each loss, and the next
+// Backup all completes unasked. The folder's record is read a bounded number of times, whatever
+// the count of files.
+TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
+{
+    app.settings.LimitBanks = false;
+    clearFolder(data);
+    clearFolder(bak);
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+    writeRegister(names);
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+        put(path(portfolioFileName(n, "DIV")), recordBytes<DivRecord>({dividend("BHP", "20030901", 50, 0)}));
+        put(path(ledgerOf(n)), recordBytes<BankTxRecord>({posting("20030301", "BHP", 5029.95, 0)}));
+    }
+    completes(copyAll(data, bak), prompter);
+    const QMap<QString, QByteArray> backupBefore = files(bak);
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
+        buy(n, "NAB", "20050301");
+    }
+    EXPECT_EQ(files::lossesIn(data).size(), MaxPortfolios);
+
+    opensByPath.clear();
+    files::readFaultHook = countOpen;
+    const CopyAllResult r = copyAll(data, bak);  // Enter
+    files::readFaultHook = nullptr;
+    EXPECT_LE(opensByPath.value(QFileInfo(path(files::LeftEmptyRecordName)).absoluteFilePath()), 2);
+    ASSERT_EQ(emptyQuestions(), 1);
+    EXPECT_EQ(r.kept.size(), MaxPortfolios);
+    EXPECT_TRUE(emptyQuestion().detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY in the data folder"))
+        << emptyQuestion().detail.toStdString();
+    EXPECT_LT(emptyQuestion().text.size(), 3000);
+    EXPECT_EQ(files(bak), backupBefore);
+
+    completes(copyAll(bak, data), prompter);
+    EXPECT_EQ(files(data), backupBefore);
+    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+    completes(copyAll(data, bak), prompter);
+    EXPECT_EQ(emptyQuestions(), 0);
+}
+
+// A trades file deleted outside the program was read as empty at the SELECT, and the next buy
+// made it again, with no word. The SELECT that finds it gone says so, naming it, what the backup's
+// copy holds and the way back, once: a SELECT after, or the list saved, says nothing more.
+TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
+{
+    backedUpWithHeadings();
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
+    EXPECT_EQ(prompter.shown[0].text,
+              "This file of the data folder is not there, though the program did not remove it, and the backup's copy of it "
+              "holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\n\nIt may have "
+              "been deleted outside the program (by mistake, or by a sync tool). The program makes it again, empty, where it "
+              "needs it: what is saved into it holds only what is entered from now on. Restore Data From Backup brings it "
+              "back with Restore Selected File; Backup all files asks before it copies it over the backup's copy.");
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    listSavedWithFamily();
+    EXPECT_EQ(prompter.shown.size(), 1);
+    // Brought back, and gone again: told again.
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    EXPECT_EQ(prompter.shown.size(), 1);
 }

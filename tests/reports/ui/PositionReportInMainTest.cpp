@@ -420,10 +420,11 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         EXPECT_EQ(leftOutNotices(env.prompter), 1);
         expectMarked();
 
-        // The folder back: the rebuild reads the files and shows their figures, unmarked.
+        // The folder back (its files brought by the sync tool): the rebuild reads the files and
+        // shows their figures, unmarked.
         ASSERT_TRUE(QDir().mkpath(sync));
-        ASSERT_FALSE(RecordFile<BankTxRecord>(sync + "/Bank1.b1").rewrite({vemo::testing::posting("20040701", "Opening", 0, 150)}));
-        ASSERT_FALSE(RecordFile<EqyRecord>(sync + "/DORI1.EQY").rewrite({vemo::testing::eqyRow("XYZ", "20040101", "B", 100, 100, 180, 1.8f)}));
+        vemo::testing::writeRecords<BankTxRecord>(sync + "/Bank1.b1", {vemo::testing::posting("20040701", "Opening", 0, 150)});
+        vemo::testing::writeRecords<EqyRecord>(sync + "/DORI1.EQY", {vemo::testing::eqyRow("XYZ", "20040101", "B", 100, 100, 180, 1.8f)});
         vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
         w->csFmtRep_Click();
         const Sheet& s = w->grid()->sheet();
