@@ -249,6 +249,10 @@ struct LinkAway {
     // once it has taken the change.
     bool cannotTake = false;
     QString why = {};
+    // There, empty (0 bytes: a download just begun, a placeholder of a file kept online), and
+    // still owed a code change (`owed` and `cannotTake` too): nothing in it took the change, so it
+    // is left out till it holds its records, or till the user says it is empty for good.
+    bool emptyFile = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -257,6 +261,11 @@ std::optional<LinkAway> linkAway(const QString& path);
 // linkAway of `path` where a symbolic link stands at its name itself (one look at the name, its
 // letter case resolved); nullopt at once for anything else.
 std::optional<LinkAway> linkAwayAtName(const QString& path);
+// Whether a reader that finds no data in `path` would be wrong to say so: the file left out, as
+// linkAway finds one behind a link, or as a file still owed a code change that is not there, or
+// that stands but cannot take it now (empty, its folder read-only, itself unreadable), asked of
+// the owed changes' guard. What it is, nullopt for a file read as it is.
+std::optional<LinkAway> leftOutFile(const QString& path);
 // The links of that kind among the entries of `folders` (each folder listed once, a folder
 // given twice taken once), by folder and name.
 std::vector<LinkAway> linksAway(const QStringList& folders);

@@ -1827,7 +1827,11 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     MakePendingCodeChanges(app, true);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     expectLeftOut(true);
-    // The way on that names: each selection of its portfolio asks again, No still the default.
+    // The start's own selection, right after its No, does not ask again; each later selection of
+    // its portfolio does, No still the default (the way on the refusals name).
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
     for (const int selected : {1, 1}) {
         prompter.clear();
         prompter.answers.push_back(MsgAnswer::No);
@@ -1839,6 +1843,14 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     prompter.clear();
     MakePendingCodeChanges(app, true, 2);  // another portfolio's selection does not ask
     EXPECT_TRUE(prompter.shown.empty());
+    // A start whose own selection is of another portfolio: the next selection of this one asks.
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);
+    MakePendingCodeChanges(app, true, 2);
+    prompter.clear();
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_EQ(WholeMessages(prompter).filter("Is it gone for good?").size(), 1);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
     sync.plugIn();
