@@ -387,8 +387,10 @@ bool fileToRead(const QString& path, FileError* err, qint64* size, AwayLink away
         *err = openFailure(p, OpenedAs::NotAFile, 0, {});
         return false;
     }
-    // Still owed a code change it cannot take now: left out as a file away is.
-    if (detail::owedUntaken(p, away == AwayLink::Unread ? err : nullptr))
+    // Still owed a code change it cannot take now: left out as a file away is. An empty one is
+    // never opened by a reader, so where no command gathers, its refusal is the reader's error.
+    const bool refusedHere = away == AwayLink::Unread || (st.st_size == 0 && !AwayReads::gathering());
+    if (detail::owedUntaken(p, refusedHere ? err : nullptr))
         return false;
     if (size)
         *size = qint64(st.st_size);
