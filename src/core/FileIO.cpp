@@ -986,6 +986,19 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
     return dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + WorkMark + random + ext);
 }
 
+} // namespace detail
+
+FileError mayWriteBeside(const QString& target)
+{
+    if (const int e = writeFaultHook ? writeFaultHook(target) : 0)
+        return errorForErrno(e, target, QStringLiteral("create"));
+    if (::access(native(QFileInfo(target).absolutePath()).constData(), W_OK) != 0)
+        return errorForErrno(errno, target, QStringLiteral("create"));
+    return {};
+}
+
+namespace detail {
+
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits)
 {
     if (const int e = writeFaultHook ? writeFaultHook(target) : 0) {

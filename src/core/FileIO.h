@@ -499,6 +499,12 @@ FileError keepApart(const QStringList& paths, const QString& folder);
 // does not exist.
 FileError copyBeforeRewrite(const QString& live, const QString& backup);
 
+// Whether a file can be written beside `target` now, as far as the system tells without writing
+// one: its folder mounted read-only, or one that may not be written, is refused as the write
+// would be (the write seam asked for `target` as a writer asks it); a full disk is found only by
+// the write itself. Nothing is made.
+FileError mayWriteBeside(const QString& target);
+
 // Size in bytes of an existing file, -1 when it does not exist.
 qint64 size(const QString& path);
 

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <sys/stat.h>
@@ -260,6 +262,69 @@ QString damagedCopyName(const QString& dataPath)
 }
 } // namespace
 
+namespace {
+// A file whose change was planned but could not be written (its folder read-only), as it stood
+// then: while it stands so, owes the same, and its folder still may not be written, it is not read
+// again to be tried, so that a file left out costs each later step no more than a file away.
+struct Unwritable {
+    std::vector<CodeSwap> swaps;
+    struct stat st {};
+    FileError error;
+    QString folder;
+};
+QHash<QString, Unwritable>& unwritableFiles()
+{
+    static QHash<QString, Unwritable> files;
+    return files;
+}
+QMutex& unwritableLock()
+{
+    static QMutex m;
+    return m;
+}
+QString unwritableKey(const QString& path) { return QDir::cleanPath(path).toUpper(); }
+
+bool sameState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// What was found of `path` when it was last tried, where it still holds.
+std::optional<Unwritable> stillUnwritable(const QString& path, const std::vector<CodeSwap>& swaps)
+{
+    const QString key = unwritableKey(path);
+    std::optional<Unwritable> was;
+    {
+        const QMutexLocker lock(&unwritableLock());
+        if (const auto it = unwritableFiles().constFind(key); it != unwritableFiles().constEnd())
+            was = *it;
+    }
+    if (!was)
+        return std::nullopt;
+    struct stat now {};
+    const QString target = files::linkedFileOf(files::resolve(path));
+    if (was->swaps != swaps || target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &now) != 0
+        || !sameState(now, was->st) || !files::mayWriteBeside(target)) {
+        const QMutexLocker lock(&unwritableLock());
+        unwritableFiles().remove(key);
+        return std::nullopt;
+    }
+    return was;
+}
+
+void noteUnwritable(const QString& path, const std::vector<CodeSwap>& swaps, const FileError& error, const QString& folder)
+{
+    Unwritable u{swaps, {}, error, folder};
+    const QString target = files::linkedFileOf(files::resolve(path));
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &u.st) != 0)
+        return;
+    const QMutexLocker lock(&unwritableLock());
+    unwritableFiles().insert(unwritableKey(path), u);
+}
+
+} // namespace
+
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
 {
     PendingCodeChangesMade result;
@@ -309,6 +374,13 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 if (!c.held)  // the file set aside holds it already
                     swaps.push_back(c.codes);
             }
+        // Found unable to take it before, and standing as it was: not read again.
+        if (const std::optional<Unwritable> u = stillUnwritable(dataFile(dataPath, first.file), swaps)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            for (const PendingCodeChange& c : ofFile)
+                result.unwritten.push_back({c, u->error, u->folder});
+            continue;
+        }
         files::AwayReads one;
         std::optional<QByteArray> bytes;
         QString resolved;
@@ -357,6 +429,7 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             const QString folder = QFileInfo(written.isEmpty() ? resolved : written).absolutePath();
             for (const PendingCodeChange& c : ofFile)
                 result.unwritten.push_back({c, s, folder});
+            noteUnwritable(dataFile(dataPath, first.file), swaps, s, folder);
             continue;
         }
         for (const PendingCodeChange& c : ofFile)
