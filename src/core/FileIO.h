@@ -102,7 +102,9 @@ QByteArray readAll(const QString& path, FileError* err);
 // gets the file's length as it was looked at.
 // With AwayLink::Unread (a reader of settings or of a list, to which a missing file means the
 // defaults or an empty list), a file behind the user's link that cannot reach it is no file not
-// made yet: false with `err` as unreadBehindLink gives it, nothing noted.
+// made yet: false with `err` as unreadBehindLink gives it, nothing noted. An empty file still owed
+// a code change, which no reader opens, is refused so too (`err` the guard's LeftOut) where no
+// command gathers what its reads leave out; where one does, it is noted as left out.
 enum class AwayLink { Noted, Unread };
 bool fileToRead(const QString& path, FileError* err, qint64* size = nullptr, AwayLink away = AwayLink::Noted);
 // Where `path` (letter case resolved), missing, is behind the user's link that cannot reach it
