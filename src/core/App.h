@@ -33,6 +33,9 @@ struct App {
     // The files a code change is still to be made in that this run has told the user of (a
     // selection tells only the others; a start tells them all again).
     QStringList codeChangesTold;
+    // The files a start asked about (gone, or empty, for good?) and the user answered No: not asked
+    // again at the selection right after it, the start's own.
+    QStringList codeChangesKeptAtStart;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;

@@ -387,8 +387,10 @@ bool fileToRead(const QString& path, FileError* err, qint64* size, AwayLink away
         *err = openFailure(p, OpenedAs::NotAFile, 0, {});
         return false;
     }
-    // Still owed a code change it cannot take now: left out as a file away is.
-    if (detail::owedUntaken(p, away == AwayLink::Unread ? err : nullptr))
+    // Still owed a code change it cannot take now: left out as a file away is. An empty one is
+    // never opened by a reader, so where no command gathers, its refusal is the reader's error.
+    const bool refusedHere = away == AwayLink::Unread || (st.st_size == 0 && !AwayReads::gathering());
+    if (detail::owedUntaken(p, refusedHere ? err : nullptr))
         return false;
     if (size)
         *size = qint64(st.st_size);
@@ -983,6 +985,19 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
     random.replace(0, std::min(digits.size(), WorkDigits), digits.left(WorkDigits));
     return dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + WorkMark + random + ext);
 }
+
+} // namespace detail
+
+FileError mayWriteBeside(const QString& target)
+{
+    if (const int e = writeFaultHook ? writeFaultHook(target) : 0)
+        return errorForErrno(e, target, QStringLiteral("create"));
+    if (::access(native(QFileInfo(target).absolutePath()).constData(), W_OK) != 0)
+        return errorForErrno(errno, target, QStringLiteral("create"));
+    return {};
+}
+
+namespace detail {
 
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits)
 {

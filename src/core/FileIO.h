@@ -102,7 +102,9 @@ QByteArray readAll(const QString& path, FileError* err);
 // gets the file's length as it was looked at.
 // With AwayLink::Unread (a reader of settings or of a list, to which a missing file means the
 // defaults or an empty list), a file behind the user's link that cannot reach it is no file not
-// made yet: false with `err` as unreadBehindLink gives it, nothing noted.
+// made yet: false with `err` as unreadBehindLink gives it, nothing noted. An empty file still owed
+// a code change, which no reader opens, is refused so too (`err` the guard's LeftOut) where no
+// command gathers what its reads leave out; where one does, it is noted as left out.
 enum class AwayLink { Noted, Unread };
 bool fileToRead(const QString& path, FileError* err, qint64* size = nullptr, AwayLink away = AwayLink::Noted);
 // Where `path` (letter case resolved), missing, is behind the user's link that cannot reach it
@@ -249,6 +251,10 @@ struct LinkAway {
     // once it has taken the change.
     bool cannotTake = false;
     QString why = {};
+    // There, empty (0 bytes: a download just begun, a placeholder of a file kept online), and
+    // still owed a code change (`owed` and `cannotTake` too): nothing in it took the change, so it
+    // is left out till it holds its records, or till the user says it is empty for good.
+    bool emptyFile = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -257,6 +263,11 @@ std::optional<LinkAway> linkAway(const QString& path);
 // linkAway of `path` where a symbolic link stands at its name itself (one look at the name, its
 // letter case resolved); nullopt at once for anything else.
 std::optional<LinkAway> linkAwayAtName(const QString& path);
+// Whether a reader that finds no data in `path` would be wrong to say so: the file left out, as
+// linkAway finds one behind a link, or as a file still owed a code change that is not there, or
+// that stands but cannot take it now (empty, its folder read-only, itself unreadable), asked of
+// the owed changes' guard. What it is, nullopt for a file read as it is.
+std::optional<LinkAway> leftOutFile(const QString& path);
 // The links of that kind among the entries of `folders` (each folder listed once, a folder
 // given twice taken once), by folder and name.
 std::vector<LinkAway> linksAway(const QStringList& folders);
@@ -490,6 +501,12 @@ FileError keepApart(const QStringList& paths, const QString& folder);
 // written, so that a refused save leaves no copy behind either; nothing is copied when `live`
 // does not exist.
 FileError copyBeforeRewrite(const QString& live, const QString& backup);
+
+// Whether a file can be written beside `target` now, as far as the system tells without writing
+// one: its folder mounted read-only, or one that may not be written, is refused as the write
+// would be (the write seam asked for `target` as a writer asks it); a full disk is found only by
+// the write itself. Nothing is made.
+FileError mayWriteBeside(const QString& target);
 
 // Size in bytes of an existing file, -1 when it does not exist.
 qint64 size(const QString& path);

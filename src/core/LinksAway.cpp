@@ -126,6 +126,24 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 }
 } // namespace
 
+std::optional<LinkAway> leftOutFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return std::nullopt;
+    const QString p = resolve(path);
+    if (std::optional<LinkAway> l = awayOrOwed(p))
+        return l;
+    if (!owedAway(p))
+        return std::nullopt;  // no change owed to it: read as it is
+    // It stands and is owed a change: the guard makes it now, or notes why it cannot.
+    AwayReads asked;
+    const FileError e = owedChangeCheck(p);
+    std::vector<LinkAway> noted = asked.take();
+    if (e.number != FileErr::LeftOut || noted.empty())
+        return std::nullopt;
+    return std::move(noted.front());
+}
+
 FileError unreadBehindLink(const QString& path)
 {
     if (path.isEmpty())

@@ -66,6 +66,11 @@ bool anyOwedAway(const std::vector<files::LinkAway>& links)
 {
     return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.owed && !l.cannotTake; });
 }
+// Those of them there but empty: asked whether empty for good.
+bool anyOwedEmpty(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.owed && l.emptyFile; });
+}
 bool allCannotTake(const std::vector<files::LinkAway>& links)
 {
     return !links.empty()
@@ -89,6 +94,9 @@ QString owedWhat(const files::LinkAway& l)
 {
     if (!l.cannotTake)
         return OwedNotThere;
+    if (l.emptyFile)
+        return QStringLiteral("there, but empty (0 bytes: a download just begun, or a file kept online not brought down "
+                              "yet), and still owes a code change, which nothing in it took");
     const QString why = l.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(l.why);
     if (l.folder.isEmpty())
         return QStringLiteral("there, but still owes a code change, and cannot be read to take it") + why;
@@ -391,7 +399,11 @@ QString placeBack(const std::vector<files::LinkAway>& all)
 {
     if (allCannotTake(all)) {
         if (all.size() > 1)
-            return QStringLiteral("once their folders can be written again and the files read");
+            return anyOwedEmpty(all) ? QStringLiteral("once the files hold their records and can take the change")
+                                     : QStringLiteral("once their folders can be written again and the files read");
+        if (all.front().emptyFile)
+            return QStringLiteral("once it holds its records (its download finished, or the file brought down from "
+                                  "where it is kept online)");
         return all.front().folder.isEmpty()
                    ? QStringLiteral("once it can be read again (the disk or stick working again, or the file brought "
                                     "back with Restore Data From Backup)")
@@ -432,8 +444,11 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
         m = MakeListMessage(before, linksOf(left), notThere + owedWhat(left.front()) + QLatin1Char('.'));
     } else if (allCannotTake(left)) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
-                                + QStringLiteral(", which are there but still owe a code change they cannot take now (their "
-                                                 "folders cannot be written, or they cannot be read): "),
+                                + (anyOwedEmpty(left)
+                                       ? QStringLiteral(", which are there but still owe a code change they cannot take now "
+                                                        "(empty, their folders cannot be written, or they cannot be read): ")
+                                       : QStringLiteral(", which are there but still owe a code change they cannot take now "
+                                                        "(their folders cannot be written, or they cannot be read): ")),
                             linksOf(left), QStringLiteral("."));
     } else if (left.size() == 1) {
         m = MakeListMessage(before, linksOf(left), behind);
@@ -511,12 +526,15 @@ QString askedWhen(const std::vector<files::LinkAway>& left)
 // or once you say it is new when the program asks (...)".
 QString readOnce(const std::vector<files::LinkAway>& left, bool inBrackets)
 {
-    const QString when = anyNotInFolder(left) || anyOwedAway(left) ? askedWhen(left) : QString();
+    const QString when = anyNotInFolder(left) || anyOwedAway(left) || anyOwedEmpty(left) ? askedWhen(left) : QString();
     if (when.isEmpty())
         return placeBack(left);
     const bool one = left.size() == 1;
-    // A file still owed a change that is not there is never new: the user may say it is gone for good.
-    const QString word = anyNotInFolder(left) ? QStringLiteral("new") : QStringLiteral("gone for good");
+    // A file still owed a change that is not there is never new: the user may say it is gone for
+    // good; one there but empty, that it is empty for good.
+    const QString word = anyNotInFolder(left) ? QStringLiteral("new")
+                         : anyOwedAway(left)  ? QStringLiteral("gone for good")
+                                              : QStringLiteral("empty for good");
     return (inBrackets ? QStringLiteral("%1, or once you say %2 %4 when the program asks, %3")
                        : QStringLiteral("%1, or once you say %2 %4 when the program asks (%3)"))
         .arg(placeBack(left), one ? QStringLiteral("it is") : QStringLiteral("they are"), when, word);
@@ -537,7 +555,8 @@ FileError UnreadBehindLink(const files::LinkAway& l)
     const ListMessage m = CannotBeReadNow(left);
     FileError e(FileErr::LeftOut,
                 m.text + QLatin1Char(' ')
-                    + WayForward(left, l.cannotTake ? QStringLiteral("do this again: the change is made in it first, and "
+                    + WayForward(left, l.emptyFile    ? QStringLiteral("do this again")
+                                       : l.cannotTake ? QStringLiteral("do this again: the change is made in it first, and "
                                                                      "then it is read")
                                        : l.owed     ? QStringLiteral("it is read; nothing is made in its place until then")
                                                     : QStringLiteral("it is read; nothing is written through the link until then")),
@@ -641,18 +660,14 @@ bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
 bool NoDataIsTrue(Prompter* prompter, const QStringList& paths, const QString& title)
 {
     std::vector<files::LinkAway> left;
-    QStringList named;
     for (const QString& path : paths)
-        if (!path.trimmed().isEmpty())
-            if (std::optional<files::LinkAway> away = files::linkAway(path)) {
-                left.push_back(std::move(*away));
-                named << path;
-            }
+        if (std::optional<files::LinkAway> away = files::leftOutFile(path))
+            left.push_back(std::move(*away));
     if (left.empty())
         return true;
     if (files::AwayReads::gathering()) {
-        for (const QString& path : std::as_const(named))
-            files::AwayReads::noteMissing(path);
+        for (const files::LinkAway& l : left)
+            files::AwayReads::noteLeftOut(l);
         return false;
     }
     if (prompter) {

@@ -101,8 +101,9 @@ struct PortfolioLeftOut {
 // detail), that it is left as it was, and "Once the folder is back, " + `again` + ".". Empty for none.
 ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, const QString& again);
 
-// Whether a message that the file `path` holds no data is true: not where the file is behind a
-// link into a folder that is away, which would tell the user it is empty. What is left out is
+// Whether a message that the file `path` holds no data is true: not where the file is left out
+// (files::leftOutFile: behind a link into a folder that is away, or still owed a code change it
+// cannot take now), which would tell the user it is empty. What is left out is
 // named instead: by the command that gathers what its reads leave out (noted for it here), or
 // now, with `title`, where none does.
 bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title);

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <sys/stat.h>
@@ -260,6 +262,69 @@ QString damagedCopyName(const QString& dataPath)
 }
 } // namespace
 
+namespace {
+// A file whose change was planned but could not be written (its folder read-only), as it stood
+// then: while it stands so, owes the same, and its folder still may not be written, it is not read
+// again to be tried, so that a file left out costs each later step no more than a file away.
+struct Unwritable {
+    std::vector<CodeSwap> swaps;
+    struct stat st {};
+    FileError error;
+    QString folder;
+};
+QHash<QString, Unwritable>& unwritableFiles()
+{
+    static QHash<QString, Unwritable> files;
+    return files;
+}
+QMutex& unwritableLock()
+{
+    static QMutex m;
+    return m;
+}
+QString unwritableKey(const QString& path) { return QDir::cleanPath(path).toUpper(); }
+
+bool sameState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// What was found of `path` when it was last tried, where it still holds.
+std::optional<Unwritable> stillUnwritable(const QString& path, const std::vector<CodeSwap>& swaps)
+{
+    const QString key = unwritableKey(path);
+    std::optional<Unwritable> was;
+    {
+        const QMutexLocker lock(&unwritableLock());
+        if (const auto it = unwritableFiles().constFind(key); it != unwritableFiles().constEnd())
+            was = *it;
+    }
+    if (!was)
+        return std::nullopt;
+    struct stat now {};
+    const QString target = files::linkedFileOf(files::resolve(path));
+    if (was->swaps != swaps || target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &now) != 0
+        || !sameState(now, was->st) || !files::mayWriteBeside(target)) {
+        const QMutexLocker lock(&unwritableLock());
+        unwritableFiles().remove(key);
+        return std::nullopt;
+    }
+    return was;
+}
+
+void noteUnwritable(const QString& path, const std::vector<CodeSwap>& swaps, const FileError& error, const QString& folder)
+{
+    Unwritable u{swaps, {}, error, folder};
+    const QString target = files::linkedFileOf(files::resolve(path));
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &u.st) != 0)
+        return;
+    const QMutexLocker lock(&unwritableLock());
+    unwritableFiles().insert(unwritableKey(path), u);
+}
+
+} // namespace
+
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
 {
     PendingCodeChangesMade result;
@@ -309,6 +374,13 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 if (!c.held)  // the file set aside holds it already
                     swaps.push_back(c.codes);
             }
+        // Found unable to take it before, and standing as it was: not read again.
+        if (const std::optional<Unwritable> u = stillUnwritable(dataFile(dataPath, first.file), swaps)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            for (const PendingCodeChange& c : ofFile)
+                result.unwritten.push_back({c, u->error, u->folder});
+            continue;
+        }
         files::AwayReads one;
         std::optional<QByteArray> bytes;
         QString resolved;
@@ -340,6 +412,13 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 kept.insert(kept.end(), ofFile.begin(), ofFile.end());
                 continue;
             }
+            // An empty file (a download just begun, a placeholder of a file kept online) took
+            // nothing: the change waits for its records, and the file is left out till then.
+            if (QFileInfo(resolved).size() == 0) {
+                kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+                result.empty.insert(result.empty.end(), ofFile.begin(), ofFile.end());
+                continue;
+            }
             // Nothing of the old code in it: nothing to make, and nothing said made.
             result.settled.insert(result.settled.end(), ofFile.begin(), ofFile.end());
             continue;
@@ -350,6 +429,7 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             const QString folder = QFileInfo(written.isEmpty() ? resolved : written).absolutePath();
             for (const PendingCodeChange& c : ofFile)
                 result.unwritten.push_back({c, s, folder});
+            noteUnwritable(dataFile(dataPath, first.file), swaps, s, folder);
             continue;
         }
         for (const PendingCodeChange& c : ofFile)
@@ -473,6 +553,30 @@ ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeCh
     return told;
 }
 
+// The changes still to be made in files that stand empty now.
+ListMessage emptyTold(const QString& dataPath, const std::vector<PendingCodeChange>& empty)
+{
+    ListMessage told;
+    for (const auto& [codes, names] : byChange(empty)) {
+        QStringList paths;
+        for (const QString& n : names)
+            paths << QDir::toNativeSeparators(dataFile(dataPath, n));
+        const bool one = paths.size() == 1;
+        joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
+                                       one ? QStringLiteral(", which is empty now (0 bytes: a download just begun, or a file "
+                                                            "kept online not brought down yet).\nThe program makes it once the "
+                                                            "file holds its records, at the first start, selection or command "
+                                                            "that finds it so; till then the file is left out (not read), and "
+                                                            "nothing is written into it.")
+                                           : QStringLiteral(", which are empty now (0 bytes: downloads just begun, or files "
+                                                            "kept online not brought down yet).\nThe program makes it once the "
+                                                            "files hold their records, at the first start, selection or command "
+                                                            "that finds them so; till then the files are left out (not read), and "
+                                                            "nothing is written into them.")));
+    }
+    return told;
+}
+
 // The changes still to be made in files that cannot be read now, each with why.
 ListMessage unreadTold(const QString& dataPath, const std::vector<std::pair<PendingCodeChange, FileError>>& unread)
 {
@@ -539,27 +643,38 @@ FileError PutRecordInPlace(const QString& folder, const PendingCodeChangesRecord
     return staged.commit();
 }
 
-// The files a start or a selection finds not there, still owed a change: whether each is gone for
-// good (Yes takes what it owes out of the record, so that a new file may be made in its place), or
-// to be waited for (No, the default).
-void askWhetherGone(App& app, const ListMessage& missing, const std::vector<PendingCodeChange>& files)
+// The files a start or a selection finds not there (or, `empty`, there but empty), still owed a
+// change: whether each is gone (or empty) for good (Yes takes what it owes out of the record, so
+// that a new file may be made in its place, or the empty one read as it is), or to be waited for
+// (No, the default). What a No kept, by name in capitals; none for a Yes.
+QStringList askWhetherGone(App& app, const ListMessage& told, const std::vector<PendingCodeChange>& files, bool empty)
 {
     QStringList names;
     for (const PendingCodeChange& c : files)
         if (!names.contains(c.file, Qt::CaseInsensitive))
             names << c.file;
-    const ListMessage q{missing.text
-                            + (names.size() == 1
-                                   ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
-                                                    "the changes still to be made, and a new file may then be made in its "
-                                                    "place; No, the default, keeps it for the file once it is back.")
-                                   : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
-                                                    "the changes still to be made, and new files may then be made in their "
-                                                    "places; No, the default, keeps them for the files once they are back.")),
-                        missing.detail};
+    const bool one = names.size() == 1;
+    const QString question =
+        empty ? (one ? QStringLiteral("\n\nIs it empty for good? Yes takes the change out of the record of the changes "
+                                      "still to be made, and the file is then read as it is, empty; No, the default, keeps "
+                                      "it for the file once it holds its records.")
+                     : QStringLiteral("\n\nAre they empty for good? Yes takes the changes out of the record of the changes "
+                                      "still to be made, and the files are then read as they are, empty; No, the default, "
+                                      "keeps them for the files once they hold their records."))
+              : (one ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
+                                      "the changes still to be made, and a new file may then be made in its "
+                                      "place; No, the default, keeps it for the file once it is back.")
+                     : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
+                                      "the changes still to be made, and new files may then be made in their "
+                                      "places; No, the default, keeps them for the files once they are back."));
+    const ListMessage q{told.text + question, told.detail};
     if (app.prompter->detailedMessage(q.text, q.detail, ChangedTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
-        != MsgAnswer::Yes)
-        return;
+        != MsgAnswer::Yes) {
+        QStringList kept;
+        for (const QString& n : names)
+            kept << n.toUpper();
+        return kept;
+    }
     const QString dataPath = app.settings.DataPath;
     const files::OwedChangesAside aside;
     PendingCodeChangesRecord record;
@@ -574,6 +689,7 @@ void askWhetherGone(App& app, const ListMessage& missing, const std::vector<Pend
     }
     if (e)
         ShowNothingChanged(*app.prompter, e);
+    return {};
 }
 } // namespace
 
@@ -588,8 +704,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             ShowNothingChanged(*app.prompter, r.error);
         return r;
     }
-    ListMessage told, askGone;
-    std::vector<PendingCodeChange> goneAsked;
+    ListMessage told, askGone, askEmpty;
+    std::vector<PendingCodeChange> goneAsked, emptyAsked;
     if (!r.made.empty()) {
         const auto made = byChange(r.made);
         QStringList lines;
@@ -617,6 +733,15 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
         if (!app.codeChangesTold.contains(c.file.toUpper()))
             app.codeChangesTold << c.file.toUpper();
     };
+    // What the start's No kept is not asked again at the selection right after it, the start's own.
+    QStringList keptAtStart;
+    if (remind)
+        keptAtStart = std::exchange(app.codeChangesKeptAtStart, {});
+    if (portfolio == 0)
+        keptAtStart.clear();
+    auto askAgain = [&](const PendingCodeChange& c) {
+        return toTell(c) && (fresh(c) || portfolio != 0) && !keptAtStart.contains(c.file.toUpper());
+    };
     if (remind) {
         std::vector<PendingCodeChange> still;
         std::vector<files::LinkAway> links;
@@ -625,12 +750,16 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
                 still.push_back(c);
                 links.push_back(link);
             }
-        // Whether a file not there is gone for good is asked again at each selection of its
-        // portfolio: a No earlier leaves the user the Yes now, without a restart.
-        std::vector<PendingCodeChange> missing;
+        // Whether a file not there is gone for good (one empty, empty for good) is asked again at
+        // each later selection of its portfolio: a No earlier leaves the user the Yes now, without
+        // a restart.
+        std::vector<PendingCodeChange> missing, empty;
         for (const PendingCodeChange& c : r.missing)
-            if (toTell(c) && (fresh(c) || portfolio != 0))
+            if (askAgain(c))
                 missing.push_back(c);
+        for (const PendingCodeChange& c : r.empty)
+            if (askAgain(c))
+                empty.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;
             for (size_t i = 0; i < still.size(); ++i)
@@ -643,9 +772,15 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             askGone = missingTold(dataPath, missing);
             goneAsked = missing;
         }
+        if (!empty.empty()) {
+            askEmpty = emptyTold(dataPath, empty);
+            emptyAsked = empty;
+        }
         for (const PendingCodeChange& c : still)
             noteTold(c);
         for (const PendingCodeChange& c : missing)
+            noteTold(c);
+        for (const PendingCodeChange& c : empty)
             noteTold(c);
     }
     if (remind || tellUnread) {
@@ -672,8 +807,13 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
     }
     if (!told.text.isEmpty())
         ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, warn ? MsgIcon::Exclamation : MsgIcon::None);
+    QStringList kept;
     if (!askGone.text.isEmpty())
-        askWhetherGone(app, askGone, goneAsked);
+        kept << askWhetherGone(app, askGone, goneAsked, false);
+    if (!askEmpty.text.isEmpty())
+        kept << askWhetherGone(app, askEmpty, emptyAsked, true);
+    if (remind && portfolio == 0)
+        app.codeChangesKeptAtStart = kept;
     return r;
 }
 
@@ -774,17 +914,39 @@ FileError readOwedToFile(const QString& path, const QString& done, OwedToFile& o
 // change as owed to the file it was, not to the one made now.
 FileError guardMake(const QString& path, bool usersWord)
 {
-    // Only where nothing stands at its name: a file or a link there is written as it is.
-    if (struct stat st {}; !usersWord && (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT))
+    // Only where nothing stands at its name, or an empty file: a file holding records (or a link
+    // to one) is written as it is, and its next read makes the change.
+    bool emptyThere = false;
+    if (struct stat st {}; !usersWord && ::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+            return {};
+        emptyThere = true;
+    } else if (!usersWord && errno != ENOENT) {
         return {};
+    }
     OwedToFile o;
-    if (FileError e = readOwedToFile(path, QStringLiteral("made"), o))
+    if (FileError e = readOwedToFile(path, emptyThere ? QStringLiteral("written") : QStringLiteral("made"), o))
         return e;
     const QString &name = o.name, &folder = o.folder, &shown = o.shown;
     PendingCodeChangesRecord& record = o.record;
     const std::vector<PendingCodeChange>& owed = o.owed;
     if (owed.empty())
         return {};
+    const bool madeAnewAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; });
+    // What is written into an empty file still owed a change would settle it, and be lost when
+    // the file's records arrive over it under the old code.
+    if (emptyThere)
+        return madeAnewAll ? FileError{}
+                           : FileError(FileErr::LeftOut,
+                                       QStringLiteral("%1 is not written: it is empty now (0 bytes: a download just begun, or "
+                                                      "a file kept online not brought down yet), and the change of the code "
+                                                      "%2 is still to be made in it. What is written into it now would be "
+                                                      "lost when its records arrive, and they would keep the old code.\nOnce "
+                                                      "it holds its records, do this again; if it is empty for good, say so "
+                                                      "when the program asks, at the next start or selection of its "
+                                                      "portfolio.")
+                                           .arg(shown, changesText(owed)),
+                                       path);
     const bool heldAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.held; });
     if (!usersWord && heldAll)
         return FileError(FileErr::LeftOut,
@@ -805,7 +967,7 @@ FileError guardMake(const QString& path, bool usersWord)
                                         "next start or selection of its portfolio.")
                              .arg(shown, changesText(owed)),
                          path);
-    if (std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; }))
+    if (madeAnewAll)
         return {};
     for (PendingCodeChange& c : record.changes)
         if (c.file.compare(name, Qt::CaseInsensitive) == 0)
@@ -844,6 +1006,14 @@ FileError guardRead(App& app, const QString& path)
     for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
         if (u.change.file.compare(name, Qt::CaseInsensitive) == 0)
             return leftOut(u.folder, u.error);
+    // Empty: left out till it holds its records, never read as a file without any.
+    for (const PendingCodeChange& c : r.empty)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0) {
+            files::LinkAway l{path, path, QString(), false, false, true, true};
+            l.emptyFile = true;
+            files::AwayReads::noteLeftOut(l);
+            return UnreadBehindLink(l);
+        }
     // Made now; or away, or not there, which the read itself finds and tells.
     return {};
 }

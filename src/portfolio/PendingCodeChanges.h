@@ -97,6 +97,10 @@ struct PendingCodeChangesMade {
     // Still to be made in a file that is not there now (the user's link to it taken away): made
     // once a file stands at its name again.
     std::vector<PendingCodeChange> missing;
+    // Still to be made in a file that stands empty (0 bytes: a download just begun, a placeholder
+    // of a file kept online): nothing in it took the change, so it never settles it; made once
+    // the file holds its records.
+    std::vector<PendingCodeChange> empty;
     // Still to be made in a file that cannot be read now, with why.
     std::vector<std::pair<PendingCodeChange, FileError>> unread;
     // Still to be made in a file that can be read but not written now (its folder back read-only,
@@ -114,8 +118,8 @@ struct PendingCodeChangesMade {
     int firstDamaged = 0;
 };
 // Makes the changes of the record in every file it names that can be read now, and takes them out
-// of the record; a file away, not there, or that cannot be read or written keeps its changes, and
-// the others are made all the same. A damaged record is kept as it was beside it, and its whole lines go
+// of the record; a file away, not there, empty, or that cannot be read or written keeps its
+// changes, and the others are made all the same. A damaged record is kept as it was beside it, and its whole lines go
 // on. The files and the record are put in place together under one commit journal.
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 
@@ -123,7 +127,9 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 // a damaged record, with what it held that is no change and how to make that again. A start
 // (`remind`, no `portfolio`) also tells what is still to be made; a selection (`remind` and its
 // `portfolio`) what is still to be made in that portfolio's files that this run has not told yet
-// (App::codeChangesTold); a command (no `remind`) a file that cannot be read, once a run, unless
+// (App::codeChangesTold). Both ask whether a file not there is gone for good, and an empty one
+// empty for good, but the selection right after a start (its own) asks nothing the start's No
+// kept (App::codeChangesKeptAtStart); a command (no `remind`) a file that cannot be read, once a run, unless
 // `tellUnread` is false (the read that asked tells it). Every change that can be made is made.
 // A failure is told only with `remind`: a command of the menus goes on, and the next start or
 // selection tells it.

@@ -288,8 +288,9 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
         return ConvertResult::FileFailed;
     if (hasEqy && eqySize >= 1)
         return ConvertResult::NothingToDo;
-    // Not there, but no missing file: the old file is not copied over the user's own.
-    if (files::linkAwayAtName(eqyPath))
+    // Not there, but no missing file, or left out empty for a code change it still owes: the old
+    // file is not copied over the user's own.
+    if (files::leftOutFile(eqyPath))
         return ConvertResult::LeftOut;
 
     // Opening both files creates them when they are missing.
@@ -382,8 +383,16 @@ void EquityCheck(App& app)
 {
     const QString dp = app.settings.DataPath;
     const QString eqyFile = app.pf.EqyFile.trimmed();
-    if (eqyFile.isEmpty() || files::size(dataFile(dp, eqyFile)) >= 1)
+    if (eqyFile.isEmpty())
         return;
+    {
+        // A file left out (behind a link into a folder away, or still owed a code change it cannot
+        // take now, an empty one too) is no file to convert an earlier version's into.
+        files::AwayReads left;
+        const bool holds = files::size(dataFile(dp, eqyFile)) >= 1;
+        if (holds || !left.take().empty())
+            return;
+    }
     // An earlier version's file that cannot be looked at goes to the conversion too, which names
     // it, rather than leaving the portfolio to show no trades in silence.
     FileError err;
@@ -417,6 +426,11 @@ bool CheckVer7(App& app)
             continue;
         FileError err;
         const QByteArray raw = files::readAll(path, &err);
+        // A file left out (still owed a code change it cannot take now) is passed over, as a file
+        // behind a link into a folder away is: it is no old file, and the full check over every
+        // portfolio could not take it either.
+        if (err.number == FileErr::LeftOut)
+            continue;
         // A file that cannot be read or has the wrong length counts as old: the full check
         // then reports it.
         if (err || raw.size() < p.length || raw.size() % p.length != 0
@@ -459,7 +473,7 @@ bool ChkVer4(App& app, const std::function<void(const QString&)>& status)
         if (r == ConvertResult::FileFailed)
             return stop();
         if (r == ConvertResult::LeftOut)
-            if (auto away = files::linkAwayAtName(dataFile(dp, eqyFile)))
+            if (auto away = files::leftOutFile(dataFile(dp, eqyFile)))
                 leftOut.push_back({i, reg.names[size_t(i)], {*away}});
     }
     if (!leftOut.empty())

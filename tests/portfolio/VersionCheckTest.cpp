@@ -6,6 +6,12 @@
 #include "support/PortfolioFixture.h"
 #include "support/StoredSettings.h"
 #include "support/ReadCuts.h"
+#include "support/FileLooks.h"
+#include "support/IoFaults.h"
+#include "support/ShownWhole.h"
+#include "support/QStringPrint.h"
+#include "portfolio/PendingCodeChanges.h"
+#include <QDir>
 #include <cstring>
 
 using namespace vemo;
@@ -486,4 +492,72 @@ TEST_F(VersionCheck, VersionMarksLieWhereTheLayoutsPutThem)
     EXPECT_EQ(reccodec::offsetOf(&OptRecord::VerMark), 200);
     const QByteArray bytes = eqyRec("BHP", "B").encode();
     EXPECT_EQ(bytes.at(reccodec::offsetOf(&EqyRecord::VerMark)), '7');
+}
+
+// 99 portfolios; portfolio 50's share file, the user's link into a stick, still owes a code change
+// it cannot take now (the stick back read-only). Each selection of it took the file left out for
+// an old one and ran the version check over every portfolio (every file read, and rewritten where
+// it could be), telling "Version Check: Portfolio 50 ... is left as it was". Left out, it is passed
+// over as the same file away is: the selection looks at no other portfolio's file, reads no more
+// than with the stick away, and tells nothing of an old file.
+TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThanAFileAway)
+{
+    std::map<int, QString> names;
+    for (int n = 1; n <= 99; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        std::vector<EqyRecord> trades;
+        for (int k = 0; k < 40; ++k) {
+            EqyRecord r = eqyRec(QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0')), "B");
+            r.VerMark = "7";
+            trades.push_back(r);
+        }
+        writeRecords<EqyRecord>(path(QStringLiteral("DORI%1.EQY").arg(n)), trades);
+    }
+    writeRegister(names);
+    const QString stick = dir.path() + "/Stick";
+    ASSERT_TRUE(QDir().mkpath(stick));
+    ASSERT_TRUE(QFile::rename(path("DORI50.EQY"), stick + "/DORI50.EQY"));
+    ASSERT_TRUE(QFile::link(stick + "/DORI50.EQY", path("DORI50.EQY")));
+    dir.write(PendingCodeChangesFile, "DORI50.EQY,C001,C001X\r\n");
+
+    struct Cost {
+        qint64 bytes = 0;  // of the portfolios' files
+        long looks = 0;
+        QStringList others, told;
+    };
+    auto select = [&] {
+        prompter.clear();
+        shell.box.log.clear();
+        Cost c;
+        vemo::testing::FileLooks looks;
+        vemo::testing::BytesRead read("DORI");
+        EXPECT_TRUE(MakePortfolioCurrent(app, 50, names[50], 0));
+        c.bytes = vemo::testing::BytesRead::count();
+        c.looks = looks.count();
+        c.others = vemo::testing::namesOfOtherPortfolios(looks, dir.path(), {50});
+        c.told = vemo::testing::WholeMessages(prompter);
+        return c;
+    };
+    ASSERT_TRUE(QDir().rename(stick, stick + "-away"));
+    const Cost away = select();
+    ASSERT_TRUE(QDir().rename(stick + "-away", stick));
+    // The first selection tries the change (the file read to plan it, the write refused); each
+    // later one, the file and its folder as they were, reads and looks at no more than with the
+    // file away (the record of what is owed aside).
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(QStringLiteral("selection %1").arg(time).toStdString());
+        ReadOnlyFolders readOnly({stick});
+        const Cost leftOut = select();
+        EXPECT_FALSE(checkRan());
+        EXPECT_EQ(leftOut.others, QStringList());
+        EXPECT_EQ(leftOut.told.filter("Version Check"), QStringList());
+        EXPECT_EQ(leftOut.told.filter("left as it was"), QStringList());
+        if (time == 1)
+            continue;
+        EXPECT_LE(leftOut.bytes, away.bytes) << leftOut.bytes << " bytes read, " << away.bytes << " with the file away";
+        EXPECT_LE(leftOut.looks, away.looks);
+    }
+    EXPECT_EQ(away.others, QStringList());
+    EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI50.EQY,C001,C001X\r\n");
+    EXPECT_FALSE(GetSetting("Ver7") == "True");
 }

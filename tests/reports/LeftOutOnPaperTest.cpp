@@ -47,7 +47,9 @@
 #include "portfolio/RecordFile.h"
 #include "core/FileHelpers.h"
 #include "core/LinksAwayQuestion.h"
+#include "support/ShownWhole.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -55,6 +57,7 @@
 
 using namespace vemo;
 using namespace vemo::testing;
+using vemo::testing::WholeMessages;
 
 namespace {
 
@@ -611,4 +614,71 @@ TEST_F(LeftOutOnPaper, AFileThatCannotTakeItsCodeChangeIsLeftOutNeverEmpty)
     EXPECT_EQ(codesShown("XYZ"), 0);
     for (int r = 1; r <= sheet.maxRow(); ++r)
         EXPECT_FALSE(rowHasNotRead(r)) << r;
+}
+
+// A file left out for the code change it still owes (its folder back read-only, its link taken
+// away, or back empty, a download just begun) was called empty in a message box ("No trading data
+// in file ...DORI3.EQY", "No options data for ...") beside the grid's "not read". Each report and
+// window leaves it out as it leaves out a file away: the same figures "not read", the same marks,
+// and no word of a file without data, in the grid or in a message.
+TEST_F(LeftOutOnPaper, AFileLeftOutForTheCodeChangeItOwesIsLeftOutAsAFileAwayNeverCalledEmpty)
+{
+    static const QRegularExpression noData(QStringLiteral("\\bno\\b[^.\\n]*\\bdata\\b|\\bempty file\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString stick = dir.path() + "/Stick";
+    const char* shapes[] = {"its folder read-only", "its link taken away", "back empty"};
+    for (const char* shape : shapes)
+    for (const Case& c : Cases) {
+        const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.leftOut);
+        if (!CodeChangeFile(file))
+            continue;
+        SCOPED_TRACE(std::string(c.key) + " with " + c.leftOut + " owed a change, " + shape);
+        OptRecord option = OptRecord::cleared();
+        option.Code = QStringLiteral("XYZ");
+        option.TranDate = QStringLiteral("20040105");
+        option.OptKind = QStringLiteral("CB");
+        if (file.endsWith("OPT"))
+            write(file, std::vector<OptRecord>{option});  // a record of the old code, to take the change
+        const QByteArray kept = dir.read(file);
+        dir.write(PendingCodeChangesFile, file.toLatin1() + ",XYZ,XYZQ\r\n");
+        std::unique_ptr<ReadOnlyFolders> readOnly;
+        if (shape == shapes[0]) {
+            ASSERT_TRUE(QDir().mkpath(stick));
+            ASSERT_TRUE(QFile::rename(path(file), stick + "/" + file));
+            ASSERT_TRUE(QFile::link(stick + "/" + file, path(file)));
+            readOnly = std::make_unique<ReadOnlyFolders>(QStringList{stick});
+        } else if (shape == shapes[1]) {
+            ASSERT_TRUE(QFile::remove(path(file)));
+        } else {
+            ASSERT_TRUE(QFile::resize(path(file), 0));
+        }
+        prompter.clear();
+        buildReport(key);
+        readOnly.reset();
+        QFile::remove(path(file));
+        QFile::remove(stick + "/" + file);
+        dir.write(file, kept);
+        ASSERT_EQ(dir.read(PendingCodeChangesFile), file.toLatin1() + ",XYZ,XYZQ\r\n");  // still owed
+        QFile::remove(path(PendingCodeChangesFile));
+        if (file.endsWith("OPT"))
+            write(file, std::vector<OptRecord>{});
+
+        QStringList notRead, marks;
+        bool says = c.expected.says.isEmpty();
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            for (int col = 1; col <= sheet.maxCol(); ++col) {
+                EXPECT_FALSE(noData.match(sheet.textRC(r, col)).hasMatch()) << sheet.textRC(r, col).toStdString();
+                says = says || sheet.textRC(r, col) == c.expected.says;
+            }
+            if (rowHasNotRead(r))
+                notRead << label(r);
+            if (sheet.isMarkRow(r))
+                marks << sheet.textRC(r, 1);
+        }
+        EXPECT_TRUE(says) << c.expected.says.toStdString();
+        EXPECT_EQ(notRead, c.expected.notRead);
+        EXPECT_EQ(marks, c.expected.marks);
+        for (const QString& m : WholeMessages(prompter))
+            EXPECT_FALSE(noData.match(m).hasMatch()) << m.toStdString();
+    }
 }

@@ -18,6 +18,18 @@ namespace vemo::testing {
 namespace {
 
 std::atomic<bool> cutting{false};
+std::atomic<bool> countingBytes{false};
+std::atomic<qint64> bytesRead{0};
+char countedPrefix[256];
+
+bool nameBegins(int fd, const char* prefix);
+
+ssize_t counted(int fd, ssize_t n)
+{
+    if (n > 0 && countingBytes.load() && (!*countedPrefix || nameBegins(fd, countedPrefix)))
+        bytesRead += n;
+    return n;
+}
 std::atomic<long> refusals{0};
 char cutName[256];
 qint64 cutAt = 0;
@@ -30,17 +42,32 @@ F libraryFn(const char* name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// Whether `fd` is open on the file cut.
-bool isCut(int fd)
+// The name (without its folder) of the file `fd` is open on; false where it cannot be told.
+bool nameOf(int fd, char (&path)[4096], const char** name)
 {
-    char path[4096];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
     if (n <= 0)
         return false;
     path[n] = '\0';
     const char* slash = std::strrchr(path, '/');
-    return ::strcasecmp(slash ? slash + 1 : path, cutName) == 0;
+    *name = slash ? slash + 1 : path;
+    return true;
+}
+
+// Whether `fd` is open on the file cut.
+bool isCut(int fd)
+{
+    char path[4096];
+    const char* name = nullptr;
+    return nameOf(fd, path, &name) && ::strcasecmp(name, cutName) == 0;
+}
+
+bool nameBegins(int fd, const char* prefix)
+{
+    char path[4096];
+    const char* name = nullptr;
+    return nameOf(fd, path, &name) && ::strncasecmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
 // How many of `count` bytes from `offset` a read of `fd` may give: all of them, those before the
@@ -89,17 +116,29 @@ ReadCut::~ReadCut() { cutting = false; }
 
 long ReadCut::refused() { return refusals.load(); }
 
+BytesRead::BytesRead(const char* prefix)
+{
+    std::strncpy(countedPrefix, prefix, sizeof countedPrefix - 1);
+    bytesRead = 0;
+    countingBytes = true;
+}
+
+BytesRead::~BytesRead() { countingBytes = false; }
+
+qint64 BytesRead::count() { return bytesRead.load(); }
+
 } // namespace vemo::testing
 
 using vemo::testing::allowed;
 using vemo::testing::allowedHere;
+using vemo::testing::counted;
 using vemo::testing::libraryFn;
 
 extern "C" ssize_t read(int fd, void* buf, size_t count)
 {
     static const auto library = libraryFn<ssize_t (*)(int, void*, size_t)>("read");
     const ssize_t n = allowedHere(fd, count);
-    return n < 0 ? n : library(fd, buf, size_t(n));
+    return n < 0 ? n : counted(fd, library(fd, buf, size_t(n)));
 }
 
 extern "C" ssize_t __read_chk(int fd, void* buf, size_t count, size_t)
@@ -111,7 +150,7 @@ extern "C" ssize_t pread(int fd, void* buf, size_t count, off_t offset)
 {
     static const auto library = libraryFn<ssize_t (*)(int, void*, size_t, off_t)>("pread");
     const ssize_t n = allowed(fd, offset, count);
-    return n < 0 ? n : library(fd, buf, size_t(n), offset);
+    return n < 0 ? n : counted(fd, library(fd, buf, size_t(n), offset));
 }
 
 extern "C" ssize_t pread64(int fd, void* buf, size_t count, off64_t offset)

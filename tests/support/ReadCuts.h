@@ -23,4 +23,16 @@ public:
     static long refused();
 };
 
+// The bytes the process reads (the read family) while one of these lives, of every file or of
+// those whose names begin with `prefix` (any letter case, in any folder): what a command costs in
+// reads, however it reads.
+class BytesRead {
+public:
+    explicit BytesRead(const char* prefix = "");
+    ~BytesRead();
+    BytesRead(const BytesRead&) = delete;
+    BytesRead& operator=(const BytesRead&) = delete;
+    static qint64 count();
+};
+
 } // namespace vemo::testing

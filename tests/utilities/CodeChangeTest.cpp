@@ -1827,7 +1827,11 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     MakePendingCodeChanges(app, true);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     expectLeftOut(true);
-    // The way on that names: each selection of its portfolio asks again, No still the default.
+    // The start's own selection, right after its No, does not ask again; each later selection of
+    // its portfolio does, No still the default (the way on the refusals name).
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.value(0).text.toStdString();
     for (const int selected : {1, 1}) {
         prompter.clear();
         prompter.answers.push_back(MsgAnswer::No);
@@ -1839,10 +1843,142 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     prompter.clear();
     MakePendingCodeChanges(app, true, 2);  // another portfolio's selection does not ask
     EXPECT_TRUE(prompter.shown.empty());
+    // A start whose own selection is of another portfolio: the next selection of this one asks.
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);
+    MakePendingCodeChanges(app, true, 2);
+    prompter.clear();
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_EQ(WholeMessages(prompter).filter("Is it gone for good?").size(), 1);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.DIV", owed));
     sync.plugIn();
     MakePendingCodeChanges(app, false);
     EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changed);
     expectLeftOut(false);
+}
+
+// DORI1.DIV away during the change, back first as an empty file (a download just begun, an
+// online-only placeholder): the next command settled the change in silence, the portfolio showed
+// no dividends, and the real file, arriving, kept the old code for good. An empty file took
+// nothing: it is left out ("not read", never without data), nothing is written into it, the start
+// asks whether it is empty for good (No kept); the whole file arriving is changed and told.
+TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivingTakesIt)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray realChanged = fileAt(path("DORI1.DIV"));
+    const QString owed = path("DORI1.DIV");
+
+    lay();
+    SyncedFile sync(owed);
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    sync.plugIn();
+    const QString placed = sync.folder + "/DORI1.DIV";
+    const QByteArray real = fileAt(placed);
+    ASSERT_TRUE(QFile::resize(placed, 0));  // the placeholder, come first
+
+    prompter.clear();
+    MakePendingCodeChanges(app, false);  // a command
+    EXPECT_EQ(WholeMessages(prompter), QStringList());
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+
+    // Every reader leaves it out, as a file away: noted, a read refused naming it and the way on.
+    {
+        files::AwayReads reads;
+        EXPECT_FALSE(files::exists(owed));
+        const std::vector<files::LinkAway> noted = reads.take();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_TRUE(noted[0].emptyFile);
+    }
+    std::vector<DivRecord> divs;
+    const FileError e = RecordFile<DivRecord>(owed).readAll(divs);
+    EXPECT_EQ(e.number, FileErr::LeftOut);
+    EXPECT_EQ(e.description, owed + " cannot be read now: it is there, but empty (0 bytes: a download just begun, or a file "
+                                    "kept online not brought down yet), and still owes a code change, which nothing in it "
+                                    "took. Once it holds its records (its download finished, or the file brought down from "
+                                    "where it is kept online), or once you say it is empty for good when the program asks "
+                                    "(at a start, or at the next selection of portfolio 1), do this again.");
+    EXPECT_FALSE(NoDataIsTrue(&prompter, owed, "Dividends"));
+    // A save into it is refused: what it wrote would settle the change, and be lost.
+    EXPECT_EQ(RecordFile<DivRecord>(owed).append(div("ABCX")).number, FileErr::LeftOut);
+    const FileError saved = files::append(owed, QByteArray(DivRecord::Length, ' '));  // no read before it
+    EXPECT_EQ(saved.number, FileErr::LeftOut);
+    EXPECT_TRUE(saved.description.startsWith(owed + " is not written: it is empty now")) << saved.description.toStdString();
+    EXPECT_EQ(files::writeAtomic(owed, QByteArray(DivRecord::Length, ' ')).number, FileErr::LeftOut);
+    EXPECT_EQ(QFileInfo(placed).size(), 0);
+
+    // A start asks whether it is empty for good; No keeps the change, and the start's own
+    // selection does not ask again.
+    prompter.clear();
+    prompter.answers.push_back(MsgAnswer::No);
+    MakePendingCodeChanges(app, true);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("The change of the code ABC to ABCX is still to be made in " + owed
+                                                  + ", which is empty now (0 bytes: a download just begun, or a file kept "
+                                                    "online not brought down yet)."))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("Is it empty for good? Yes takes the change out of the record of the changes "
+                                                "still to be made, and the file is then read as it is, empty; No, the "
+                                                "default, keeps it for the file once it holds its records."));
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_EQ(WholeMessages(prompter), QStringList());
+
+    // The whole file arrives: changed, and told.
+    {
+        QFile f(placed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(real), real.size());
+    }
+    MakePendingCodeChanges(app, false);
+    EXPECT_EQ(WholeMessages(prompter), QStringList{"The change of the code ABC to ABCX has now been made in DORI1.DIV too: "
+                                                   "the file can be read again."});
+    EXPECT_EQ(fileAt(owed), realChanged);
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+
+    // Yes, empty for good: the change goes, and the file is read as it is.
+    lay();
+    {
+        SyncedFile again(owed);
+        again.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        again.plugIn();
+        ASSERT_TRUE(QFile::resize(again.folder + "/DORI1.DIV", 0));
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::Yes);
+        MakePendingCodeChanges(app, true, 1);  // the selection of its portfolio
+        EXPECT_EQ(WholeMessages(prompter).filter("Is it empty for good?").size(), 1);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_FALSE(RecordFile<DivRecord>(owed).readAll(divs));
+        EXPECT_TRUE(divs.empty());
+        EXPECT_TRUE(NoDataIsTrue(&prompter, owed, "Dividends"));
+    }
+}
+
+// "Has now been made" is said only of a file the change changed: DORI1.DIV away during the change
+// of a code it does not hold, back, is settled in silence, unchanged.
+TEST_F(CodeChangeLeftOut, AFileBackThatHeldNothingOfTheOldCodeIsSettledInSilence)
+{
+    lay();
+    writeRecords<DivRecord>(path("DORI1.DIV"), {div("AB")});
+    const QByteArray dividends = fileAt(path("DORI1.DIV"));
+    SyncedFile sync(path("DORI1.DIV"));
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    sync.plugIn();
+    for (const bool start : {false, true}) {
+        SCOPED_TRACE(start ? "a start" : "a command");
+        prompter.clear();
+        const PendingCodeChangesMade r = MakePendingCodeChanges(app, start);
+        EXPECT_TRUE(r.made.empty());
+        EXPECT_EQ(WholeMessages(prompter), QStringList());
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
+    }
 }
