@@ -73,9 +73,10 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
             const QString file = portfolioFileName(n, ext);
             const QString path = files::resolve(dataFile(dp, file));
             // Only a file plainly not there: one away (behind a link, or owed a code change) is no
-            // loss, and is told as such where it is read.
+            // loss, and is told as such where it is read. The record is looked at first: a selection
+            // of a portfolio with a file away or left out looks no further.
             FileError err;
-            if (files::fileToRead(path, &err, nullptr, files::AwayLink::Unread) || err || !files::foundLost(path))
+            if (!files::foundLost(path) || files::fileToRead(path, &err, nullptr, files::AwayLink::Unread) || err)
                 continue;
             const QString held = backupHolds(app, file, length, one, many);
             if (held.isEmpty() || !files::noteFoundLost(path))
