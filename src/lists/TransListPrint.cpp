@@ -251,15 +251,15 @@ void Listing::heading(bool newJobPage)
     } else if (!baseBold) {
         dev_->setFontBold(true);
     }
-    const QString& title = layout_.title;
     dev_->setCurrentY(0);
-    printAt(std::trunc(std::round(W - dev_->textWidth(title)) / 2), title);
-    printAt(W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), QStringLiteral("Page  ") + StrNumber(double(page)), true);
+    PrintTitleAndPage(*dev_, layout_.title, QStringLiteral("Page  ") + StrNumber(double(page)),
+                      W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), double(W));
     PrintCentred(*dev_, app_.pf.PFName, double(W));
     const QString label = section == TradingSection ? layout_.tradingLabel
         : section == DividendSection                ? QStringLiteral("DIVIDENDS RECEIVED")
                                                     : QStringLiteral("EQUITY ADJUSTMENTS");
-    printAt(P[2], label);
+    // At its place, or as far left of it as keeps it on the page where the figures moved it.
+    printAt(std::max(0.0, std::min(double(P[2]), double(W) - dev_->textWidth(label))), label);
     // Line 3, or the line under the label where a long portfolio name took more lines.
     n = std::max(3, int(std::ceil((dev_->currentY() + dev_->textHeight()) / LH)));
     if (!baseBold)

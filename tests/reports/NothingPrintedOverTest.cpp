@@ -646,6 +646,153 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
                                            "RealCGSpecial", "PStatusClscSpecial", "HistorySpecial", "BankList",
                                            "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));
 
+// Every printout at every type size the font dialog offers (5 to 12 points, and 14 to 20 where
+// it lists every size), as printer fonts 1 and 2 and as every element of the report style, on
+// portrait and landscape pages; the bank report of 60 and 100 accounts, one column each. The
+// page heading printed "Page" over the title ("Page 2" over "TRANSACTION HISTORY - Code/Date" at
+// 11 and 12 points, over "LISTING" at 16), the adjustments trail ran past the right edge at 14
+// points, Print Special broke "1/3/04" after its "/" and "TOTALS:" before its colon at 20 points,
+// and the figures of more columns than a quarter of the type holds ran into one another. Now no
+// text stands over another or past the print area, every word of a grid prints whole, and type
+// under the readable size is told.
+class TypeSizes : public Printouts {
+protected:
+    // A text of a page, in twips from its corner.
+    struct Box {
+        double left, right, top, bottom;
+        const vemo::test::PrintedText* text;
+    };
+
+    QStringList faultsOf(const vemo::test::PrintRecord& rec, const PrintArea& portrait, const PrintArea& landscape,
+                         QPaintDevice& device)
+    {
+        QStringList faults;
+        static const QRegularExpression brokenDate(QStringLiteral("^\\d{1,2}/(\\d{1,2}/?)?$|^/\\d"));
+        std::map<int, std::vector<Box>> pages;
+        for (const auto& t : rec.texts) {
+            const QString ink = t.text.trimmed();
+            if (ink.isEmpty())
+                continue;
+            // Its ink from side to side, on the line its font takes.
+            const QFontMetricsF fm(t.font, &device);
+            const double twips = PrintDevice::TwipsPerInch / device.logicalDpiX();
+            const QRectF drawn = fm.tightBoundingRect(t.text);
+            const double left = t.x + drawn.left() * twips, right = t.x + drawn.right() * twips;
+            pages[t.page].push_back({left, right, t.baseline - t.ascent, t.baseline + t.descent, &t});
+            const PrintArea& a = t.landscape ? landscape : portrait;
+            const QString at = QStringLiteral("page %1: \"%2\"").arg(t.page).arg(ink);
+            if (left < a.left - 2 || right > a.left + a.right + 2)
+                faults << at + QStringLiteral(" past the edge");
+            for (const QString& word : ink.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (brokenDate.match(word).hasMatch())
+                    faults << at + QStringLiteral(" broken");
+        }
+        for (auto& [page, boxes] : pages) {
+            std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size() && boxes[j].top < boxes[i].bottom; ++j) {
+                    const Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    const double dx = std::min(a.right, b.right) - std::max(a.left, b.left);
+                    const double dy = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                    const double h = std::min(a.bottom - a.top, b.bottom - b.top);
+                    if (dx > 2 && dy > 0.3 * h)
+                        faults << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(page).arg(a.text->text.trimmed(),
+                                                                                         b.text->text.trimmed());
+                }
+        }
+        return faults;
+    }
+
+    // Printer fonts 1 and 2 and every element of the report style at `points`.
+    void useSize(int points, int orient)
+    {
+        useFace(Faces[0], orient);
+        app.print.Font1Size = app.print.Font2Size = QString::number(points);
+        for (SheetFont& f : app.repStyle.RepFonts)
+            f.size = points;
+    }
+
+    // The bank report's portfolio with `count` accounts, each a column of the report.
+    void accounts(int count)
+    {
+        app.settings.Banks = count;
+        write("DORI3.BNK", std::vector<BankListRecord>(size_t(count), slot("062-000 12345678", "Cash Management Account", "Cheque")));
+        for (int k = 1; k <= count; ++k)
+            write(QStringLiteral("Bank3.b%1").arg(k), std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 9876543.21 + k)});
+    }
+};
+
+TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
+{
+    QString name = QString::fromLatin1(GetParam());
+    if (name.startsWith("BankRep") && name.size() > 7) {
+        accounts(name.mid(7).toInt());
+        name = "BankRep";
+    }
+    vemo::test::RecordingPrinter printer;
+    PrintArea area[2];
+    for (int orient : {1, 2}) {
+        useFace(Faces[0], orient);
+        auto dev = printer.device();
+        dev->setOrientation(orient);
+        area[orient - 1] = applyPageMargins(*dev, app.print);
+    }
+    recording = &printer;
+    static const int sizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20};
+    for (int points : sizes)
+        for (int orient : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2").arg(points).arg(orient == 1 ? "portrait" : "landscape").toStdString());
+            useSize(points, orient);
+            printer.record.clear();
+            gridWords.clear();
+            prompter.shown.clear();
+            app.print.SmallTypeTold.clear();
+            print(name);
+            if (HasFatalFailure())
+                return;
+            ASSERT_GT(printer.record.texts.size(), 0u);
+            const QStringList faults = faultsOf(printer.record, area[0], area[1], printer.paintDevice());
+            EXPECT_EQ(faults.mid(0, 12), QStringList()) << faults.size() << " faults";
+            // Every word of a grid printed whole, as often as the grid holds it.
+            std::map<QString, int> printed;
+            double smallest = 1e9;
+            QString smallestText;
+            for (const auto& t : printer.record.texts) {
+                for (const QString& w : t.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    ++printed[w];
+                if (!t.text.trimmed().isEmpty() && t.font.pointSizeF() < smallest) {
+                    smallest = t.font.pointSizeF();
+                    smallestText = t.text;
+                }
+            }
+            QStringList short_;
+            for (const auto& [word, count] : gridWords)
+                if (printed[word] < count)
+                    short_ << QStringLiteral("%1 (%2 of %3)").arg(word).arg(printed[word]).arg(count);
+            EXPECT_EQ(short_.mid(0, 12), QStringList());
+            // Type under the readable size (or the size chosen, where that is smaller) only where
+            // the user is told.
+            const bool told = std::any_of(prompter.shown.begin(), prompter.shown.end(),
+                                          [](const PromptRecord& p) { return p.text.contains("point type"); });
+            EXPECT_TRUE(smallest >= std::min<double>(points, PrintColumns::ReadablePoints) - 0.2 || told)
+                << smallest << " points: " << smallestText.toStdString();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
+                         ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
+                                           "BankRep", "BankRep60", "BankRep100", "Holdings", "Reval", "Perform",
+                                           "PFIncome", "RealCG", "PStatusClsc", "TransList", "TransListNoIndex",
+                                           "History", "HistorySpecial", "OptionList", "DepositList", "DepositReport",
+                                           "PropertyList", "BankLedger", "BankLedgerLongNames", "BankList",
+                                           "Adjustments", "CStatusSpecial", "OptStatSpecial", "ValueSpecial",
+                                           "ValueIndSpecial", "HowMuchSpecial", "TransRepSpecial", "GSTRepSpecial",
+                                           "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
+                                           "RealCGSpecial", "PStatusClscSpecial", "OptCodeSeqSpecial",
+                                           "OptDateSeqSpecial", "StaticValuesSpecial", "AsxCodes", "MiscCodes",
+                                           "HolderNumbers", "Brokers", "IndexNumbers", "PriceList", "Search"));
+
 // Print Special of the income report and of the history, with a page break falling at every
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's
 // total printed at the top of a page, under the headings alone, away from the dividends or
