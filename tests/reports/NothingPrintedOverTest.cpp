@@ -283,6 +283,7 @@ protected:
                               : BankPrintHeader(rep.caption, app.pf.PFName, app.settings.LimitBanks, app.today());
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            o.keyColumns = GridKeyColumns(key);
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);  // as the window does
@@ -777,6 +778,15 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
                                           [](const PromptRecord& p) { return p.text.contains("point type"); });
             EXPECT_TRUE(smallest >= std::min<double>(points, PrintColumns::ReadablePoints) - 0.2 || told)
                 << smallest << " points: " << smallestText.toStdString();
+            if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
+                recording = nullptr;
+                files.clear();
+                print(name);
+                for (const QString& file : files)
+                    QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), GetParam())
+                                          .arg(points).arg(orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
+                recording = &printer;
+            }
         }
 }
 
