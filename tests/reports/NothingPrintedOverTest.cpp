@@ -677,8 +677,9 @@ protected:
             // Its ink from side to side, on the line its font takes.
             const QFontMetricsF fm(t.font, &device);
             const double twips = PrintDevice::TwipsPerInch / device.logicalDpiX();
-            const QRectF drawn = fm.tightBoundingRect(t.text);
-            const double left = t.x + drawn.left() * twips, right = t.x + drawn.right() * twips;
+            const double lead = fm.horizontalAdvance(t.text.left(t.text.indexOf(ink)));
+            const QRectF drawn = fm.tightBoundingRect(ink);
+            const double left = t.x + (lead + drawn.left()) * twips, right = t.x + (lead + drawn.right()) * twips;
             pages[t.page].push_back({left, right, t.baseline - t.ascent, t.baseline + t.descent, &t});
             const PrintArea& a = t.landscape ? landscape : portrait;
             const QString at = QStringLiteral("page %1: \"%2\"").arg(t.page).arg(ink);
