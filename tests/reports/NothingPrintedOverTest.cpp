@@ -658,6 +658,15 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // under the readable size is told.
 class TypeSizes : public Printouts {
 protected:
+    TypeSizes()
+    {
+        // The large trades and a few holdings: pages enough at the largest type, the sweep quick.
+        std::vector<EqyRecord> trades;
+        EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).readAll(trades));
+        trades.resize(std::min<size_t>(trades.size(), 16));
+        write("DORI3.EQY", trades);
+    }
+
     // A text of a page, in twips from its corner.
     struct Box {
         double left, right, top, bottom;
