@@ -87,10 +87,11 @@ private:
     // print in, with a blank on either side; the room left over shared out as the sheet's
     // widths share the page. Where the page is narrower the headings take more lines, then
     // the names (every text that is not a figure), each down to its longest word; only where
-    // the figures alone are too wide does every font print smaller, and below the readable
-    // size the device keeps a note of it for the user.
+    // the figures alone are too wide does every font print smaller, down to the readable size,
+    // and columns that do not fit at it go on more sheets across (splitAcross).
     void sizeColumns()
     {
+        sheets_ = {all_};
         if (all_.empty())
             return;
         const double gap = dev_.textWidth(QStringLiteral(" "));
