@@ -683,7 +683,8 @@ protected:
             const QString ink = t.text.trimmed();
             if (ink.isEmpty())
                 continue;
-            // Its ink from side to side, on the line its font takes.
+            // Its ink from side to side, on the line its font takes; the room it takes on the
+            // line (an italic letter's ink leans a little past it).
             const QFontMetricsF fm(t.font, &device);
             const double twips = PrintDevice::TwipsPerInch / device.logicalDpiX();
             const double lead = fm.horizontalAdvance(t.text.left(t.text.indexOf(ink)));
@@ -692,7 +693,8 @@ protected:
             pages[t.page].push_back({left, right, t.baseline - t.ascent, t.baseline + t.descent, &t});
             const PrintArea& a = t.landscape ? landscape : portrait;
             const QString at = QStringLiteral("page %1: \"%2\"").arg(t.page).arg(ink);
-            if (left < a.left - 2 || right > a.left + a.right + 2)
+            const double from = t.x + lead * twips, to = from + fm.horizontalAdvance(ink) * twips;
+            if (from < a.left - 2 || to > a.left + a.right + 2)
                 faults << at + QStringLiteral(" past the edge");
             for (const QString& word : ink.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (brokenDate.match(word).hasMatch())
@@ -740,6 +742,12 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
     if (name.startsWith("BankRep") && name.size() > 7) {
         accounts(name.mid(7).toInt());
         name = "BankRep";
+    }
+    // Without the extra dividend headings the dividend columns stand at full size.
+    if (name.endsWith("Plain")) {
+        for (auto& head : app.pf.ExtDivHeads)
+            head.heading.clear();
+        name.chop(5);
     }
     vemo::test::RecordingPrinter printer;
     PrintArea area[2];
@@ -804,7 +812,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
                          ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "BankRep60", "BankRep100", "Holdings", "Reval", "Perform",
                                            "PFIncome", "RealCG", "PStatusClsc", "TransList", "TransListNoIndex",
-                                           "History", "HistorySpecial", "OptionList", "DepositList", "DepositReport",
+                                           "TransListPlain", "History", "HistoryPlain", "HistorySpecial",
+                                           "OptionList", "DepositList", "DepositReport",
                                            "PropertyList", "BankLedger", "BankLedgerLongNames", "BankList",
                                            "Adjustments", "CStatusSpecial", "OptStatSpecial", "ValueSpecial",
                                            "ValueIndSpecial", "HowMuchSpecial", "TransRepSpecial", "GSTRepSpecial",
