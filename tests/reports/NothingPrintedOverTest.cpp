@@ -650,12 +650,13 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // Every printout at every type size the font dialog offers (5 to 12 points, and 14 to 20 where
 // it lists every size), as printer fonts 1 and 2 and as every element of the report style, on
 // portrait and landscape pages; the bank report of 60 and 100 accounts, one column each. The
-// page heading printed "Page" over the title ("Page 2" over "TRANSACTION HISTORY - Code/Date" at
-// 11 and 12 points, over "LISTING" at 16), the adjustments trail ran past the right edge at 14
-// points, Print Special broke "1/3/04" after its "/" and "TOTALS:" before its colon at 20 points,
-// and the figures of more columns than a quarter of the type holds ran into one another. Now no
-// text stands over another or past the print area, every word of a grid prints whole, and type
-// under the readable size is told.
+// history printed "Page 2" over "TRANSACTION HISTORY - Code/Date" at 11 points in portrait,
+// the adjustments trail ran past the right edge from 10 points and printed its "W"s over the
+// letters beside them, Print Special of the history broke "10/10/03" after its "/" at 20
+// points, the figures of the bank report ran into one another, the index numbers printed over
+// their periods, and a statement's title printed in 5.3 point type untold. Now no text stands
+// over another or past the print area, every word of a grid prints whole, and type under the
+// readable size is told.
 class TypeSizes : public Printouts {
 protected:
     TypeSizes()
