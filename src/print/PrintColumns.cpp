@@ -539,8 +539,8 @@ void PrintCentred(PrintDevice& dev, const QString& text, double width, double sh
     dev.setFontSize(size);
 }
 
-void PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
-                       double shift, const std::function<void()>& titleStyle, const std::function<void()>& pageStyle)
+double PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
+                         double shift, const std::function<void()>& titleStyle, const std::function<void()>& pageStyle)
 {
     const auto style = [](const std::function<void()>& s) {
         if (s)
@@ -552,9 +552,11 @@ void PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pa
     const double room = pageX - dev.textWidth(QStringLiteral("  "));
     style(titleStyle);
     const double w = std::nearbyint(dev.textWidth(title));
+    double bottom = y + pageLine;
     if (w <= room) {
         dev.setCurrentX(std::clamp(std::floor((width - w) / 2) - shift, 0.0, std::max(0.0, room - w)));
         dev.print(title, false);
+        bottom = std::max(bottom, y + dev.textHeight());
     }
     style(pageStyle);
     dev.setCurrentX(pageX);
@@ -565,7 +567,9 @@ void PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pa
     if (w > room) {
         style(titleStyle);
         PrintCentred(dev, title, width, shift);
+        bottom = dev.currentY();
     }
+    return bottom;
 }
 
 } // namespace vemo

@@ -191,8 +191,8 @@ void PrintCentred(PrintDevice& dev, const QString& text, double width, double sh
 // The title keeps its centre where it ends two blanks before the page number, else moves left as
 // far as that asks; where it is wider than the room left of the page number, the page number
 // keeps the line and the title takes the lines under it. Ends on the line under the page number,
-// or under the title where it took lines of its own.
-void PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
+// or under the title where it took lines of its own; returns where the taller of the two ends.
+double PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
                        double shift = 0, const std::function<void()>& titleStyle = {},
                        const std::function<void()>& pageStyle = {});
 

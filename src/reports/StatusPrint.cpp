@@ -357,9 +357,12 @@ private:
         const QString pageText = QStringLiteral("   Page  ") + QLatin1Char(' ') + QString::number(page_);
         setElement(ReportElement::BodyText);
         const double pageAt = double(W_) - std::nearbyint(dev_.textWidth(pageText)) - left_;
-        PrintTitleAndPage(dev_, title_, pageText, pageAt, double(W_), left_, [this] { setElement(ReportElement::Title); },
-                          [this] { setElement(ReportElement::BodyText); });
+        const double titleEnd = PrintTitleAndPage(dev_, title_, pageText, pageAt, double(W_), left_,
+                                                  [this] { setElement(ReportElement::Title); },
+                                                  [this] { setElement(ReportElement::BodyText); });
         dev_.newLine();
+        // A title taller than the blank line under it leaves the portfolio name under it.
+        dev_.setCurrentY(std::max(dev_.currentY(), titleEnd));
         setElement(ReportElement::ClientHeading);
         centred(app_.pf.PFName);
         setElement(ReportElement::ReportDate);

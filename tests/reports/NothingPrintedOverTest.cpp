@@ -648,15 +648,15 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
                                            "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));
 
 // Every printout at every type size the font dialog offers (5 to 12 points, and 14 to 20 where
-// it lists every size), as printer fonts 1 and 2 and as every element of the report style, on
-// portrait and landscape pages; the bank report of 60 and 100 accounts, one column each. The
-// history printed "Page 2" over "TRANSACTION HISTORY - Code/Date" at 11 points in portrait,
-// the adjustments trail ran past the right edge from 10 points and printed its "W"s over the
-// letters beside them, Print Special of the history broke "10/10/03" after its "/" at 20
-// points, the figures of the bank report ran into one another, the index numbers printed over
-// their periods, and a statement's title printed in 5.3 point type untold. Now no text stands
-// over another or past the print area, every word of a grid prints whole, and type under the
-// readable size is told.
+// it lists every size), as printer fonts 1 and 2 and as the report style (its title twelve
+// points larger), on portrait and landscape pages; the bank report of 60 and 100 accounts, one
+// column each. The history printed "Page 2" over "TRANSACTION HISTORY - Code/Date" at 11 points
+// in portrait, the adjustments trail ran past the right edge from 10 points and printed its "W"s
+// over the letters beside them, Print Special of the history broke "10/10/03" after its "/" at
+// 20 points, the figures of the bank report ran into one another, the index numbers printed
+// over their periods, a period report's title over the portfolio name, and a statement's title
+// in 5.3 point type untold. Now no text stands over another or past the print area, every word
+// of a grid prints whole, and type under the readable size is told.
 class TypeSizes : public Printouts {
 protected:
     TypeSizes()
@@ -718,13 +718,15 @@ protected:
         return faults;
     }
 
-    // Printer fonts 1 and 2 and every element of the report style at `points`.
+    // Printer fonts 1 and 2 and every element of the report style at `points`, the title twelve
+    // points larger.
     void useSize(int points, int orient)
     {
         useFace(Faces[0], orient);
         app.print.Font1Size = app.print.Font2Size = QString::number(points);
         for (SheetFont& f : app.repStyle.RepFonts)
             f.size = points;
+        app.repStyle.RepFonts[ReportElement::Title].size = points + 12;
     }
 
     // The bank report's portfolio with `count` accounts, each a column of the report.
