@@ -525,7 +525,8 @@ QStringList AdjustmentLine(const QString& label, const QString& date, const QStr
     auto place = [&](const QString& value, int lastColumn) {
         const QString v = value.trimmed();
         const int column = std::max(1, lastColumn + 1 - int(v.size()));
-        if (line.size() + 1 > column) {
+        // A value keeps a blank from the one before it: run together, two figures read as one.
+        if (line.size() + 2 > column) {
             lines << line;
             line = QString(column - 1, QLatin1Char(' '));
         } else {

@@ -91,6 +91,7 @@ std::vector<SheetPrintPart> HistorySpecialParts(const App& app, const Sheet& tra
     heading.underline = true;
     o.titleFont = heading;
     o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+    o.keyColumns = 3;  // the item, the code and the date
     std::vector<SheetPrintPart> parts{{&trading, o}, {&dividends, o}};
     parts[0].options.title = HistorySpecialHeader(list, app.pf.PFName, false);
     parts[1].options.title = HistorySpecialHeader(list, app.pf.PFName, true);

@@ -16,6 +16,7 @@
 #include "core/Sheet.h"
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -47,31 +48,115 @@ bool readTrail(const QString& path, QStringList& lines, FileError& err)
 
 bool trailMissingOrEmpty(const QString& path) { return !FileExists(path) || files::size(files::resolve(path)) <= 0; }
 
-// Each character of a trail line in its own cell of the width of "E", so that the columns
-// the trail lines up with blanks stay lined up in a proportional font.
-void printCharCells(PrintDevice& dev, const QString& line, double e, double w)
+// Where each character of a trail line prints in the current font, in cells of the width of
+// "E" (`e`), so that the columns the trail lines up with blanks stay lined up in a proportional
+// font: each character centred in its cell, or where the character before it reaches into its
+// cell (a "W", an "M"), right after that one; a word after blanks at least a blank after the
+// word before. So no character prints over another. `end` is where the line's last one ends.
+std::vector<double> trailPlaces(const PrintDevice& dev, const QString& line, double e, double* end)
+{
+    std::vector<double> at(size_t(line.size()), 0.0);
+    const double blank = dev.textWidth(QStringLiteral(" "));
+    double reached = 0, least = 0;
+    for (qsizetype j = 0; j < line.size(); ++j) {
+        if (line[j].isSpace()) {
+            least = reached + blank;
+            continue;
+        }
+        const double t = std::round(dev.textWidth(QString(line[j])));
+        at[size_t(j)] = std::max(double(j) * e + (e - t) / 2, least);
+        least = reached = at[size_t(j)] + t;
+    }
+    if (end)
+        *end = reached;
+    return at;
+}
+
+double trailWidth(const PrintDevice& dev, const QString& line, double e)
+{
+    double end = 0;
+    trailPlaces(dev, line, e, &end);
+    return end;
+}
+
+// A trail line as it prints within `width`: lines broken at blanks where it is wider; a word
+// wider than the page by itself stands on a line of its own.
+QStringList trailLines(const PrintDevice& dev, QString line, double e, double width)
+{
+    QStringList out;
+    while (trailWidth(dev, line, e) > width) {
+        // The most of it that fits, up to a blank.
+        qsizetype at = 0;
+        for (qsizetype k = 1; k < line.size(); ++k)
+            if (line[k].isSpace() && !line[k - 1].isSpace()) {
+                if (trailWidth(dev, line.left(k), e) > width)
+                    break;
+                at = k;
+            }
+        if (at == 0) {
+            at = line.indexOf(QLatin1Char(' '), line.indexOf(QRegularExpression(QStringLiteral("\\S"))));
+            if (at < 0)
+                break;
+        }
+        out << line.left(at);
+        line = line.mid(at);
+        while (!line.isEmpty() && line[0].isSpace())
+            line.remove(0, 1);
+    }
+    if (!line.trimmed().isEmpty() || out.isEmpty())
+        out << line;
+    return out;
+}
+
+// The type of the trail: where its longest line is wider than the page, smaller, down to the
+// readable size (lines still too long then take more lines, broken at their blanks); below
+// it only where a word is wider than the page by itself, and then the device keeps a note of
+// it for the user. The share of the font.
+double trailScale(PrintDevice& dev, const QStringList& lines, double width)
+{
+    const double kept = dev.fontScale();
+    dev.setFontScale(1);
+    const double e = std::round(dev.textWidth(QStringLiteral("E")));
+    double widestLine = 0, widestWord = 0;
+    for (const QString& line : lines) {
+        widestLine = std::max(widestLine, trailWidth(dev, line, e));
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, trailWidth(dev, word, e));
+    }
+    dev.setFontScale(kept);
+    if (widestLine <= width)
+        return 1;
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    const double readable = std::min(1.0, PrintColumns::ReadablePoints / points);
+    const double scale = std::max(readable, width * 0.98 / widestLine);
+    if (widestWord * scale <= width * 0.98)
+        return scale;
+    const double least = width * 0.98 / widestWord;
+    dev.noteSmallType({points * least, points * std::min(readable, dev.turnedWidth() * 0.98 / widestWord),
+                       dev.orientation()});
+    return least;
+}
+
+// Each character of a trail line at its place (trailPlaces).
+void printCharCells(PrintDevice& dev, const QString& line, double e)
 {
     const double y = dev.currentY();
-    // The cells start in from the page's edge by the widest letter's overhang, so that a "W"
-    // or an "O" in the first cell does not start left of it; the same on every line, so the
-    // cells stand under each other.
-    const double in = std::max(0.0, w - e);
+    const std::vector<double> at = trailPlaces(dev, line, e, nullptr);
     for (qsizetype j = 0; j < line.size(); ++j) {
-        const QString ch(line[j]);
-        const double t = std::round(dev.textWidth(ch));
-        const double c = (ch == QLatin1String("W") || ch == QLatin1String("w")) ? w : e;
+        if (line[j].isSpace())
+            continue;
         dev.setCurrentY(y);
-        dev.setCurrentX(in + double(j + 1) * e - t - (c - t) / 2);
-        dev.print(ch, false);
+        dev.setCurrentX(at[size_t(j)]);
+        dev.print(QString(line[j]), false);
     }
     dev.setCurrentY(y);
 }
 
-// Prints the trail's lines one under the other, each character in its cell; after each line
-// `nextLine` moves on (to a new page when it must) and false stops. A missing or empty trail
-// prints a blank line and the notice that there are none.
+// Prints the trail's lines one under the other, each character in its cell, within `width`;
+// after each line `nextLine` moves on (to a new page when it must) and false stops. A missing
+// or empty trail prints a blank line and the notice that there are none.
 enum class Trail { None, Printed, Unreadable };
-Trail printTrail(App& app, PrintDevice& dev, const QString& path, const std::function<bool()>& nextLine)
+Trail printTrail(App& app, PrintDevice& dev, const QString& path, double width, const std::function<bool()>& nextLine)
 {
     // Behind a link into a folder that is away the trail is not known, never one of none.
     const bool away = files::linkAwayAtName(path).has_value();
@@ -91,13 +176,20 @@ Trail printTrail(App& app, PrintDevice& dev, const QString& path, const std::fun
             ShowFileError(*app.prompter, err);
         return Trail::Unreadable;
     }
-    const double e = std::round(dev.textWidth(QStringLiteral("E")));
-    const double w = std::round(dev.textWidth(QStringLiteral("W")));
+    const double kept = dev.fontScale();
+    const double scale = trailScale(dev, lines, width);
     for (const QString& line : lines) {
-        if (!line.trimmed().isEmpty())
-            printCharCells(dev, line, e, w);
-        if (!nextLine())
-            break;
+        dev.setFontScale(scale);
+        const double e = std::round(dev.textWidth(QStringLiteral("E")));
+        const QStringList parts = line.trimmed().isEmpty() ? QStringList{QString()} : trailLines(dev, line, e, width);
+        for (const QString& part : parts) {
+            dev.setFontScale(scale);
+            printCharCells(dev, part, e);
+            // A page turned on the way prints its heading in the type of the page.
+            dev.setFontScale(kept);
+            if (!nextLine())
+                return Trail::Printed;
+        }
     }
     return Trail::Printed;
 }
@@ -251,15 +343,15 @@ void Listing::heading(bool newJobPage)
     } else if (!baseBold) {
         dev_->setFontBold(true);
     }
-    const QString& title = layout_.title;
     dev_->setCurrentY(0);
-    printAt(std::trunc(std::round(W - dev_->textWidth(title)) / 2), title);
-    printAt(W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), QStringLiteral("Page  ") + StrNumber(double(page)), true);
+    PrintTitleAndPage(*dev_, layout_.title, QStringLiteral("Page  ") + StrNumber(double(page)),
+                      W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), double(W));
     PrintCentred(*dev_, app_.pf.PFName, double(W));
     const QString label = section == TradingSection ? layout_.tradingLabel
         : section == DividendSection                ? QStringLiteral("DIVIDENDS RECEIVED")
                                                     : QStringLiteral("EQUITY ADJUSTMENTS");
-    printAt(P[2], label);
+    // At its place, or as far left of it as keeps it on the page where the figures moved it.
+    printAt(std::max(0.0, std::min(double(P[2]), double(W) - dev_->textWidth(label))), label);
     // Line 3, or the line under the label where a long portfolio name took more lines.
     n = std::max(3, int(std::ceil((dev_->currentY() + dev_->textHeight()) / LH)));
     if (!baseBold)
@@ -402,7 +494,7 @@ void Listing::pageCheck()
 void Listing::footer()
 {
     dev_->setFontStrikeout(false);
-    PrintPageFooter(*dev_, P[2]);
+    PrintPageFooter(*dev_, P[2], 7, double(W));
 }
 
 QString Listing::securityName(const QString& code)
@@ -770,13 +862,17 @@ void Listing::adjustmentSection()
 {
     section = AdjustmentSection;
     n = 1;
+    // The trail's type is its own (printTrail): the section prints at the size chosen, whatever
+    // the columns before made of it.
+    dev_->setFontScale(1);
+    LH = std::max(1, printerLineStep(*dev_));
     dev_->setFontBold(false);
     dev_->setFontItalic(false);
     ++page;
     heading();
     dev_->setFontBold(false);
     dev_->setFontItalic(false);
-    const Trail trail = printTrail(app_, *dev_, req_.adjPath, [this] {
+    const Trail trail = printTrail(app_, *dev_, req_.adjPath, double(W), [this] {
         ++n;
         pageCheck();
         return !failed();
@@ -897,7 +993,7 @@ ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPat
         dev.setCurrentY(double(line) * LH);
     };
     heading();
-    const Trail trail = printTrail(app, dev, adjPath, [&] {
+    const Trail trail = printTrail(app, dev, adjPath, W, [&] {
         ++line;
         const double y = double(line) * LH;
         if (y >= H - double(LH) * ps.PrnMarginLines) {

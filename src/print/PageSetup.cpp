@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/Ini.h"
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace vemo {
@@ -65,7 +66,7 @@ PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps)
     return a;
 }
 
-void PrintPageFooter(PrintDevice& dev, double x, double points)
+void PrintPageFooter(PrintDevice& dev, double x, double points, double right)
 {
     const PrintFont kept = dev.font();
     // The maker's line keeps its size in a printout whose type was made smaller to fit.
@@ -75,8 +76,9 @@ void PrintPageFooter(PrintDevice& dev, double x, double points)
     dev.setFontBold(true);
     dev.setFontItalic(true);
     dev.setForeColor(Qt::black);
-    dev.setCurrentX(x);
-    dev.print(QStringLiteral("Vemo Investor Software"));
+    const QString maker = QStringLiteral("Vemo Investor Software");
+    dev.setCurrentX(right > 0 ? std::max(0.0, std::min(x, right - dev.textWidth(maker))) : x);
+    dev.print(maker);
     dev.setFontSize(kept.size);
     dev.setFontBold(kept.bold);
     dev.setFontItalic(kept.italic);

@@ -34,8 +34,9 @@ PrintArea printAreaFor(const PageGeometry& g, const PrintState& ps);
 PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps);
 
 // Prints "Vemo Investor Software" in `points`-point bold italic black from `x` on the current
-// line and moves to the next line; font size, bold and italic are restored afterwards.
-void PrintPageFooter(PrintDevice& dev, double x = 1, double points = 7);
+// line (or as far left of it as ends it by `right`, where that is given) and moves to the next
+// line; font size, bold and italic are restored afterwards.
+void PrintPageFooter(PrintDevice& dev, double x = 1, double points = 7, double right = 0);
 
 struct App;
 // The start of a printout measured in one printer font: the status panel shows

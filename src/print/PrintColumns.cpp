@@ -539,4 +539,37 @@ void PrintCentred(PrintDevice& dev, const QString& text, double width, double sh
     dev.setFontSize(size);
 }
 
+double PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
+                         double shift, const std::function<void()>& titleStyle, const std::function<void()>& pageStyle)
+{
+    const auto style = [](const std::function<void()>& s) {
+        if (s)
+            s();
+    };
+    const double y = dev.currentY();
+    style(pageStyle);
+    const double pageLine = dev.textHeight();
+    const double room = pageX - dev.textWidth(QStringLiteral("  "));
+    style(titleStyle);
+    const double w = std::nearbyint(dev.textWidth(title));
+    double bottom = y + pageLine;
+    if (w <= room) {
+        dev.setCurrentX(std::clamp(std::floor((width - w) / 2) - shift, 0.0, std::max(0.0, room - w)));
+        dev.print(title, false);
+        bottom = std::max(bottom, y + dev.textHeight());
+    }
+    style(pageStyle);
+    dev.setCurrentX(pageX);
+    dev.setCurrentY(y);
+    dev.print(pageText, false);
+    dev.setCurrentX(0);
+    dev.setCurrentY(y + pageLine);
+    if (w > room) {
+        style(titleStyle);
+        PrintCentred(dev, title, width, shift);
+        bottom = dev.currentY();
+    }
+    return bottom;
+}
+
 } // namespace vemo

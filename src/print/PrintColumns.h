@@ -186,5 +186,14 @@ double TitleScale(const PrintDevice& dev, const std::vector<TitlePart>& parts, d
 // and kept between 0 and `width`: never past the edges, in smaller type only where one of its
 // words is wider than the page.
 void PrintCentred(PrintDevice& dev, const QString& text, double width, double shift = 0);
+// The top line of a page: `title` centred as PrintCentred centres it and the page number
+// `pageText` from `pageX`, each in the font its style sets (an empty style keeps the device's).
+// The title keeps its centre where it ends two blanks before the page number, else moves left as
+// far as that asks; where it is wider than the room left of the page number, the page number
+// keeps the line and the title takes the lines under it. Ends on the line under the page number,
+// or under the title where it took lines of its own; returns where the taller of the two ends.
+double PrintTitleAndPage(PrintDevice& dev, const QString& title, const QString& pageText, double pageX, double width,
+                       double shift = 0, const std::function<void()>& titleStyle = {},
+                       const std::function<void()>& pageStyle = {});
 
 } // namespace vemo

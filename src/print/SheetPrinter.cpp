@@ -74,7 +74,7 @@ private:
             if (sheet_.colHidden(c))
                 continue;
             const double w = area_.right * std::max(sheet_.colWidth(c), 1) / total;
-            cols_.push_back({c, std::round(at), std::round(at + w)});
+            all_.push_back({c, std::round(at), std::round(at + w)});
             at += w;
         }
     }
@@ -87,18 +87,19 @@ private:
     // print in, with a blank on either side; the room left over shared out as the sheet's
     // widths share the page. Where the page is narrower the headings take more lines, then
     // the names (every text that is not a figure), each down to its longest word; only where
-    // the figures alone are too wide does every font print smaller, and below the readable
-    // size the device keeps a note of it for the user.
+    // the figures alone are too wide does every font print smaller, down to the readable size,
+    // and columns that do not fit at it go on more sheets across (splitAcross).
     void sizeColumns()
     {
-        if (cols_.empty())
+        sheets_ = {all_};
+        if (all_.empty())
             return;
         const double gap = dev_.textWidth(QStringLiteral(" "));
         blank_ = gap;
         // By stage: everything whole; the headings wrapped; the names wrapped too.
         std::array<std::vector<double>, 3> need;
         for (auto& v : need)
-            v.assign(cols_.size(), 0.0);
+            v.assign(all_.size(), 0.0);
         auto measure = [&](size_t k, double whole, double headingLeast, double nameLeast) {
             need[0][k] = std::max(need[0][k], whole + 2 * gap);
             need[1][k] = std::max(need[1][k], headingLeast + 2 * gap);
@@ -107,22 +108,22 @@ private:
         for (int r : rowList_) {
             if (sheet_.isNoteRow(r))
                 continue;
-            for (size_t k = 0; k < cols_.size(); ++k) {
-                const QString text = sheet_.textRC(r, cols_[k].col);
+            for (size_t k = 0; k < all_.size(); ++k) {
+                const QString text = sheet_.textRC(r, all_[k].col);
                 if (text.trimmed().isEmpty())
                     continue;
-                cellFont(r, cols_[k].col);
+                cellFont(r, all_[k].col);
                 // A text of more lines of its own is as wide as its widest; a name narrows to
                 // its longest word, never less.
                 const double w = LinesWidth(dev_, text);
-                measure(k, w, w, wraps(r, cols_[k].col) ? std::min(w, WrapWidth(dev_, text)) : w);
+                measure(k, w, w, wraps(r, all_[k].col) ? std::min(w, WrapWidth(dev_, text)) : w);
             }
         }
         if (opt_.columnHeadings) {
             dev_.setFontBold(true);
             dev_.setFontItalic(body_.italic);
-            for (size_t k = 0; k < cols_.size(); ++k)
-                for (const QString& line : TextLines(sheet_.colText(cols_[k].col))) {
+            for (size_t k = 0; k < all_.size(); ++k)
+                for (const QString& line : TextLines(sheet_.colText(all_[k].col))) {
                     const QString t = line.trimmed();
                     if (!t.isEmpty())
                         measure(k, dev_.textWidth(t), WrapWidth(dev_, t), WrapWidth(dev_, t));
@@ -134,41 +135,98 @@ private:
             for (double w : need[i])
                 sums[i] += w;
         double shares = 0;
-        for (const Column& c : cols_)
+        for (const Column& c : all_)
             shares += std::max(sheet_.colWidth(c.col), 1);
         const double right = area_.right;
-        std::vector<double> width(cols_.size(), 0.0);
+        std::vector<double> width(all_.size(), 0.0);
         scale_ = 1;
         if (sums[0] <= right) {
-            for (size_t k = 0; k < cols_.size(); ++k)
-                width[k] = need[0][k] + (right - sums[0]) * std::max(sheet_.colWidth(cols_[k].col), 1) / shares;
+            for (size_t k = 0; k < all_.size(); ++k)
+                width[k] = need[0][k] + (right - sums[0]) * std::max(sheet_.colWidth(all_[k].col), 1) / shares;
         } else if (sums[2] <= right) {
             // Between the first stage that fits and the one before it, each column as far as
             // the room allows.
             const size_t i = sums[1] <= right ? 1 : 2;
             const double t = sums[i - 1] > sums[i] ? (right - sums[i]) / (sums[i - 1] - sums[i]) : 0;
-            for (size_t k = 0; k < cols_.size(); ++k)
+            for (size_t k = 0; k < all_.size(); ++k)
                 width[k] = need[i][k] + t * (need[i - 1][k] - need[i][k]);
-        } else {
+        } else if (const double share = right / sums[2]; share * 0.98 >= readable()) {
             // The columns share the page as their texts do; a smaller font is not quite its
             // share of the width, so it prints a little smaller still.
-            const double share = right / sums[2];
-            const auto scaleFor = [&](double r) { return std::max(0.25, r / sums[2] * 0.98); };
-            scale_ = scaleFor(right);
-            const double points = body_.size > 0 ? body_.size : 10;
-            if (points * scale_ < PrintColumns::ReadablePoints)
-                dev_.noteSmallType({points * scale_, points * std::min(1.0, scaleFor(dev_.turnedWidth())),
-                                    dev_.orientation()});
-            for (size_t k = 0; k < cols_.size(); ++k)
+            scale_ = share * 0.98;
+            for (size_t k = 0; k < all_.size(); ++k)
                 width[k] = share * need[2][k];
+        } else {
+            return splitAcross(need[2]);
         }
         // The edges as worked out: rounded, a column could lose the twip its widest word needs.
         double at = 0;
-        for (size_t k = 0; k < cols_.size(); ++k) {
-            cols_[k].start = at;
-            cols_[k].end = at + width[k];
+        for (size_t k = 0; k < all_.size(); ++k) {
+            all_[k].start = at;
+            all_[k].end = at + width[k];
             at += width[k];
         }
+        sheets_ = {all_};
+    }
+
+    // The share of the body font at the readable size (1 for a font no larger).
+    double readable() const
+    {
+        const double points = body_.size > 0 ? body_.size : 10;
+        return std::min(1.0, PrintColumns::ReadablePoints / points);
+    }
+
+    // Columns that cannot all stand on the page at the readable size go on more sheets across,
+    // each column as wide as its texts need (`need`, at full size) and each sheet opening with the
+    // key columns where the page holds them beside the widest other column. Only a column wider
+    // than the page by itself prints smaller than readable, and the device keeps a note of it.
+    void splitAcross(const std::vector<double>& need)
+    {
+        const double right = area_.right;
+        size_t keys = std::min(size_t(std::max(opt_.keyColumns, 0)), all_.size() - 1);
+        double keyWidth = 0, widest = 0;
+        for (size_t k = 0; k < all_.size(); ++k) {
+            if (k < keys)
+                keyWidth += need[k];
+            else
+                widest = std::max(widest, need[k]);
+        }
+        if ((keyWidth + widest) * readable() > right * 0.98) {
+            keys = 0;
+            widest = *std::max_element(need.begin(), need.end());
+        }
+        const double single = keys > 0 ? keyWidth + widest : widest;
+        const auto scaleAt = [&](double r) { return std::min(readable(), r * 0.98 / single); };
+        scale_ = scaleAt(right);
+        if (scale_ < readable()) {
+            const double points = body_.size > 0 ? body_.size : 10;
+            dev_.noteSmallType({points * scale_, points * scaleAt(dev_.turnedWidth()), dev_.orientation()});
+        }
+        const auto width = [&](size_t k) { return need[k] * scale_ / 0.98; };
+        sheets_.clear();
+        std::vector<Column> sheet;
+        double at = 0;
+        const auto put = [&](size_t k) {
+            sheet.push_back({all_[k].col, at, at + width(k)});
+            at += width(k);
+        };
+        const auto open = [&] {
+            sheet.clear();
+            at = 0;
+            for (size_t k = 0; k < keys; ++k)
+                put(k);
+        };
+        open();
+        for (size_t k = keys; k < all_.size(); ++k) {
+            if (sheet.size() > keys && at + width(k) > right) {
+                sheets_.push_back(sheet);
+                open();
+            }
+            put(k);
+        }
+        sheets_.push_back(sheet);
+        for (size_t k = 0; k < all_.size(); ++k)
+            all_[k] = {all_[k].col, 0, width(k)};
     }
 
     // The font a cell prints in.
@@ -213,7 +271,7 @@ private:
     int rowLines(int r)
     {
         int lines = 1;
-        for (const Column& c : cols_) {
+        for (const Column& c : all_) {
             cellFont(r, c.col);
             lines = std::max(lines, int(cellLines(r, c).size()));
         }
@@ -224,10 +282,10 @@ private:
 
     // The heading of each column over its lines, wrapped to its column, the shorter ones on
     // the lowest lines.
-    std::vector<QStringList> headingLines() const
+    std::vector<QStringList> headingLines(const std::vector<Column>& cols) const
     {
         std::vector<QStringList> out;
-        for (const Column& c : cols_) {
+        for (const Column& c : cols) {
             QStringList lines;
             for (const QString& line : TextLines(sheet_.colText(c.col))) {
                 const QString t = line.trimmed();
@@ -267,7 +325,7 @@ private:
 
     bool emptyRow(int r) const
     {
-        for (const Column& col : cols_)
+        for (const Column& col : all_)
             if (!sheet_.textRC(r, col.col).isEmpty())
                 return false;
         return true;
@@ -301,6 +359,9 @@ private:
         dev_.setFont(body_);
         dev_.setForeColor(Qt::black);
         dev_.setCurrentY(0);
+        // The page number and the titles at their own size: a title takes more lines rather
+        // than printing as small as the columns may have to.
+        dev_.setFontScale(1);
         const QString pageText = QStringLiteral("   Page  ") + StrNumber(double(page));
         dev_.setCurrentX(area_.right - dev_.textWidth(pageText));
         dev_.print(pageText);
@@ -314,13 +375,15 @@ private:
         }
         for (const QString& s : opt_.subTitles)
             fitted(s, false);
+        dev_.setFontScale(scale_);
         dev_.newLine();
         if (opt_.columnHeadings && hasHeadings()) {
             const int sample = rowList_.empty() ? 1 : rowList_.front();
             dev_.setFontBold(true);
-            const std::vector<QStringList> heads = headingLines();
+            const std::vector<QStringList> heads = headingLines(cols_);
+            // As many lines on every sheet across, so that their rows stand level.
             int lines = 1;
-            for (const QStringList& h : heads)
+            for (const QStringList& h : headingLines(all_))
                 lines = std::max(lines, int(h.size()));
             for (int l = 0; l < lines; ++l) {
                 for (size_t k = 0; k < cols_.size(); ++k) {
@@ -339,7 +402,7 @@ private:
 
     bool hasHeadings() const
     {
-        for (const Column& c : cols_)
+        for (const Column& c : all_)
             if (!sheet_.colText(c.col).trimmed().isEmpty())
                 return true;
         return false;
@@ -419,6 +482,9 @@ private:
             }
             lines = std::max(lines, int(texts.size()));
         }
+        // A row stands level with itself on every sheet across.
+        if (sheets_.size() > 1)
+            lines = std::max(lines, rowLines(r));
         borders(r, y, double(lines) * step_);
         dev_.setForeColor(Qt::black);
         dev_.setFontBold(body_.bold);
@@ -512,11 +578,22 @@ private:
     }
 
 public:
-    // One copy of the sheet from the page in hand (pages numbered from 1); `first` counts it.
+    // The sheets across the columns need (1 where the page holds them all), and the one to print.
+    size_t sheetsAcross() const { return sheets_.size(); }
+    void useSheet(size_t s)
+    {
+        cols_ = sheets_[s];
+        sheetNo_ = s;
+        if (s == 0)
+            nextPage_ = 1;
+    }
+
+    // One copy of the sheet in hand from the page in hand (pages numbered from 1, on from the
+    // sheet across before); `first` counts it.
     void printCopy(bool first)
     {
-        first_ = first;
-        int page = 1;
+        first_ = first && sheetNo_ == 0;
+        int page = nextPage_;
         heading(page);
         // What a page holds under its headings: rows kept together with more notes than that
         // leave the notes to run on, and rows that need more still go as they come, rather
@@ -540,14 +617,14 @@ public:
                 printRow(r, dev_.currentY());
                 ++onPage;
             }
-            if (first)
+            if (first_)
                 ++result_.rowsPrinted;
         }
-        if (first) {
-            if (page == 1)
-                result_.rowsPerPage = onPage;
+        if (first_ && page == 1)
+            result_.rowsPerPage = onPage;
+        if (first)
             result_.pages = page;
-        }
+        nextPage_ = page + 1;
         if (opt_.footer)
             PrintPageFooter(dev_);
     }
@@ -562,7 +639,11 @@ private:
     int step_ = 0;
     double scale_ = 1;  // of every font, where the page cannot hold the columns
     double blank_ = 0;  // the body font's blank, unscaled
-    std::vector<Column> cols_;
+    std::vector<Column> all_;    // every column the sheet prints
+    std::vector<std::vector<Column>> sheets_;  // the columns of each sheet across
+    std::vector<Column> cols_;   // those of the sheet across in hand
+    size_t sheetNo_ = 0;
+    int nextPage_ = 1;
     std::vector<int> rowList_;
     PagePlan plan_;  // of rowList_
     bool laidOut_ = false;
@@ -590,15 +671,19 @@ SheetPrintResult PrintSheets(PrintDevice& dev, const std::vector<SheetPrintPart>
         for (auto& job : jobs) {
             if (!dev.ok())
                 break;
-            // Each part prints from a page of its own, in its own orientation.
-            if (!firstPage) {
-                dev.setOrientation(job->orientation());
-                dev.newPage();
-            }
             if (!job->prepare())
                 return job->result();
-            firstPage = false;
-            job->printCopy(copy == 1);
+            // Each part, and each sheet across of it, prints from a page of its own, in its
+            // own orientation.
+            for (size_t s = 0; s < job->sheetsAcross() && dev.ok(); ++s) {
+                if (!firstPage) {
+                    dev.setOrientation(job->orientation());
+                    dev.newPage();
+                }
+                firstPage = false;
+                job->useSheet(s);
+                job->printCopy(copy == 1);
+            }
         }
     }
     dev.endDoc();

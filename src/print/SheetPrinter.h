@@ -12,7 +12,9 @@
 //     and a figure kept to the page, never past its edges;
 //   - where the page is too narrow, the headings and then the names (every text that is not a
 //     figure) over more lines, each down to its longest word; the type smaller only where the
-//     figures alone are too wide (below the readable size the device keeps a note for the user);
+//     figures alone are too wide, down to the readable size; columns that do not fit at that
+//     size go on more sheets across, each opening with the key columns (below the readable size
+//     only a column wider than the page by itself, and the device keeps a note for the user);
 //   - a new page when no more than PrnMarginLines lines would be left below the next row, a
 //     total's mark kept on the page of its total, a flagged total on the page of the row above
 //     it, a flagged heading on the page of the row under it, the last row on the page of the
@@ -41,6 +43,9 @@ struct SheetPrintOptions {
     bool footer = true;
     // As the grid shows it: cells bold and italic as their fonts are.
     bool gridLook = true;
+    // The leading columns (of those shown) that tell what a row is: where the columns need
+    // more than one sheet across, each sheet opens with them.
+    int keyColumns = 1;
 };
 
 struct SheetPrintResult {

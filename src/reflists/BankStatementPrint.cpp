@@ -45,6 +45,7 @@ public:
             p_[i] = std::nearbyint(right_ * ColumnEnds[i]);
         if (lh_ > 0)
             layOut();
+        bodyScale_ = dev_.fontScale();
         if (lh_ > 0 && right_ > 0)
             fitTitle();
         result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 3);
@@ -134,15 +135,18 @@ private:
         bodyFont();
     }
     double titleLeft() const { return right_ * 0.001; }
+    // The title at its own size, whatever the columns made of the body's.
     void titleFont(double size)
     {
         dev_.setFontBold(true);
         dev_.setFontSize(size);
+        dev_.setFontScale(1);
     }
     void bodyFont()
     {
         dev_.setFontSize(bodySize_);
         dev_.setFontBold(false);
+        dev_.setFontScale(bodyScale_);
     }
     QString pageText(int page) const { return QStringLiteral("Page  ") + StrNumber(double(page)); }
     // Where the page number of `page` starts beside the title's last line; -1 where it does
@@ -255,6 +259,7 @@ private:
     BankStatementResult result_;
     std::optional<BusyPointer> busy_;
     double bodySize_ = 9;
+    double bodyScale_ = 1;  // the body's share of its size, where the columns need it smaller
     qint32 right_ = 0, bottom_ = 0;
     int lh_ = 0;
     double zi_ = 0;

@@ -141,10 +141,12 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         dev.setCurrentY(0);
         p.put(s[0], SystemLine);
         p.put(s[4], ListPageText(p.page), true);
-        p.put(s[0], title, true);
+        // A portfolio name too long for the page takes more lines.
+        for (const QString& line : FitTitleLines(dev, {{title, QString()}}, p.right - s[0]))
+            p.put(s[0], line, true);
         dev.newLine();
         dev.setFontBold(font.bold);
-        p.toLine(SrnFirstLine);
+        p.toLine(std::max(SrnFirstLine, int(std::ceil(dev.currentY() / p.lh)) + 1));
     };
     auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2, bool more) {
         p.put(s[0], c1);

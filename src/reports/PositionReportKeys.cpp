@@ -317,4 +317,6 @@ QString BankPrintHeader(const QString& caption, const QString& PFName, bool limi
     return caption + QStringLiteral("  All Portfolios");
 }
 
+int GridKeyColumns(const QString& key) { return key == QLatin1String("BankRep") ? 2 : 1; }
+
 } // namespace vemo

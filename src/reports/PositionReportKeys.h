@@ -75,5 +75,9 @@ void FinishPositionGrid(PositionReport& rep, const PositionReportKey& k);
 // today's date when the accounts are shared, else the caption and " All Portfolios".
 QString PrintSpecialHeader(const QString& caption, const QString& PFName);
 QString BankPrintHeader(const QString& caption, const QString& PFName, bool limitBanks, const QDate& today);
+// The leading columns that tell what a row of the key's grid is (the bank report's portfolio
+// name and number, any other report's code): each sheet across of the grid's own print opens
+// with them.
+int GridKeyColumns(const QString& key);
 
 } // namespace vemo

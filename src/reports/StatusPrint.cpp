@@ -354,17 +354,15 @@ private:
         rowsOnPage_ = 0;
         repeated_.clear();
         dev_.setCurrentY(0);
-        setElement(ReportElement::Title);
-        {
-            const double w = std::nearbyint(dev_.textWidth(title_));
-            dev_.setCurrentX(std::floor((double(W_) - w) / 2) - left_);
-            dev_.print(title_, false);
-        }
-        setElement(ReportElement::BodyText);
         const QString pageText = QStringLiteral("   Page  ") + QLatin1Char(' ') + QString::number(page_);
-        dev_.setCurrentX((double(W_) - std::nearbyint(dev_.textWidth(pageText))) - left_);
-        dev_.print(pageText, true);
+        setElement(ReportElement::BodyText);
+        const double pageAt = double(W_) - std::nearbyint(dev_.textWidth(pageText)) - left_;
+        const double titleEnd = PrintTitleAndPage(dev_, title_, pageText, pageAt, double(W_), left_,
+                                                  [this] { setElement(ReportElement::Title); },
+                                                  [this] { setElement(ReportElement::BodyText); });
         dev_.newLine();
+        // A title taller than the blank line under it leaves the portfolio name under it.
+        dev_.setCurrentY(std::max(dev_.currentY(), titleEnd));
         setElement(ReportElement::ClientHeading);
         centred(app_.pf.PFName);
         setElement(ReportElement::ReportDate);

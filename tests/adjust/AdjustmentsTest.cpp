@@ -306,6 +306,13 @@ TEST(AdjustmentLines, AValueTooWideStartsANewLineAtItsColumn)
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0], "OLD   1/1/03");
     EXPECT_EQ(two[1].left(23), "          123456789012.");
+    // A value that would end right against the one before it ("1234.56781234567.89") goes on
+    // a new line too.
+    const QStringList touching = AdjustmentLine("OLD", "1/1/03", "1000.", "1000.", "1234.5678", "1234567.89", "1");
+    ASSERT_EQ(touching.size(), 2);
+    EXPECT_TRUE(touching[0].endsWith(" 1234.5678"));
+    EXPECT_EQ(touching[1].indexOf("1234567.89"), 45);
+    EXPECT_EQ(touching[1].size(), 69);
 }
 
 namespace {

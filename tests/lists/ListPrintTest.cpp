@@ -4,6 +4,8 @@
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
+#include <QFontMetricsF>
+#include <map>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -200,23 +202,39 @@ TEST_F(ListPrint, TheAdjustmentsListRunsOnToNewPagesUnderItsHeading)
     EXPECT_TRUE(packed(d.pages[0]).contains("Line1WWWiiiLine2WWWiii"));
 }
 
-TEST_F(ListPrint, TrailCharactersKeepTheirCellsWhateverTheirWidth)
+// The trail's characters stand each centred in a cell of the width of "E", so that the columns
+// it lines up with blanks stay lined up: a colon in the sixth cell after five narrow letters,
+// in the fifth after two blanks and two letters. A letter wider than its cell ("W") reached
+// over the letters beside it; now the characters after it move on just as far as it needs,
+// and none prints over another.
+TEST_F(ListPrint, TrailCharactersKeepTheirCellsAndNonePrintsOverAnother)
 {
     writeTrail("WWWWW:\r\niiiii:\r\n  EE:\r\n");
-    const QString file = path(QStringLiteral("cells.pdf"));
-    auto dev = PrintDevice::pdf(file);
+    test::RecordingPrinter printer;
+    auto dev = printer.device();
     PrintAdjustments(app, *dev, path(QStringLiteral("DORI3.ADJ")));
-    const PdfDoc d = read(file);
-    ASSERT_EQ(d.pages.size(), 1u);
-    std::vector<double> ends;
-    for (const PdfWord& w : d.pages[0].words)
-        if (w.text.endsWith(QLatin1Char(':')))
-            ends.push_back(w.xMax);
-    ASSERT_EQ(ends.size(), 3u);
-    // The colon stands in the sixth cell of the first two lines however wide the letters
-    // before it, and in the fifth of the last.
-    EXPECT_NEAR(ends[0], ends[1], 0.5);
-    EXPECT_LT(ends[2], ends[1]);
+    // The trail's lines: the texts of one character, by baseline, left to right.
+    std::map<double, std::vector<test::PrintedText>> lines;
+    for (const auto& t : printer.record.texts)
+        if (t.text.size() == 1)
+            lines[t.baseline].push_back(t);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::vector<test::PrintedText>> trail;
+    for (auto& [baseline, line] : lines) {
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        trail.push_back(line);
+    }
+    ASSERT_EQ(trail[0].size(), 6u);
+    for (size_t k = 1; k < trail[0].size(); ++k)
+        EXPECT_GE(trail[0][k].x, trail[0][k - 1].x + trail[0][k - 1].width - 0.5) << k;
+    const QFontMetricsF fm(trail[1][0].font, &printer.paintDevice());
+    const double e = fm.horizontalAdvance(QStringLiteral("E")) * PrintDevice::TwipsPerInch / 1200;
+    const auto centre = [](const test::PrintedText& t) { return t.x + t.width / 2; };
+    ASSERT_EQ(trail[1].size(), 6u);
+    ASSERT_EQ(trail[2].size(), 3u);
+    EXPECT_NEAR(centre(trail[1][5]) - centre(trail[1][0]), 5 * e, 2);
+    EXPECT_NEAR(centre(trail[1][5]) - centre(trail[2][2]), e, 2);
+    EXPECT_NEAR(centre(trail[2][0]) - centre(trail[1][0]), 2 * e, 2);
 }
 
 TEST_F(ListPrint, FontSizeAdvice)

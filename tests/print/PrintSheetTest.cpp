@@ -241,9 +241,9 @@ TEST(PrintSheet, NotesOfWhatTheGridLeftOutPrintWholeWithAnyPartOfIt)
 
 // A grid of more figure columns than a quarter of the type can hold (the bank report of many
 // accounts a portfolio): its "not read", ending at or centred on its column, once started past
-// the page's left edge, and the last figures ran past the right. Now a text wider than its
-// column breaks at its blanks within it, a figure keeps to the page, and no word leaves the
-// margins.
+// the page's left edge, and the last figures ran past the right. Now the columns go on more
+// sheets across, each opening with the key column, a text wider than its column breaks at its
+// blanks within it, and no word leaves the margins.
 TEST(PrintSheet, TextsWiderThanTheirColumnsAtTheSmallestTypeKeepInsideTheMargins)
 {
     constexpr int Figures = 200;
@@ -266,11 +266,13 @@ TEST(PrintSheet, TextsWiderThanTheirColumnsAtTheSmallestTypeKeepInsideTheMargins
         ps.RepOrient = qint16(orient);
         const Printed p = printToPdf(s, ps);
         ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
-        ASSERT_EQ(p.doc.pages.size(), 1u);
-        const PdfPage& page = p.doc.pages[0];
-        for (const auto& w : page.words) {
-            EXPECT_GE(w.xMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();
-            EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();
+        ASSERT_GT(p.doc.pages.size(), 1u);
+        for (const PdfPage& page : p.doc.pages) {
+            EXPECT_EQ(page.count("Portfolio"), 1);
+            for (const auto& w : page.words) {
+                EXPECT_GE(w.xMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();
+                EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();
+            }
         }
     }
 }

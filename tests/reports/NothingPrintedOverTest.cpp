@@ -283,6 +283,7 @@ protected:
                               : BankPrintHeader(rep.caption, app.pf.PFName, app.settings.LimitBanks, app.today());
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            o.keyColumns = GridKeyColumns(key);
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);  // as the window does
@@ -645,6 +646,184 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
                                            "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
                                            "RealCGSpecial", "PStatusClscSpecial", "HistorySpecial", "BankList",
                                            "OptCodeSeqSpecial", "OptDateSeqSpecial", "StaticValuesSpecial"));
+
+// Every printout at every type size the font dialog offers (5 to 12 points, and 14 to 20 where
+// it lists every size), as printer fonts 1 and 2 and as the report style (its title twelve
+// points larger), on portrait and landscape pages; the bank report of 60 and 100 accounts, one
+// column each. The history printed "Page 2" over "TRANSACTION HISTORY - Code/Date" at 11 points
+// in portrait, the adjustments trail ran past the right edge from 10 points and printed its "W"s
+// over the letters beside them, Print Special of the history broke "10/10/03" after its "/" at
+// 20 points, the figures of the bank report ran into one another, the index numbers printed
+// over their periods, a period report's title over the portfolio name, and a statement's title
+// in 5.3 point type untold. Now no text stands over another or past the print area, every word
+// of a grid prints whole, and type under the readable size is told.
+class TypeSizes : public Printouts {
+protected:
+    TypeSizes()
+    {
+        // The large trades and a few holdings: pages enough at the largest type, the sweep quick.
+        std::vector<EqyRecord> trades;
+        EXPECT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).readAll(trades));
+        trades.resize(std::min<size_t>(trades.size(), 16));
+        write("DORI3.EQY", trades);
+    }
+
+    // A text of a page, in twips from its corner.
+    struct Box {
+        double left, right, top, bottom;
+        const vemo::test::PrintedText* text;
+    };
+
+    QStringList faultsOf(const vemo::test::PrintRecord& rec, const PrintArea& portrait, const PrintArea& landscape,
+                         QPaintDevice& device)
+    {
+        QStringList faults;
+        static const QRegularExpression brokenDate(QStringLiteral("^\\d{1,2}/(\\d{1,2}/?)?$|^/\\d"));
+        std::map<int, std::vector<Box>> pages;
+        for (const auto& t : rec.texts) {
+            const QString ink = t.text.trimmed();
+            if (ink.isEmpty())
+                continue;
+            // Its ink from side to side, on the line its font takes; the room it takes on the
+            // line (an italic letter's ink leans a little past it).
+            const QFontMetricsF fm(t.font, &device);
+            const double twips = PrintDevice::TwipsPerInch / device.logicalDpiX();
+            const double lead = fm.horizontalAdvance(t.text.left(t.text.indexOf(ink)));
+            const QRectF drawn = fm.tightBoundingRect(ink);
+            const double left = t.x + (lead + drawn.left()) * twips, right = t.x + (lead + drawn.right()) * twips;
+            pages[t.page].push_back({left, right, t.baseline - t.ascent, t.baseline + t.descent, &t});
+            const PrintArea& a = t.landscape ? landscape : portrait;
+            const QString at = QStringLiteral("page %1: \"%2\"").arg(t.page).arg(ink);
+            const double from = t.x + lead * twips, to = from + fm.horizontalAdvance(ink) * twips;
+            if (from < a.left - 2 || to > a.left + a.right + 2)
+                faults << at + QStringLiteral(" past the edge");
+            for (const QString& word : ink.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (brokenDate.match(word).hasMatch())
+                    faults << at + QStringLiteral(" broken");
+        }
+        for (auto& [page, boxes] : pages) {
+            std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size() && boxes[j].top < boxes[i].bottom; ++j) {
+                    const Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    const double dx = std::min(a.right, b.right) - std::max(a.left, b.left);
+                    const double dy = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                    const double h = std::min(a.bottom - a.top, b.bottom - b.top);
+                    if (dx > 2 && dy > 0.3 * h)
+                        faults << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(page).arg(a.text->text.trimmed(),
+                                                                                         b.text->text.trimmed());
+                }
+        }
+        return faults;
+    }
+
+    // Printer fonts 1 and 2 and every element of the report style at `points`, the title twelve
+    // points larger.
+    void useSize(int points, int orient)
+    {
+        useFace(Faces[0], orient);
+        app.print.Font1Size = app.print.Font2Size = QString::number(points);
+        for (SheetFont& f : app.repStyle.RepFonts)
+            f.size = points;
+        app.repStyle.RepFonts[ReportElement::Title].size = points + 12;
+    }
+
+    // The bank report's portfolio with `count` accounts, each a column of the report.
+    void accounts(int count)
+    {
+        app.settings.Banks = count;
+        write("DORI3.BNK", std::vector<BankListRecord>(size_t(count), slot("062-000 12345678", "Cash Management Account", "Cheque")));
+        for (int k = 1; k <= count; ++k)
+            write(QStringLiteral("Bank3.b%1").arg(k), std::vector<BankTxRecord>{posting("20040701", "Opening", 0, 9876543.21 + k)});
+    }
+};
+
+TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
+{
+    QString name = QString::fromLatin1(GetParam());
+    if (name.startsWith("BankRep") && name.size() > 7) {
+        accounts(name.mid(7).toInt());
+        name = "BankRep";
+    }
+    // Without the extra dividend headings the dividend columns stand at full size.
+    if (name.endsWith("Plain")) {
+        for (auto& head : app.pf.ExtDivHeads)
+            head.heading.clear();
+        name.chop(5);
+    }
+    vemo::test::RecordingPrinter printer;
+    PrintArea area[2];
+    for (int orient : {1, 2}) {
+        useFace(Faces[0], orient);
+        auto dev = printer.device();
+        dev->setOrientation(orient);
+        area[orient - 1] = applyPageMargins(*dev, app.print);
+    }
+    recording = &printer;
+    static const int sizes[] = {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20};
+    for (int points : sizes)
+        for (int orient : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2").arg(points).arg(orient == 1 ? "portrait" : "landscape").toStdString());
+            useSize(points, orient);
+            printer.record.clear();
+            gridWords.clear();
+            prompter.shown.clear();
+            app.print.SmallTypeTold.clear();
+            print(name);
+            if (HasFatalFailure())
+                return;
+            ASSERT_GT(printer.record.texts.size(), 0u);
+            const QStringList faults = faultsOf(printer.record, area[0], area[1], printer.paintDevice());
+            EXPECT_EQ(faults.mid(0, 12), QStringList()) << faults.size() << " faults";
+            // Every word of a grid printed whole, as often as the grid holds it.
+            std::map<QString, int> printed;
+            double smallest = 1e9;
+            QString smallestText;
+            for (const auto& t : printer.record.texts) {
+                for (const QString& w : t.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    ++printed[w];
+                if (!t.text.trimmed().isEmpty() && t.font.pointSizeF() < smallest) {
+                    smallest = t.font.pointSizeF();
+                    smallestText = t.text;
+                }
+            }
+            QStringList short_;
+            for (const auto& [word, count] : gridWords)
+                if (printed[word] < count)
+                    short_ << QStringLiteral("%1 (%2 of %3)").arg(word).arg(printed[word]).arg(count);
+            EXPECT_EQ(short_.mid(0, 12), QStringList());
+            // Type under the readable size (or the size chosen, where that is smaller) only where
+            // the user is told.
+            const bool told = std::any_of(prompter.shown.begin(), prompter.shown.end(),
+                                          [](const PromptRecord& p) { return p.text.contains("point type"); });
+            EXPECT_TRUE(smallest >= std::min<double>(points, PrintColumns::ReadablePoints) - 0.2 || told)
+                << smallest << " points: " << smallestText.toStdString();
+            if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
+                recording = nullptr;
+                files.clear();
+                print(name);
+                for (const QString& file : files)
+                    QFile::copy(file, QStringLiteral("%1/%2-%3-%4-%5").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), GetParam())
+                                          .arg(points).arg(orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
+                recording = &printer;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
+                         ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
+                                           "BankRep", "BankRep60", "BankRep100", "Holdings", "Reval", "Perform",
+                                           "PFIncome", "RealCG", "PStatusClsc", "TransList", "TransListNoIndex",
+                                           "TransListPlain", "History", "HistoryPlain", "HistorySpecial",
+                                           "OptionList", "DepositList", "DepositReport",
+                                           "PropertyList", "BankLedger", "BankLedgerLongNames", "BankList",
+                                           "Adjustments", "CStatusSpecial", "OptStatSpecial", "ValueSpecial",
+                                           "ValueIndSpecial", "HowMuchSpecial", "TransRepSpecial", "GSTRepSpecial",
+                                           "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
+                                           "RealCGSpecial", "PStatusClscSpecial", "OptCodeSeqSpecial",
+                                           "OptDateSeqSpecial", "StaticValuesSpecial", "AsxCodes", "MiscCodes",
+                                           "HolderNumbers", "Brokers", "IndexNumbers", "PriceList", "Search"));
 
 // Print Special of the income report and of the history, with a page break falling at every
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's

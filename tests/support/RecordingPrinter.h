@@ -22,6 +22,9 @@ struct PrintedText {
     QString text;
     QFont font;
     QColor colour;
+    // The text's box: its advance and the font's ascent and descent, in twips.
+    double width = 0, ascent = 0, descent = 0;
+    bool landscape = false;  // the page it stands on
 };
 
 struct PrintedLine {
@@ -107,8 +110,10 @@ public:
     }
     void drawTextItem(const QPointF& p, const QTextItem& ti) override
     {
+        const auto* page = static_cast<const QPagedPaintDevice*>(painter()->device());
         rec_.texts.push_back({rec_.pages, p.x() * twips_, p.y() * twips_, ti.text(), ti.font(),
-                              painter()->pen().color()});
+                              painter()->pen().color(), ti.width() * twips_, ti.ascent() * twips_,
+                              ti.descent() * twips_, page->pageLayout().orientation() == QPageLayout::Landscape});
     }
     void drawLines(const QLineF* lines, int n) override
     {

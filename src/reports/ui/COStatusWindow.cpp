@@ -483,6 +483,7 @@ void COStatus::printThroughGrid(const QString& header)
     o.title = header;
     o.titleFont = app_.repStyle.RepFonts[ReportElement::Title];
     o.orientation = app_.print.RepOrient == 1 ? 1 : 2;
+    o.keyColumns = GridKeyColumns(report_.RepKey);
     PrintGridCommand(app_, this, SS1->sheet(), o);
 }
 
