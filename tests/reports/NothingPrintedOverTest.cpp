@@ -531,11 +531,12 @@ protected:
 
 // The pages of the printouts whose length the portfolio fixes, in each face portrait and
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
-// turned early), a page less one lost. (The valuation in the wider face: its bank accounts,
-// titled, headed and totalled, cannot stand under the last equities of page 9.)
+// turned early, one turned for a blank line), a page less one lost. (The valuation in the
+// wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
+// equities of page 8.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 11, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 8}},
-    {"Value", {7, 7, 10, 10}},      {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
+    {"History", {5, 11, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
 TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
