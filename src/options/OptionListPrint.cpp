@@ -190,21 +190,30 @@ private:
     // first row stands for the column headings and is followed by a blank line.
     OptListPrintResult runDateSeq()
     {
-        const int margin = app_.print.PrnMarginLines;
         spaceDateSeqColumns();
         heading();
-        for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
+        // The page turns where it has no room for the next line, or for the last line and the
+        // maker's line under it: never after the last.
+        const int last = grid_.maxRow();
+        const auto linesOf = [this](int r) { return grid_.isNoteRow(r) ? int(NoteLines(dev_, grid_, r, w_).size()) : 1; };
+        const auto roomFor = [this](int needs) {
+            if (linesLeft() < needs) {
+                ++page_;
+                n_ = 1;
+                heading();
+            }
+        };
+        for (int r = 1; r <= last && dev_.ok(); ++r) {
             SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
             if (grid_.isNoteRow(r)) {
                 // What was left out, whole, across the page.
+                const int lines = linesOf(r);
+                int line = 0;
                 PrintNoteRow(dev_, grid_, r, 0, w_, [&] {
                     ++n_;
-                    if (n_ * l_ >= h_ - l_ * margin) {
-                        ++page_;
-                        n_ = 1;
-                        heading();
-                        SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
-                    }
+                    ++line;
+                    roomFor(r == last && line + 1 == lines ? 2 : 1);
+                    SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
                     toLine();
                     return dev_.ok();
                 });
@@ -216,15 +225,14 @@ private:
                 ++n_;
             }
             ++n_;
-            if (r < grid_.maxRow() && n_ * l_ >= h_ - l_ * margin) {
-                ++page_;
-                n_ = 1;
-                heading();
-            }
+            if (r < last)
+                roomFor(r + 1 == last && linesOf(last) == 1 ? 2 : 1);
             toLine();
         }
+        // The maker's line a line below the last, right under it where the page has no room.
         toLine();
-        dev_.newLine();
+        if (linesLeft() >= 2)
+            dev_.newLine();
         PrintPageFooter(dev_, x_[OptCol::Date], 7);
         const bool sent = dev_.ok() && dev_.endDoc();
         return finish(sent, dev_.errorNumber(), dev_.errorText());
