@@ -110,7 +110,16 @@ bool PagePlan::dropped(size_t i, bool atTop, int room) const
 {
     if (i >= rows_.size() || rows_[i].kind != PlanKind::Blank)
         return false;
-    return atTop || room < rows_[i].lines + under(i);
+    if (atTop)
+        return true;
+    // What must stand under it: the rest of what stands with it, or where it ends that, what
+    // stands together next, which the page may hold only without it (where the page cannot hold
+    // that anyway, the blank line falls at its foot and is not missed).
+    size_t next = i + 1;
+    while (next < rows_.size() && rows_[next].kind == PlanKind::Blank)
+        ++next;
+    const int after = next >= rows_.size() ? 0 : glued_[next] ? under(i) : keptLines(next);
+    return room < rows_[i].lines + after;
 }
 
 int PagePlan::lineNeeds(size_t i, int k) const

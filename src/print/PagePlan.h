@@ -7,8 +7,8 @@
 //     run of totals goes with that row);
 //   - a blank line stands with what it follows, but asks for no room: a page needs room for
 //     what stands together less its blank lines, and a blank line is left out (`dropped`) where
-//     it would open a page or where the page has no room for it and the rest of what stands
-//     with it; a sheet never turns for one;
+//     it would open a page or where the page has no room for it and what must stand under it
+//     (at the foot of a page, what follows fits only without it); a sheet never turns for one;
 //   - a title and column headings stand with what follows them, down to the first row;
 //   - a line marked `withPrevious` stands with the line before it (the last row with the
 //     rows before it, what closes a report with its last row);
@@ -65,8 +65,8 @@ public:
     // with the one before never turns the page here.
     bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const;
     // Whether row i, a blank line, is left out: at the top of a page (`atTop`: one turned to,
-    // nothing printed on it yet) or where `room` lines cannot take it and the rest of what
-    // stands with it.
+    // nothing printed on it yet) or where `room` lines cannot take it and what must stand
+    // under it (the rest of what stands with it, else what stands together next).
     bool dropped(size_t i, bool atTop, int room) const;
     // The lines a page must have left for line k (from 0) of row i where the row runs on line by
     // line: the line, and with its last line what stands under it and cannot run on.

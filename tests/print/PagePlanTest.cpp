@@ -44,8 +44,9 @@ TEST(PagePlan, WhatStandsTogether)
 }
 
 // A sheet never turns for a blank line: a row and its total stand at the foot of a page that
-// has no room for the blank line after them, which is left out there and at the top of the
-// next page; one between two totals prints only where the page holds the totals under it too.
+// has no room for the blank line after them, which is left out there, at the top of the next
+// page, and where what follows fits the page only without it; one between two totals prints
+// only where the page holds the totals under it too.
 TEST(PagePlan, ABlankLineNeverTurnsASheet)
 {
     // A holding's name over two lines, its total, the blank line after it; then the last, a run
@@ -61,8 +62,8 @@ TEST(PagePlan, ABlankLineNeverTurnsASheet)
         int room;
         bool dropped;
     } cases[] = {
-        {2, false, 1, false}, {2, false, 0, true},  // at the foot of a page
-        {2, true, 40, true},                         // at the top of the next
+        {2, false, 7, false}, {2, false, 6, true},  // the next holding under it, or without it
+        {2, false, 0, true},  {2, true, 40, true},  // at the foot of a page and the top of the next
         {5, false, 4, false}, {5, false, 3, true},   // the totals and the maker's line stand with
         {7, false, 3, false}, {7, false, 2, true},   // the row, the blank lines between them need not
         {1, true, 0, false},                         // only blank lines are left out
@@ -72,12 +73,12 @@ TEST(PagePlan, ABlankLineNeverTurnsASheet)
         EXPECT_EQ(plan.dropped(c.at, c.atTop, c.room), c.dropped);
     }
     // Pages of six lines: the first holding, the rest (blank lines left out) on the second; a
-    // page of ten holds every row, the blank line between the holdings and no other.
+    // page of nine holds every row, no blank line among them.
     const auto pages = plan.pages(6, 6, nullptr);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[1].first, 3u);
-    EXPECT_EQ(plan.pages(10, 10, nullptr).size(), 1u);
-    EXPECT_EQ(plan.pages(9, 9, nullptr).size(), 2u);
+    EXPECT_EQ(plan.pages(9, 9, nullptr).size(), 1u);
+    EXPECT_EQ(plan.pages(8, 8, nullptr).size(), 2u);
 }
 
 // A page that goes on with a section repeats that section's headings; one that opens with the
