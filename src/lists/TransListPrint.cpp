@@ -155,11 +155,21 @@ private:
     // last; false when the printer failed.
     bool rowDone(int r, bool& total, bool last);
     // The rows of a section that may print: from the first to one past the last (the
-    // selection's, where only the selection prints).
+    // selection's, where only the selection prints). Empty rows at the grid's end print
+    // nothing but the room they would take.
     int firstWanted() const { return req_.selectedOnly ? std::max(2, req_.firstRow) : 2; }
     int endWanted(const Sheet& s) const
     {
-        return (req_.selectedOnly ? std::min(s.maxRow(), req_.lastRow) : s.maxRow()) + 1;
+        const auto empty = [&s](int r) {
+            for (int c = 1; c <= s.maxCol(); ++c)
+                if (!s.textRC(r, c).trimmed().isEmpty())
+                    return false;
+            return !s.isNoteRow(r);
+        };
+        int last = s.maxRow();
+        while (last > 1 && empty(last))
+            --last;
+        return (req_.selectedOnly ? std::min(last, req_.lastRow) : last) + 1;
     }
     // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
@@ -520,8 +530,12 @@ bool Listing::rowDone(int r, bool& total, bool last)
     if (total) {
         // The room as the plan is asked it for a row (keepWith): less the line the row stands on.
         const int limit = int(std::ceil((double(H) - double(LH) * ps().PrnMarginLines) / LH));
-        const int at = planAt_[size_t(r)];
-        if (at >= 0 && !plan_.dropped(size_t(at) + 1, false, limit - n - 1))
+        const int room = limit - n - 1;
+        const size_t blank = size_t(std::max(planAt_[size_t(r)], 0)) + 1;
+        // The next code's heading keeps room for three lines: the blank line before it goes
+        // where the page holds them too.
+        const bool nextCode = blank + 1 < plan_.size() && !plan_.keptWithPrevious(blank + 1);
+        if (planAt_[size_t(r)] >= 0 && !plan_.dropped(blank, false, room) && !(nextCode && room < 1 + 3))
             ++n;
     }
     total = false;
