@@ -991,7 +991,8 @@ protected:
 
     // A report printed from its grid: the room under each page's last line (in lines of the
     // body type, as the page plan counts it) against the lines of the row the next page opens
-    // with, the totals under it and their marks, and the maker's line under the last.
+    // with, the totals under it and their marks, and under the last row (which stands with the
+    // one before it) the maker's line.
     QStringList gridFaults(const Sheet& grid, bool sheetPrinter)
     {
         const int orientation = app.print.RepOrient == 1 ? 1 : 2;
@@ -1041,8 +1042,8 @@ protected:
                     empty = empty && grid.textRC(r, c).trimmed().isEmpty();
                 if (grid.isNoteRow(r) || empty)
                     continue;
-                if (!grid.isTotalsRow(r))
-                    break;
+                if (!grid.isTotalsRow(r) && r != lastText)
+                    break;  // the last row stands with the one before it
                 end = r;
             }
             // Its lines (the rules and the lines between them too): up to the next row's first,
@@ -1164,8 +1165,13 @@ protected:
 
 TEST_P(PageCounts, NoMoreThanTheRowsNeed)
 {
-    const QString name = QString::fromLatin1(GetParam());
+    // A printout, and the file of the portfolio away where one is named after it.
+    const QStringList param = QString::fromLatin1(GetParam()).split(' ');
+    const QString name = param.first();
     const bool listing = name == "TransList" || name == "History";
+    holdings(24);
+    if (param.size() > 1)
+        leaveOut(param[1]);
     recording = &printer;
     int turns = 0;
     for (const char* size : {"9", "14", "20"})
@@ -1178,7 +1184,6 @@ TEST_P(PageCounts, NoMoreThanTheRowsNeed)
                 // counts it, else the bottom margin.
                 app.print.PrnMarginLines = qint16(listing ? foot : 0);
                 app.print.PPBot = listing ? 0.0f : 0.9f - 0.012f * float(foot);
-                holdings(24);
                 printer.record.clear();
                 print(name);
                 if (HasFatalFailure())
@@ -1192,4 +1197,5 @@ TEST_P(PageCounts, NoMoreThanTheRowsNeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
-                         ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History"));
+                         ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
+                                           "CStatus DORI3.DIV", "CStatus DORI3.DEP", "Value DORI3.DEP", "Value DORI3.DIV"));
