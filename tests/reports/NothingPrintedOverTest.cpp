@@ -1196,6 +1196,37 @@ TEST_P(PageCounts, NoMoreThanTheRowsNeed)
     EXPECT_GT(turns, 0);
 }
 
+// The notes under the last row (what was left out, the deposits and dividends away), with the
+// foot of the page moved through the last rows and the notes a fraction of a line at a time:
+// they run on to a page of their own under its heading and number, the last of them with the
+// maker's line; no page holds only its heading and the maker's line.
+TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
+{
+    holdings(6);
+    leaveOut("DORI3.DIV");
+    leaveOut("DORI3.DEP");
+    recording = &printer;
+    for (const char* name : {"CStatus", "Value"}) {
+        int runOn = 0;
+        for (int foot = 0; foot <= 120; ++foot) {
+            SCOPED_TRACE(QStringLiteral("%1, foot %2").arg(name).arg(foot).toStdString());
+            useFace(Faces[0], 1);
+            app.print.PPBot = 0.95f - 0.004f * float(foot);
+            printer.record.clear();
+            print(QString::fromLatin1(name));
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(unnumberedOrEmpty(), QStringList());
+            EXPECT_EQ(gridFaults(sheet, false), QStringList());
+            const auto maker = printer.record.first("Vemo Investor Software");
+            ASSERT_NE(maker, nullptr);
+            const QStringList last = printer.record.pageTexts(maker->page);
+            runOn += std::none_of(last.begin(), last.end(), [](const QString& t) { return t.startsWith("X0"); }) ? 1 : 0;
+        }
+        EXPECT_GT(runOn, 0) << name;  // the range meets the case
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
                          ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
-                                           "CStatus DORI3.DIV", "CStatus DORI3.DEP", "Value DORI3.DEP", "Value DORI3.DIV"));
+                                           "CStatus DORI3.DIV", "Value DORI3.DEP"));
