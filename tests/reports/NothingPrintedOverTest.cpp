@@ -1135,7 +1135,7 @@ protected:
     }
 
     // Pages without their number, and pages after the first of their job holding only what
-    // page 1 holds at the same place (the heading) and the maker's line.
+    // page 1 holds at the same place (the heading), a "continued" note and the maker's line.
     QStringList unnumberedOrEmpty() const
     {
         QStringList out;
@@ -1150,7 +1150,8 @@ protected:
             if (p == jobFirst)
                 continue;
             const bool alone = std::all_of(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& t) {
-                if (t.page != p || t.text.trimmed().isEmpty() || t.text == "Vemo Investor Software" || t.text.contains("Page"))
+                if (t.page != p || t.text.trimmed().isEmpty() || t.text == "Vemo Investor Software" || t.text.contains("Page")
+                    || (t.text.startsWith('(') && t.text.contains("continued")))
                     return true;
                 return std::any_of(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& u) {
                     return u.page == jobFirst && u.text == t.text && std::abs(u.baseline - t.baseline) < 1;
