@@ -1200,14 +1200,15 @@ TEST_P(PageCounts, NoMoreThanTheRowsNeed)
 // The notes under the last row (what was left out, the deposits and dividends away), with the
 // foot of the page moved through the last rows and the notes a fraction of a line at a time:
 // they run on to a page of their own under its heading and number, the last of them with the
-// maker's line; no page holds only its heading and the maker's line.
+// maker's line; no page holds only its heading and the maker's line; and a report whose rows
+// fit one page takes one.
 TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
 {
     holdings(6);
     leaveOut("DORI3.DIV");
     leaveOut("DORI3.DEP");
     recording = &printer;
-    for (const char* name : {"CStatus", "Value"}) {
+    for (const char* name : {"CStatus", "Value", "Holdings"}) {
         int runOn = 0;
         for (int foot = 0; foot <= 120; ++foot) {
             SCOPED_TRACE(QStringLiteral("%1, foot %2").arg(name).arg(foot).toStdString());
