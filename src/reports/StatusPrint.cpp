@@ -728,7 +728,6 @@ private:
 
     void rows()
     {
-        last_ = lastPrinted();
         pageLines_ = bodyLinesLeft();
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
@@ -894,7 +893,6 @@ private:
     std::set<int> headingSets_;  // heading rows, printed as the headings of their own set
     std::set<int> repeated_;     // the heading rows the page header repeated
     int rowsOnPage_ = 0;
-    int last_ = 0;  // the last row printed
     std::vector<int> rowElement_;   // by row: the style its class prints it in, -1 for none
     std::vector<int> linesBefore_;  // by row: the blank lines and rules its class prints before it
     int dryLines_ = 0;              // those of the row being measured
