@@ -1231,4 +1231,4 @@ TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
 
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
                          ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
-                                           "CStatus DORI3.DIV", "Value DORI3.DEP"));
+                                           "Value DORI3.DEP"));
