@@ -8,7 +8,7 @@ pkgs=(
   libxlsxwriter-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   unzip poppler-utils
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-apps
 )
 missing=()
 for p in "${pkgs[@]}"; do

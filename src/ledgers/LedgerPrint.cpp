@@ -104,13 +104,13 @@ protected:
         for (int c = 1; c <= 12; ++c)
             anchor_[size_t(c)] = cols_.at(c);
         pitch_ = std::max(1, printerLineStep(dev_));
-        planRows(firstRow);
     }
 
     // The rows as the page plan takes them: a line each with the mark under it, a property's
     // or code's heading with the row under it, a total (as its builder flagged it) with the
-    // last row it adds up.
-    void planRows(int firstRow)
+    // last row it adds up, a blank row asking for no room; a note row's lines may run on; the
+    // company line (after a blank line, `spaced`) under the last.
+    void planRows(int firstRow, bool spaced)
     {
         std::vector<PlanRow> rows;
         planAt_.assign(size_t(std::max(grid_.maxRow(), 0) + 1), -1);
@@ -118,7 +118,11 @@ protected:
             if (grid_.isMarkRow(r))
                 continue;
             PlanRow p;
-            if (!grid_.isNoteRow(r)) {
+            if (grid_.isNoteRow(r)) {
+                p.kind = PlanKind::Note;
+                p.lines = int(NoteLines(dev_, grid_, r, double(width_)).size());
+                p.runsOn = true;
+            } else {
                 p.lines = 1 + MarkLinesUnder(dev_, grid_, r, double(width_));
                 p.kind = emptyRow(r)                        ? PlanKind::Blank
                        : grid_.isTotalsRow(r)               ? PlanKind::Total
@@ -128,8 +132,29 @@ protected:
             planAt_[size_t(r)] = int(rows.size());
             rows.push_back(p);
         }
+        if (spaced)
+            rows.push_back({PlanKind::Blank, 1, 0, true});
+        rows.push_back({PlanKind::Note, 1, 0, true});
         plan_ = PagePlan(std::move(rows));
     }
+
+    // The lines left on the page from y down to the margin reduction.
+    int linesLeft(double y) const
+    {
+        return int(std::ceil((double(depth_) - double(pitch_) * ps_.PrnMarginLines - y) / pitch_));
+    }
+    // Whether row r, a blank row, is left out where the page has `left` lines (at the top of a
+    // page, or at its foot).
+    bool dropped(int r, int left) const
+    {
+        const int at = r < int(planAt_.size()) ? planAt_[size_t(r)] : -1;
+        return at >= 0 && plan_.dropped(size_t(at), page_ > 1 && onPage_ == 0, left);
+    }
+    // Whether the page turns before row r, `left` lines left: it has rows, and no room for the
+    // row with what must stand on the page under it.
+    bool turnsBefore(int r, int left) const { return onPage_ > 0 && left < 1 + keptUnder(r); }
+    // Whether the blank line before the company line prints, `left` lines left.
+    bool spacePrints(int left) const { return !plan_.dropped(plan_.size() - 2, false, left); }
 
     // The page number at `at`, or after the texts before it on the line where they reach
     // further; on the line under them where the page has no room for it there. Ends the line.
@@ -190,18 +215,30 @@ protected:
         return true;
     }
     // Note row `r` (what was left out) whole, from the left edge across the page, in the body
-    // font; `nextLine` moves to each line after its first, and after its last.
-    void note(int r, const std::function<bool()>& nextLine)
+    // font: before each line `roomFor(needs)` turns the page where it has no room for `needs`
+    // lines (the last line's with the company line under it), and `lineDone` moves on after it.
+    void note(int r, const std::function<bool(int)>& roomFor, const std::function<void()>& lineDone)
     {
+        const int at = r < int(planAt_.size()) ? planAt_[size_t(r)] : -1;
+        int line = 0;
         // A page heading on the way leaves its own font.
-        const auto step = [&] {
-            const bool ok = nextLine();
+        const auto room = [&] {
+            const bool ok = roomFor(at >= 0 ? plan_.lineNeeds(size_t(at), line) : 1);
             SetPrinterFont(dev_, app_.repStyle, El::BodyText);
             return ok;
         };
-        SetPrinterFont(dev_, app_.repStyle, El::BodyText);
-        PrintNoteRow(dev_, grid_, r, 0, width_, step);
-        nextLine();
+        const auto done = [&] {
+            lineDone();
+            ++onPage_;
+            ++line;
+        };
+        if (!room())
+            return;
+        PrintNoteRow(dev_, grid_, r, 0, width_, [&] {
+            done();
+            return room();
+        });
+        done();
     }
 
     LedgerPrintResult end()
@@ -224,6 +261,7 @@ protected:
     // A new page (after the first) with its title from anchor 2 at the top.
     void startPage(const QString& title, bool endLine)
     {
+        onPage_ = 0;
         if (page_ > 1)
             dev_.newPage();
         dev_.setCurrentY(0);
@@ -247,6 +285,7 @@ protected:
     std::vector<int> planAt_;  // by row: its place in the plan, -1 for none
     QString client_, date_;
     int page_ = 1;
+    int onPage_ = 0;  // the rows and note lines on the page in hand
 };
 
 class DepositPrinter : public LedgerPrinter {
@@ -266,11 +305,12 @@ public:
             return result_;
         layOut(2, [this](int r) { rowFont(r); }, [this] { SetPrinterFont(dev_, look(), El::ColumnHeadings); },
                [this](int c) { return skipped(c); });
+        planRows(2, false);
         page_ = 1;
         header();
-        const auto nextLine = [this] {
-            dev_.newLine();
-            if (dev_.currentY() >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+        // The page turns before a line it has no room for, never after the last.
+        const auto roomFor = [this](int needs) {
+            if (onPage_ > 0 && linesLeft(dev_.currentY()) < needs) {
                 ++page_;
                 header();
             }
@@ -278,11 +318,13 @@ public:
         };
         for (int r = 2; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
-                note(r, nextLine);
+                note(r, roomFor, [this] { dev_.newLine(); });
                 continue;
             }
-            if (const int kept = keptUnder(r);
-                kept > 0 && dev_.currentY() + double(pitch_) * kept >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
+            const int left = linesLeft(dev_.currentY());
+            if (dropped(r, left))
+                continue;
+            if (turnsBefore(r, left)) {
                 ++page_;
                 header();
             }
@@ -294,11 +336,7 @@ public:
                 place(c, grid_.textRC(r, c), cellPlace(c));
             }
             dev_.newLine();
-            // No page of headings and the company line alone after the last row.
-            if (r < grid_.maxRow() && dev_.currentY() >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
-                ++page_;
-                header();
-            }
+            ++onPage_;
         }
         companyLine();
         return end();
@@ -389,14 +427,12 @@ public:
                 dev_.setFontBold(true);
             },
             [this](int c) { return skipped(c); });
+        planRows(1, true);
         page_ = 1;
         header();
-        const auto pageFull = [this](int lines) {
-            return double(line_ + lines - 1) * pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines;
-        };
-        const auto nextLine = [&] {
-            ++line_;
-            if (pageFull(1)) {
+        // The page turns before a line it has no room for, never after the last.
+        const auto roomFor = [this](int needs) {
+            if (onPage_ > 0 && linesLeft(double(line_) * pitch_) < needs) {
                 ++page_;
                 header();
             }
@@ -406,12 +442,15 @@ public:
         bool firstHeading = true;
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
-                note(r, nextLine);
+                note(r, roomFor, [this] { ++line_; });
                 continue;
             }
             // A property that starts a page of its own needs no room kept on this one.
             const bool ownPage = pagePerProperty && !firstHeading && kindOf(r) == RowKind::Heading;
-            if (const int kept = ownPage ? 0 : keptUnder(r); kept > 0 && pageFull(1 + kept)) {
+            const int left = linesLeft(double(line_) * pitch_);
+            if (dropped(r, left))
+                continue;
+            if (!ownPage && turnsBefore(r, left)) {
                 ++page_;
                 header();
             }
@@ -437,13 +476,13 @@ public:
                 if (!skipped(c))
                     place(c, grid_.textRC(r, c), cellPlace(c));
             ++line_;
-            if (r < grid_.maxRow() && double(line_) * pitch_ >= double(depth_) - double(pitch_) * ps_.PrnMarginLines) {
-                ++page_;
-                header();
-            }
+            ++onPage_;
             dev_.setCurrentY(double(line_) * pitch_);
         }
-        ++line_;
+        // The company line a line below the last, right under it where the page has no room
+        // for that.
+        if (spacePrints(linesLeft(double(line_) * pitch_)))
+            ++line_;
         dev_.setCurrentY(double(line_) * pitch_);
         companyLine();
         return end();

@@ -153,10 +153,13 @@ void printCharCells(PrintDevice& dev, const QString& line, double e)
 }
 
 // Prints the trail's lines one under the other, each character in its cell, within `width`;
-// after each line `nextLine` moves on (to a new page when it must) and false stops. A missing
-// or empty trail prints a blank line and the notice that there are none.
+// between lines `nextLine(needs)` moves on, to a new page where the page has no room for `needs`
+// lines (the line, and with the last line the `underLast` lines that go with it), and false
+// stops. The caller moves on after the last line. A missing or empty trail prints a blank line
+// and the notice that there are none.
 enum class Trail { None, Printed, Unreadable };
-Trail printTrail(App& app, PrintDevice& dev, const QString& path, double width, const std::function<bool()>& nextLine)
+Trail printTrail(App& app, PrintDevice& dev, const QString& path, double width, const std::function<bool(int)>& nextLine,
+                 int underLast = 0)
 {
     // Behind a link into a folder that is away the trail is not known, never one of none.
     const bool away = files::linkAwayAtName(path).has_value();
@@ -178,18 +181,22 @@ Trail printTrail(App& app, PrintDevice& dev, const QString& path, double width, 
     }
     const double kept = dev.fontScale();
     const double scale = trailScale(dev, lines, width);
-    for (const QString& line : lines) {
+    // Every line as it prints, a long one broken at its blanks.
+    dev.setFontScale(scale);
+    const double e = std::round(dev.textWidth(QStringLiteral("E")));
+    QStringList parts;
+    for (const QString& line : std::as_const(lines))
+        parts << (line.trimmed().isEmpty() ? QStringList{QString()} : trailLines(dev, line, e, width));
+    dev.setFontScale(kept);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        // A page turned on the way prints its heading in the type of the page.
+        if (i > 0 && !nextLine(i + 1 == parts.size() ? 1 + underLast : 1))
+            break;
+        if (parts[i].trimmed().isEmpty())
+            continue;
         dev.setFontScale(scale);
-        const double e = std::round(dev.textWidth(QStringLiteral("E")));
-        const QStringList parts = line.trimmed().isEmpty() ? QStringList{QString()} : trailLines(dev, line, e, width);
-        for (const QString& part : parts) {
-            dev.setFontScale(scale);
-            printCharCells(dev, part, e);
-            // A page turned on the way prints its heading in the type of the page.
-            dev.setFontScale(kept);
-            if (!nextLine())
-                return Trail::Printed;
-        }
+        printCharCells(dev, parts[i], e);
+        dev.setFontScale(kept);
     }
     return Trail::Printed;
 }
@@ -239,15 +246,26 @@ private:
     QString tradingFigure(int r, int c) const;
     QString securityName(const QString& code);
     QString className(const QString& id);
-    // After a grid row: a total row leaves a line free, and the page turns when it is full
-    // unless the row was the section's last; false when the printer failed.
-    bool rowDone(bool& total, bool last);
+    // After grid row r: a total row leaves a line free where the page has room for it (the
+    // plan's blank line), and the page turns when it is full unless the row was the section's
+    // last; false when the printer failed.
+    bool rowDone(int r, bool& total, bool last);
     // The rows of a section that may print: from the first to one past the last (the
-    // selection's, where only the selection prints).
+    // selection's, where only the selection prints). Empty rows at the grid's end print
+    // nothing but the room they would take.
     int firstWanted() const { return req_.selectedOnly ? std::max(2, req_.firstRow) : 2; }
     int endWanted(const Sheet& s) const
     {
-        return (req_.selectedOnly ? std::min(s.maxRow(), req_.lastRow) : s.maxRow()) + 1;
+        const auto empty = [&s](int r) {
+            for (int c = 1; c <= s.maxCol(); ++c)
+                if (!s.textRC(r, c).trimmed().isEmpty())
+                    return false;
+            return !s.isNoteRow(r);
+        };
+        int last = s.maxRow();
+        while (last > 1 && empty(last))
+            --last;
+        return (req_.selectedOnly ? std::min(last, req_.lastRow) : last) + 1;
     }
     // The last row of a section that prints.
     int lastRow(const Sheet& s) const;
@@ -265,8 +283,15 @@ private:
     int tradingLines(int r, QString& previous) const;
     int dividendLines(int r, QString& previous) const;
     // A note row of a grid (what its load left out): a line of its own from the left edge,
-    // whole, over as many lines as it takes.
-    void note(const Sheet& s, int r);
+    // whole, over as many lines as it takes; the page turns before a line it has no room for,
+    // and before the last of the notes under the last row (`closing`) where it has no room for
+    // the maker's line under it.
+    void note(const Sheet& s, int r, bool closing);
+    // Whether the page has room for `lines` lines from line n, above the margin reduction.
+    bool fits(int lines) const
+    {
+        return double(n + lines - 1) * LH < double(H) - double(LH) * app_.print.PrnMarginLines;
+    }
     // A total's mark goes with its total.
     void markUnder(const Sheet& s, int r);
     // The columns of a section where the layout places them, moved as far as the section's
@@ -295,6 +320,9 @@ private:
     ListingResult result_;
     PagePlan plan_;
     int pageLines_ = 0;  // the lines a page holds under its heading
+    size_t notesAt_ = 0;  // the plan's notes under the last row (or the maker's line)
+    int notesLine_ = 0;   // the lines of those notes printed
+    bool keptRow_ = false;  // the row in hand stands with the one before it
     std::vector<int> planAt_;  // by row of the section in hand: its place in the plan, -1 for none
 
     qint32 W = 0, H = 0;
@@ -337,12 +365,12 @@ void Listing::heading(bool newJobPage)
     if (page > 1 && !newJobPage)
         dev_->newPage();
     dev_->setFontStrikeout(false);
-    if (layout_.headerInFont1Style) {
+    // A page turned after a total (bold italic) heads it in the listing's own style.
+    dev_->setFontItalic(baseItalic);
+    if (layout_.headerInFont1Style)
         dev_->setFontBold(baseBold);
-        dev_->setFontItalic(baseItalic);
-    } else if (!baseBold) {
+    else if (!baseBold)
         dev_->setFontBold(true);
-    }
     dev_->setCurrentY(0);
     PrintTitleAndPage(*dev_, layout_.title, QStringLiteral("Page  ") + StrNumber(double(page)),
                       W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), double(W));
@@ -478,6 +506,9 @@ void Listing::pageBreak()
 
 void Listing::roomFor(int lines)
 {
+    // A row the plan keeps with the one before has the room the plan kept for it.
+    if (keptRow_ && fits(1))
+        return;
     const double y = double(n) * LH;
     if (y >= double(H) - double(LH) * (lines + ps().PrnMarginLines))
         pageBreak();
@@ -555,18 +586,27 @@ QString Listing::tradingFigure(int r, int c) const
     return FormatText(t, fmt);
 }
 
-void Listing::note(const Sheet& s, int r)
+void Listing::note(const Sheet& s, int r, bool closing)
 {
     dev_->setFontBold(false);
     dev_->setFontItalic(false);
     dev_->setFontStrikeout(false);
-    const auto nextLine = [this] {
-        ++n;
-        pageCheck();
+    const auto roomFor = [this, closing] {
+        if (!fits(closing ? plan_.lineNeeds(notesAt_, notesLine_) : 1))
+            pageBreak();
+        else
+            dev_->setCurrentY(double(n) * LH);
         return !failed();
     };
-    PrintNoteRow(*dev_, s, r, 0, double(W), nextLine);
-    nextLine();
+    roomFor();
+    PrintNoteRow(*dev_, s, r, 0, double(W), [&] {
+        ++n;
+        notesLine_ += closing ? 1 : 0;
+        return roomFor();
+    });
+    ++n;
+    notesLine_ += closing ? 1 : 0;
+    dev_->setCurrentY(double(n) * LH);
     dev_->setForeColor(Qt::black);
 }
 
@@ -576,14 +616,24 @@ void Listing::markUnder(const Sheet& s, int r)
     if (r >= s.maxRow() || !s.isMarkRow(r + 1))
         return;
     ++n;
-    pageCheck();
-    note(s, r + 1);
+    note(s, r + 1, false);
     --n;
 }
 
-bool Listing::rowDone(bool& total, bool last)
+bool Listing::rowDone(int r, bool& total, bool last)
 {
-    n += total ? 2 : 1;
+    ++n;
+    if (total) {
+        // The room as the plan is asked it for a row (keepWith): less the line the row stands on.
+        const int limit = int(std::ceil((double(H) - double(LH) * ps().PrnMarginLines) / LH));
+        const int room = limit - n - 1;
+        const size_t blank = size_t(std::max(planAt_[size_t(r)], 0)) + 1;
+        // The next code's heading keeps room for three lines: the blank line before it goes
+        // where the page holds them too.
+        const bool nextCode = blank + 1 < plan_.size() && !plan_.keptWithPrevious(blank + 1);
+        if (planAt_[size_t(r)] >= 0 && !plan_.dropped(blank, false, room) && !(nextCode && room < 1 + 3))
+            ++n;
+    }
     total = false;
     if (last)
         dev_->setCurrentY(double(n) * LH);
@@ -617,27 +667,36 @@ void Listing::planSection(const Sheet& s, int totalColumn, const std::function<i
     std::vector<PlanRow> rows;
     planAt_.assign(size_t(s.maxRow() + 1), -1);
     QString previous;
+    const int notes = NoteLinesFrom(*dev_, s, 2, double(W));
     for (int r = firstWanted(); r < endWanted(s); ++r) {
         if (s.isNoteRow(r))
             continue;
         const bool total = s.textRC(r, totalColumn).trimmed().isEmpty();
         PlanRow p;
         p.kind = total ? PlanKind::Total : PlanKind::Row;
-        p.lines = lines(r, previous) + MarkLinesUnder(*dev_, s, r, double(W)) + (total ? 1 : 0);
+        p.lines = lines(r, previous) + MarkLinesUnder(*dev_, s, r, double(W));
         p.withPrevious = r == last;
         planAt_[size_t(r)] = int(rows.size());
         rows.push_back(p);
+        // The line free after a total; under the dividends' last, with no notes, the maker's line.
+        if (total && !(r == last && section == DividendSection && notes == 0))
+            rows.push_back({PlanKind::Blank, 1, 0, true});
     }
-    // The notes may run on where a page cannot hold them under the last rows.
-    const int notes = NoteLinesFrom(*dev_, s, 2, double(W));
-    rows.push_back({PlanKind::Blank, notes + 1, 0, true, notes > 0});
+    // The notes may run on where a page cannot hold them under the last rows, the maker's line
+    // with the last of them.
+    notesAt_ = rows.size();
+    notesLine_ = 0;
+    if (notes > 0)
+        rows.push_back({PlanKind::Note, notes, 0, true, true});
+    rows.push_back({PlanKind::Note, 1, 0, true});
     plan_ = PagePlan(std::move(rows));
 }
 
 void Listing::keepWith(int r)
 {
     const int at = planAt_[size_t(r)];
-    if (at < 0 || plan_.keptWithPrevious(size_t(at)))
+    keptRow_ = at >= 0 && plan_.keptWithPrevious(size_t(at));
+    if (at < 0 || keptRow_)
         return;
     // A row that stands alone keeps its own room as it prints.
     if (plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines)
@@ -709,12 +768,12 @@ void Listing::tradingSection()
             tradingDetail(r);
         printTradingFigures(r);
         markUnder(trading_, r);
-        if (!rowDone(total, r == last))
+        if (!rowDone(r, total, r == last))
             return;
     }
     for (int r : notes)
         if (!failed())
-            note(trading_, r);
+            note(trading_, r, true);
     dev_->setCurrentY(double(n) * LH);
     footer();
 }
@@ -846,12 +905,12 @@ void Listing::dividendSection()
                 printEndingAt(D[c], t);
         }
         markUnder(divs_, r);
-        if (!rowDone(total, r == last))
+        if (!rowDone(r, total, r == last))
             return;
     }
     for (int r : notes)
         if (!failed())
-            note(divs_, r);
+            note(divs_, r, true);
     if (notes.empty())
         --n;  // the maker's line right under the totals; under the notes it follows them
     dev_->setCurrentY(double(n) * LH);
@@ -872,14 +931,21 @@ void Listing::adjustmentSection()
     heading();
     dev_->setFontBold(false);
     dev_->setFontItalic(false);
-    const Trail trail = printTrail(app_, *dev_, req_.adjPath, double(W), [this] {
-        ++n;
-        pageCheck();
-        return !failed();
-    });
+    // The last line goes with the maker's line; the line free between them only where the page
+    // has room for it.
+    const Trail trail = printTrail(
+        app_, *dev_, req_.adjPath, double(W),
+        [this](int needs) {
+            ++n;
+            if (!fits(needs))
+                pageBreak();
+            dev_->setCurrentY(double(n) * LH);
+            return !failed();
+        },
+        1);
     if (trail != Trail::Printed)
         return;  // no footer under the notice
-    ++n;
+    n += fits(3) ? 2 : 1;
     dev_->setCurrentY(double(n) * LH);
     footer();
 }
@@ -993,7 +1059,7 @@ ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPat
         dev.setCurrentY(double(line) * LH);
     };
     heading();
-    const Trail trail = printTrail(app, dev, adjPath, W, [&] {
+    const Trail trail = printTrail(app, dev, adjPath, W, [&](int) {
         ++line;
         const double y = double(line) * LH;
         if (y >= H - double(LH) * ps.PrnMarginLines) {

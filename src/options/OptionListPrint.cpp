@@ -90,32 +90,26 @@ public:
         planRows(range);
         QString lastCode;
         bool totals = false;
-        const auto nextLine = [this] {
-            ++n_;
-            if (n_ * l_ >= h_ - l_ * app_.print.PrnMarginLines) {
-                ++page_;
-                n_ = 1;
-                heading();
-                dev_.setFontBold(false);
-            }
-            toLine();
-            return dev_.ok();
-        };
+        int blankAt = -1;  // the plan's blank line after the total printed last
         for (int r = 3; r <= grid_.maxRow() && dev_.ok(); ++r) {
             if (range.selectedOnly && (r < range.first || r > range.last) && !grid_.isNoteRow(r))
                 continue;
             dev_.setFontBold(false);
             dev_.setFontItalic(false);
             if (grid_.isNoteRow(r)) {
-                // What was left out, whole, across the page (a total's mark right under it).
-                PrintNoteRow(dev_, grid_, r, 0, w_, nextLine);
-                nextLine();
-                if (grid_.isMarkRow(r))
-                    nextLine();  // the space after its total
+                // What was left out, whole, across the page (a total's mark right under it, and
+                // the space after its total where the page has room for it).
+                note(r);
+                if (grid_.isMarkRow(r) && blankAt >= 0 && !plan_.dropped(size_t(blankAt), false, linesLeft()))
+                    ++n_;
+                toLine();
                 continue;
             }
             if (blankRow(r))
                 continue;
+            // The page turns before a line it has no room for, never after the last.
+            if (onPage_ > 0 && linesLeft() < 1)
+                turnPage();
             const bool marked = r < grid_.maxRow() && grid_.isMarkRow(r + 1);
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
@@ -174,18 +168,17 @@ public:
                 dev_.setCurrentX(c == OptCol::Date ? x_[size_t(c)] : x_[size_t(c)] - dev_.textWidth(t));
                 dev_.print(t, false);
             }
-            n_ += totals && !marked ? 2 : 1;
+            ++n_;
+            ++onPage_;
+            // The space after a total where the page has room for it (after its mark, if any).
+            blankAt = totals && planAt_[size_t(r)] >= 0 ? planAt_[size_t(r)] + 1 : -1;
+            if (totals && !marked && blankAt >= 0 && !plan_.dropped(size_t(blankAt), false, linesLeft()))
+                ++n_;
             totals = false;
-            // No page of headings and the maker's line alone after the last row, nor a total's
-            // mark away from it.
-            const bool more = r < grid_.maxRow() - 1 && !(range.selectedOnly && r >= range.last);
-            if (!marked && more && n_ * l_ >= h_ - l_ * ps.PrnMarginLines) {
-                ++page_;
-                n_ = 1;
-                heading();
-            }
             toLine();
         }
+        if (onPage_ > 0 && linesLeft() < 1)
+            turnPage();
         toLine();
         PrintPageFooter(dev_, x_[OptCol::Date], 7);
         const bool sent = dev_.ok() && dev_.endDoc();
@@ -197,21 +190,30 @@ private:
     // first row stands for the column headings and is followed by a blank line.
     OptListPrintResult runDateSeq()
     {
-        const int margin = app_.print.PrnMarginLines;
         spaceDateSeqColumns();
         heading();
-        for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
+        // The page turns where it has no room for the next line, or for the last line and the
+        // maker's line under it: never after the last.
+        const int last = grid_.maxRow();
+        const auto linesOf = [this](int r) { return grid_.isNoteRow(r) ? int(NoteLines(dev_, grid_, r, w_).size()) : 1; };
+        const auto roomFor = [this](int needs) {
+            if (linesLeft() < needs) {
+                ++page_;
+                n_ = 1;
+                heading();
+            }
+        };
+        for (int r = 1; r <= last && dev_.ok(); ++r) {
             SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
             if (grid_.isNoteRow(r)) {
                 // What was left out, whole, across the page.
+                const int lines = linesOf(r);
+                int line = 0;
                 PrintNoteRow(dev_, grid_, r, 0, w_, [&] {
                     ++n_;
-                    if (n_ * l_ >= h_ - l_ * margin) {
-                        ++page_;
-                        n_ = 1;
-                        heading();
-                        SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
-                    }
+                    ++line;
+                    roomFor(r == last && line + 1 == lines ? 2 : 1);
+                    SetPrinterFont(dev_, app_.repStyle, ReportElement::BodyText);
                     toLine();
                     return dev_.ok();
                 });
@@ -223,15 +225,14 @@ private:
                 ++n_;
             }
             ++n_;
-            if (r < grid_.maxRow() && n_ * l_ >= h_ - l_ * margin) {
-                ++page_;
-                n_ = 1;
-                heading();
-            }
+            if (r < last)
+                roomFor(r + 1 == last && linesOf(last) == 1 ? 2 : 1);
             toLine();
         }
+        // The maker's line a line below the last, right under it where the page has no room.
         toLine();
-        dev_.newLine();
+        if (linesLeft() >= 2)
+            dev_.newLine();
         PrintPageFooter(dev_, x_[OptCol::Date], 7);
         const bool sent = dev_.ok() && dev_.endDoc();
         return finish(sent, dev_.errorNumber(), dev_.errorText());
@@ -284,18 +285,54 @@ private:
 
     void toLine() { dev_.setCurrentY(double(n_) * l_); }
 
+    // The lines left from line n_ down to the margin reduction.
+    int linesLeft() const
+    {
+        return int(std::ceil((h_ - l_ * app_.print.PrnMarginLines) / l_ - 0.0001)) - n_;
+    }
+
+    void turnPage()
+    {
+        ++page_;
+        n_ = 1;
+        heading();
+        dev_.setFontBold(false);
+        toLine();
+    }
+
+    // Note row r (what was left out) whole, across the page: before each line the page turns
+    // where it has no room for it (for the last of the notes under the last row, with the
+    // maker's line under it).
+    void note(int r)
+    {
+        const int at = planAt_[size_t(r)];
+        int line = 0;
+        const auto room = [&] {
+            if (onPage_ > 0 && linesLeft() < (at >= 0 ? plan_.lineNeeds(size_t(at), line) : 1))
+                turnPage();
+            toLine();
+            return dev_.ok();
+        };
+        room();
+        PrintNoteRow(dev_, grid_, r, 0, w_, [&] {
+            ++n_;
+            ++onPage_;
+            ++line;
+            return room();
+        });
+        ++n_;
+        ++onPage_;
+    }
+
     void pageCheck(int keep)
     {
-        if (n_ * l_ >= h_ - l_ * (keep + app_.print.PrnMarginLines)) {
-            ++page_;
-            n_ = 1;
-            heading();
-            toLine();
-        }
+        if (n_ * l_ >= h_ - l_ * (keep + app_.print.PrnMarginLines))
+            turnPage();
     }
 
     void heading()
     {
+        onPage_ = 0;
         if (page_ > 1)
             dev_.newPage();
         if (!bold1_)
@@ -376,7 +413,8 @@ private:
     // A row of the grid with nothing in it (the one after the last total, the one before the
     // notes): printed as nothing.
     // The rows printed as the page plan takes them: a row over two lines (its detail or code
-    // line, its figures), a total with its mark and the space after it, kept with the row above.
+    // line, its figures), a total with its mark, kept with the row above, and the space after
+    // it; the notes under the last row, which may run on, and the maker's line.
     void planRows(const OptListPrintRange& range)
     {
         std::vector<PlanRow> rows;
@@ -390,10 +428,18 @@ private:
             const bool total = label == QLatin1String("Total:") || label == QLatin1String("TOTALS");
             PlanRow p;
             p.kind = total ? PlanKind::Total : PlanKind::Row;
-            p.lines = 2 + (total ? MarkLinesUnder(dev_, grid_, r, w_) : 0);
+            p.lines = total ? 1 + MarkLinesUnder(dev_, grid_, r, w_) : 2;
             planAt_[size_t(r)] = int(rows.size());
             rows.push_back(p);
+            if (total)
+                rows.push_back({PlanKind::Blank, 1, 0, true});
         }
+        for (int r = 3; r <= grid_.maxRow(); ++r)
+            if (grid_.isNoteRow(r) && !grid_.isMarkRow(r)) {
+                planAt_[size_t(r)] = int(rows.size());
+                rows.push_back({PlanKind::Note, int(NoteLines(dev_, grid_, r, w_).size()), 0, true, true});
+            }
+        rows.push_back({PlanKind::Note, 1, 0, true});
         plan_ = PagePlan(std::move(rows));
     }
 
@@ -460,6 +506,7 @@ private:
     double w_ = 0, h_ = 0, l_ = 0;
     int page_ = 1;
     int n_ = 6;
+    int onPage_ = 0;  // the rows and note lines on the page in hand
     bool bold1_ = false;
     bool dateSeq_ = false;
 };

@@ -57,18 +57,29 @@ PagePlan::PagePlan(std::vector<PlanRow> rows) : rows_(std::move(rows))
     suffix_.assign(n + 1, 0);
     runsOnAt_.assign(n + 1, int(n));
     for (size_t i = n; i-- > 0;) {
-        suffix_[i] = suffix_[i + 1] + rows_[i].lines;
+        suffix_[i] = suffix_[i + 1] + (rows_[i].kind == PlanKind::Blank ? 0 : rows_[i].lines);
         runsOnAt_[i] = rows_[i].runsOn ? int(i) : runsOnAt_[i + 1];
         if (i + 1 < n)
             blockEnd_[i] = glued_[i + 1] ? blockEnd_[i + 1] : int(i + 1);
     }
 }
 
+int PagePlan::inked(size_t from, size_t to) const
+{
+    return from < to ? suffix_[from] - suffix_[to] : 0;
+}
+
+int PagePlan::under(size_t i) const
+{
+    const size_t end = size_t(blockEnd_[i]);
+    return inked(i + 1, std::min(end, std::max(i + 1, size_t(runsOnAt_[i + 1]))));
+}
+
 int PagePlan::keptLines(size_t i) const
 {
     if (i >= rows_.size())
         return 0;
-    return suffix_[i] - suffix_[size_t(blockEnd_[i])];
+    return inked(i, size_t(blockEnd_[i]));
 }
 
 int PagePlan::neededLines(size_t i, int pageLines) const
@@ -79,7 +90,7 @@ int PagePlan::neededLines(size_t i, int pageLines) const
     if (kept <= pageLines)
         return kept;
     const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
-    const int before = suffix_[i] - suffix_[upTo];
+    const int before = inked(i, upTo);
     return before <= pageLines ? before : rows_[i].lines;
 }
 
@@ -90,9 +101,32 @@ bool PagePlan::turnsBefore(size_t i, bool pageHasRows, int room, int pageLines) 
     if (keptLines(i) <= room)
         return false;
     const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
-    if (suffix_[i] - suffix_[upTo] <= room && upTo < size_t(blockEnd_[i]))
+    if (inked(i, upTo) <= room && upTo < size_t(blockEnd_[i]))
         return false;  // what may run on goes to the next page
     return room < neededLines(i, pageLines);
+}
+
+bool PagePlan::dropped(size_t i, bool atTop, int room) const
+{
+    if (i >= rows_.size() || rows_[i].kind != PlanKind::Blank)
+        return false;
+    if (atTop)
+        return true;
+    // What must stand under it: the rest of what stands with it, or where it ends that, what
+    // stands together next, which the page may hold only without it (where the page cannot hold
+    // that anyway, the blank line falls at its foot and is not missed).
+    size_t next = i + 1;
+    while (next < rows_.size() && rows_[next].kind == PlanKind::Blank)
+        ++next;
+    const int after = next >= rows_.size() ? 0 : glued_[next] ? under(i) : keptLines(next);
+    return room < rows_[i].lines + after;
+}
+
+int PagePlan::lineNeeds(size_t i, int k) const
+{
+    if (i >= rows_.size() || k + 1 < rows_[i].lines)
+        return 1;
+    return 1 + under(i);
 }
 
 int PagePlan::repeatedSection(size_t i) const
@@ -112,6 +146,8 @@ std::vector<PagePlan::Page> PagePlan::pages(int firstLines, int pageLines,
     int room = firstLines;
     bool hasRows = false;
     for (size_t i = 0; i < rows_.size(); ++i) {
+        if (dropped(i, !hasRows && out.size() > 1, room))
+            continue;
         const int lines = rows_[i].lines;
         // Lines kept together taller than a page go as they come.
         if (turnsBefore(i, hasRows, room, pageLines) || (hasRows && lines > room)) {

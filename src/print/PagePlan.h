@@ -5,12 +5,16 @@
 // to; the plan tells where a page may turn and which section's headings a page repeats:
 //   - a total stands on the page of the row before it (at least the last row it adds up; a
 //     run of totals goes with that row);
-//   - a blank line stands with what it follows;
+//   - a blank line stands with what it follows, but asks for no room: a page needs room for
+//     what stands together less its blank lines, and a blank line is left out (`dropped`) where
+//     it would open a page or where the page has no room for it and what must stand under it
+//     (at the foot of a page, what follows fits only without it); a sheet never turns for one;
 //   - a title and column headings stand with what follows them, down to the first row;
 //   - a line marked `withPrevious` stands with the line before it (the last row with the
 //     rows before it, what closes a report with its last row);
 //   - what may run on (`runsOn`: the notes under a report's last row) goes to the next page
-//     where the page holds the rest and not it; where a whole page cannot hold what stands
+//     where the page holds the rest and not it, line by line, its last line with what stands
+//     under it (the maker's line: `lineNeeds`); where a whole page cannot hold what stands
 //     together, the lines go as they come;
 //   - a page that opens inside a section repeats that section's headings; one that opens with
 //     the section's own first lines (its title, its headings) repeats none.
@@ -20,7 +24,9 @@
 
 namespace vemo {
 
-enum class PlanKind { Title, Heading, Row, Total, Blank };
+// Note: lines under the rows that print but are none of them (the notes under the last row, a
+// closing rule, the maker's line); unlike a blank line, they take room.
+enum class PlanKind { Title, Heading, Row, Total, Blank, Note };
 
 struct PlanRow {
     PlanKind kind = PlanKind::Row;
@@ -48,7 +54,7 @@ public:
 
     // Whether row i must stand on the page of the row before it.
     bool keptWithPrevious(size_t i) const { return i < glued_.size() && glued_[i]; }
-    // The lines from row i to the end of what stands with it.
+    // The lines from row i to the end of what stands with it, blank lines aside.
     int keptLines(size_t i) const;
     // The lines a page must have left for row i, a page holding `pageLines`: what stands with
     // it; where a page cannot hold that, without what may run on; where a page cannot hold that
@@ -58,6 +64,13 @@ public:
     // with what stands with it (what may run on aside), a page of `pageLines` can. A row kept
     // with the one before never turns the page here.
     bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const;
+    // Whether row i, a blank line, is left out: at the top of a page (`atTop`: one turned to,
+    // nothing printed on it yet) or where `room` lines cannot take it and what must stand
+    // under it (the rest of what stands with it, else what stands together next).
+    bool dropped(size_t i, bool atTop, int room) const;
+    // The lines a page must have left for line k (from 0) of row i where the row runs on line by
+    // line: the line, and with its last line what stands under it and cannot run on.
+    int lineNeeds(size_t i, int k) const;
     // The section whose headings a page that opens at row i repeats; -1 for none.
     int repeatedSection(size_t i) const;
 
@@ -73,7 +86,13 @@ private:
     std::vector<PlanRow> rows_;
     std::vector<bool> glued_;   // by row: stands with the row before it
     std::vector<int> blockEnd_; // by row: one past the last row that stands with it
-    std::vector<int> suffix_;   // lines from row i to the end
+    // The lines of rows [from, to), blank lines aside.
+    int inked(size_t from, size_t to) const;
+    // The lines that must stand under row i: the rest of what stands with it, up to what may
+    // run on, blank lines aside.
+    int under(size_t i) const;
+
+    std::vector<int> suffix_;   // lines from row i to the end, blank lines aside
     std::vector<int> runsOnAt_; // by row: the first row from it on that may run on (n: none)
     std::vector<bool> opens_;   // by row: a title, heading or blank before the section's first row
 };

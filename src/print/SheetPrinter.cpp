@@ -427,24 +427,27 @@ private:
         dev_.setFontSize(size);
     }
 
-    // A note row: its text from the first column's left edge, whole, over as many lines as it
-    // takes; the page turns between them as between rows.
-    void printNoteLines(int r, int& page, int& onPage)
+    // The note row at `at` of the list: its text from the first column's left edge, whole, over
+    // as many lines as it takes; the page turns between them as between rows, its last line
+    // going with the maker's line under it.
+    void printNoteLines(size_t at, int& page, int& onPage)
     {
+        const int r = rowList_[at];
         const double x = cols_.empty() ? 0.0 : cols_.front().start;
         const SheetFont& f = sheet_.fontRC(r, cols_.empty() ? 1 : cols_.front().col);
         dev_.setFontBold(opt_.gridLook && f.bold);
         dev_.setFontItalic(opt_.gridLook && f.italic);
-        if (onPage > 0 && !rowFits())
+        if (onPage > 0 && !rowFits(plan_.lineNeeds(at, 0)))
             turnPage(page, onPage);
         const auto lineDone = [&] {
             dev_.setCurrentX(0);
             dev_.setCurrentY(dev_.currentY() + step_);
             ++onPage;
         };
+        int line = 0;
         PrintNoteRow(dev_, sheet_, r, x, area_.right, [&] {
             lineDone();
-            if (!rowFits())
+            if (!rowFits(plan_.lineNeeds(at, ++line)))
                 turnPage(page, onPage);
             return dev_.ok();
         });
@@ -573,7 +576,7 @@ private:
             rows.push_back(p);
         }
         if (opt_.footer && !rows.empty())
-            rows.push_back({PlanKind::Blank, 1, 0, true});
+            rows.push_back({PlanKind::Note, 1, 0, true});
         plan_ = PagePlan(std::move(rows));
     }
 
@@ -606,16 +609,18 @@ public:
             if (!dev_.ok())
                 return;
             if (sheet_.isNoteRow(r)) {
-                printNoteLines(r, page, onPage);
+                printNoteLines(at, page, onPage);
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
                 const int own = rowLines(r);
                 const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
-                // A total's mark stays with it.
-                if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
-                    turnPage(page, onPage);
-                printRow(r, dev_.currentY());
-                ++onPage;
+                if (!plan_.dropped(at, page > 1 && onPage == 0, room)) {
+                    // A total's mark stays with it.
+                    if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
+                        turnPage(page, onPage);
+                    printRow(r, dev_.currentY());
+                    ++onPage;
+                }
             }
             if (first_)
                 ++result_.rowsPrinted;

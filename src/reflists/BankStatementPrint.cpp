@@ -216,11 +216,11 @@ private:
         page_ = 1;
         line_ = 1;
         heading();
-        // MORE: a line is still to come; no page of headings and the maker's line alone after
-        // the last row.
-        const auto nextLine = [this](bool more) {
+        // NEEDS: the lines the page must hold from the next line, 0 where none follows: no
+        // page of headings and the maker's line alone after the last row, which goes with it.
+        const auto nextLine = [this](int needs) {
             ++line_;
-            if (more && StatementPageFull(line_, lh_, bottom_, app_.print.PrnMarginLines)) {
+            if (needs > 0 && full(line_ + needs - 1)) {
                 ++page_;
                 line_ = 1;
                 heading();
@@ -228,27 +228,39 @@ private:
             dev_.setCurrentY(double(lh_) * line_);
             return dev_.ok();
         };
+        const auto linesOf = [this](int r) {
+            return grid_.isNoteRow(r) ? int(NoteLines(dev_, grid_, r, right_).size()) : 1;
+        };
+        const auto needsFor = [&](int next) { return next > last ? 0 : next == last && linesOf(last) == 1 ? 2 : 1; };
         for (int r = first; r <= last && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
                 // What was left out, whole, across the page.
+                const int lines = linesOf(r);
+                int line = 0;
                 PrintNoteRow(dev_, grid_, r, 0, right_, [&] {
-                    const bool ok = nextLine(true);
+                    ++line;
+                    const bool ok = nextLine(r == last && line + 1 == lines ? 2 : 1);
                     bodyFont();
                     return ok;
                 });
-                nextLine(r < last);
+                nextLine(needsFor(r + 1));
                 continue;
             }
             for (int c = 1; c <= grid_.maxCol(); ++c)
                 place(c, grid_.textRC(r, c));
             ++result_.rows;
-            nextLine(r < last);
+            nextLine(needsFor(r + 1));
         }
     }
 
+    bool full(int line) const { return StatementPageFull(line, lh_, bottom_, app_.print.PrnMarginLines); }
+
+    // The maker's line a line below the last row, right under it where the page has no room
+    // for the blank line.
     void closingLine()
     {
-        ++line_;
+        if (!full(line_ + 1))
+            ++line_;
         dev_.setCurrentY(double(lh_) * line_);
         PrintPageFooter(dev_, p_[1], 8);
     }

@@ -67,6 +67,7 @@ public:
     {
         page_ = 1;
         markPrinted_ = 0;
+        notesLine_ = 0;
         section_ = QStringLiteral("Start");
         noMoreBreaks_ = rulePending_ = blankAfter_ = false;
         dev_.setDrawWidth(1);
@@ -244,19 +245,24 @@ private:
                 p.kind = PlanKindOfRow(style, rowTexts(i).empty(), s.isTotalsRow(i), s.isHeadingRow(i));
                 std::vector<int> cols;
                 std::vector<LineText> texts = lineTexts(i, cols);
-                p.lines = PlanLines(linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_)) + linesAfter_[size_t(i)],
-                                    printerLineStep(dev_), unit)
+                p.lines = PlanLines(linesBefore_[size_t(i)] + FitLineTexts(dev_, texts, double(W_)), printerLineStep(dev_), unit)
                         + MarkLinesUnder(dev_, s, i, width);
             }
             planAt_[size_t(i)] = int(rows.size());
             rows.push_back(p);
+            // The blank line under a total, after its mark.
+            if (set < 0 && linesAfter_[size_t(i)] > 0)
+                rows.push_back({PlanKind::Blank, PlanLines(linesAfter_[size_t(i)], printerLineStep(dev_), unit), p.section, true});
         }
-        // Under the last row the rule that closes the unrealised gains; the notes and the maker's
-        // line may run on.
+        // Under the last row the rule that closes the unrealised gains; the notes, and the maker's
+        // line with the last of them, may run on.
         const int section = rows.empty() ? 0 : rows.back().section;
         const int notes = NoteLinesFrom(dev_, s, last_ + 1, width);
-        rows.push_back({PlanKind::Blank, key("HowMuch") ? 1 : 0, section, true});
-        rows.push_back({PlanKind::Blank, notes + 1, section, true, notes > 0});
+        rows.push_back({PlanKind::Note, key("HowMuch") ? 1 : 0, section, true});
+        notesAt_ = rows.size();
+        if (notes > 0)
+            rows.push_back({PlanKind::Note, notes, section, true, true});
+        rows.push_back({PlanKind::Note, 1, section, true});
         plan_ = PagePlan(std::move(rows));
         select(ReportElement::BodyText);
     }
@@ -295,7 +301,9 @@ private:
 
     bool columnPrinted(int j) const { return !(key("TransRep") && !col11Shown_ && j >= 11); }
 
-    void pageHeading()
+    // The page's heading: its number, the title, the portfolio and the date; then, unless only
+    // what closes the report goes on (`columns` false), the headings of the section it goes on with.
+    void pageHeading(bool columns = true)
     {
         if (page_ > 1)
             dev_.newPage();
@@ -313,7 +321,9 @@ private:
         centred(job_.RepDate);
         emptyLine();
 
-        if (valuation() && opensSection_) {
+        if (!columns) {
+            // The notes under the last row go on under the page's own heading.
+        } else if (valuation() && opensSection_) {
             // The section's own title and headings open the page.
         } else if (valuation()) {
             continuedNote_ = true;
@@ -559,27 +569,28 @@ private:
         }
         const int kept = style_;
         select(ReportElement::BodyText);
-        // The notes under the last row run on to the next page where this one is full.
-        const auto nextLine = [this, i] {
-            emptyLine();
-            if (i > last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
-                turnPage(0);
-            else
-                pageCheck(i);
+        // The notes under the last row run on to the next page where this one is full, the last
+        // of them with the maker's line; a page turns before a line it has no room for.
+        const bool closing = i > last_;
+        const auto roomFor = [this, i, closing] {
+            const int needs = closing ? plan_.lineNeeds(notesAt_, notesLine_) : 1;
+            if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < needs)
+                turnPage(closing ? 0 : nextPlanned(i));
             return dev_.ok();
         };
-        PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
-        nextLine();
+        const auto lineDone = [this, closing] {
+            emptyLine();
+            ++rowsOnPage_;
+            notesLine_ += closing ? 1 : 0;
+        };
+        roomFor();
+        PrintNoteRow(dev_, s, i, pos(1), double(W_), [&] {
+            lineDone();
+            return roomFor();
+        });
+        lineDone();
         if (kept >= 0)
             select(kept);
-    }
-
-    // After row i: a full page turns, unless nothing but the notes and the maker's line
-    // follow (their room was kept).
-    void pageCheck(int i)
-    {
-        if (i < last_ && GetPrinterLinesPerPage(dev_, H_) < 1)
-            turnPage(nextPlanned(i));
     }
 
     // The next row after i the plan holds, 0 for none.
@@ -598,25 +609,28 @@ private:
         const int kept = style_;
         const int at = i > 0 && i < int(planAt_.size()) ? planAt_[size_t(i)] : -1;
         opensSection_ = at >= 0 && plan_.repeatedSection(size_t(at)) < 0;
-        if (!noMoreBreaks_) {
-            ++page_;
-            pageHeading();
-        } else {
-            // Past the overall total no heading follows, but the page still ends.
-            dev_.newPage();
-        }
+        // Past the overall total, and for the notes under the last row, no column headings.
+        ++page_;
+        pageHeading(!noMoreBreaks_ && i > 0);
         opensSection_ = false;
         if (kept >= 0)
             select(kept);
         rowsOnPage_ = 0;
     }
 
-    // The page turns before row i where the page cannot hold it with what stands with it.
-    void keepRoom(int i)
+    // The page turns before row i where the page cannot hold it with what stands with it, or
+    // has no line left; false where row i, a blank line, is left out.
+    bool keepRoom(int i)
     {
         const int at = planAt_[size_t(i)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
+        if (at < 0)
+            return true;
+        const int left = bodyLinesLeft();
+        if (plan_.dropped(size_t(at), page_ > 1 && rowsOnPage_ == 0, left))
+            return false;
+        if (plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, left, pageLines_) || (rowsOnPage_ > 0 && left < 1))
             turnPage(i);
+        return true;
     }
 
     // The lines of body text the page has left, the unit of the page plan.
@@ -639,7 +653,8 @@ private:
             return;  // printed with its total
         if (s.isNoteRow(i))
             return note(i);
-        keepRoom(i);
+        if (!keepRoom(i))
+            return;
         const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
         if (valuation() && c2.trimmed() == QLatin1String("Portfolio Value")) {
             rulePending_ = true;
@@ -679,14 +694,13 @@ private:
             note(i + 1);
             markPrinted_ = i + 1;
         }
-        if (blankAfter_) {
-            emptyLine();
-            blankAfter_ = false;
-        }
-        if (key("HowMuch") && c1.trimmed().isEmpty() && classOf(c2.trimmed()) == QLatin1String("Tota"))
-            emptyLine();
-
-        pageCheck(i);
+        // The blank line under a total, where the page has room for it.
+        const int blanks = (blankAfter_ ? 1 : 0)
+            + (key("HowMuch") && c1.trimmed().isEmpty() && classOf(c2.trimmed()) == QLatin1String("Tota") ? 1 : 0);
+        blankAfter_ = false;
+        if (const int at = planAt_[size_t(i)]; blanks > 0 && at >= 0 && !plan_.dropped(size_t(at) + 1, false, bodyLinesLeft()))
+            for (int k = 0; k < blanks; ++k)
+                emptyLine();
     }
 
     PrintDevice& dev_;
@@ -713,6 +727,8 @@ private:
     std::vector<int> sectionOf_;    // by row: its section, counted from the first
     PagePlan plan_;
     int pageLines_ = 0;             // the lines under the first page's heading
+    size_t notesAt_ = 0;            // the plan's notes under the last row (or the maker's line)
+    int notesLine_ = 0;             // the lines of those notes printed
     std::vector<int> planAt_;       // by row: its place in the plan, -1 where it prints nothing
     bool opensSection_ = false;     // the page in hand opens with its section's title
     int dryLines_ = 0;              // those of the row being measured

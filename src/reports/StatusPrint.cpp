@@ -346,7 +346,9 @@ private:
         dev_.newLine();
     }
 
-    void header(bool graphPage)
+    // The page's heading; then, on a page of rows (not a graph's, nor one of the notes under the
+    // last row alone: `notesOnly`), the column headings.
+    void header(bool graphPage, bool notesOnly = false)
     {
         if (page_ > 1)
             dev_.newPage();
@@ -375,7 +377,7 @@ private:
             centred(extra);
         }
         dev_.newLine();
-        if (graphPage)
+        if (graphPage || notesOnly)
             return;
 
         setElement(ReportElement::ColumnHeadings);
@@ -580,16 +582,27 @@ private:
     {
         const int kept = element_;
         setElement(ReportElement::BodyText);
-        // The notes under the last row run on to the next page where this one is full.
-        const auto nextLine = [this, r] {
-            dev_.newLine();
-            yBelowRow_ = dev_.currentY();
-            if (GetPrinterLinesPerPage(dev_, H_) < 1)
-                turnPage(r);
+        // The notes under the last row run on to the next page where this one is full, the last
+        // of them with the maker's line; a page turns before a line it has no room for.
+        const bool closing = !grid_.isMarkRow(r);
+        const auto roomFor = [this, r, closing] {
+            const int needs = closing ? plan_.lineNeeds(notesAt_, notesLine_) : 1;
+            if (rowsOnPage_ > 0 && GetPrinterLinesPerPage(dev_, H_) < needs)
+                turnPage(r, closing);
             return dev_.ok();
         };
-        PrintNoteRow(dev_, grid_, r, x(1), double(W_), nextLine);
-        nextLine();
+        const auto lineDone = [this, closing] {
+            dev_.newLine();
+            yBelowRow_ = dev_.currentY();
+            ++rowsOnPage_;
+            notesLine_ += closing ? 1 : 0;
+        };
+        roomFor();
+        PrintNoteRow(dev_, grid_, r, x(1), double(W_), [&] {
+            lineDone();
+            return roomFor();
+        });
+        lineDone();
         setElement(kept);
     }
 
@@ -602,12 +615,19 @@ private:
         return 0;
     }
 
-    // The page turns before row r where the page cannot hold it with what stands with it.
-    void keepRoom(int r)
+    // The page turns before row r where the page cannot hold it with what stands with it, or
+    // has no line left; false where row r, a blank line, is left out.
+    bool keepRoom(int r)
     {
         const int at = planAt_[size_t(r)];
-        if (at >= 0 && plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, bodyLinesLeft(), pageLines_))
+        if (at < 0)
+            return true;
+        const int left = bodyLinesLeft();
+        if (plan_.dropped(size_t(at), page_ > 1 && rowsOnPage_ == 0, left))
+            return false;
+        if (plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, left, pageLines_) || (rowsOnPage_ > 0 && left < 1))
             turnPage(r);
+        return true;
     }
 
     // The lines of body text the page has left, the unit of the page plan.
@@ -651,11 +671,15 @@ private:
             planAt_[size_t(r)] = int(rows.size());
             rows.push_back(p);
         }
-        // Under the last row what closes the report; the notes and the maker's line may run on.
+        // Under the last row what closes the report; the notes, and the maker's line with the
+        // last of them, may run on.
         const int closing = rows.empty() ? 1 : rows.back().section;
         const int notes = NoteLinesFrom(dev_, grid_, 1, width);
-        rows.push_back({PlanKind::Blank, closingLines(), closing, true});
-        rows.push_back({PlanKind::Blank, notes + 1, closing, true, notes > 0});
+        rows.push_back({PlanKind::Note, closingLines(), closing, true});
+        notesAt_ = rows.size();
+        if (notes > 0)
+            rows.push_back({PlanKind::Note, notes, closing, true, true});
+        rows.push_back({PlanKind::Note, 1, closing, true});
         plan_ = PagePlan(std::move(rows));
         setElement(ReportElement::ColumnHeadings);
     }
@@ -670,15 +694,6 @@ private:
     int closingLines() const
     {
         return (closedByRule_ ? 1 : 0) + (key_ == QLatin1String("PFIncome") ? 1 : 0);
-    }
-
-    // The next row after r the report prints, 0 for none.
-    int nextPrinted(int r) const
-    {
-        for (int k = r + 1; k < int(printed_.size()); ++k)
-            if (printed_[size_t(k)])
-                return k;
-        return 0;
     }
 
     // The lines row r takes, a long name over more.
@@ -696,22 +711,21 @@ private:
     }
 
     // A new page before row r (or within it): the headings it repeats are those of the
-    // section row r goes on with.
-    void turnPage(int r)
+    // section row r goes on with; a page of the notes under the last row (`notesOnly`) has
+    // the page's heading alone.
+    void turnPage(int r, bool notesOnly = false)
     {
         const int kept = element_;
         const int at = r >= 1 && r < int(planAt_.size()) ? planAt_[size_t(r)] : -1;
-        // A page turned within the notes goes on with the section of the row above them.
+        // A page turned within a total's mark goes on with the section of the row above it.
         repeatedStart_ = at >= 0 ? plan_.repeatedSection(size_t(at)) : sectionNow_;
         ++page_;
-        header(false);
+        header(false, notesOnly);
         setElement(kept);
     }
 
     void rows()
     {
-        last_ = lastPrinted();
-        const int last = last_;
         pageLines_ = bodyLinesLeft();
         bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
@@ -727,9 +741,10 @@ private:
             shown = false;
             if (key_ == QLatin1String("RealCG") && r <= 2)
                 continue;
+            bool dropped = false;
             if (printed_[size_t(r)]) {
-                keepRoom(r);
-                if (const int at = planAt_[size_t(r)]; at >= 0)
+                dropped = !keepRoom(r);
+                if (const int at = planAt_[size_t(r)]; at >= 0 && !dropped)
                     sectionNow_ = plan_.row(size_t(at)).section;
             }
             const QString c1 = cut4(grid_.textRC(r, 1));
@@ -737,6 +752,8 @@ private:
             if (!classify(c1, c2))
                 continue;
             shown = true;
+            if (dropped)
+                continue;
             if (headingSets_.count(r)) {
                 if (!repeated_.count(r))
                     cols_.printHeadings(dev_, [this] { dev_.newLine(); }, r);
@@ -747,13 +764,9 @@ private:
             yBelowRow_ = dev_.currentY();
             if (ruleUnder(r))
                 rule();
-            if (r < last && GetPrinterLinesPerPage(dev_, H_) < 1) {
-                turnPage(nextPrinted(r));
-                continue;
-            }
             // The footnote on a line of its own: on the next row's line it would print over
-            // that row's figures.
-            if (rc_.RepReval && revalMarker_) {
+            // that row's figures; where the page is full, under the next row.
+            if (rc_.RepReval && revalMarker_ && GetPrinterLinesPerPage(dev_, H_) >= 1) {
                 dev_.setCurrentX(x(8));
                 dev_.print(footnote_, true);
                 revalMarker_ = false;
@@ -865,6 +878,8 @@ private:
     int sectionNow_ = 1;      // the section of the row printed last
     PagePlan plan_;
     int pageLines_ = 0;  // the lines under the first page's header
+    size_t notesAt_ = 0;  // the plan's notes under the last row (or the maker's line)
+    int notesLine_ = 0;   // the lines of those notes printed
     std::vector<int> planAt_;  // by row: its place in the plan, -1 where it prints nothing
     bool headingRow_ = false;
     bool closingRule_ = false;
@@ -876,7 +891,6 @@ private:
     std::set<int> headingSets_;  // heading rows, printed as the headings of their own set
     std::set<int> repeated_;     // the heading rows the page header repeated
     int rowsOnPage_ = 0;
-    int last_ = 0;  // the last row printed
     std::vector<int> rowElement_;   // by row: the style its class prints it in, -1 for none
     std::vector<int> linesBefore_;  // by row: the blank lines and rules its class prints before it
     int dryLines_ = 0;              // those of the row being measured

@@ -17,14 +17,30 @@
 #    it is new leaves a selection refused and nothing written; the next SELECT asks again, and
 #    its Yes makes the file, empty but for the selection, where the link leads.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
+# Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
+# as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
+# reach; none is a pause of a fixed length. A failure names the step, what it waited for and what
+# it saw.
 # Usage: keyboard_in_sight.sh PATH-TO-VEMO. Exit 0 passed, 1 failed, 77 not run (no X server).
 set -u
 
 vemo=${1:?the program to run}
+step_now="starting"
+# STEP...: the step now taken, named where it fails.
+step() { step_now="$*"; }
 skip() { echo "not run: $*"; exit 77; }
-fail() { echo "FAILED: $*"; [ -n "${VEMO_DISPLAY_SHOT:-}" ] && import -window root "$VEMO_DISPLAY_SHOT" 2>/dev/null; [ -n "${DISPLAY:-}" ] && xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  window: /'; exit 1; }
+fail() {
+  echo "FAILED at step \"$step_now\": $*"
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "  the window manager's active window: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\""
+    echo "  the keyboard's window: \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\""
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  shown: /'
+    [ -n "${VEMO_DISPLAY_SHOT:-}" ] && xwd -root -silent >"$VEMO_DISPLAY_SHOT" 2>/dev/null
+  fi
+  exit 1
+}
 
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xwd od; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 [ -x "$vemo" ] || fail "no program at $vemo"
@@ -66,48 +82,115 @@ cp "$data/PFHead.JUV" "$work/register.before"
 # An X server on a display number it picks itself, and a window manager.
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-until_ms=$(deadline 10000)
+until_ms=$(deadline 60000)
 until [ -s "$work/display" ]; do
   kill -0 "${pids[0]}" 2>/dev/null || skip "no X server could be started: $(tail -n 1 "$work/xvfb.log")"
-  [ "$(now)" -lt "$until_ms" ] || skip "the X server did not start within 10 s"
+  [ "$(now)" -lt "$until_ms" ] || skip "the X server did not start within 60 s"
   sleep 0.02
 done
 export DISPLAY=":$(head -n 1 "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-until_ms=$(deadline 10000)
+until_ms=$(deadline 60000)
 until xdotool get_num_desktops >/dev/null 2>&1; do  # the window manager's own property
   kill -0 "${pids[1]}" 2>/dev/null || skip "the window manager did not start"
-  [ "$(now)" -lt "$until_ms" ] || skip "the window manager did not start within 10 s"
+  [ "$(now)" -lt "$until_ms" ] || skip "the window manager did not start within 60 s"
   sleep 0.02
 done
 
-# The name of the window that has the keyboard.
-active() { xdotool getactivewindow getwindowname 2>/dev/null; }
-# Waits until the window that has the keyboard is named as REGEX (within MS, 15 s by default).
+# A wait's deadline: long enough for a machine loaded with other work.
+WAIT=60000
+# The window that has the keyboard: the window manager's active window, where the server has put
+# the input focus too (its id; empty while the two differ), and its name.
+window_now() {
+  local a f
+  a=$(xdotool getactivewindow 2>/dev/null) && f=$(xdotool getwindowfocus 2>/dev/null) && [ "$a" = "$f" ] && echo "$a"
+}
+active() { local w; w=$(window_now) && [ -n "$w" ] && xdotool getwindowname "$w" 2>/dev/null; }
+# Waits until the window that has the keyboard is named as REGEX (within MS) and, where NOT is
+# given, is another window than the one of id NOT.
 wait_active() {
-  local until_ms name
-  until_ms=$(deadline "${2:-15000}")
+  local until_ms name w
+  until_ms=$(deadline "${2:-$WAIT}")
   while :; do
-    name=$(active)
-    [[ "$name" =~ $1 ]] && return 0
-    [ "$(now)" -lt "$until_ms" ] || fail "${3:-the keyboard did not come to \"$1\"}; it is in \"$name\""
+    w=$(window_now)
+    name=$([ -n "$w" ] && xdotool getwindowname "$w" 2>/dev/null)
+    [[ -n "$w" && "$name" =~ $1 && "$w" != "${4:-}" ]] && return 0
+    [ "$(now)" -lt "$until_ms" ] || fail "${3:-the keyboard did not come to \"$1\"}; waited for \"$1\", saw \"$name\""
     sleep 0.02
   done
 }
 key() { xdotool key --delay 30 "$@"; }
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# The picture of the top ROWS rows of window ID (all of it for 0), as a checksum.
+picture() {
+  local f="$work/picture.xwd" size colours line
+  xwd -silent -id "$1" >"$f" 2>/dev/null || return 1
+  read -r size < <(od -An -tu4 --endian=big -N4 "$f")
+  read -r line < <(od -An -tu4 --endian=big -j48 -N4 "$f")
+  read -r colours < <(od -An -tu4 --endian=big -j76 -N4 "$f")
+  if [ "$2" -gt 0 ]; then
+    tail -c +$((size + colours * 12 + 1)) "$f" | head -c $((line * $2)) | md5sum
+  else
+    tail -c +$((size + colours * 12 + 1)) "$f" | md5sum
+  fi
+}
+# The main window's menu bar, as drawn while no window blocks the menus (taken after SELECT).
+BAR_ROWS=22
+bar() { picture "$main" "$BAR_ROWS"; }
+# Waits until the main window has the keyboard and its menu bar is drawn as enabled ("enabled":
+# the program counts the main window active and its menus back) or as blocked by a window inside
+# it ("blocked": that window is open).
+wait_menus() {
+  local until_ms drawn
+  wait_active '^VEMO PORTFOLIO MANAGER' "$WAIT" "$2"
+  until_ms=$(deadline "$WAIT")
+  while :; do
+    drawn=$(bar)
+    if [ "$1" = enabled ]; then [ "$drawn" = "$bar_enabled" ] && return 0
+    else [ -n "$drawn" ] && [ "$drawn" != "$bar_enabled" ] && return 0; fi
+    [ "$(now)" -lt "$until_ms" ] || fail "$2; waited for the menus drawn as $1, saw them drawn otherwise"
+    sleep 0.05
+  done
+}
+# The program's windows shown but the main one (its open menus among them).
+popups() { xdotool search --onlyvisible --pid "$vemo_pid" 2>/dev/null | grep -vx "$main" | sort | tr '\n' ' '; }
+# Waits until the program shows a window that was not among BEFORE (a menu opened).
+wait_popup() {
+  local until_ms now_shown w
+  until_ms=$(deadline "$WAIT")
+  while :; do
+    now_shown=$(popups)
+    for w in $now_shown; do
+      [[ " $1 " == *" $w "* ]] || return 0
+    done
+    [ "$(now)" -lt "$until_ms" ] || fail "$2; waited for a menu to open, saw the windows \"$now_shown\" as before"
+    sleep 0.02
+  done
+}
 
-# SELECT, by its key; the main window's caption then names the selection.
+# SELECT, by its key; the main window's caption then names the selection. The menu bar then drawn
+# is the one of menus enabled.
 select_portfolio() {
   local started until_ms
-  wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
+  step "SELECT"
+  wait_active '^VEMO PORTFOLIO MANAGER' 90000 "the program did not start"
   started=$(active)
   key alt+s
-  until_ms=$(deadline 15000)
+  until_ms=$(deadline "$WAIT")
   while [ "$(active)" = "$started" ]; do
-    [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select"
+    [ "$(now)" -lt "$until_ms" ] || fail "SELECT did not select; waited for the caption to change from \"$started\", saw \"$(active)\""
     sleep 0.02
+  done
+  main=$(window_now)
+  # As drawn once it has settled: twice the same.
+  bar_enabled=""
+  local drawn
+  until_ms=$(deadline "$WAIT")
+  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$bar_enabled" ]; do
+    bar_enabled=$drawn
+    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle after SELECT"
+    sleep 0.05
   done
 }
 
@@ -119,87 +202,93 @@ select_portfolio
 # The keys that reached the hidden list: a name removed (its files offered for deletion), a name
 # typed over. The next command must find the keyboard free: File, Backup.
 stray_keys() { key Left Left space Return Left x Return; }
+step "keys after SELECT, then File, Backup"
 stray_keys
 key alt+f b
-wait_active '^BACKUP Portfolio Data Files$' 15000 "after SELECT the keys went to the hidden list"
+wait_active '^BACKUP Portfolio Data Files$' "$WAIT" "after SELECT the keys went to the hidden list"
 shown 'Delete data files' && fail "a key reached the hidden list"
 
 # Backup all files, Cancel at its question (its default): the keyboard is back in the window.
+step "Backup all files, Cancel"
 key Tab Tab Return
 wait_active '^Copy all Files$'
 key Escape
-wait_active 'BACKUP Portfolio Data Files$' 15000 "after Cancel the keyboard was not back in the backup window"
+wait_active 'BACKUP Portfolio Data Files$' "$WAIT" "after Cancel the keyboard was not back in the backup window"
 # Backup all files again (it still has the keyboard), OK, then Enter on "completed".
+step "Backup all files, OK"
 key Return
 wait_active '^Copy all Files$'
 key shift+Tab Return
 wait_active '^Backup/Restore$'
 key Return
-wait_active 'BACKUP Portfolio Data Files$' 15000 "after \"completed\" the keyboard was not back in the backup window"
+wait_active 'BACKUP Portfolio Data Files$' "$WAIT" "after \"completed\" the keyboard was not back in the backup window"
+step "Escape in the backup window"
 key Escape
-until_ms=$(deadline 15000)
+until_ms=$(deadline "$WAIT")
 while shown 'BACKUP Portfolio Data Files'; do
   [ "$(now)" -lt "$until_ms" ] || fail "Escape did not close the backup window"
   sleep 0.02
 done
-wait_active '^VEMO PORTFOLIO MANAGER' 15000 "the keyboard did not go back to the main window"
+wait_active '^VEMO PORTFOLIO MANAGER' "$WAIT" "the keyboard did not go back to the main window"
 
-# Each window below blocks the main menus while it is up; Escape (or Ctrl+X) closes it, and then
-# File, Backup opens the backup window.
+# Each window below blocks the main menus while it is up; Escape (or Ctrl+X) closes it, and once
+# the menus are back, File, Backup opens the backup window.
 menus_back() {
-  sleep 0.3  # after a box has gone: once the program too counts the main window active
+  step "$2"
+  wait_menus enabled "$1"
   key alt+f b
-  wait_active '^BACKUP Portfolio Data Files$' 15000 "$1"
+  wait_active '^BACKUP Portfolio Data Files$' "$WAIT" "$1"
   key Escape
-  wait_active '^VEMO PORTFOLIO MANAGER' 15000 "the keyboard did not go back to the main window"
+  wait_menus enabled "the keyboard did not go back to the main window"
 }
-# A window opened by a key: its progress box (if any) gone, the keyboard back in the main window.
-opened() { sleep 0.4; wait_active '^VEMO PORTFOLIO MANAGER' 15000 "$1 did not open"; }
-key F2
-opened "the portfolio list"
+# A window opened inside the main one by KEYS: its progress box (if any) gone, the keyboard back
+# in the main window, whose menus it blocks.
+opened() {
+  step "$1"
+  shift
+  key "$@"
+  wait_menus blocked "$step_now did not open"
+}
+opened "the portfolio list (F2)" F2
 key alt+f alt+f Escape Tab shift+Tab Escape
-menus_back "after Alt+F twice and Escape the portfolio list took no key (Escape did not close it)"
-key F5
-opened "the entry window"
+menus_back "after Alt+F twice and Escape the portfolio list took no key (Escape did not close it)" "the portfolio list, Alt+F twice, Escape"
+opened "the entry window (F5)" F5
+step "the entry window, Alt+T twice, Escape, typing, Escape"
 key alt+t alt+t Escape
 xdotool type --delay 30 BHP
 key Escape
-wait_active '^Data Entry$' 15000 "after Alt+T twice and Escape the entry window took no typing (no question at Escape)"
-sleep 0.3  # its Yes is a shortcut: once the program too counts the box active
+wait_active '^Data Entry$' "$WAIT" "after Alt+T twice and Escape the entry window took no typing (no question at Escape)"
 key alt+y
-menus_back "the entry window did not close at Yes"
-key alt+r b  # Reports, Bank Account Balances
-opened "the bank report"
+menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
+opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t alt+t Escape ctrl+x
-menus_back "after Alt+T twice and Escape Ctrl+X did not close the report"
+menus_back "after Alt+T twice and Escape Ctrl+X did not close the report" "the bank report, Alt+T twice, Escape, Ctrl+X"
 # One letter of a disabled main menu, then the window's own keys.
-key F2
-opened "the portfolio list"
+opened "the portfolio list (F2)" F2
 key alt+f alt+s
-menus_back "after Alt+F the portfolio list's Alt+S (SELECT) did nothing"
-key F5
-opened "the entry window"
+menus_back "after Alt+F the portfolio list's Alt+S (SELECT) did nothing" "the portfolio list, Alt+F, Alt+S"
+opened "the entry window (F5)" F5
+step "the entry window, Alt+T, Tab, typing, Escape"
 key alt+t Tab
 xdotool type --delay 30 BHP
 key Escape
-wait_active '^Data Entry$' 15000 "after Alt+T and Tab the entry window took no typing (no question at Escape)"
-sleep 0.3
+wait_active '^Data Entry$' "$WAIT" "after Alt+T and Tab the entry window took no typing (no question at Escape)"
 key alt+y
-menus_back "the entry window did not close at Yes"
-key alt+r b
-opened "the bank report"
+menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
+opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t ctrl+x
-menus_back "after Alt+T Ctrl+X did not close the report"
+menus_back "after Alt+T Ctrl+X did not close the report" "the bank report, Alt+T, Ctrl+X"
 
 # The same keys again, then Exit: a list they changed would ask to be saved as it closes.
 ended() {
-  until_ms=$(deadline 15000)
+  until_ms=$(deadline "$WAIT")
   while kill -0 "$vemo_pid" 2>/dev/null; do
-    [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up)"
+    [ "$(now)" -lt "$until_ms" ] || fail "the program did not end at Exit (a question is up); waited for it to end, saw \"$(active)\" with the keyboard"
     sleep 0.02
   done
   wait "$vemo_pid" 2>/dev/null
 }
+step "the keys after SELECT again, then Exit"
 stray_keys
 key alt+f e
 ended
@@ -222,12 +311,36 @@ mv "$sync" "$sync-away"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
-wait_active '^Vemo Portfolio Manager$' 30000 "the start did not ask about the folder away"
+step "the start with the synced folder away"
+wait_active '^Vemo Portfolio Manager$' 90000 "the start did not ask about the folder away"
 key Tab Return  # Go On
 select_portfolio
-menu_tools() { key alt+t; sleep 0.3; key Right; sleep 0.3; key "$1"; }
-menu_tools a
-sleep 2  # the window is inside the main one: no name of its own to wait for
+# The item of LETTER in the menu right of Tools, its window opened inside the main one (the main
+# window's picture changed once the menus have gone).
+menu_tools() {
+  local before picture_before until_ms drawn
+  step "$2"
+  wait_menus enabled "the menus were not back for $2"
+  before=$(popups)
+  picture_before=$(picture "$main" 0)
+  key alt+t
+  wait_popup "$before" "Alt+T did not open the Tools menu"
+  local tools
+  tools=$(popups)
+  key Right
+  wait_popup "$tools" "Right did not open the menu after Tools"
+  key "$1"
+  until_ms=$(deadline "$WAIT")
+  while :; do
+    drawn=$(picture "$main" 0)
+    [ "$(popups)" = "$before" ] && [ -n "$(window_now)" ] && [ "$(window_now)" = "$main" ] \
+      && [ -n "$drawn" ] && [ "$drawn" != "$picture_before" ] && break
+    [ "$(now)" -lt "$until_ms" ] || fail "$2 did not open; waited for the menus to close and the window to show in the main one, saw the windows \"$(popups)\" and the keyboard in \"$(active)\""
+    sleep 0.05
+  done
+}
+menu_tools a "Change Codes"
+step "a code changed: BHP to BHPX"
 xdotool type --delay 40 BHP
 key Tab
 xdotool type --delay 40 BHPX
@@ -237,15 +350,16 @@ key Return
 wait_active '^Code Changed$'
 key Return
 wait_active '^VEMO PORTFOLIO MANAGER'
-menu_tools m
-sleep 2
+menu_tools m "Duplicate"
+step "Duplicate while the folder is away"
 key Return  # Duplicate, into the first free portfolio
-wait_active '^Duplicate Portfolio$' 15000 "Duplicate did not refuse while the folder was away"
+wait_active '^Duplicate Portfolio$' "$WAIT" "Duplicate did not refuse while the folder was away"
 key Return
 wait_active '^VEMO PORTFOLIO MANAGER'
 mv "$sync-away" "$sync"
+step "Duplicate once the folder is back"
 key Return  # Duplicate again, the window still open: its first look at the dividends makes the change
-wait_active '^Code Changed$' 15000 "the change still to be made was not made before the copy"
+wait_active '^Code Changed$' "$WAIT" "the change still to be made was not made before the copy"
 key Return
 wait_active '^Duplicate$'
 key Return  # Yes to "Is this correct ?"
@@ -255,43 +369,53 @@ wait_active '^VEMO PORTFOLIO MANAGER'
 [ "$(head -c 7 "$data/DORI2.DIV" | tail -c 6)" = "BHPX  " ] || fail "the copy holds the old code"
 [ "$(head -c 7 "$sync/DORI1.DIV" | tail -c 6)" = "BHPX  " ] || fail "the dividends hold the old code"
 [ -e "$data/.vemo-code-changes" ] && fail "the change is still kept as to be made"
+step "Exit"
 key alt+f e
 ended
 
 # JUV.ini kept in the synced folder, which is there but does not hold it yet. The boxes of one
-# title follow each other: each key waits for the box before it to go.
-next_box() { sleep 0.5; wait_active "$1" 15000 "$2"; }
+# title follow each other: each key waits for another box than the one it was pressed in.
+# KEYS pressed in the box that has the keyboard, then the next box named as REGEX (MESSAGE where
+# it does not come).
+next_box() {
+  local box
+  box=$(window_now)
+  key $1
+  wait_active "$2" "$WAIT" "$3" "$box"
+}
 rm -f "$data/JUV.ini"
 ln -s "$sync/JUV.ini" "$data/JUV.ini"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
-wait_active '^Vemo Portfolio Manager$' 30000 "the start did not ask about the file still to come"
-key Tab Return  # Go On
-next_box '^Vemo Portfolio Manager$' "Go On did not ask whether the file is new"
+step "the start with the settings file still to come"
+wait_active '^Vemo Portfolio Manager$' 90000 "the start did not ask about the file still to come"
+next_box "Tab Return" '^Vemo Portfolio Manager$' "Go On did not ask whether the file is new"
 key Return  # No, the default
-wait_active '^Portfolio List$' 30000 "the list did not name the settings file it could not read"
+wait_active '^Portfolio List$' "$WAIT" "the list did not name the settings file it could not read"
 key Return
-wait_active '^VEMO PORTFOLIO MANAGER' 30000 "the program did not start"
+wait_active '^VEMO PORTFOLIO MANAGER' 90000 "the program did not start"
 started=$(active)
+step "SELECT, No at whether the settings file is new"
 key alt+s
-wait_active '^Select Portfolio$' 15000 "SELECT did not ask again whether the file is new"
-key Return  # No, the default
-next_box '^Select Portfolio$' "SELECT was not refused"
+wait_active '^Select Portfolio$' "$WAIT" "SELECT did not ask again whether the file is new"
+next_box Return '^Select Portfolio$' "SELECT was not refused"  # No, the default
 key Return
 wait_active '^VEMO PORTFOLIO MANAGER'
 [ "$(active)" = "$started" ] || fail "a portfolio was selected without its settings file"
 [ -e "$sync/JUV.ini" ] && fail "the settings file was made through the link without the user's word"
+step "SELECT, Yes at whether the settings file is new"
 key alt+s
-wait_active '^Select Portfolio$' 15000 "SELECT did not ask again whether the file is new"
+wait_active '^Select Portfolio$' "$WAIT" "SELECT did not ask again whether the file is new"
 key alt+y
-until_ms=$(deadline 15000)
+until_ms=$(deadline "$WAIT")
 while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANAGER ]]; do
-  [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; the keyboard is in \"$(active)\""
+  [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; waited for the main window to name the selection, saw \"$(active)\""
   sleep 0.02
 done
 [ "$(cat "$sync/JUV.ini" 2>/dev/null)" = "$(printf '[Portfolio]\nLastPF=1')" ] || fail "the new settings file holds more than the selection"
 [ -L "$data/JUV.ini" ] || fail "the link was replaced"
+step "Exit"
 key alt+f e
 ended
 echo "passed"

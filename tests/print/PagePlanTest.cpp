@@ -11,11 +11,12 @@ PlanRow row(PlanKind kind, int lines = 1, int section = 0, bool withPrevious = f
     return {kind, lines, section, withPrevious, runsOn};
 }
 constexpr PlanKind Title = PlanKind::Title, Heading = PlanKind::Heading, Row = PlanKind::Row, Total = PlanKind::Total,
-                   Blank = PlanKind::Blank;
+                   Blank = PlanKind::Blank, Note = PlanKind::Note;
 } // namespace
 
 // A total stands with the row before it, a run of totals and the blank lines between them too;
-// a title and headings with the first row under them; a row counts the lines it prints.
+// a title and headings with the first row under them; a row counts the lines it prints, a
+// blank line none.
 TEST(PagePlan, WhatStandsTogether)
 {
     const PagePlan plan({row(Title, 2, 1), row(Heading, 2, 1), row(Blank, 1, 1), row(Row, 3, 1), row(Row, 3, 1),
@@ -25,10 +26,10 @@ TEST(PagePlan, WhatStandsTogether)
         bool glued;
         int kept;
     } cases[] = {
-        {0, false, 8},  // the title, its headings, the blank line and the first row (3 lines)
-        {1, true, 6},   {3, true, 3},
-        {4, false, 7},  // the last row with its total, the blank line and the total under it
-        {5, true, 4},   {7, true, 2},
+        {0, false, 7},  // the title, its headings and the first row (3 lines)
+        {1, true, 5},   {3, true, 3},
+        {4, false, 6},  // the last row with its total and the total under it
+        {5, true, 3},   {7, true, 2},
         {8, false, 2},  // the next section's title with its first row
     };
     for (const auto& c : cases) {
@@ -36,10 +37,48 @@ TEST(PagePlan, WhatStandsTogether)
         EXPECT_EQ(plan.keptWithPrevious(c.at), c.glued);
         EXPECT_EQ(plan.keptLines(c.at), c.kept);
     }
-    EXPECT_FALSE(plan.turnsBefore(4, true, 7));
-    EXPECT_TRUE(plan.turnsBefore(4, true, 6));
+    EXPECT_FALSE(plan.turnsBefore(4, true, 6));
+    EXPECT_TRUE(plan.turnsBefore(4, true, 5));
     EXPECT_FALSE(plan.turnsBefore(4, false, 0));  // a page always takes its first row
     EXPECT_FALSE(plan.turnsBefore(5, true, 0));   // never between a total and its row
+}
+
+// A sheet never turns for a blank line: a row and its total stand at the foot of a page that
+// has no room for the blank line after them, which is left out there, at the top of the next
+// page, and where what follows fits the page only without it; one between two totals prints
+// only where the page holds the totals under it too.
+TEST(PagePlan, ABlankLineNeverTurnsASheet)
+{
+    // A holding's name over two lines, its total, the blank line after it; then the last, a run
+    // of totals and the maker's line.
+    const PagePlan plan({row(Row, 2), row(Total), row(Blank), row(Row, 2), row(Total), row(Blank), row(Total),
+                         row(Blank), row(Total), row(Note, 1, 0, true)});
+    EXPECT_EQ(plan.keptLines(0), 3);
+    EXPECT_FALSE(plan.turnsBefore(0, true, 3));
+    EXPECT_TRUE(plan.turnsBefore(0, true, 2));
+    const struct {
+        size_t at;
+        bool atTop;
+        int room;
+        bool dropped;
+    } cases[] = {
+        {2, false, 7, false}, {2, false, 6, true},  // the next holding under it, or without it
+        {2, false, 0, true},  {2, true, 40, true},  // at the foot of a page and the top of the next
+        {5, false, 4, false}, {5, false, 3, true},   // the totals and the maker's line stand with
+        {7, false, 3, false}, {7, false, 2, true},   // the row, the blank lines between them need not
+        {1, true, 0, false},                         // only blank lines are left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << " room " << c.room);
+        EXPECT_EQ(plan.dropped(c.at, c.atTop, c.room), c.dropped);
+    }
+    // Pages of six lines: the first holding, the rest (blank lines left out) on the second; a
+    // page of nine holds every row, no blank line among them.
+    const auto pages = plan.pages(6, 6, nullptr);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].first, 3u);
+    EXPECT_EQ(plan.pages(9, 9, nullptr).size(), 1u);
+    EXPECT_EQ(plan.pages(8, 8, nullptr).size(), 2u);
 }
 
 // A page that goes on with a section repeats that section's headings; one that opens with the
@@ -63,16 +102,21 @@ TEST(PagePlan, APageRepeatsTheHeadingsOfTheSectionItGoesOnWith)
 }
 
 // The notes under the last row run on to the next page where the page holds the rows and not
-// them; what stands together taller than a page goes as it comes.
+// them, their last line with the maker's line; what stands together taller than a page goes
+// as it comes.
 TEST(PagePlan, WhatAPageCannotHoldRunsOn)
 {
-    const PagePlan plan({row(Row), row(Row), row(Total, 1, 0, false), row(Blank, 30, 0, true, true)});
+    const PagePlan plan({row(Row), row(Row), row(Total, 1, 0, false), row(Note, 29, 0, true, true), row(Note, 1, 0, true)});
     EXPECT_EQ(plan.keptLines(1), 32);
     EXPECT_EQ(plan.neededLines(1, 40), 32);
     EXPECT_EQ(plan.neededLines(1, 20), 2);  // the notes run on
     // A page with room for the rows and not the notes keeps the rows; the notes run on.
     EXPECT_FALSE(plan.turnsBefore(1, true, 2, 40));
     EXPECT_TRUE(plan.turnsBefore(1, true, 1, 40));
+    // Each line of the notes needs its own; the last, the maker's line too.
+    EXPECT_EQ(plan.lineNeeds(3, 0), 1);
+    EXPECT_EQ(plan.lineNeeds(3, 27), 1);
+    EXPECT_EQ(plan.lineNeeds(3, 28), 2);
     const PagePlan tall({row(Row), row(Total, 50)});
     EXPECT_EQ(tall.neededLines(0, 20), 1);
 }

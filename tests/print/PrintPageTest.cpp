@@ -290,8 +290,11 @@ struct NameAndFigures {
     QString name = "DIVERSIFIED INDUSTRIAL LIMITED";
     QStringList figures;
 
-    NameAndFigures(double right, int count, const QString& figure, const QStringList& headings = {})
+    NameAndFigures(double right, int count, const QString& figure, const QStringList& headings = {},
+                   const QString& security = {})
     {
+        if (!security.isEmpty())
+            name = security;
         dev->setFont({"DejaVu Sans", 10});
         std::vector<double> at{0};
         for (int k = 1; k <= count; ++k)
@@ -386,22 +389,29 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
 }
 
 // A name narrows to its longest word and no further: on pages narrower and narrower, every line
-// of the name, "DIVERSIFIED" whole among them, ends before the first figure begins; where the
-// page cannot hold the word beside the figures the type gets smaller rather than the word
-// running into them.
+// of the name, its longest word whole among them, ends before the first figure begins; where
+// the page cannot hold the word beside the figures the type gets smaller rather than the word
+// running into them. The words are of 11 letters and of 33 (a word is what stands between
+// blanks): a column as wide as only the start of a long word lets it run into the figures.
 TEST(PrintPage, ANameColumnIsAtLeastAsWideAsItsLongestWord)
 {
-    for (double right = 3000; right <= 9000; right += 250) {
-        SCOPED_TRACE(right);
-        NameAndFigures t(right, 3, "123456789.01");
-        t.cols.fitTo(*t.dev);
-        const std::vector<LineText> texts = t.printed();
-        const QStringList lines = QStringList{texts[0].text} + texts[0].more;
-        EXPECT_EQ(lines.join(' '), t.name);
-        EXPECT_TRUE(lines.contains("DIVERSIFIED") || lines.filter("DIVERSIFIED").size() == 1);
-        for (const QString& line : lines)
-            EXPECT_LE(texts[0].x + t.dev->textWidth(line), texts[1].x + 0.5) << line.toStdString();
-    }
+    const struct {
+        const char* name;
+        const char* word;
+    } names[] = {{"DIVERSIFIED INDUSTRIAL LIMITED", "DIVERSIFIED"},
+                 {"TELECOMMUNICATIONS-INFRASTRUCTURE HOLDINGS LIMITED", "TELECOMMUNICATIONS-INFRASTRUCTURE"}};
+    for (const auto& n : names)
+        for (double right = 3000; right <= 12000; right += 250) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(n.name).arg(right).toStdString());
+            NameAndFigures t(right, 3, "123456789.01", {}, QString::fromLatin1(n.name));
+            t.cols.fitTo(*t.dev);
+            const std::vector<LineText> texts = t.printed();
+            const QStringList lines = QStringList{texts[0].text} + texts[0].more;
+            EXPECT_EQ(lines.join(' '), t.name);
+            EXPECT_EQ(lines.filter(QString::fromLatin1(n.word)).size(), 1);
+            for (const QString& line : lines)
+                EXPECT_LE(texts[0].x + t.dev->textWidth(line), texts[1].x + 0.5) << line.toStdString();
+        }
 }
 
 // Figures of neighbouring columns on different lines (a debit on one, a credit on the next)

@@ -532,11 +532,12 @@ protected:
 
 // The pages of the printouts whose length the portfolio fixes, in each face portrait and
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
-// turned early), a page less one lost. (The valuation in the wider face: its bank accounts,
-// titled, headed and totalled, cannot stand under the last equities of page 9.)
+// turned early, one turned for a blank line), a page less one lost. (The valuation in the
+// wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
+// equities of page 8.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 11, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 8}},
-    {"Value", {7, 7, 10, 10}},      {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
+    {"History", {5, 10, 4, 10}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
 TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
@@ -1112,3 +1113,301 @@ INSTANTIATE_TEST_SUITE_P(EveryReportAndListing, PagesHold,
                          ::testing::Values("PFIncome", "Value", "ValueInd", "GSTRep", "HowMuch", "CStatus", "TransRep",
                                            "Holdings", "Reval", "RealCG", "PStatusClsc", "TransList", "History"));
 
+
+// A sheet turned for a blank line: the blank line after a total counted as if the foot of a
+// page needed it left the valuation three empty lines at the foot of every page, and the
+// listing, the history, the unrealised gains, Print Special of the holdings and the Holdings
+// report a page or more too many. Printed from 24 holdings of long names at printer fonts of
+// 9 to 20 points, in both orientations, the foot of the page moved a line at a time: at every
+// page's foot the room left, as the printer counts it, is less than what the next page opens
+// with (its first row, the totals under it and, under the last, the maker's line); every page
+// has its number, and none holds its heading alone.
+class PageCounts : public PagesHold {
+protected:
+    struct Printed {
+        int page = 0;
+        double top = 0;      // of the line, from the print area's top
+        double height = 0;   // the line's font's height
+        QStringList texts;
+        bool bold = false, italic = false;
+    };
+    vemo::test::RecordingPrinter printer;
+
+    // The lines printed, page by page and top to bottom, placed in the print area.
+    std::vector<Printed> printedLines(const vemo::test::PrintRecord& rec, const PrintArea& area) const
+    {
+        std::vector<Printed> out;
+        for (const Line& l : linesOf(rec)) {
+            const auto t = std::find_if(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& x) {
+                return x.page == l.page && std::abs(x.baseline - l.baseline) < 1 && !x.text.trimmed().isEmpty();
+            });
+            const QFontMetricsF m(t->font, &const_cast<vemo::test::RecordingPrinter&>(printer).paintDevice());
+            const double twips = PrintDevice::TwipsPerInch / 1200;
+            out.push_back({l.page, l.baseline - m.ascent() * twips - area.top, m.height() * twips, l.texts, t->font.bold(),
+                           t->font.italic()});
+        }
+        return out;
+    }
+
+    PrintArea areaFor(int orientation)
+    {
+        auto probe = printer.device();
+        probe->setOrientation(orientation);
+        return applyPageMargins(*probe, app.print);
+    }
+
+    // The most common step between one line and the next: that of the body's rows.
+    static double bodyStep(const std::vector<Printed>& lines)
+    {
+        std::map<int, int> steps;
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].page == lines[i - 1].page)
+                ++steps[int(std::lround(lines[i].top - lines[i - 1].top))];
+        return std::max_element(steps.begin(), steps.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    }
+
+    static bool maker(const Printed& l) { return l.texts.join(' ') == "Vemo Investor Software"; }
+
+    // A report printed from its grid: the room under each page's last line (in lines of the
+    // body type, as the page plan counts it) against the lines of the row the next page opens
+    // with, the totals under it and their marks, and under the last row (which stands with the
+    // one before it) the maker's line.
+    QStringList gridFaults(const Sheet& grid, bool sheetPrinter)
+    {
+        const int orientation = app.print.RepOrient == 1 ? 1 : 2;
+        const PrintArea area = areaFor(orientation);
+        auto probe = printer.device();
+        probe->setOrientation(orientation);
+        SetPrinterFont(*probe, app.repStyle, ReportElement::BodyText);
+        const std::vector<Printed> lines = printedLines(printer.record, area);
+        // The plan's line, and the height a line of the body takes on the page.
+        const double step = sheetPrinter ? bodyStep(lines) : printerLineStep(*probe);
+        const double height = sheetPrinter ? step : probe->textHeight();
+        int lastText = 0;
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            for (int c = 1; c <= grid.maxCol(); ++c)
+                if (!grid.isNoteRow(r) && !grid.textRC(r, c).trimmed().isEmpty())
+                    lastText = r;
+        // Each line's grid row, -1 for none.
+        std::vector<int> rows(lines.size(), -1);
+        int at = 1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Line l{lines[i].page, 0, lines[i].texts};
+            rows[i] = rowOf(grid, l, at);
+            if (rows[i] >= 0)
+                at = rows[i];
+        }
+        QStringList faults;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].page == lines[i - 1].page)
+                continue;
+            const Printed& last = lines[i - 1];
+            // The room as the printer measures it under the page's last line.
+            const double next = last.top + (sheetPrinter ? step : last.height);
+            const int room = int(std::trunc((area.bottom - next) / step)) - (sheetPrinter ? app.print.PrnMarginLines : 0);
+            // The next page's first row, where it is no title and no total.
+            size_t first = i;
+            while (first < lines.size() && lines[first].page == lines[i].page && rows[first] < 0)
+                ++first;
+            if (first >= lines.size() || lines[first].page != lines[i].page)
+                continue;
+            const int r0 = rows[first];
+            if (grid.isHeadingRow(r0) || grid.isTotalsRow(r0))
+                continue;
+            int end = r0;  // the last row that stands with it
+            for (int r = r0 + 1; r <= grid.maxRow(); ++r) {
+                bool empty = true;
+                for (int c = 1; c <= grid.maxCol(); ++c)
+                    empty = empty && grid.textRC(r, c).trimmed().isEmpty();
+                if (grid.isNoteRow(r) || empty)
+                    continue;
+                if (!grid.isTotalsRow(r) && r != lastText)
+                    break;  // the last row stands with the one before it
+                end = r;
+            }
+            // Its lines (the rules and the lines between them too): up to the next row's first,
+            // or to the maker's line under the last.
+            size_t to = first;
+            bool closed = false;
+            for (size_t k = first; k < lines.size() && lines[k].page == lines[i].page; ++k) {
+                if (rows[k] > end || (rows[k] >= 0 && rows[k] < r0))
+                    break;
+                to = k;
+                if (maker(lines[k])) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (end >= lastText && !closed)
+                continue;  // the notes under the last row may run on
+            const int taken = int(std::lround((lines[to].top + (sheetPrinter ? step : lines[to].height) - lines[first].top) / height));
+            if (room >= taken)
+                faults << QStringLiteral("page %1 left %2 lines at its foot; page %3 opens with %4 lines: %5")
+                              .arg(last.page).arg(room).arg(lines[i].page).arg(taken).arg(lines[first].texts.join(' '));
+        }
+        return faults;
+    }
+
+    // The listing and the history: at each page's foot the room left (less the line the
+    // listing keeps free before a row) against the next page's first row with the totals under
+    // it (bold italic) and, under the last, the maker's line; a page opening with a code's
+    // heading keeps the listing's own room for it.
+    QStringList listingFaults()
+    {
+        static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+        const auto dated = [](const Printed& l) {
+            return std::any_of(l.texts.begin(), l.texts.end(), [](const QString& t) { return date.match(t).hasMatch(); });
+        };
+        QStringList faults;
+        const auto all = printedLines(printer.record, PrintArea{});
+        std::map<int, std::vector<Printed>> pages;
+        for (const Printed& l : all)
+            pages[l.page].push_back(l);
+        for (const auto& [page, lines] : pages) {
+            if (!pages.count(page + 1))
+                continue;
+            const auto& next = pages.at(page + 1);
+            const auto dividendsPage = [](const std::vector<Printed>& ls) {
+                return std::any_of(ls.begin(), ls.end(), [](const Printed& l) { return l.texts.join(' ').contains("DIVIDENDS"); });
+            };
+            const bool dividends = dividendsPage(lines), nextDividends = dividendsPage(next);
+            if (dividends != nextDividends)
+                continue;  // a section of its own
+            const PrintArea area = areaFor(dividends ? 2 : app.print.RepOrient);
+            // Body lines stand under the column headings (the line starting "Date").
+            const auto body = [](const std::vector<Printed>& ls) {
+                size_t k = 0;
+                while (k < ls.size() && !(ls[k].texts.value(0) == "Date" && ls[k].bold))
+                    ++k;
+                return k + 1;
+            };
+            const size_t first = body(next);
+            if (body(lines) > lines.size() || first >= next.size())
+                continue;
+            std::vector<Printed> both = lines;
+            const double step = bodyStep(std::vector<Printed>(lines.begin() + long(body(lines)), lines.end()));
+            const Printed& last = lines.back();
+            const double top = last.top - area.top;  // the line n at n steps from the area's top
+            const int room = int(std::ceil((area.bottom - step * app.print.PrnMarginLines - (top + step)) / step - 1e-6));
+            // A code's heading and the row under it keep three lines free, a row two.
+            const int least = next[first].bold && !next[first].italic ? 3 : 2;
+            int taken = 0;
+            bool totals = false;
+            for (size_t k = first; k < next.size(); ++k) {
+                const bool total = next[k].bold && next[k].italic;
+                if (maker(next[k])) {
+                    taken += totals ? 1 : 0;
+                    break;
+                }
+                if (totals && !total)
+                    break;
+                if (!totals && !total && k > first && dated(next[k - 1]))
+                    break;  // the next row: the first stands alone
+                totals = totals || total;
+                ++taken;
+            }
+            if (room > std::max(taken, least))
+                faults << QStringLiteral("page %1 left %2 lines at its foot; page %3 opens with %4 lines: %5")
+                              .arg(page).arg(room).arg(page + 1).arg(taken).arg(next[first].texts.join(' '));
+        }
+        return faults;
+    }
+
+    // Pages without their number, and pages after the first of their job holding only what
+    // page 1 holds at the same place (the heading), a "continued" note and the maker's line.
+    QStringList unnumberedOrEmpty() const
+    {
+        QStringList out;
+        const auto& rec = printer.record;
+        int jobFirst = 1;
+        for (int p = 1; p <= rec.pages; ++p) {
+            const QStringList texts = rec.pageTexts(p);
+            if (!std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("Page"); }))
+                out << QStringLiteral("page %1 has no number: %2").arg(p).arg(texts.join(' '));
+            if (texts.contains("TRANSACTION LISTING ") || texts.join(' ').contains(QRegularExpression("Page\\s+1$")))
+                jobFirst = texts.join(' ').contains(QRegularExpression("Page\\s+1$")) ? p : jobFirst;
+            if (p == jobFirst)
+                continue;
+            const bool alone = std::all_of(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& t) {
+                if (t.page != p || t.text.trimmed().isEmpty() || t.text == "Vemo Investor Software" || t.text.contains("Page")
+                    || (t.text.startsWith('(') && t.text.contains("continued")))
+                    return true;
+                return std::any_of(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& u) {
+                    return u.page == jobFirst && u.text == t.text && std::abs(u.baseline - t.baseline) < 1;
+                });
+            });
+            if (alone)
+                out << QStringLiteral("page %1 holds only its heading: %2").arg(p).arg(texts.join(' '));
+        }
+        return out;
+    }
+};
+
+TEST_P(PageCounts, NoMoreThanTheRowsNeed)
+{
+    // A printout, and the file of the portfolio away where one is named after it.
+    const QStringList param = QString::fromLatin1(GetParam()).split(' ');
+    const QString name = param.first();
+    const bool listing = name == "TransList" || name == "History";
+    holdings(24);
+    if (param.size() > 1)
+        leaveOut(param[1]);
+    recording = &printer;
+    int turns = 0;
+    for (const char* size : {"9", "14", "20"})
+        for (int orient : {1, 2})
+            for (int foot = 0; foot < 4; ++foot) {
+                SCOPED_TRACE(QStringLiteral("%1 points, %2, foot %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(foot).toStdString());
+                useFace(Faces[0], orient);
+                app.print.Font1Size = app.print.Font2Size = QString::fromLatin1(size);
+                // The foot of the page a line at a time: the margin reduction where the printout
+                // counts it, else the bottom margin.
+                app.print.PrnMarginLines = qint16(listing ? foot : 0);
+                app.print.PPBot = listing ? 0.0f : 0.9f - 0.012f * float(foot);
+                printer.record.clear();
+                print(name);
+                if (HasFatalFailure())
+                    return;
+                turns += printer.record.pages - 1;
+                const QStringList faults = listing ? listingFaults() : gridFaults(sheet, name.endsWith("Special"));
+                EXPECT_EQ(faults, QStringList());
+                EXPECT_EQ(unnumberedOrEmpty(), QStringList());
+            }
+    EXPECT_GT(turns, 0);
+}
+
+// The notes under the last row (what was left out, the deposits and dividends away), with the
+// foot of the page moved through the last rows and the notes a fraction of a line at a time:
+// they run on to a page of their own under its heading and number, the last of them with the
+// maker's line; no page holds only its heading and the maker's line; and a report whose rows
+// fit one page takes one.
+TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
+{
+    holdings(6);
+    leaveOut("DORI3.DIV");
+    leaveOut("DORI3.DEP");
+    recording = &printer;
+    for (const char* name : {"CStatus", "Value", "Holdings"}) {
+        int runOn = 0;
+        for (int foot = 0; foot <= 120; ++foot) {
+            SCOPED_TRACE(QStringLiteral("%1, foot %2").arg(name).arg(foot).toStdString());
+            useFace(Faces[0], 1);
+            app.print.PPBot = 0.95f - 0.004f * float(foot);
+            printer.record.clear();
+            print(QString::fromLatin1(name));
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(unnumberedOrEmpty(), QStringList());
+            EXPECT_EQ(gridFaults(sheet, false), QStringList());
+            const auto maker = printer.record.first("Vemo Investor Software");
+            ASSERT_NE(maker, nullptr);
+            const QStringList last = printer.record.pageTexts(maker->page);
+            runOn += std::none_of(last.begin(), last.end(), [](const QString& t) { return t.startsWith("X0"); }) ? 1 : 0;
+        }
+        EXPECT_GT(runOn, 0) << name;  // the range meets the case
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
+                         ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
+                                           "Value DORI3.DEP"));

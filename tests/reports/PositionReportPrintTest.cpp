@@ -376,7 +376,9 @@ TEST_F(PositionPrintTest, TwoCopiesAreTheSamePagesEachFromPageOne)
     EXPECT_EQ(rec.find("   Page   1")[1].page, pagesOne + 1);
 }
 
-TEST_F(PositionPrintTest, AfterTheOverallTotalPagesEndWithoutHeadings)
+// What runs on past the overall total runs on under each page's heading and number, without
+// the column headings.
+TEST_F(PositionPrintTest, AfterTheOverallTotalPagesHaveTheirNumberAndNoColumnHeadings)
 {
     grid(3, {{"", "Equities"}, {"", "Total GST Paid", ".00"}});
     sheet.setColText(1, "Date");
@@ -388,8 +390,11 @@ TEST_F(PositionPrintTest, AfterTheOverallTotalPagesEndWithoutHeadings)
     ASSERT_TRUE(res.ok);
     const auto& rec = printer.record;
     EXPECT_GE(rec.pages, 2);  // the rows still go on to new pages
-    EXPECT_EQ(rec.count("   Page   1"), 1);
-    EXPECT_EQ(rec.count("   Page   2"), 0);
+    EXPECT_EQ(res.pages, rec.pages);
+    for (int p = 1; p <= rec.pages; ++p) {
+        EXPECT_EQ(rec.count(QStringLiteral("   Page   %1").arg(p)), 1);
+        EXPECT_TRUE(rec.pageTexts(p).contains("GST PAID REPORT")) << p;
+    }
     EXPECT_EQ(rec.count("Particulars"), 1);  // the grid's own headings, on page 1 only
     for (const auto& t : rec.texts)
         EXPECT_LE(t.baseline, top + H + 400) << t.text.toStdString();

@@ -473,9 +473,10 @@ TEST_F(Printed, AMarkStaysUnderItsTotalAndTheMakersLineUnderTheLastRow)
 }
 
 // The income printout keeps the spacing its window shows: a blank line after each code's
-// total and between the sections; and at a page break a code's total stays on the page of
-// its last dividend, so it never opens a page without its code. Printed with 20 to 45 codes
-// of two dividends each, so that the page breaks fall everywhere.
+// total and between the sections, left out only at the foot of a page that holds what follows
+// only without it; and at a page break a code's total stays on the page of its last dividend,
+// so it never opens a page without its code. Printed with 20 to 45 codes of two dividends
+// each, so that the page breaks fall everywhere.
 TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
 {
     report("PFIncome");
@@ -527,9 +528,13 @@ TEST_F(Printed, TheIncomeKeepsItsBlankLinesAndEachCodesTotalWithItsDividends)
                 EXPECT_EQ(a.kind, "dividend");
                 EXPECT_EQ(a.page, b.page) << "a code's total opens page " << b.page;
             }
-            // A blank line between a code's total and the next code, and above the next section.
-            if (a.page == b.page && ((a.kind == "code total" && b.kind == "dividend")
-                                     || (a.kind == "Dividends" && b.kind == "Term Deposits")))
+            // A blank line between a code's total and the next code, and above the next section,
+            // but at the foot of a page where what follows fits only without it: the next code's
+            // first dividend, the deposits down to the maker's line.
+            const bool foot = i + 1 == lines.size() || lines[i + 1].page != b.page
+                           || (b.kind == "Term Deposits" && b.page == rec.pages);
+            if (a.page == b.page && !foot
+                && ((a.kind == "code total" && b.kind == "dividend") || (a.kind == "Dividends" && b.kind == "Term Deposits")))
                 EXPECT_GT(b.baseline - a.baseline, 1.6 * step) << a.kind.toStdString() << " page " << a.page;
         }
         EXPECT_EQ(totals, codes);
