@@ -1715,34 +1715,47 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // deleted) still asks nothing.
 TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
 {
+    // Each write, with the moment the sync tool cuts or removes the file (`lose`) in it.
+    using Lose = std::function<void()>;
     const struct Case {
         const char* what;
         const char* file;
         const char* line;
         bool removed;  // the link's file removed and said new; else cut to nothing
-        std::function<void()> write;
+        std::function<void(const Lose&)> write;
     } cases[] = {
         {"a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
          "holds 1 trade; the backup's copy holds 1 trade",
-         false, [this] { buy(3, "NAB", "20050301"); }},
+         false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
         {"a posting appended", "Bank3.b1",
          "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
          "holds 1 posting; the backup's copy holds 1 posting",
          false,
-         [this] { ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
-        {"the list saved with one name typed back", "PFHEAD.JUV",
-         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
+         [this](const Lose& lose) {
+             lose();
+             ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
+         }},
+        // Cut while the list window stood open: its load had nothing to tell.
+        {"the list saved with a portfolio named", "PFHEAD.JUV",
+         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios; "
          "the backup's copy holds 2 portfolios",
-         false, [this] { listSavedWithFamily(); }},
+         false,
+         [this](const Lose& lose) {
+             PortfolioList list(app);
+             list.load();
+             lose();
+             list.nameEdited(5, "Super");
+             ASSERT_TRUE(list.save());
+         }},
         {"a SELECT writing JUV.ini", "JUV.ini",
          "The settings file JUV.ini in the data folder was found empty and written since, and holds 21 bytes; the "
          "backup's copy holds 57 bytes",
-         false, [this] { ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
+         false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
         {"removed, said new, then a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
          "and holds 1 trade; the backup's copy holds 1 trade",
-         true, [this] { buy(3, "NAB", "20050301"); }},
+         true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1754,13 +1767,14 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
         ASSERT_TRUE(QFile::rename(path(file), synced.file(file)));
         ASSERT_TRUE(QFile::link(synced.file(file), path(file)));
         const QByteArray held = get(bak + file);
-        if (c.removed) {
-            ASSERT_TRUE(QFile::remove(synced.file(file)));
-            ASSERT_FALSE(files::makeNewBehindLink(path(file)));  // the user's Yes: "new, never made"
-        } else {
-            put(synced.file(file), "");
-        }
-        c.write();
+        c.write([&] {
+            if (c.removed) {
+                ASSERT_TRUE(QFile::remove(synced.file(file)));
+                ASSERT_FALSE(files::makeNewBehindLink(path(file)));  // the user's Yes: "new, never made"
+            } else {
+                put(synced.file(file), "");
+            }
+        });
         ASSERT_GT(QFileInfo(synced.file(file)).size(), 0);
         ASSERT_TRUE(QFileInfo(path(file)).isSymLink());
 
