@@ -26,7 +26,8 @@
 // A data file that is the user's link into a folder elsewhere (a synced folder, a stick) is kept
 // in the record of the folder the link stands in, under the link's own name, as the file it
 // reaches stands: that is where a backup of the data folder looks, and nothing is written beside
-// the file in the link's folder (a record there would make an empty mount point look used).
+// that file in the folder the link leads to (a record there would make an empty mount point look
+// used).
 #include <QHash>
 #include <QSet>
 #include <QString>
