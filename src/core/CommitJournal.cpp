@@ -494,11 +494,12 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.target, writeOf(e.target, data.isEmpty(), e.target == e.via));
+        leftEmpty_.insert(e.via, writeOf(e.via, data.isEmpty(), e.target));
         return {};
     }
-    // How the write finds the file, looked at before anything of the change is written.
-    const LeftBy emptying = writeOf(e.target, data.isEmpty(), e.target == e.via);
+    // How the write finds the file, looked at before anything of the change is written; kept
+    // under the name given, a link of the user's too (LeftEmpty.h).
+    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target);
     if ((err = begin(e.target)))
         return err;
     struct stat st {};
@@ -551,7 +552,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     } else {
         entries_.push_back(e);
     }
-    leftEmpty_.insert(e.target, emptying);
+    leftEmpty_.insert(e.via, emptying);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};

@@ -109,7 +109,8 @@ private:
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
-    // What the change leaves at each path staged (a file that holds it already too).
+    // What the change leaves at each path staged (a file that holds it already too), by the name
+    // given: a link of the user's by its own name, as the file it leads to is left.
     QHash<QString, detail::LeftBy> leftEmpty_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };

@@ -1237,13 +1237,14 @@ using namespace detail;
 namespace {
 
 // Renames the flushed `tmp` (of `size` bytes) over `target` and flushes the folder; `tmp` is
-// removed when the rename fails. The folder's record of files the program left empty follows: a
-// loss the write finds is kept before the rename, and one that cannot be kept refuses it.
-FileError replace(const QString& tmp, const QString& target, qint64 size, bool ownPlace = true)
+// removed when the rename fails. The record of files the program left empty of the folder of
+// `via`, the name the save was given (the user's link, where `target` is the file it leads to),
+// follows: a loss the write finds is kept before the rename, and one that cannot be kept refuses it.
+FileError replace(const QString& tmp, const QString& target, qint64 size, const QString& via)
 {
-    const LeftBy how = writeOf(target, size == 0, ownPlace);
+    const LeftBy how = writeOf(via, size == 0, target);
     if (size != 0)
-        if (FileError lost = noteFilling(target, how)) {
+        if (FileError lost = noteFilling(via, how)) {
             ::unlink(native(tmp).constData());
             return lost;
         }
@@ -1256,7 +1257,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, bool o
     }
     noteNamed(target);
     if (size == 0)
-        noteLeftEmpty(target, how);
+        noteLeftEmpty(via, how);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1301,7 +1302,7 @@ FileError AtomicFile::open()
     const QString place = placeToSave(target_, atLink_, &error_, &told_);
     if (error_)
         return error_;
-    ownPlace_ = place == target_;
+    via_ = target_;
     target_ = place;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
@@ -1327,7 +1328,7 @@ FileError AtomicFile::commit()
     const qint64 size = openSize(fd_);
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
-        error_ = replace(std::exchange(tmp_, QString()), target_, size, ownPlace_);  // removes tmp on failure
+        error_ = replace(std::exchange(tmp_, QString()), target_, size, via_);  // removes tmp on failure
     if (!error_)
         noteLinkReplaced(told_);
     return error_;
@@ -1379,7 +1380,7 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         ::unlink(native(tmp).constData());
         return err;
     }
-    const FileError err = replace(tmp, target, size, target == resolve(path));
+    const FileError err = replace(tmp, target, size, resolve(path));
     if (!err)
         noteLinkReplaced(told);
     return err;
@@ -1563,9 +1564,9 @@ FileError append(const QString& path, const QByteArray& data)
     const bool existed = QFileInfo::exists(p);
     if (FileError refused = owedMakeCheck(p))
         return refused;
-    const LeftBy made = writeOf(p, data.isEmpty(), p == given);
+    const LeftBy made = writeOf(given, data.isEmpty(), p);
     if (!data.isEmpty())
-        if (FileError lost = noteFilling(p, made))
+        if (FileError lost = noteFilling(given, made))
             return lost;
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
@@ -1575,7 +1576,7 @@ FileError append(const QString& path, const QByteArray& data)
     } else if (!existed) {
         noteNamed(p);
         if (data.isEmpty())
-            noteLeftEmpty(p, made);  // made empty: a file of no entries yet
+            noteLeftEmpty(given, made);  // made empty: a file of no entries yet
     }
     return w.error();
 }
@@ -1602,7 +1603,7 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         }))
         return replaced;
     if (!data.isEmpty())
-        if (FileError lost = noteFilling(p, writeOf(p, false, p == given)))
+        if (FileError lost = noteFilling(given, writeOf(given, false, p)))
             return lost;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
@@ -1681,7 +1682,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
             keepMode(fd, dst);
             ::close(fd);
         }
-        if (FileError err = replace(tmp, dst, size, false))
+        if (FileError err = replace(tmp, dst, size, given))
             return err;
         if (::unlink(native(src).constData()) == 0) {
             noteGone(src);
@@ -1692,7 +1693,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     // rename(2) replaces the target atomically.
     struct stat moved {};
     const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
-    const LeftBy how = writeOf(dst, !holds);
+    const LeftBy how = writeOf(dst, !holds);  // no link kept there: `dst` is the name given
     if (holds)
         if (FileError lost = noteFilling(dst, how))
             return lost;
@@ -1891,6 +1892,9 @@ FileError makeNewBehindLink(const QString& path)
         return err;
     if ((err = owedChangeCheck(p, OwedAsk::MadeNew)))
         return err;
+    // Found missing, and not removed by the program: what is written into it from now on is a
+    // loss of a file found missing, kept under the link's name (LeftEmpty.h).
+    const LeftBy how = writeOf(p, true, named);
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -1903,6 +1907,7 @@ FileError makeNewBehindLink(const QString& path)
         return err;
     }
     noteNamed(named);
+    noteLeftEmpty(p, how);
     forgetEmptyAnswer(folderOf(named));
     return syncFolder(folderOf(named), named);
 }

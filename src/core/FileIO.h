@@ -364,7 +364,7 @@ public:
 
 private:
     QString target_;
-    bool ownPlace_ = true;  // not reached through the user's link
+    QString via_;  // the name given, where target_ is the file the user's link there leads to
     AtLink atLink_;
     QString tmp_;
     QString told_;  // a kept link replaced by name, told once the commit stands

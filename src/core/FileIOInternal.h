@@ -311,15 +311,16 @@ enum class LeftBy {
     Copied, CopiedAnew, CopiedOverEmpty,
     Removed, Settled
 };
-// How a write that leaves `path` (letter case resolved) empty (`empty`) or holding data finds it,
-// looked at before it. A write that reaches `path` through the user's link (`ownPlace` false)
-// notes no loss: the folder it reaches is the user's own, which no backup reads the record of.
-LeftBy writeOf(const QString& path, bool empty, bool ownPlace = true);
-// Before a write that leaves data at `path` (found as `how`), the record follows: a loss it finds
-// is kept before any data goes in, and one that cannot be kept is the error (the write must not
-// go on, or the loss would be forgotten). After a write that left `path` empty, or removed it,
-// the record follows `how`. Otherwise a record that cannot be read or written is let go (a name
-// left out of it only makes a later copy ask about the file).
+// How a write that leaves `path` (letter case resolved, the name the write was given) empty
+// (`empty`) or holding data finds it, looked at before it. Where the write goes through the
+// user's link at `path` to the file `reached`, that file is looked at; the record kept is still
+// that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
+LeftBy writeOf(const QString& path, bool empty, const QString& reached = {});
+// Before a write that leaves data at `path` (the name given, as for writeOf; found as `how`), the
+// record follows: a loss it finds is kept before any data goes in, and one that cannot be kept is
+// the error (the write must not go on, or the loss would be forgotten). After a write that left
+// `path` empty, or removed it, the record follows `how`. Otherwise a record that cannot be read
+// or written is let go (a name left out of it only makes a later copy ask about the file).
 FileError noteFilling(const QString& path, LeftBy how);
 void noteLeftEmpty(const QString& path, LeftBy how);
 // The record's path in `folder`.

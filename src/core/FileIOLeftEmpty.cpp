@@ -18,9 +18,10 @@ using namespace detail;
 namespace {
 
 // The record's form: a line of each name, saying whether the program left the file empty or
-// removed it, or found it missing or empty and wrote it since. The earlier forms named the files
-// alone, or without the losses; an earlier version reading this form takes it for none it knows,
-// and so accounts for nothing (it asks), rather than forget a loss.
+// removed it, found it missing and made it again empty, or found it missing or empty and wrote it
+// since. The earlier forms named the files alone, or without the losses; an earlier version
+// reading this form takes it for none it knows, and so accounts for nothing (it asks), rather
+// than forget a loss. A version of this form that does not know a word passes its line over.
 const QByteArray LeftEmptyHead = QByteArrayLiteral("VEMO LEFT EMPTY 3");
 const QByteArray LeftEmptyHeadWithoutLosses = QByteArrayLiteral("VEMO LEFT EMPTY 2");
 const QByteArray LeftEmptyHeadNamesOnly = QByteArrayLiteral("VEMO LEFT EMPTY 1");
@@ -28,8 +29,12 @@ const QByteArray EmptyWord = QByteArrayLiteral("empty ");
 const QByteArray RemovedWord = QByteArrayLiteral("removed ");
 const QByteArray LostMissingWord = QByteArrayLiteral("lost-missing ");
 const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
+const QByteArray FoundMissingWord = QByteArrayLiteral("found-missing ");
 
-enum class Left { Empty, Removed, LostMissing, LostEmpty };
+// FoundMissing: found missing where the program did not remove it, and made again empty (a list
+// opened at a start, a file the user said is new behind a link); not the program's own, and a
+// loss found missing as soon as it is told or written.
+enum class Left { Empty, Removed, LostMissing, LostEmpty, FoundMissing };
 using Record = QHash<QString, Left>;
 
 bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
@@ -37,7 +42,8 @@ bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left:
 const std::pair<QByteArray, Left> Words[] = {{EmptyWord, Left::Empty},
                                              {RemovedWord, Left::Removed},
                                              {LostMissingWord, Left::LostMissing},
-                                             {LostEmptyWord, Left::LostEmpty}};
+                                             {LostEmptyWord, Left::LostEmpty},
+                                             {FoundMissingWord, Left::FoundMissing}};
 
 // The state a name of `folder` stands in now: missing, an empty file, or neither (holding data, a
 // link, something else).
@@ -155,25 +161,31 @@ FileError writeRecord(const QString& folder, const Record& names)
 
 // What the record says of a name once the program's write `how` is done: only what the program
 // emptied or removed itself is its own. A file made again where it was missing stays its own
-// only where the program removed it; one written empty over an empty one stays as it was. Data
-// written where the file was missing or empty otherwise is a loss; a loss stays whatever is
-// written after, till a copy brings the file in, the program removes it, or it is answered for.
+// only where the program removed it, and is noted as found missing otherwise; one written empty
+// over an empty one stays as it was. Data written where the file was missing or empty otherwise
+// is a loss (found missing where it was noted so); a loss stays whatever is written after, till a
+// copy brings the file in, the program removes it, or it is answered for.
 std::optional<Left> leftAfter(std::optional<Left> before, LeftBy how)
 {
     const bool lost = isLoss(before);
+    const bool foundMissing = before == Left::FoundMissing;
     switch (how) {
     case LeftBy::Filled: return lost ? before : std::nullopt;
     case LeftBy::FilledAnew: return lost ? before : before == Left::Removed ? std::nullopt : std::optional(Left::LostMissing);
     case LeftBy::FilledOverEmpty:
-        return lost ? before : before == Left::Empty || before == Left::Removed ? std::nullopt : std::optional(Left::LostEmpty);
+        return lost           ? before
+            : foundMissing    ? std::optional(Left::LostMissing)
+            : before == Left::Empty || before == Left::Removed ? std::nullopt
+                                                               : std::optional(Left::LostEmpty);
     case LeftBy::Emptied: return lost ? before : Left::Empty;
-    case LeftBy::MadeAnew: return lost ? before : before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
-    case LeftBy::AlreadyEmpty: return lost || before == Left::Empty ? before : std::nullopt;
+    case LeftBy::MadeAnew:
+        return lost || foundMissing ? before : before == Left::Removed ? std::optional(Left::Empty) : std::optional(Left::FoundMissing);
+    case LeftBy::AlreadyEmpty: return lost || foundMissing || before == Left::Empty ? before : std::nullopt;
     case LeftBy::Copied: return std::nullopt;
     case LeftBy::CopiedAnew: return before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
     case LeftBy::CopiedOverEmpty: return before == Left::Empty ? before : std::nullopt;
     case LeftBy::Removed: return Left::Removed;
-    case LeftBy::Settled: return lost ? std::nullopt : before;
+    case LeftBy::Settled: return lost || foundMissing ? std::nullopt : before;
     }
     return std::nullopt;
 }
@@ -257,7 +269,8 @@ QHash<QString, Loss> lossesIn(const QString& folder)
 
 namespace {
 // The loss `path` stands in now, where the record does not account for it: none where the record
-// notes one already (`noted`), or the file holds data, or the program removed or emptied it.
+// notes one already (`noted`), or the file holds data, or the program removed or emptied it. One
+// the record shows found missing and made again is found missing still.
 std::optional<Left> lossNow(const QString& path, bool* noted)
 {
     const QFileInfo fi(path);
@@ -273,7 +286,7 @@ std::optional<Left> lossNow(const QString& path, bool* noted)
     const std::optional<Left> now = standsNow(folder, name);
     if (!now || before == Left::Removed || before == now)
         return std::nullopt;
-    return now == Left::Removed ? Left::LostMissing : Left::LostEmpty;
+    return now == Left::Removed || before == Left::FoundMissing ? Left::LostMissing : Left::LostEmpty;
 }
 } // namespace
 
@@ -283,18 +296,18 @@ bool foundLost(const QString& path)
     return lossNow(path, &noted) || noted;
 }
 
-bool noteFoundLost(const QString& path)
+std::optional<Loss> noteFoundLost(const QString& path)
 {
     bool noted = false;
     const std::optional<Left> loss = lossNow(path, &noted);
     if (!loss)
-        return false;
+        return std::nullopt;
     const QFileInfo fi(path);
     const QString folder = cleanFolder(fi.absolutePath());
     Record names = readRecord(folder);
     names.insert(fi.fileName(), *loss);
     (void)writeRecord(folder, names);  // not kept: found and told again
-    return true;
+    return loss == Left::LostMissing ? Loss::Missing : Loss::Empty;
 }
 
 void settleLosses(const QString& folder, const QStringList& names)
@@ -307,7 +320,7 @@ void settleLosses(const QString& folder, const QStringList& names)
     // By name in any letter case: a copy names the file as the folder's listing spells it.
     QHash<QString, LeftBy> changes;
     for (auto it = record.begin(); it != record.end(); ++it)
-        if (isLoss(it.value()) && given.contains(it.key().toCaseFolded()))
+        if ((isLoss(it.value()) || it.value() == Left::FoundMissing) && given.contains(it.key().toCaseFolded()))
             changes.insert(it.key(), LeftBy::Settled);
     if (apply(record, changes))
         (void)writeRecord(f, record);  // kept: asked again
@@ -325,17 +338,20 @@ namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty, bool ownPlace)
+LeftBy writeOf(const QString& path, bool empty, const QString& reached)
 {
     // Only the program's own data files are recorded: no other is looked at.
     if (!ownDataFileName(QFileInfo(path).fileName()))
         return empty ? LeftBy::Emptied : LeftBy::Filled;
     const bool copy = CopiedIn::active();
-    if (MadeByProgram::active() || (!ownPlace && !empty))
+    if (MadeByProgram::active())
         return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+    // Through the user's link, the file it reaches is what the write finds; a link in the place
+    // itself (replaced by name) holds data as far as the record goes.
+    const QString looked = reached.isEmpty() ? path : reached;
     enum { Missing, Empty, Data } found = Data;
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0)
+    if (::lstat(native(looked).constData(), &st) != 0)
         found = errno == ENOENT ? Missing : Data;
     else if (S_ISREG(st.st_mode) && st.st_size == 0)
         found = Empty;

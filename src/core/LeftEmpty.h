@@ -6,8 +6,9 @@
 // removes it) and comes out as a write leaves data there; a change of several files carries the
 // record with it, so that a stop and the next start leave the two as one. A file found missing
 // and made again empty (a list opened, the files of every named portfolio at a list save) is not
-// the program's emptying: its name goes out, unless the program itself removed it before. It is
-// kept in the folder itself, by name, so that it goes wherever the folder is copied or moved; an
+// the program's emptying: unless the program itself removed it before, it is noted as found
+// missing, so that what is written into it later is a loss of a file found missing. It is kept
+// in the folder itself, by name, so that it goes wherever the folder is copied or moved; an
 // empty or missing file it does not name (cut outside the program, or left by an earlier version)
 // is one the program cannot account for. The record says of each name whether the program left
 // the file empty or removed it: one found otherwise now (emptied, then deleted outside) is not
@@ -21,10 +22,17 @@
 // folder that asked about it and was told to go on, or that found nothing there it would replace;
 // the file brought back from a backup; the file removed by the program (its portfolio deleted). So
 // the backup's copy is never replaced unasked in between, however often the file is written.
+//
+// A data file that is the user's link into a folder elsewhere (a synced folder, a stick) is kept
+// in the record of the folder the link stands in, under the link's own name, as the file it
+// reaches stands: that is where a backup of the data folder looks, and nothing is written beside
+// that file in the folder the link leads to (a record there would make an empty mount point look
+// used).
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vemo::files {
 
@@ -50,8 +58,9 @@ QHash<QString, Loss> lossesIn(const QString& folder);
 // empty where the program did not remove or empty it.
 bool foundLost(const QString& path);
 // The file at `path`, found missing or empty where the program did not remove or empty it, is
-// noted as lost (a start or a selection that tells the user so); whether it was not noted before.
-bool noteFoundLost(const QString& path);
+// noted as lost (a start or a selection that tells the user so); how, where it was not noted
+// before. One found missing and made again empty since is noted as found missing.
+std::optional<Loss> noteFoundLost(const QString& path);
 // The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
 // nothing to lose in the backup). A record that cannot be written keeps them: asked again.
 void settleLosses(const QString& folder, const QStringList& names);

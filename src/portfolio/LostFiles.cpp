@@ -113,18 +113,26 @@ void TellListCut(App& app, bool filesBeside, const QString& title)
     if (!app.prompter || files::size(path) > 0 || !files::foundLost(path))
         return;
     const int named = namedInBackup(app);
-    if ((!filesBeside && named == 0) || !files::noteFoundLost(path))
+    if (!filesBeside && named == 0)
         return;
-    const QString why = filesBeside ? QStringLiteral(", though the program did not leave it so and the folder holds files of "
-                                                     "portfolios")
-                                    : QStringLiteral(", though the program did not leave it so");
+    const std::optional<files::Loss> loss = files::noteFoundLost(path);
+    if (!loss)
+        return;
+    // Found missing (and made again, empty, by the start that read it) or cut: told as it was found.
+    const bool missing = loss == files::Loss::Missing;
+    const QString why = QStringLiteral(", though the program did not %1%2")
+                            .arg(missing ? QStringLiteral("remove it") : QStringLiteral("leave it so"),
+                                 filesBeside ? QStringLiteral(" and the folder holds files of portfolios") : QString());
     const QString way = named > 0 ? QStringLiteral("The backup's copy names %1: ")
                                         .arg(named == 1 ? QStringLiteral("1 portfolio") : QStringLiteral("%1 portfolios").arg(named))
                                   : QString();
-    app.prompter->message(QStringLiteral("The portfolio list %1 in the data folder is empty%2: it may have been cut or "
-                                         "deleted outside the program, and it names no portfolio now.\n\n%3")
-                                  .arg(QFileInfo(path).fileName(), why, way)
-                              + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("the list")),
+    const QString found =
+        missing ? QStringLiteral("The portfolio list %1 was not in the data folder%2: it may have been deleted outside the "
+                                 "program (by mistake, or by a sync tool). The program made it again, empty, and it names no "
+                                 "portfolio now.\n\n%3")
+                : QStringLiteral("The portfolio list %1 in the data folder is empty%2: it may have been cut or deleted outside "
+                                 "the program, and it names no portfolio now.\n\n%3");
+    app.prompter->message(found.arg(QFileInfo(path).fileName(), why, way) + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("the list")),
                           title, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

@@ -281,3 +281,116 @@ TEST(LeftEmpty, AWriteWhoseLossCannotBeNotedIsRefused)
     EXPECT_FALSE(files::writeAtomic(t.file("DORI3.EQY"), "trades since"));
     EXPECT_EQ(t.read("DORI3.EQY"), "trades since");
 }
+
+namespace {
+
+// How a writer of the file layer puts `data` at `path`, the work files it needs beside `path`.
+struct LayerWriter {
+    const char* what;
+    std::function<FileError(const QString& path, const QByteArray& data)> write;
+    bool empties;  // it can leave the file empty
+};
+
+FileError notWritten(const QString& path)
+{
+    return {FileErr::PathFileAccess, QStringLiteral("not written"), path};
+}
+
+const LayerWriter LayerWriters[] = {
+    {"appended", [](const QString& p, const QByteArray& d) { return files::append(p, d); }, false},
+    {"written in place", [](const QString& p, const QByteArray& d) { return files::writeAt(p, 0, d); }, false},
+    {"rewritten", [](const QString& p, const QByteArray& d) { return files::writeAtomic(p, d); }, true},
+    {"rewritten by a temporary file",
+     [](const QString& p, const QByteArray& d) {
+         FileError e;
+         const QString tmp = files::makeTemp(p, &e);
+         if (e)
+             return e;
+         return writeFileAt(tmp, d) ? files::commitTemp(tmp, p) : notWritten(tmp);
+     },
+     true},
+    {"renamed over",
+     [](const QString& p, const QByteArray& d) {
+         const QString from = QFileInfo(p).absolutePath() + QStringLiteral("/sorted.tmp");
+         return writeFileAt(from, d) ? files::rename(from, p) : notWritten(from);
+     },
+     true},
+    {"in a change",
+     [](const QString& p, const QByteArray& d) {
+         files::StagedFiles staged(QFileInfo(p).absolutePath());
+         if (FileError e = staged.stage(p, d))
+             return e;
+         return staged.commit();
+     },
+     true},
+};
+
+} // namespace
+
+// A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing or
+// removes; a write through the link noted no loss, so Backup all put what was written since over
+// the backup's copy unasked, and the program's own emptying through a link was noted beside the
+// file the link names, where no backup looks (and where a record would make an empty mount point
+// look used). Each writer keeps it in the record of the link's own folder, under the link's name,
+// as the file it reaches stood: cut and written, a loss found empty; removed, said new and
+// written, a loss found missing; emptied by the program, its own. Nothing is written beside the
+// file the link names.
+TEST(LeftEmpty, AWriteThroughTheUsersLinkIsNotedUnderTheLinksNameInTheLinksFolder)
+{
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t, synced;
+        synced.write("notes.txt", "the synced folder's other files");
+        const QString link = t.file("Bank3.b1"), file = synced.file("ledger.dat");
+        ASSERT_TRUE(writeFileAt(file, "postings before"));
+        ASSERT_TRUE(QFile::link(file, link));
+
+        ASSERT_TRUE(writeFileAt(file, ""));  // cut by the sync tool
+        ASSERT_FALSE(w.write(link, "posting"));
+        EXPECT_EQ(synced.read("ledger.dat"), "posting");
+        EXPECT_EQ(files::lossesIn(t.path()), (QHash<QString, files::Loss>{{"Bank3.b1", files::Loss::Empty}}));
+        files::settleLosses(t.path(), {"Bank3.b1"});
+
+        ASSERT_TRUE(QFile::remove(file));  // removed by the sync tool, and said new
+        ASSERT_FALSE(files::makeNewBehindLink(link));
+        ASSERT_FALSE(w.write(link, "posting"));
+        EXPECT_EQ(files::lossesIn(t.path()), (QHash<QString, files::Loss>{{"Bank3.b1", files::Loss::Missing}}));
+        files::settleLosses(t.path(), {"Bank3.b1"});
+
+        if (w.empties) {  // every entry deleted
+            ASSERT_FALSE(w.write(link, {}));
+            EXPECT_EQ(noted(t.path()), QStringList{"Bank3.b1"});
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"ledger.dat", "notes.txt"}));
+        EXPECT_TRUE(lost(t.path()).isEmpty());
+    }
+}
+
+// A file found missing where the program did not remove it, and made again empty (the list opened
+// at a start, the code list or the bank list opened, the files of a portfolio named in a lost
+// list), was remembered as one found empty once written: Backup all and the start's notice said
+// so. It is a loss found missing, by every writer.
+TEST(LeftEmpty, AFileFoundMissingAndMadeAgainEmptyIsALossFoundMissingOnceWritten)
+{
+    const QStringList names{"PFHEAD.JUV", "ASXCODES.LST", "BANKLIST.DAT", "JUV.ini"};
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t;
+        for (const QString& name : names)
+            ASSERT_FALSE(files::append(t.file(name), {}));  // found missing, made again empty
+        EXPECT_TRUE(files::lossesIn(t.path()).isEmpty());
+        EXPECT_TRUE(noted(t.path()).isEmpty());
+        for (const QString& name : names)
+            ASSERT_FALSE(w.write(t.file(name), "names"));
+        const QHash<QString, files::Loss> losses = files::lossesIn(t.path());
+        EXPECT_EQ(losses.size(), names.size());
+        for (auto it = losses.begin(); it != losses.end(); ++it)
+            EXPECT_EQ(*it, files::Loss::Missing) << it.key().toStdString();
+    }
+    // Found so and told (a start's notice): found missing too, and told once.
+    TestFolder t;
+    ASSERT_FALSE(files::append(t.file("PFHEAD.JUV"), {}));
+    EXPECT_EQ(files::noteFoundLost(t.file("PFHEAD.JUV")), files::Loss::Missing);
+    EXPECT_EQ(files::noteFoundLost(t.file("PFHEAD.JUV")), std::nullopt);
+}

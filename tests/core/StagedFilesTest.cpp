@@ -2611,7 +2611,8 @@ namespace {
 // A data folder whose files the user keeps as links: JUV.ini linked to a file of a synced folder,
 // the trades through a chain of two (a relative link to a link beside it, and that one to a file
 // outside), the dividends by a link to a file the user said was new (made empty). A change saves
-// all of them and a plain file beside them.
+// all of them and a plain file beside them; the data folder's record, which noted the dividends'
+// file found missing, keeps it lost once written, under the link's name.
 struct KeptLinks {
     TestFolder data, outside;
     KeptLinks()
@@ -2656,7 +2657,8 @@ struct KeptLinks {
     {
         return {{"a.dat", "old a"}, {"JUV.ini", "-> <outside>/options.txt"}, {"DORI3.EQY", "-> chain.lnk"},
                 {"chain.lnk", "-> <outside>/trades.dat"}, {"DORI7.DIV", "-> <outside>/none.txt"},
-                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}, {"outside/none.txt", ""}};
+                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}, {"outside/none.txt", ""},
+                {files::LeftEmptyRecordName, "VEMO LEFT EMPTY 3\nfound-missing DORI7.DIV\n"}};
     }
     static QMap<QString, QByteArray> after()
     {
@@ -2665,6 +2667,7 @@ struct KeptLinks {
         out["outside/options.txt"] = "new juv.ini";
         out["outside/trades.dat"] = "new DORI3.EQY";
         out["outside/none.txt"] = "new DORI7.DIV";
+        out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 3\nlost-missing DORI7.DIV\n";
         return out;
     }
 };
@@ -2680,7 +2683,7 @@ struct KeptLinks {
 TEST(StagedFiles, AChangeWritesWhatTheUsersLinksNameAndKeepsTheLinks)
 {
     eachStepLeavesAllOldOrAllNew<KeptLinks>([](const KeptLinks& f) { return f.run(); }, KeptLinks::before(),
-                                            KeptLinks::after(), "rename", 4);
+                                            KeptLinks::after(), "rename", 5);
 }
 
 namespace {

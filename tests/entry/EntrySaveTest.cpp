@@ -311,6 +311,7 @@ TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLink
         vemo::testing::writeRecords(path("ledgers/b2.dat"), std::vector<BankTxRecord>{});
         for (const char* name : {"DORI3.EQY", "Bank3.b2"})
             QFile::remove(path(name));
+        QFile::remove(path(files::LeftEmptyRecordName));  // as before the first save
         ASSERT_TRUE(QFile::link(synced.file("trades.eqy"), path("DORI3.EQY")));
         ASSERT_EQ(::symlink("ledgers/b2.dat", QFile::encodeName(path("Bank3.b2")).constData()), 0);
     };
@@ -337,7 +338,9 @@ TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLink
     EXPECT_EQ(ledger("ledgers/b2.dat")[0].Debit, M("1250"));
     EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trades.eqy"});
     const auto after = files();
-    ASSERT_EQ(steps.count("rename"), 2);
+    // With the data folder's record noting the ledger the link names found empty, under the link's name.
+    ASSERT_EQ(steps.count("rename"), 3);
+    EXPECT_EQ(files::lossesIn(dir.path()).keys(), QStringList{"Bank3.b2"});
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {

@@ -305,8 +305,8 @@ protected:
              "backup's copy holds 57 bytes",
              deleted("JUV.ini"), [](WholeBackup& t) { ASSERT_TRUE(MakePortfolioCurrent(t.app, 3, "Family", 0)); }},
             {"the list deleted, then saved with one name typed back", "PFHEAD.JUV",
-             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
-             "the backup's copy holds 2 portfolios",
+             "The portfolio list PFHEAD.JUV in the data folder was found missing and made again since, and holds 1 "
+             "portfolio; the backup's copy holds 2 portfolios",
              deleted("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
             {"the list cut to nothing, then saved with one name typed back", "PFHEAD.JUV",
              "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
@@ -1429,10 +1429,11 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
         list.load();  // the start
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].text,
-                  "The portfolio list PFHEAD.JUV in the data folder is empty, though the program did not leave it so: it may "
-                  "have been cut or deleted outside the program, and it names no portfolio now.\n\nThe backup's copy names 2 "
-                  "portfolios: Restore Data From Backup brings it back with Restore Selected File; Backup all files asks "
-                  "before it copies the list over the backup's copy.");
+                  "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
+                  "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
+                  "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
+                  "it back with Restore Selected File; Backup all files asks before it copies the list over the backup's "
+                  "copy.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
         EXPECT_TRUE(prompter.shown[1].text.startsWith(
@@ -1702,4 +1703,126 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     EXPECT_EQ(prompter.shown.size(), 1);
+}
+
+// A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing
+// or removes. A write through the link noted no loss: the next buy saved (or a posting appended,
+// the list saved, a SELECT writing JUV.ini) put one record there, and Backup all copied it over the
+// backup's whole copy, "completed". The loss is kept in the data folder's record under the link's
+// own name, as Backup all looks it up, and Enter keeps the backup's copy; a file the user said is
+// new where the link's file was gone was found missing. Nothing is written into the synced folder
+// but the file itself. The program's own emptying through a link (a clearance, every entry
+// deleted) still asks nothing.
+TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
+{
+    // Each write, with the moment the sync tool cuts or removes the file (`lose`) in it.
+    using Lose = std::function<void()>;
+    const struct Case {
+        const char* what;
+        const char* file;
+        const char* line;
+        bool removed;  // the link's file removed and said new; else cut to nothing
+        std::function<void(const Lose&)> write;
+    } cases[] = {
+        {"a buy saved", "DORI3.EQY",
+         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
+         "holds 1 trade; the backup's copy holds 1 trade",
+         false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+        {"a posting appended", "Bank3.b1",
+         "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
+         "holds 1 posting; the backup's copy holds 1 posting",
+         false,
+         [this](const Lose& lose) {
+             lose();
+             ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
+         }},
+        // Cut while the list window stood open: its load had nothing to tell.
+        {"the list saved with a portfolio named", "PFHEAD.JUV",
+         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios; "
+         "the backup's copy holds 2 portfolios",
+         false,
+         [this](const Lose& lose) {
+             PortfolioList list(app);
+             list.load();
+             lose();
+             list.nameEdited(5, "Super");
+             ASSERT_TRUE(list.save());
+         }},
+        {"a SELECT writing JUV.ini", "JUV.ini",
+         "The settings file JUV.ini in the data folder was found empty and written since, and holds 21 bytes; the "
+         "backup's copy holds 57 bytes",
+         false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
+        {"removed, said new, then a buy saved", "DORI3.EQY",
+         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
+         "and holds 1 trade; the backup's copy holds 1 trade",
+         true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.standing.clear();  // Enter
+        backedUpWithHeadings();
+        TestFolder synced;
+        synced.write("notes.txt", "the synced folder's other files");
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(QFile::rename(path(file), synced.file(file)));
+        ASSERT_TRUE(QFile::link(synced.file(file), path(file)));
+        const QByteArray held = get(bak + file);
+        c.write([&] {
+            if (c.removed) {
+                ASSERT_TRUE(QFile::remove(synced.file(file)));
+                ASSERT_FALSE(files::makeNewBehindLink(path(file)));  // the user's Yes: "new, never made"
+            } else {
+                put(synced.file(file), "");
+            }
+        });
+        ASSERT_GT(QFileInfo(synced.file(file)).size(), 0);
+        ASSERT_TRUE(QFileInfo(path(file)).isSymLink());
+
+        const CopyAllResult r = copyAll(data, bak);
+        ASSERT_EQ(emptyQuestions(), 1);
+        EXPECT_TRUE(emptyQuestion().text.contains(QString::fromLatin1(c.line))) << emptyQuestion().text.toStdString();
+        EXPECT_EQ(r.kept, QStringList{file});
+        EXPECT_EQ(get(bak + file), held);
+        // Nothing of the program's beside the file in the synced folder: no record, no work file.
+        EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// The program's own emptying of a file behind the user's link (a clearance, every entry of the
+// lists deleted) is the program's doing: Backup all asks nothing, copies the empty file over the
+// backup's (that copy set aside) and completes; and nothing is written beside the file the link
+// names.
+TEST_F(WholeBackup, TheProgramsOwnEmptyingBehindTheUsersLinkAsksNothing)
+{
+    const struct Way {
+        const char* what;
+        std::function<void()> empty;
+    } ways[] = {
+        {"a clearance", [this] { clearance(); }},
+        {"every entry deleted", [this] {
+             files::StagedFiles staged(data);
+             ASSERT_FALSE(staged.stage(path("DORI3.EQY"), {}));
+             ASSERT_FALSE(staged.stage(path("DORI3.DIV"), {}));
+             ASSERT_FALSE(staged.commit());
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        prompter.standing.clear();  // Enter
+        backedUpPortfolios();
+        selectState(3, "Family");
+        TestFolder synced;
+        for (const char* file : {"DORI3.EQY", "DORI3.DIV"}) {
+            ASSERT_TRUE(QFile::rename(path(file), synced.file(file)));
+            ASSERT_TRUE(QFile::link(synced.file(file), path(file)));
+        }
+        way.empty();
+        ASSERT_EQ(get(path("DORI3.DIV")), "");
+        const CopyAllResult r = copyAll(data, bak);
+        completes(r, prompter);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_TRUE(r.emptied.contains("DORI3.DIV")) << r.emptied.join(", ").toStdString();
+        EXPECT_EQ(get(bak + "DORI3.DIV"), "");
+        EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"DORI3.DIV", "DORI3.EQY"}));
+    }
 }
