@@ -755,6 +755,9 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
         name.chop(5);
     }
     vemo::test::RecordingPrinter printer;
+    // The page the program's own printer gives (a PDF with no print queue): ten points of
+    // printer margin round the page.
+    printer.paintDevice().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
     PrintArea area[2];
     for (int orient : {1, 2}) {
         useFace(Faces[0], orient);
