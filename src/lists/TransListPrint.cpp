@@ -320,6 +320,7 @@ private:
     ListingResult result_;
     PagePlan plan_;
     int pageLines_ = 0;  // the lines a page holds under its heading
+    int top_ = 0;        // the first line under the heading of the page in hand
     size_t notesAt_ = 0;  // the plan's notes under the last row (or the maker's line)
     int notesLine_ = 0;   // the lines of those notes printed
     bool keptRow_ = false;  // the row in hand stands with the one before it
@@ -398,6 +399,7 @@ void Listing::heading(bool newJobPage)
         dev_->setFontBold(true);
         divCols_.printHeadings(*dev_, nextLine, 0, [this](int k) { colourOf(divs_, 1, divGrid_[size_t(k - 1)]); });
     }
+    top_ = n;
     dev_->setCurrentY(double(n) * LH);
 }
 
@@ -506,8 +508,9 @@ void Listing::pageBreak()
 
 void Listing::roomFor(int lines)
 {
-    // A row the plan keeps with the one before has the room the plan kept for it.
-    if (keptRow_ && fits(1))
+    // A row the plan keeps with the one before has the room the plan kept for it; a page that
+    // holds no row yet takes it.
+    if ((keptRow_ && fits(1)) || n <= top_)
         return;
     const double y = double(n) * LH;
     if (y >= double(H) - double(LH) * (lines + ps().PrnMarginLines))
@@ -696,14 +699,14 @@ void Listing::keepWith(int r)
 {
     const int at = planAt_[size_t(r)];
     keptRow_ = at >= 0 && plan_.keptWithPrevious(size_t(at));
-    if (at < 0 || keptRow_)
-        return;
-    // A row that stands alone keeps its own room as it prints.
-    if (plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines)
+    // A row that stands alone keeps its own room as it prints; one kept with the row before
+    // has the room kept for it, unless what stood together was taller than a page and it has
+    // none for what closes the listing under it.
+    if (at < 0 || (!keptRow_ && plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines))
         return;
     // The whole lines left above the margin reduction, less the line the row stands on.
     const int room = int(std::ceil((double(H) - double(n) * LH) / LH)) - ps().PrnMarginLines - 1;
-    if (plan_.turnsBefore(size_t(at), true, room, pageLines_))
+    if (plan_.turnsBefore(size_t(at), n > top_, room, pageLines_))
         pageBreak();
 }
 

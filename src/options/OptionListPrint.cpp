@@ -87,6 +87,7 @@ public:
             return runDateSeq();
         layOut(range);
         heading();
+        pageLines_ = linesLeft();
         planRows(range);
         QString lastCode;
         bool totals = false;
@@ -115,8 +116,7 @@ public:
             if (label == QLatin1String("Total:") || label == QLatin1String("TOTALS")) {
                 totals = true;
                 // The total and its mark on one page; the plan kept it with the row above it.
-                if (marked)
-                    pageCheck(1 + MarkLinesUnder(dev_, grid_, r, w_));
+                keepRoom(r, 1 + (marked ? MarkLinesUnder(dev_, grid_, r, w_) : 0));
                 dev_.setFontBold(true);
                 dev_.setFontItalic(true);
             } else {
@@ -124,9 +124,8 @@ public:
                 double codeEnd = -1;  // where the code's line ends, when it heads this row
                 // A code's last row and its totals on one page: a total never opens a page
                 // away from what it adds up.
-                const int keep = keptLines(r);
+                keepRoom(r, code != lastCode ? 3 : 2);
                 if (code != lastCode) {
-                    pageCheck(std::max(3, keep));
                     dev_.setFontBold(true);
                     dev_.setCurrentX(x_[OptCol::Date]);
                     dev_.print(code + QStringLiteral("  ") + names_.value(code) + QStringLiteral("   STRIKE $ ")
@@ -137,7 +136,6 @@ public:
                     dev_.setFontBold(false);
                     lastCode = code;
                 }
-                pageCheck(keep);
                 const QString detail = detailOf(r);
                 if (!detail.trimmed().isEmpty()) {
                     // After the code's line where it reaches past the costs; on a line of its
@@ -324,9 +322,16 @@ private:
         ++onPage_;
     }
 
-    void pageCheck(int keep)
+    // The page turns before row r where the plan asks it (what stands with the row, and what
+    // closes the listing under its last total), or where it has fewer than `least` lines left;
+    // a page that holds no row yet takes it.
+    void keepRoom(int r, int least)
     {
-        if (n_ * l_ >= h_ - l_ * (keep + app_.print.PrnMarginLines))
+        if (onPage_ == 0)
+            return;
+        const int at = planAt_[size_t(r)];
+        const int room = linesLeft();
+        if ((at >= 0 && plan_.turnsBefore(size_t(at), true, room, pageLines_)) || room < least)
             turnPage();
     }
 
@@ -443,15 +448,6 @@ private:
         plan_ = PagePlan(std::move(rows));
     }
 
-    // The lines row r needs on its page: with what stands with it where it opens that.
-    int keptLines(int r) const
-    {
-        const int at = planAt_[size_t(r)];
-        if (at < 0)
-            return 2;
-        return plan_.keptWithPrevious(size_t(at)) ? plan_.row(size_t(at)).lines : plan_.keptLines(size_t(at));
-    }
-
     bool blankRow(int r) const
     {
         for (int c = 1; c <= grid_.maxCol(); ++c)
@@ -507,6 +503,7 @@ private:
     int page_ = 1;
     int n_ = 6;
     int onPage_ = 0;  // the rows and note lines on the page in hand
+    int pageLines_ = 0;  // the lines a page holds under its heading
     bool bold1_ = false;
     bool dateSeq_ = false;
 };

@@ -56,11 +56,17 @@ PagePlan::PagePlan(std::vector<PlanRow> rows) : rows_(std::move(rows))
     blockEnd_.assign(n, int(n));
     suffix_.assign(n + 1, 0);
     runsOnAt_.assign(n + 1, int(n));
+    closing_.assign(n, 0);
+    size_t next = n;  // the first row after i that is no blank line
     for (size_t i = n; i-- > 0;) {
         suffix_[i] = suffix_[i + 1] + (rows_[i].kind == PlanKind::Blank ? 0 : rows_[i].lines);
         runsOnAt_[i] = rows_[i].runsOn ? int(i) : runsOnAt_[i + 1];
         if (i + 1 < n)
             blockEnd_[i] = glued_[i + 1] ? blockEnd_[i + 1] : int(i + 1);
+        if (next < n && rows_[next].kind == PlanKind::Note && !rows_[next].runsOn && glued_[next])
+            closing_[i] = rows_[next].lines + closing_[next];
+        if (rows_[i].kind != PlanKind::Blank)
+            next = i;
     }
 }
 
@@ -91,13 +97,21 @@ int PagePlan::neededLines(size_t i, int pageLines) const
         return kept;
     const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));
     const int before = inked(i, upTo);
-    return before <= pageLines ? before : rows_[i].lines;
+    if (before <= pageLines)
+        return before;
+    const int closed = rows_[i].lines + closing_[i];
+    return closed <= pageLines ? closed : rows_[i].lines;
 }
 
 bool PagePlan::turnsBefore(size_t i, bool pageHasRows, int room, int pageLines) const
 {
-    if (!pageHasRows || keptWithPrevious(i) || i >= rows_.size())
+    if (!pageHasRows || i >= rows_.size())
         return false;
+    if (keptWithPrevious(i)) {
+        // Where what stands with it had room, it has room with what closes the printout too.
+        const int closed = rows_[i].lines + closing_[i];
+        return closing_[i] > 0 && !rows_[i].runsOn && room < closed && closed <= pageLines;
+    }
     if (keptLines(i) <= room)
         return false;
     const size_t upTo = std::max(i + 1, std::min(size_t(blockEnd_[i]), size_t(runsOnAt_[i])));

@@ -15,7 +15,8 @@
 //   - what may run on (`runsOn`: the notes under a report's last row) goes to the next page
 //     where the page holds the rest and not it, line by line, its last line with what stands
 //     under it (the maker's line: `lineNeeds`); where a whole page cannot hold what stands
-//     together, the lines go as they come;
+//     together, the lines go as they come, but what closes the printout (the notes that do not
+//     run on: a closing rule, the maker's line) still goes with the line above it;
 //   - a page that opens inside a section repeats that section's headings; one that opens with
 //     the section's own first lines (its title, its headings) repeats none.
 #include <cstddef>
@@ -58,11 +59,12 @@ public:
     int keptLines(size_t i) const;
     // The lines a page must have left for row i, a page holding `pageLines`: what stands with
     // it; where a page cannot hold that, without what may run on; where a page cannot hold that
-    // either, row i alone.
+    // either, row i with what closes the printout right under it; else row i alone.
     int neededLines(size_t i, int pageLines) const;
     // Whether the page turns before row i: it has rows, and `room` lines left cannot take row i
     // with what stands with it (what may run on aside), a page of `pageLines` can. A row kept
-    // with the one before never turns the page here.
+    // with the one before turns the page only where what stands with it was taller than a page
+    // and `room` cannot take it with what closes the printout right under it.
     bool turnsBefore(size_t i, bool pageHasRows, int room, int pageLines = 1 << 30) const;
     // Whether row i, a blank line, is left out: at the top of a page (`atTop`: one turned to,
     // nothing printed on it yet) or where `room` lines cannot take it and what must stand
@@ -95,6 +97,7 @@ private:
     std::vector<int> suffix_;   // lines from row i to the end, blank lines aside
     std::vector<int> runsOnAt_; // by row: the first row from it on that may run on (n: none)
     std::vector<bool> opens_;   // by row: a title, heading or blank before the section's first row
+    std::vector<int> closing_;  // by row: the lines of what closes the printout right under it
 };
 
 } // namespace vemo

@@ -330,9 +330,11 @@ double PrintColumns::fit()
     if (f < 0) {
         const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
         f = readable < 1 ? largest(names, readable, 1) : -1;
-        // Where even the readable size is too wide, smaller still, down to a quarter, rather
-        // than one text over another.
-        constexpr double Floor = 0.25;
+        // Where even the readable size is too wide, smaller still, rather than one text over
+        // another: down to a quarter, and from a type larger than the default printer font's
+        // (9 points) down to a quarter of that, so that a larger type never gives the figures
+        // less room on the page than the default does.
+        const double Floor = smallestPoints_ > LeastPoints * 4 ? LeastPoints / smallestPoints_ : 0.25;
         for (double lo = readable; f < 0 && lo > Floor;) {
             const double hi = lo;
             lo = std::max(Floor, lo * 0.8);

@@ -14,7 +14,8 @@
 //   5. and only where the figures alone are still too wide for the page prints every font of
 //      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
 //      size (ReadablePoints), and below it only where even that is not enough, down to a
-//      quarter: the device then keeps a note of it (PrintDevice::noteSmallType) for the user.
+//      quarter (of the default 9 points, LeastPoints, where the type is larger): the device
+//      then keeps a note of it (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than `gap` to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
 // figures of every other column, on whichever lines they stand, so each column reads as one.
@@ -42,6 +43,8 @@ public:
     // The smallest type, in points, a printout takes only where its page cannot hold its
     // figures otherwise.
     static constexpr double ReadablePoints = 6;
+    // The least it takes where even that is too wide: a quarter of the default printer font.
+    static constexpr double LeastPoints = 9.0 / 4;
 
     // One text of a printed line: its column, its width in twips and its place; `least` is the
     // width a name may wrap to (its longest word), -1 for a text that never wraps.
@@ -76,7 +79,7 @@ public:
 
     // Fits the columns (see above) and returns the scale every font of the printout takes:
     // 1 when it all fits as it is, not below the readable size unless the figures do not fit
-    // at it (then down to a quarter).
+    // at it (then down to LeastPoints, or a quarter of a smaller type).
     double fit();
 
     // fit(), and every font of the device at the scale it returns; a scale below the readable

@@ -388,13 +388,18 @@ int FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double ri
         if (!t.leftAnchored)
             continue;
         double limit = right;
+        // The slack comes from the blank before the next text: at the page's edge there is none.
+        double give = 0.5;
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (!texts[j].text.isEmpty()) {
-                limit = std::min(limit, texts[j].x - gap);
+                if (texts[j].x - gap < limit) {
+                    limit = texts[j].x - gap;
+                    give = slack;
+                }
                 break;
             }
         const bool ownLines = t.text.contains(QLatin1Char('\n'));
-        if (!ownLines && dev.textWidth(t.text) <= limit - t.x + slack)
+        if (!ownLines && dev.textWidth(t.text) <= limit - t.x + give)
             continue;
         if (t.number && !ownLines) {
             const double hash = dev.textWidth(QStringLiteral("#"));

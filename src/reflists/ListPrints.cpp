@@ -131,7 +131,17 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     PrintFont font = printerFont(app.print, true);
     if (!p.start(font))
         return p.result;
-    const std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
+    std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
+    {
+        // Two entries to a line: a code or a number wider than its place at a large type
+        // moves the columns on, or makes the type smaller, never prints over the next.
+        PrintColumns cols({s[0], s[1], s[2], s[3]}, p.right, 0);
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
+        p.fit(cols);
+        for (size_t k = 0; k < 4; ++k)
+            s[k] = cols.at(int(k) + 1);
+    }
     const QString title = app.pf.PFName.trimmed() + QStringLiteral(" - S.R.N LIST");
     const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
     auto heading = [&] {

@@ -8,6 +8,8 @@
 #include "support/RecordingPrinter.h"
 #include "support/PdfWords.h"
 #include "print/PrintDevice.h"
+#include <map>
+#include <set>
 
 using namespace vemo;
 
@@ -296,4 +298,44 @@ TEST_F(OptionListPrintTest, TheTotalsPrintOnThePageOfTheLastCodesTotal)
                 EXPECT_EQ(totals, lastTotal);
             }
     }
+}
+
+// Where the last code's row, its total, the TOTALS and the maker's line are taller than a page
+// (a large type with the margin reduction), they go as they come: the maker's line printed
+// alone under a page's heading where the TOTALS took the last line of a page (and a page was
+// turned before a code's line that had no room for what stood with it, though no row stood on
+// it yet). It prints under a line of the listing (the TOTALS, or the last line of the notes of
+// a file left out) wherever a page holds three.
+TEST_F(OptionListPrintTest, TheMakersLineNeverPrintsAloneUnderThePagesHeading)
+{
+    writeCodesOfOneOrTwoRows(3);
+    app.print.RepOrient = 2;
+    int cases = 0;
+    for (const bool marked : {false, true})
+        for (const char* size : {"14", "20"})
+            for (int margin = 0; margin <= 25; ++margin) {
+                SCOPED_TRACE(QStringLiteral("marked %1, %2 points, margin %3").arg(marked).arg(size).arg(margin).toStdString());
+                ASSERT_NO_FATAL_FAILURE(loadMarkingTotals(marked));
+                app.print.Font2Size = QString::fromLatin1(size);
+                app.print.PrnMarginLines = qint16(margin);
+                printer.record = {};
+                ASSERT_TRUE(print().printed);
+                const auto& rec = printer.record;
+                const auto* maker = rec.first("Vemo Investor Software");
+                const auto first = std::find_if(rec.texts.begin(), rec.texts.end(), [](const auto& t) { return t.text.startsWith("C000"); });
+                ASSERT_TRUE(maker && first != rec.texts.end());
+                // The lines of each page from the first code's line down, and the fullest page's.
+                std::map<int, std::set<long>> lines;
+                for (const auto& t : rec.texts)
+                    if (t.baseline >= first->baseline - 1 && t.text != maker->text && !t.text.trimmed().isEmpty())
+                        lines[t.page].insert(std::lround(t.baseline));
+                int most = 0;
+                for (const auto& [page, on] : lines)
+                    most = std::max(most, int(on.size()));
+                if (most < 3)
+                    continue;
+                ++cases;
+                EXPECT_FALSE(lines[maker->page].empty()) << "page " << maker->page << " of " << rec.pages;
+            }
+    EXPECT_GT(cases, 40);
 }

@@ -120,3 +120,26 @@ TEST(PagePlan, WhatAPageCannotHoldRunsOn)
     const PagePlan tall({row(Row), row(Total, 50)});
     EXPECT_EQ(tall.neededLines(0, 20), 1);
 }
+
+// Where a page cannot hold the last row, its totals (each with a mark over lines of its own)
+// and the maker's line, they go as they come, but the maker's line never opens a page by
+// itself: the page turns before the last total where it has no room for it and the maker's
+// line.
+TEST(PagePlan, TheMakersLineNeverOpensAPageAlone)
+{
+    const PagePlan plan({row(Row, 2), row(Total), row(Blank), row(Total, 5), row(Blank), row(Note, 1, 0, true)});
+    EXPECT_EQ(plan.keptLines(0), 9);
+    // Pages of eight lines: the row and its total, then the totals with the maker's line.
+    const auto pages = plan.pages(8, 8, nullptr);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].first, 3u);
+    EXPECT_TRUE(plan.turnsBefore(3, true, 5, 8));
+    EXPECT_FALSE(plan.turnsBefore(3, true, 6, 8));
+    EXPECT_FALSE(plan.turnsBefore(3, false, 0, 8));  // a page always takes its first row
+    EXPECT_FALSE(plan.turnsBefore(3, true, 5, 5));   // a page cannot hold the two: as they come
+    EXPECT_FALSE(plan.turnsBefore(1, true, 0, 8));   // never between a total and its row otherwise
+    // What runs on asks for no room before it: its last line goes with the maker's line.
+    const PagePlan notes({row(Row), row(Total, 3), row(Note, 5, 0, true, true), row(Note, 1, 0, true)});
+    EXPECT_FALSE(notes.turnsBefore(1, true, 3, 6));
+    EXPECT_FALSE(notes.turnsBefore(2, true, 1, 6));
+}

@@ -53,6 +53,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -754,6 +755,9 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
         name.chop(5);
     }
     vemo::test::RecordingPrinter printer;
+    // The page the program's own printer gives (a PDF with no print queue): ten points of
+    // printer margin round the page.
+    printer.paintDevice().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
     PrintArea area[2];
     for (int orient : {1, 2}) {
         useFace(Faces[0], orient);
@@ -1407,6 +1411,69 @@ TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
         EXPECT_GT(runOn, 0) << name;  // the range meets the case
     }
 }
+
+// Pages of a few lines (a large type with the margin reduction, or a bottom margin taking most
+// of the page), where what stands together is taller than a page and goes as it comes: the
+// option listing printed the maker's line alone on a page where its last totals were taller
+// than a page, and the listing turned a page that held no row yet before a code's heading,
+// leaving it its heading alone. Now no page after the first holds only its heading (and the
+// maker's line), wherever a page holds three lines of rows.
+class ShortPages : public PageCounts {
+protected:
+    // The most lines any page after the first of its job prints under its heading (what page 1
+    // prints at the same place).
+    int mostLinesUnderTheHeading() const
+    {
+        const auto& rec = printer.record;
+        int most = 0, jobFirst = 1;
+        for (int p = 1; p <= rec.pages; ++p) {
+            if (rec.pageTexts(p).join(' ').contains(QRegularExpression("Page\\s+1$")))
+                jobFirst = p;
+            if (p == jobFirst)
+                continue;
+            std::set<long> lines;
+            for (const auto& t : rec.texts)
+                if (t.page == p && !t.text.trimmed().isEmpty() && !t.text.contains("Page")
+                    && std::none_of(rec.texts.begin(), rec.texts.end(), [&](const vemo::test::PrintedText& u) {
+                           return u.page == jobFirst && u.text == t.text && std::abs(u.baseline - t.baseline) < 1;
+                       }))
+                    lines.insert(std::lround(t.baseline));
+            most = std::max(most, int(lines.size()));
+        }
+        return most;
+    }
+};
+
+TEST_P(ShortPages, NoPageHoldsOnlyItsHeading)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const bool listing = name == "TransList" || name == "History" || name == "OptionList";
+    holdings(6);
+    recording = &printer;
+    int cases = 0;
+    for (const char* size : {"14", "20"})
+        for (int orient : {1, 2})
+            for (int cut = 0; cut <= 20; ++cut) {
+                SCOPED_TRACE(QStringLiteral("%1 points, %2, cut %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(cut).toStdString());
+                useFace(Faces[0], orient);
+                app.print.Font1Size = app.print.Font2Size = QString::fromLatin1(size);
+                // The margin reduction where the printout counts it, else the bottom margin.
+                app.print.PrnMarginLines = qint16(listing ? cut : 0);
+                app.print.PPBot = listing ? 0.0f : 0.8f - 0.025f * float(cut);
+                printer.record.clear();
+                print(name);
+                if (HasFatalFailure())
+                    return;
+                if (mostLinesUnderTheHeading() < 3)
+                    continue;
+                ++cases;
+                EXPECT_EQ(unnumberedOrEmpty(), QStringList());
+            }
+    EXPECT_GT(cases, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, ShortPages,
+                         ::testing::Values("OptionList", "TransList", "History", "Value", "CStatus", "HoldingsSpecial"));
 
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
                          ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
