@@ -2,7 +2,6 @@
 #include "core/App.h"
 #include "core/MainCaption.h"
 #include "core/Sheet.h"
-#include "print/PrintColumns.h"
 #include "print/PrinterFonts.h"
 #include <array>
 
@@ -19,15 +18,7 @@ ListPrintResult PrintIndexNos(App& app, PrintDevice& dev, const Sheet& grid)
     if (!p.start(font1))
         return p.result;
     std::array<double, 5> x = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
-    {
-        // Two entries to a line: each period and index may stand on either side.
-        PrintColumns cols({x[0], x[1], x[2], x[3]}, p.right, 0);
-        for (int r = 1; r <= grid.maxRow(); ++r)
-            cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
-        p.fit(cols);
-        for (size_t k = 0; k < 4; ++k)
-            x[k] = cols.at(int(k) + 1);
-    }
+    p.fitPairs(std::span(x).first<4>(), grid, 1, grid.maxRow());
     const int margin = app.print.PrnMarginLines;
     const int lines = ListLinesPerPage(p.bottom, p.lh, margin);
     auto heading = [&] {

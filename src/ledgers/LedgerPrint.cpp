@@ -232,13 +232,7 @@ protected:
             ++onPage_;
             ++line;
         };
-        if (!room())
-            return;
-        PrintNoteRow(dev_, grid_, r, 0, width_, [&] {
-            done();
-            return room();
-        });
-        done();
+        PrintNoteRowLines(dev_, grid_, r, 0, width_, room, done);
     }
 
     LedgerPrintResult end()

@@ -601,14 +601,10 @@ void Listing::note(const Sheet& s, int r, bool closing)
             dev_->setCurrentY(double(n) * LH);
         return !failed();
     };
-    roomFor();
-    PrintNoteRow(*dev_, s, r, 0, double(W), [&] {
+    PrintNoteRowLines(*dev_, s, r, 0, double(W), roomFor, [this, closing] {
         ++n;
         notesLine_ += closing ? 1 : 0;
-        return roomFor();
     });
-    ++n;
-    notesLine_ += closing ? 1 : 0;
     dev_->setCurrentY(double(n) * LH);
     dev_->setForeColor(Qt::black);
 }

@@ -6,7 +6,7 @@
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include "print/PageSetup.h"
-#include "print/PrintColumns.h"
+#include "print/ListPrint.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include <array>
@@ -47,7 +47,9 @@ public:
         pitch_ = printerLineStep(dev_);
         for (size_t i = 0; i < Columns.size(); ++i)
             x_[i] = CInt(area.right * Columns[i]).value_or(0);
-        fitColumns(area.right, first, last);
+        FitEntryPairs(dev_, std::span(x_).first<4>(), area.right, grid_, first, last,
+                      {QStringLiteral("Code"), QStringLiteral("Price"), QStringLiteral("Code"), QStringLiteral("Price")});
+        pitch_ = printerLineStep(dev_);
 
         bool sent = false;
         if (pitch_ <= 0 || area.right <= 0 || depth_ <= 0) {
@@ -101,22 +103,6 @@ private:
         }
         result_.rows = rows;
         result_.pages = page_;
-    }
-
-    // Two codes and prices to a line: one wider than its place at a large type moves the
-    // columns on, or makes the type smaller, never prints over the next.
-    void fitColumns(double right, int first, int last)
-    {
-        PrintColumns cols({x_[0], x_[1], x_[2], x_[3]}, right, 0);
-        for (int r = first; r <= last; ++r)
-            cols.addRow(dev_, {grid_.textRC(r, 1), grid_.textRC(r, 2), grid_.textRC(r, 1), grid_.textRC(r, 2)});
-        dev_.setFontBold(true);
-        cols.addRow(dev_, {QStringLiteral("Code"), QStringLiteral("Price"), QStringLiteral("Code"), QStringLiteral("Price")});
-        dev_.setFontBold(false);
-        cols.fitTo(dev_);
-        pitch_ = printerLineStep(dev_);
-        for (size_t k = 0; k < 4; ++k)
-            x_[k] = cols.at(int(k) + 1);
     }
 
     void place(size_t column, const QString& text)

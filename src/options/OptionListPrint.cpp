@@ -311,15 +311,11 @@ private:
             toLine();
             return dev_.ok();
         };
-        room();
-        PrintNoteRow(dev_, grid_, r, 0, w_, [&] {
+        PrintNoteRowLines(dev_, grid_, r, 0, w_, room, [&] {
             ++n_;
             ++onPage_;
             ++line;
-            return room();
         });
-        ++n_;
-        ++onPage_;
     }
 
     // The page turns before row r where the plan asks it (what stands with the row, and what

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/Sheet.h"
 #include "print/PrintColumns.h"
 #include "print/PrinterFonts.h"
 #include <algorithm>
@@ -70,6 +71,29 @@ void ListPrint::finish(int errorNumber, const QString& errorText)
 void ListPrint::fit(PrintColumns& cols)
 {
     cols.fitTo(dev_);
+    lh = std::max(1, printerLineStep(dev_));
+}
+
+void FitEntryPairs(PrintDevice& dev, std::span<double, 4> at, double right, const Sheet& grid, int first, int last,
+                   const QStringList& heads)
+{
+    PrintColumns cols({at[0], at[1], at[2], at[3]}, right, 0);
+    for (int r = first; r <= last; ++r)
+        cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
+    if (!heads.isEmpty()) {
+        const bool bold = dev.font().bold;
+        dev.setFontBold(true);
+        cols.addRow(dev, heads);
+        dev.setFontBold(bold);
+    }
+    cols.fitTo(dev);
+    for (size_t k = 0; k < 4; ++k)
+        at[k] = cols.at(int(k) + 1);
+}
+
+void ListPrint::fitPairs(std::span<double, 4> at, const Sheet& grid, int first, int last, const QStringList& heads)
+{
+    FitEntryPairs(dev_, at, right, grid, first, last, heads);
     lh = std::max(1, printerLineStep(dev_));
 }
 

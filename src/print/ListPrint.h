@@ -6,12 +6,15 @@
 #include "core/ShellServices.h"
 #include "print/PrintDevice.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <span>
 
 namespace vemo {
 
 struct App;
 class PrintColumns;
+class Sheet;
 
 struct ListPrintResult {
     bool printed = false;   // a document was ended and sent
@@ -26,6 +29,12 @@ inline bool ListPageFull(int line, int linesPerPage, int marginLines) { return l
 
 // "Page  n" as the list headings write it (a blank before the number).
 QString ListPageText(int page);
+
+// Two entries of a list to a printed line, the grid's first two columns on either side, at the
+// four places `at`: moved on, or every font made smaller (PrintColumns::fitTo), so that no text
+// of the rows first..last, nor the bold headings `heads`, prints over the next.
+void FitEntryPairs(PrintDevice& dev, std::span<double, 4> at, double right, const Sheet& grid, int first, int last,
+                   const QStringList& heads = {});
 
 class ListPrint {
 public:
@@ -46,6 +55,8 @@ public:
     // The columns fitted to what they print (PrintColumns::fit), every font at the scale that
     // asks, and the line step taken at it.
     void fit(PrintColumns& cols);
+    // FitEntryPairs() to this page, and the line step taken at the type it leaves.
+    void fitPairs(std::span<double, 4> at, const Sheet& grid, int first, int last, const QStringList& heads = {});
     double at(double fraction) const;  // a fraction of the printable width, rounded
     void put(double x, const QString& text, bool endLine = false);
     void toLine(int n);                 // the line counter and the print position

@@ -442,6 +442,18 @@ void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double ri
     dev.setForeColor(kept);
 }
 
+void PrintNoteRowLines(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                       const std::function<bool()>& room, const std::function<void()>& done)
+{
+    if (!room())
+        return;
+    PrintNoteRow(dev, s, row, x, right, [&] {
+        done();
+        return room();
+    });
+    done();
+}
+
 int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width)
 {
     return row < s.maxRow() && s.isMarkRow(row + 1) ? int(NoteLines(dev, s, row + 1, width).size()) : 0;

@@ -245,5 +245,9 @@ void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int li
 // `nextLine` moves on (to a new page where it must), false stopping it.
 void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
                   const std::function<bool()>& nextLine);
+// PrintNoteRow() on pages: `room` before each line (the page turned where it has none for it,
+// false stopping), `done` after each.
+void PrintNoteRowLines(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                       const std::function<bool()>& room, const std::function<void()>& done);
 
 } // namespace vemo

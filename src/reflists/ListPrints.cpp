@@ -75,18 +75,8 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
         return p.result;
     std::array<double, 6> q = {p.at(0.001), p.at(0.1), p.at(0.48), p.at(0.58), p.at(0.78), p.at(0.88)};
     const auto [first, last] = rowsToPrint(app, grid);
-    {
-        // Two entries to a line: each code and name may stand on either side.
-        PrintColumns cols({q[0], q[1], q[2], q[3]}, p.right, 0);
-        for (int r = first; r <= last; ++r)
-            cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
-        dev.setFontBold(true);
-        cols.addRow(dev, {QStringLiteral("Code"), QStringLiteral("Security"), QStringLiteral("Code"), QStringLiteral("Security")});
-        dev.setFontBold(false);
-        p.fit(cols);
-        for (size_t k = 0; k < 4; ++k)
-            q[k] = cols.at(int(k) + 1);
-    }
+    p.fitPairs(std::span(q).first<4>(), grid, first, last,
+               {QStringLiteral("Code"), QStringLiteral("Security"), QStringLiteral("Code"), QStringLiteral("Security")});
     const QString title = list == CodeListKind::Asx ? QStringLiteral("ASX CODES LIST")
                                                              : QStringLiteral("MISCELLANEOUS CODES LIST");
     const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
@@ -132,16 +122,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     if (!p.start(font))
         return p.result;
     std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
-    {
-        // Two entries to a line: a code or a number wider than its place at a large type
-        // moves the columns on, or makes the type smaller, never prints over the next.
-        PrintColumns cols({s[0], s[1], s[2], s[3]}, p.right, 0);
-        for (int r = 1; r <= grid.maxRow(); ++r)
-            cols.addRow(dev, {grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r, 1), grid.textRC(r, 2)});
-        p.fit(cols);
-        for (size_t k = 0; k < 4; ++k)
-            s[k] = cols.at(int(k) + 1);
-    }
+    p.fitPairs(std::span(s).first<4>(), grid, 1, grid.maxRow());
     const QString title = app.pf.PFName.trimmed() + QStringLiteral(" - S.R.N LIST");
     const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
     auto heading = [&] {

@@ -583,12 +583,7 @@ private:
             ++rowsOnPage_;
             notesLine_ += closing ? 1 : 0;
         };
-        roomFor();
-        PrintNoteRow(dev_, s, i, pos(1), double(W_), [&] {
-            lineDone();
-            return roomFor();
-        });
-        lineDone();
+        PrintNoteRowLines(dev_, s, i, pos(1), double(W_), roomFor, lineDone);
         if (kept >= 0)
             select(kept);
     }

@@ -597,12 +597,7 @@ private:
             ++rowsOnPage_;
             notesLine_ += closing ? 1 : 0;
         };
-        roomFor();
-        PrintNoteRow(dev_, grid_, r, x(1), double(W_), [&] {
-            lineDone();
-            return roomFor();
-        });
-        lineDone();
+        PrintNoteRowLines(dev_, grid_, r, x(1), double(W_), roomFor, lineDone);
         setElement(kept);
     }
 
