@@ -176,4 +176,13 @@ std::vector<PagePlan::Page> PagePlan::pages(int firstLines, int pageLines,
     return out;
 }
 
+PagePlan::Step PagePlan::stepAt(size_t i, int page, int rowsOnPage, int room, int pageLines) const
+{
+    if (dropped(i, page > 1 && rowsOnPage == 0, room))
+        return Step::Drop;
+    if (turnsBefore(i, rowsOnPage > 0, room, pageLines) || (rowsOnPage > 0 && room < 1))
+        return Step::Turn;
+    return Step::Print;
+}
+
 } // namespace vemo

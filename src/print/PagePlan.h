@@ -70,6 +70,11 @@ public:
     // nothing printed on it yet) or where `room` lines cannot take it and what must stand
     // under it (the rest of what stands with it, else what stands together next).
     bool dropped(size_t i, bool atTop, int room) const;
+    // What a printout of a line to a row does at row i on page `page` holding `rowsOnPage` rows
+    // with `room` lines left of `pageLines`: leaves it out (a dropped blank line), turns the
+    // page first (the plan asks it, or no line is left), or prints it where it is.
+    enum class Step { Drop, Turn, Print };
+    Step stepAt(size_t i, int page, int rowsOnPage, int room, int pageLines) const;
     // The lines a page must have left for line k (from 0) of row i where the row runs on line by
     // line: the line, and with its last line what stands under it and cannot run on.
     int lineNeeds(size_t i, int k) const;

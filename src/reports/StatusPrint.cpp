@@ -617,12 +617,10 @@ private:
         const int at = planAt_[size_t(r)];
         if (at < 0)
             return true;
-        const int left = bodyLinesLeft();
-        if (plan_.dropped(size_t(at), page_ > 1 && rowsOnPage_ == 0, left))
-            return false;
-        if (plan_.turnsBefore(size_t(at), rowsOnPage_ > 0, left, pageLines_) || (rowsOnPage_ > 0 && left < 1))
+        const PagePlan::Step step = plan_.stepAt(size_t(at), page_, rowsOnPage_, bodyLinesLeft(), pageLines_);
+        if (step == PagePlan::Step::Turn)
             turnPage(r);
-        return true;
+        return step != PagePlan::Step::Drop;
     }
 
     // The lines of body text the page has left, the unit of the page plan.
