@@ -1137,6 +1137,18 @@ protected:
     };
     vemo::test::RecordingPrinter printer;
 
+    // Printer fonts 1 and 2 at `size` on pages of `orient`, the foot of the page raised by
+    // `marginLines` lines of the margin reduction where the printout counts it (`listing`), else
+    // by the bottom margin `bottom`; nothing recorded yet.
+    void pageFoot(const char* size, int orient, bool listing, int marginLines, float bottom)
+    {
+        useFace(Faces[0], orient);
+        app.print.Font1Size = app.print.Font2Size = QString::fromLatin1(size);
+        app.print.PrnMarginLines = qint16(listing ? marginLines : 0);
+        app.print.PPBot = listing ? 0.0f : bottom;
+        printer.record.clear();
+    }
+
     // The lines printed, page by page and top to bottom, placed in the print area.
     std::vector<Printed> printedLines(const vemo::test::PrintRecord& rec, const PrintArea& area) const
     {
@@ -1362,13 +1374,8 @@ TEST_P(PageCounts, NoMoreThanTheRowsNeed)
         for (int orient : {1, 2})
             for (int foot = 0; foot < 4; ++foot) {
                 SCOPED_TRACE(QStringLiteral("%1 points, %2, foot %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(foot).toStdString());
-                useFace(Faces[0], orient);
-                app.print.Font1Size = app.print.Font2Size = QString::fromLatin1(size);
-                // The foot of the page a line at a time: the margin reduction where the printout
-                // counts it, else the bottom margin.
-                app.print.PrnMarginLines = qint16(listing ? foot : 0);
-                app.print.PPBot = listing ? 0.0f : 0.9f - 0.012f * float(foot);
-                printer.record.clear();
+                // The foot of the page a line at a time.
+                pageFoot(size, orient, listing, foot, 0.9f - 0.012f * float(foot));
                 print(name);
                 if (HasFatalFailure())
                     return;
@@ -1455,12 +1462,7 @@ TEST_P(ShortPages, NoPageHoldsOnlyItsHeading)
         for (int orient : {1, 2})
             for (int cut = 0; cut <= 20; ++cut) {
                 SCOPED_TRACE(QStringLiteral("%1 points, %2, cut %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(cut).toStdString());
-                useFace(Faces[0], orient);
-                app.print.Font1Size = app.print.Font2Size = QString::fromLatin1(size);
-                // The margin reduction where the printout counts it, else the bottom margin.
-                app.print.PrnMarginLines = qint16(listing ? cut : 0);
-                app.print.PPBot = listing ? 0.0f : 0.8f - 0.025f * float(cut);
-                printer.record.clear();
+                pageFoot(size, orient, listing, cut, 0.8f - 0.025f * float(cut));
                 print(name);
                 if (HasFatalFailure())
                     return;

@@ -1233,12 +1233,13 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         ASSERT_GE(keep, 0) << steps.join(", ").toStdString();
         plant(data, dataTree);
         plant(bak, bakTree);
-        prompter.clear();
-        CopyAllResult r;
-        {
-            IoSteps fail(int(keep) + 1, EIO);
-            r = CopyBackupFiles(app, from, to, listed);
-        }
+        // The copy again, its `step`th counted call failing with `err`.
+        const auto stoppedAt = [&](qsizetype step, int err) {
+            prompter.clear();
+            IoSteps fail(int(step) + 1, err);
+            return CopyBackupFiles(app, from, to, listed);
+        };
+        CopyAllResult r = stoppedAt(keep, EIO);
         ASSERT_TRUE(r.error);
         EXPECT_TRUE(r.error.path.startsWith(to)) << r.error.path.toStdString();
         const QString text = prompter.lastMessage()->text;
@@ -1251,11 +1252,7 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         EXPECT_EQ(tree(data), dataTree);
         EXPECT_EQ(tree(bak), bakTree);
         // The disk full: room on it is the way on.
-        prompter.clear();
-        {
-            IoSteps fail(int(keep) + 1, ENOSPC);
-            r = CopyBackupFiles(app, from, to, listed);
-        }
+        r = stoppedAt(keep, ENOSPC);
         ASSERT_EQ(r.error.number, FileErr::DiskFull);
         EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
                                                               .arg(QDir::toNativeSeparators(r.error.path),
@@ -1264,11 +1261,7 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         // The folder copied from cannot be listed: it is named, with the way on, and nothing is copied.
         const qsizetype listing = steps.indexOf("list folder");
         ASSERT_GE(listing, 0) << steps.join(", ").toStdString();
-        prompter.clear();
-        {
-            IoSteps fail(int(listing) + 1, EIO);
-            r = CopyBackupFiles(app, from, to, listed);
-        }
+        r = stoppedAt(listing, EIO);
         ASSERT_TRUE(r.error);
         const QString listed_ = prompter.lastMessage()->text;
         EXPECT_TRUE(listed_.contains(QStringLiteral("\nThe folder %1 cannot be listed: once it can be read (its disk or share "
@@ -1288,11 +1281,7 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
                 continue;  // a change all in one folder leaves no mark
             SCOPED_TRACE(step);
             ASSERT_GE(at, 0) << steps.join(", ").toStdString();
-            prompter.clear();
-            {
-                IoSteps fail(int(at) + 1, EIO);
-                r = CopyBackupFiles(app, from, to, listed);
-            }
+            r = stoppedAt(at, EIO);
             ASSERT_TRUE(r.error);
             EXPECT_TRUE(IsProgramWorkFile(QFileInfo(r.error.path).fileName())) << r.error.path.toStdString();
             const QString told = prompter.lastMessage()->text;
