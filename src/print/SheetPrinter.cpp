@@ -437,21 +437,19 @@ private:
         const SheetFont& f = sheet_.fontRC(r, cols_.empty() ? 1 : cols_.front().col);
         dev_.setFontBold(opt_.gridLook && f.bold);
         dev_.setFontItalic(opt_.gridLook && f.italic);
-        if (onPage > 0 && !rowFits(plan_.lineNeeds(at, 0)))
-            turnPage(page, onPage);
+        int line = 0;
+        const auto room = [&] {
+            if (onPage > 0 && !rowFits(plan_.lineNeeds(at, line)))
+                turnPage(page, onPage);
+            return dev_.ok();
+        };
         const auto lineDone = [&] {
             dev_.setCurrentX(0);
             dev_.setCurrentY(dev_.currentY() + step_);
             ++onPage;
+            ++line;
         };
-        int line = 0;
-        PrintNoteRow(dev_, sheet_, r, x, area_.right, [&] {
-            lineDone();
-            if (!rowFits(plan_.lineNeeds(at, ++line)))
-                turnPage(page, onPage);
-            return dev_.ok();
-        });
-        lineDone();
+        PrintNoteRowLines(dev_, sheet_, r, x, area_.right, room, lineDone);
         dev_.setForeColor(Qt::black);
         dev_.setFontBold(body_.bold);
         dev_.setFontItalic(body_.italic);
