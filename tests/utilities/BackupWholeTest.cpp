@@ -1226,6 +1226,7 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         backedUpPortfolios();
         buy(3, "NAB", "20050301");  // the data folder changed since the backup
         const QString from = restore ? bak : data, to = restore ? data : bak;
+        const QString command = restore ? "Restore all files" : "Backup all files";
         const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
         const QStringList listed = ListCopyFiles(from);
         const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, from, to, listed); });
@@ -1233,6 +1234,10 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         ASSERT_GE(keep, 0) << steps.join(", ").toStdString();
         plant(data, dataTree);
         plant(bak, bakTree);
+        const auto unchanged = [&] {
+            EXPECT_EQ(tree(data), dataTree);
+            EXPECT_EQ(tree(bak), bakTree);
+        };
         // The copy again, its `step`th counted call failing with `err`.
         const auto stoppedAt = [&](qsizetype step, int err) {
             prompter.clear();
@@ -1246,17 +1251,16 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         EXPECT_TRUE(text.contains(QStringLiteral("\nThe copy stopped at %1: once it can be read and written (its disk "
                                                  "checked, its permissions set right, or the file moved out of the folder), %2 "
                                                  "copies again.")
-                                      .arg(QDir::toNativeSeparators(r.error.path), restore ? "Restore all files" : "Backup all files")))
+                                      .arg(QDir::toNativeSeparators(r.error.path), command)))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
-        EXPECT_EQ(tree(data), dataTree);
-        EXPECT_EQ(tree(bak), bakTree);
+        unchanged();
         // The disk full: room on it is the way on.
         r = stoppedAt(keep, ENOSPC);
         ASSERT_EQ(r.error.number, FileErr::DiskFull);
         EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("\nOnce there is room on the disk that holds %1, %2 copies again.")
                                                               .arg(QDir::toNativeSeparators(r.error.path),
-                                                                   restore ? "Restore all files" : "Backup all files")))
+                                                                   command)))
             << prompter.lastMessage()->text.toStdString();
         // The folder copied from cannot be listed: it is named, with the way on, and nothing is copied.
         const qsizetype listing = steps.indexOf("list folder");
@@ -1267,11 +1271,10 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
         EXPECT_TRUE(listed_.contains(QStringLiteral("\nThe folder %1 cannot be listed: once it can be read (its disk or share "
                                                     "there, its permissions set right), %2 copies again.")
                                          .arg(QDir::toNativeSeparators(r.error.path),
-                                              restore ? "Restore all files" : "Backup all files")))
+                                              command)))
             << listed_.toStdString();
         EXPECT_TRUE(listed_.endsWith("\nNo file has been changed.")) << listed_.toStdString();
-        EXPECT_EQ(tree(data), dataTree);
-        EXPECT_EQ(tree(bak), bakTree);
+        unchanged();
         // A work file of the program's own (the change's journal, its mark in another folder) was
         // named as a file to move out of the folder: moved with the change waiting on it, the start
         // could no longer settle the change. It is named, and left where it is.
@@ -1290,11 +1293,10 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
                                                      "right), %2 copies again. Leave the file where it is: the program needs it "
                                                      "to finish or undo a change.")
                                           .arg(QDir::toNativeSeparators(r.error.path),
-                                               restore ? "Restore all files" : "Backup all files")))
+                                               command)))
                 << told.toStdString();
             EXPECT_FALSE(told.contains("moved out")) << told.toStdString();
-            EXPECT_EQ(tree(data), dataTree);
-            EXPECT_EQ(tree(bak), bakTree);
+            unchanged();
         }
     }
 }
