@@ -1258,6 +1258,8 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
     noteNamed(target);
     if (size == 0)
         noteLeftEmpty(via, how);
+    else
+        noteWrittenLost(via, target);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1573,10 +1575,13 @@ FileError append(const QString& path, const QByteArray& data)
         w.undo();
         if (!existed)
             ::unlink(QFile::encodeName(p).constData());
-    } else if (!existed) {
-        noteNamed(p);
-        if (data.isEmpty())
+    } else {
+        if (!existed)
+            noteNamed(p);
+        if (!existed && data.isEmpty())
             noteLeftEmpty(given, made);  // made empty: a file of no entries yet
+        else if (!data.isEmpty())
+            noteWrittenLost(given, p);
     }
     return w.error();
 }
@@ -1614,6 +1619,8 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return w.error();
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
+    else if (!data.isEmpty())
+        noteWrittenLost(given, p);
     return w.error();
 }
 
@@ -1707,6 +1714,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteLeftEmpty(src, LeftBy::Removed);
     if (!holds)
         noteLeftEmpty(dst, how);
+    else
+        noteWrittenLost(dst);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))
@@ -1823,6 +1832,13 @@ bool detail::owedAway(const QString& path) { return owedNamed(path); }
 
 bool detail::owedUntaken(const QString& path, FileError* err)
 {
+    // A lost file found empty is left out by a command's looks as one owed a change is.
+    if (!err && AwayReads::gathering()) {
+        if (std::optional<LinkAway> lost = lostLeftOut(path)) {
+            AwayReads::noteLeftOut(*lost);
+            return true;
+        }
+    }
     if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))
         return false;
     if (!err && AwayReads::isNoted(path))

@@ -255,6 +255,10 @@ struct LinkAway {
     // still owed a code change (`owed` and `cannotTake` too): nothing in it took the change, so it
     // is left out till it holds its records, or till the user says it is empty for good.
     bool emptyFile = false;
+    // Lost outside the program (LeftEmpty.h: found missing or emptied where the program did not
+    // remove or empty it, and not brought back): not there, or there and empty (`emptyFile`);
+    // `link` and `file` its path, `folder` none. Read once it is back.
+    bool lost = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,

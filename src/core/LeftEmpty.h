@@ -61,6 +61,10 @@ bool foundLost(const QString& path);
 // noted as lost (a start or a selection that tells the user so); how, where it was not noted
 // before. One found missing and made again empty since is noted as found missing.
 std::optional<Loss> noteFoundLost(const QString& path);
+// Whether the file at `path` is one the record notes lost and it holds nothing now (missing, or
+// empty): what it held is in no file a reader reads, so every reader that gathers what its reads
+// leave out leaves it out, marked (LinkAway::lost), never read as a file of no data.
+bool lostHoldingNothing(const QString& path);
 // The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
 // nothing to lose in the backup). A record that cannot be written keeps them: asked again.
 void settleLosses(const QString& folder, const QStringList& names);

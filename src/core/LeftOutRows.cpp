@@ -123,19 +123,29 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
     for (const Run& run : runs)
         marked.push_back(run.last);
 
-    const int files = int(left.size());
-    const QStringList folders = files::awayFolders(left);
-    QStringList lines;
-    lines << (files == 1 ? QStringLiteral("Left out, as it cannot be read now (neither shown nor counted in any total):")
-                         : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
+    std::vector<files::LinkAway> away, lost;
     for (const files::LinkAway& l : left)
-        lines << QDir::toNativeSeparators(l.link);
-    if (!folders.isEmpty())
-        lines << LeftOutFoldersHeading(left);
-    for (const QString& f : folders)
-        lines << QDir::toNativeSeparators(f);
-    if (const QStringList unwritable = UnwritableFolders(left); !unwritable.isEmpty())
-        lines << UnwritableFoldersHeading(unwritable) << unwritable;
+        (l.lost ? lost : away).push_back(l);
+    const QStringList folders = files::awayFolders(away);
+    QStringList lines;
+    if (!away.empty()) {
+        lines << (away.size() == 1 ? QStringLiteral("Left out, as it cannot be read now (neither shown nor counted in any total):")
+                                   : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
+        for (const files::LinkAway& l : away)
+            lines << QDir::toNativeSeparators(l.link);
+        if (!folders.isEmpty())
+            lines << LeftOutFoldersHeading(away);
+        for (const QString& f : folders)
+            lines << QDir::toNativeSeparators(f);
+        if (const QStringList unwritable = UnwritableFolders(away); !unwritable.isEmpty())
+            lines << UnwritableFoldersHeading(unwritable) << unwritable;
+    }
+    if (!lost.empty()) {
+        lines << LostLeftOutHeading(lost);
+        for (const files::LinkAway& l : lost)
+            lines << QDir::toNativeSeparators(l.link);
+        lines << LostWayBack(lost);
+    }
 
     const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;

@@ -80,7 +80,7 @@ std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& lin
 {
     std::vector<files::LinkAway> out;
     for (const files::LinkAway& l : links)
-        if (!l.owed)
+        if (!l.owed && !l.lost)
             out.push_back(l);
     return out;
 }
@@ -479,15 +479,55 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
 }
 } // namespace
 
-ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
+QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost)
 {
+    return lost.size() == 1 ? QStringLiteral("Left out, as it was lost outside the program (not there, or emptied, though the "
+                                             "program did not remove or empty it; neither shown nor counted in any total):")
+                            : QStringLiteral("Left out, as they were lost outside the program (not there, or emptied, though the "
+                                             "program did not remove or empty them; neither shown nor counted in any total):");
+}
+
+QString LostWayBack(const std::vector<files::LinkAway>& lost)
+{
+    return lost.size() == 1 ? QStringLiteral("Restore Data From Backup brings it back with Restore Selected File.")
+                            : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File.");
+}
+
+namespace {
+// The notice of files lost outside the program that a window's reads left out.
+ListMessage lostNotice(const std::vector<files::LinkAway>& lost)
+{
+    const bool one = lost.size() == 1;
+    QStringList names;
+    for (const files::LinkAway& l : lost)
+        names << QDir::toNativeSeparators(l.link);
+    return MakeListMessage(one ? QStringLiteral("Left out, as it was lost outside the program: ")
+                               : QStringLiteral("Left out, as they were lost outside the program: "),
+                           names,
+                           (one ? QStringLiteral(" is not there, or is empty, though the program did not remove or empty it.")
+                                : QStringLiteral(" are not there, or are empty, though the program did not remove or empty them."))
+                               + QStringLiteral("\nWhat %1 neither shown nor counted here. %2 Then open this again.")
+                                     .arg(one ? QStringLiteral("it held is") : QStringLiteral("they held is"), LostWayBack(lost)));
+}
+} // namespace
+
+ListMessage LeftOutNotice(const std::vector<files::LinkAway>& all)
+{
+    std::vector<files::LinkAway> left, lost;
+    for (const files::LinkAway& l : all)
+        (l.lost ? lost : left).push_back(l);
     if (left.empty())
-        return {};
+        return lost.empty() ? ListMessage{} : lostNotice(lost);
     ListMessage m = awayList(left, QStringLiteral("Left out, as it cannot be read now: "), QStringLiteral(", behind a link into "),
                              QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "),
                              QStringLiteral(", which is "), QStringLiteral("Left out, as they cannot be read now: %1 files"));
     m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; %2, open this again.")
                   .arg(left.size() == 1 ? QStringLiteral("it holds is") : QStringLiteral("they hold is"), OnceBack(left));
+    if (!lost.empty()) {
+        ListMessage more = lostNotice(lost);
+        more.text.prepend(QStringLiteral("\n\n"));
+        return JoinListMessages(m, more);
+    }
     return m;
 }
 
