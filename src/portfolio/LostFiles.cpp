@@ -54,6 +54,7 @@ QString backupHolds(const App& app, const QString& name, qint64 length, const QS
 struct FileKind {
     QString what, one, many;
     qint64 length = 0;
+    int rank = 0;  // the order the notice names them in
 };
 std::optional<FileKind> kindOf(const QString& name, int n)
 {
@@ -63,27 +64,27 @@ std::optional<FileKind> kindOf(const QString& name, int n)
     if (name.startsWith(lead, Qt::CaseInsensitive)) {
         const QString ext = name.mid(lead.size()).toUpper();
         if (ext == QLatin1String("EQY"))
-            return FileKind{QStringLiteral("trades file"), QStringLiteral("trade"), QStringLiteral("trades"), EqyRecord::Length};
+            return FileKind{QStringLiteral("trades file"), QStringLiteral("trade"), QStringLiteral("trades"), EqyRecord::Length, 0};
         if (ext == QLatin1String("DIV"))
             return FileKind{QStringLiteral("dividends file"), QStringLiteral("dividend"), QStringLiteral("dividends"),
-                            DivRecord::Length};
+                            DivRecord::Length, 1};
         if (ext == QLatin1String("OPT"))
             return FileKind{QStringLiteral("options file"), QStringLiteral("option trade"), QStringLiteral("option trades"),
-                            OptRecord::Length};
+                            OptRecord::Length, 2};
         if (ext == QLatin1String("DEP"))
             return FileKind{QStringLiteral("deposits file"), QStringLiteral("deposit"), QStringLiteral("deposits"),
-                            DepRecord::Length};
+                            DepRecord::Length, 3};
         if (ext == QLatin1String("PRO"))
             return FileKind{QStringLiteral("property file"), QStringLiteral("property entry"),
-                            QStringLiteral("property entries"), ProRecord::Length};
+                            QStringLiteral("property entries"), ProRecord::Length, 4};
         if (ext == QLatin1String("BNK"))
             return FileKind{QStringLiteral("bank accounts list"), QStringLiteral("bank account"),
-                            QStringLiteral("bank accounts"), AccountLength};
+                            QStringLiteral("bank accounts"), AccountLength, 5};
         return std::nullopt;
     }
     if (name.startsWith(QStringLiteral("Bank%1.b").arg(n), Qt::CaseInsensitive)
         && QStringView(name).mid(QStringLiteral("Bank%1.b").arg(n).size()).toInt() > 0)
-        return FileKind{QStringLiteral("bank ledger"), QStringLiteral("posting"), QStringLiteral("postings"), PostingLength};
+        return FileKind{QStringLiteral("bank ledger"), QStringLiteral("posting"), QStringLiteral("postings"), PostingLength, 6};
     return std::nullopt;
 }
 
@@ -133,8 +134,9 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
         for (const QString& b : backed)
             if (kindOf(b, n))
                 own << b;
-        std::sort(own.begin(), own.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
+        std::sort(own.begin(), own.end(), [n = n](const QString& a, const QString& b) {
+            const int ra = kindOf(a, n)->rank, rb = kindOf(b, n)->rank;
+            return ra != rb ? ra < rb : a.compare(b, Qt::CaseInsensitive) < 0;
         });
         for (const QString& file : std::as_const(own)) {
             const FileKind kind = *kindOf(file, n);

@@ -1427,12 +1427,15 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
                   "copy.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
+        // Every file of the portfolio the backup holds, and the settings, each in a user's words.
         EXPECT_TRUE(prompter.shown[1].text.startsWith(
-            "These files of the data folder are not there, though the program did not remove them, and the backup's copies "
-            "of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\nFamily "
-            "(portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\n\n"))
+            "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
+            "the backup's copies of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
+            "1 trade\nFamily (portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\nFamily "
+            "(portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting\nThe settings file JUV.ini; the "
+            "backup's copy holds the dividend headings of 2 portfolios\n\n"))
             << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.endsWith("Restore Data From Backup brings each back with Restore Selected File; "
+        EXPECT_TRUE(prompter.shown[1].text.contains("Restore Data From Backup brings each back with Restore Selected File; "
                                                     "Backup all files asks before it copies one over the backup's copy."));
         ASSERT_TRUE(list.save());
         EXPECT_EQ(prompter.shown.size(), 2);  // told once
@@ -1680,11 +1683,12 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
     EXPECT_EQ(prompter.shown[0].text,
-              "This file of the data folder is not there, though the program did not remove it, and the backup's copy of it "
-              "holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\n\nIt may have "
-              "been deleted outside the program (by mistake, or by a sync tool). The program makes it again, empty, where it "
-              "needs it: what is saved into it holds only what is entered from now on. Restore Data From Backup brings it "
-              "back with Restore Selected File; Backup all files asks before it copies it over the backup's copy.");
+              "This file of the data folder is not there or is empty, though the program did not remove or empty it, and "
+              "the backup's copy of it holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
+              "1 trade\n\nIt may have been deleted or cut outside the program (by mistake, or by a sync tool). Until it is "
+              "back, every report and list marks what it leaves out of it, and what is saved into it holds only what is "
+              "entered from now on. Restore Data From Backup brings it back with Restore Selected File; Backup all files asks "
+              "before it copies it over the backup's copy. A copy of your own put back in its place is taken as it is.");
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -1694,6 +1698,66 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     EXPECT_EQ(prompter.shown.size(), 1);
+}
+
+// A bank ledger or a deposits file deleted, a trades file cut to 0 bytes, JUV.ini deleted: the
+// SELECT said nothing (it spoke only of a trades or dividends file deleted outright), and the
+// reports read them as files of no data. The SELECT tells each, whatever its kind, naming it and
+// what the backup's copy holds in a user's words, once; the user's own copy put back is back, and
+// a loss after that is told again.
+TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
+{
+    backedUpWithHeadings();
+    vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
+    ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
+    completes(copyAll(data, bak), prompter);
+    const struct Case {
+        const char* file;
+        bool cut;  // cut to 0 bytes, else deleted
+        const char* line;
+    } cases[] = {
+        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade"},
+        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting"},
+        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP; the backup's copy holds 1 deposit"},
+        {"JUV.ini", false, "The settings file JUV.ini; the backup's copy holds the dividend headings of 2 portfolios"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray held = get(path(c.file));
+        for (int round = 0; round < 2; ++round) {
+            if (c.cut)
+                put(path(c.file), "");
+            else
+                ASSERT_TRUE(QFile::remove(path(c.file)));
+            prompter.clear();
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            ASSERT_EQ(prompter.shown.size(), 1);
+            const QString text = prompter.shown[0].text;
+            EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
+            EXPECT_TRUE(text.startsWith(QStringLiteral("This file of the data folder is not there or is empty, though the "
+                                                       "program did not remove or empty it, and the backup's copy of it "
+                                                       "holds data:\n%1\n\n")
+                                            .arg(c.line)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("Restore Data From Backup brings it back with Restore Selected File")) << text.toStdString();
+            EXPECT_FALSE(text.contains("bytes")) << text.toStdString();
+            // JUV.ini made again: the headings it loses, and the extended columns the backup's
+            // copy had on, are told.
+            EXPECT_EQ(text.contains("the dividend headings of portfolio 3 read as \"unnamed\", and its extended dividend "
+                                    "columns, on in the backup's copy, are off"),
+                      QString(c.file) == "JUV.ini")
+                << text.toStdString();
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            EXPECT_EQ(prompter.shown.size(), 1);  // told once
+            EXPECT_TRUE(files::foundLost(path(c.file)));
+
+            put(path(c.file), held);  // the user's own copy put back
+            EXPECT_FALSE(files::foundLost(path(c.file)));
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            EXPECT_EQ(prompter.shown.size(), 1);
+        }
+    }
+    EXPECT_TRUE(files::lossesIn(data).isEmpty());
 }
 
 // A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing
