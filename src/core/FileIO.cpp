@@ -1838,6 +1838,12 @@ bool detail::owedUntaken(const QString& path, FileError* err)
             AwayReads::noteLeftOut(*lost);
             return true;
         }
+        // Read, and noted so that what it leaves out of the totals is marked.
+        if (lostWrittenSince(path)) {
+            LinkAway l{path, path, QString()};
+            l.lost = l.writtenSince = true;
+            AwayReads::noteLeftOut(l);
+        }
     }
     if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))
         return false;

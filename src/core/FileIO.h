@@ -259,6 +259,9 @@ struct LinkAway {
     // remove or empty it, and not brought back): not there, or there and empty (`emptyFile`);
     // `link` and `file` its path, `folder` none. Read once it is back.
     bool lost = false;
+    // Lost so, and written by the program since (`lost` too): read, what was entered since
+    // counted; what it held before is left out, so every total of it is marked.
+    bool writtenSince = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,

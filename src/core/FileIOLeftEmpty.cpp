@@ -248,6 +248,38 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
     return changed;
 }
 
+// The checksum of a file as last looked at, by its state then: a report's many looks at a lost
+// file the program wrote read it once.
+QByteArray crcOf(const QString& path, const struct stat& st, qint64* size)
+{
+    struct Known {
+        dev_t dev;
+        ino_t ino;
+        off_t size;
+        struct timespec modified;
+        QByteArray crc;
+    };
+    static QMutex lock;
+    static QHash<QString, Known> known;
+    {
+        QMutexLocker l(&lock);
+        const auto it = known.constFind(path);
+        if (it != known.constEnd() && it->dev == st.st_dev && it->ino == st.st_ino && it->size == st.st_size
+            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec) {
+            *size = qint64(it->size);
+            return it->crc;
+        }
+    }
+    const QByteArray crc = contentCrc(path, size);
+    if (!crc.isEmpty() && *size == qint64(st.st_size)) {
+        QMutexLocker l(&lock);
+        if (known.size() > 256)
+            known.clear();
+        known.insert(path, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, crc});
+    }
+    return crc;
+}
+
 // Whether the lost `name` of `folder` holds data now that the program did not leave in it: the
 // user's own copy put back, a sync finished. Only where the record knows what the program last
 // left there; a file behind a link is not looked into.
@@ -266,7 +298,7 @@ bool putBack(const QString& folder, const QString& name, const Record& names)
     if (parts[0].toLongLong() != qint64(st.st_size))
         return true;
     qint64 size = -1;
-    const QByteArray crc = contentCrc(path, &size);
+    const QByteArray crc = crcOf(path, st, &size);
     return !crc.isEmpty() && (size != qint64(st.st_size) || crc != parts[1]);
 }
 
@@ -411,6 +443,24 @@ bool lostHoldingNothing(const QString& path)
     const Record names = readRecord(folder);
     const auto at = names.constFind(name);
     return at != names.constEnd() && isLoss(*at) && standsNow(folder, name);
+}
+
+bool lostWrittenSince(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (!ownDataFileName(name))
+        return false;
+    const QString folder = cleanFolder(fi.absolutePath());
+    {
+        const Record names = readRecord(folder);
+        const auto at = names.constFind(name);
+        if (at == names.constEnd() || !isLoss(*at) || standsNow(folder, name))
+            return false;
+    }
+    const Record names = readSettled(folder);  // the user's copy put back is back
+    const auto at = names.constFind(name);
+    return at != names.constEnd() && isLoss(*at);
 }
 
 void settleLosses(const QString& folder, const QStringList& names)

@@ -65,6 +65,10 @@ std::optional<Loss> noteFoundLost(const QString& path);
 // empty): what it held is in no file a reader reads, so every reader that gathers what its reads
 // leave out leaves it out, marked (LinkAway::lost), never read as a file of no data.
 bool lostHoldingNothing(const QString& path);
+// Whether it is one the record notes lost that holds only what the program wrote into it since
+// (not the user's copy put back, which is back, settled as it is found): read, but what it held
+// before is in no file a reader reads.
+bool lostWrittenSince(const QString& path);
 // The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
 // nothing to lose in the backup). A record that cannot be written keeps them: asked again.
 void settleLosses(const QString& folder, const QStringList& names);

@@ -141,9 +141,19 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
             lines << UnwritableFoldersHeading(unwritable) << unwritable;
     }
     if (!lost.empty()) {
-        lines << LostLeftOutHeading(lost);
+        std::vector<files::LinkAway> gone, since;
         for (const files::LinkAway& l : lost)
-            lines << QDir::toNativeSeparators(l.link);
+            (l.writtenSince ? since : gone).push_back(l);
+        if (!gone.empty()) {
+            lines << LostLeftOutHeading(gone);
+            for (const files::LinkAway& l : gone)
+                lines << QDir::toNativeSeparators(l.link);
+        }
+        if (!since.empty()) {
+            lines << LostWrittenSinceHeading(since);
+            for (const files::LinkAway& l : since)
+                lines << QDir::toNativeSeparators(l.link);
+        }
         lines << LostWayBack(lost);
     }
 

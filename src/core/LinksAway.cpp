@@ -270,8 +270,9 @@ bool AwayReads::isNoted(const QString& path)
         return false;
     const QString clean = QDir::cleanPath(path);
     const std::vector<LinkAway>& n = innermostAwayReads->noted_;
+    // A lost file written since is read: noted for the marks, never left out.
     return std::any_of(n.begin(), n.end(), [&clean](const LinkAway& l) {
-        return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
+        return !l.writtenSince && QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
     });
 }
 

@@ -487,6 +487,14 @@ QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost)
                                              "program did not remove or empty them; neither shown nor counted in any total):");
 }
 
+QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since)
+{
+    return since.size() == 1 ? QStringLiteral("Lost outside the program and written since (what was entered since is "
+                                              "counted; what it held before is neither shown nor counted in any total):")
+                             : QStringLiteral("Lost outside the program and written since (what was entered since is "
+                                              "counted; what they held before is neither shown nor counted in any total):");
+}
+
 QString LostWayBack(const std::vector<files::LinkAway>& lost)
 {
     return lost.size() == 1 ? QStringLiteral("Restore Data From Backup brings it back with Restore Selected File.")
@@ -495,8 +503,26 @@ QString LostWayBack(const std::vector<files::LinkAway>& lost)
 
 namespace {
 // The notice of files lost outside the program that a window's reads left out.
-ListMessage lostNotice(const std::vector<files::LinkAway>& lost)
+ListMessage lostNotice(const std::vector<files::LinkAway>& all)
 {
+    std::vector<files::LinkAway> lost, since;
+    for (const files::LinkAway& l : all)
+        (l.writtenSince ? since : lost).push_back(l);
+    if (lost.empty()) {
+        QStringList names;
+        for (const files::LinkAway& l : since)
+            names << QDir::toNativeSeparators(l.link);
+        return MakeListMessage(QStringLiteral("Lost outside the program and written since: "), names,
+                               QStringLiteral(".\nWhat was entered since is counted here; what %1 before is not. %2")
+                                   .arg(since.size() == 1 ? QStringLiteral("it held") : QStringLiteral("they held"),
+                                        LostWayBack(since)));
+    }
+    if (!since.empty()) {
+        ListMessage m = lostNotice(lost);
+        ListMessage more = lostNotice(since);
+        more.text.prepend(QStringLiteral("\n\n"));
+        return JoinListMessages(m, more);
+    }
     const bool one = lost.size() == 1;
     QStringList names;
     for (const files::LinkAway& l : lost)

@@ -111,6 +111,8 @@ bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
 // of their names, and the way back.
 QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost);
 QString LostWayBack(const std::vector<files::LinkAway>& lost);
+// Of those lost and written since (LinkAway::writtenSince): the heading of their names.
+QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since);
 // The same of several files, those left out named together.
 bool NoDataIsTrue(Prompter* prompter, const QStringList& paths, const QString& title);
 

@@ -748,3 +748,44 @@ TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReport
             write(file, std::vector<OptRecord>{});
     }
 }
+
+// A lost file the program wrote into since (a deposit placed from a ledger deleted outside) holds
+// only what was entered since: read, its totals marked as leaving out what it held before, till
+// the user's own copy is put back.
+TEST_F(LeftOutOnPaper, ALostFileWrittenSinceIsReadAndItsTotalsMarkedTillItIsBack)
+{
+    const struct {
+        const char* key;
+        const char* file;
+        QByteArray entered;
+    } cases[] = {
+        {"Value", "Bank3.b1", recordBytes<BankTxRecord>({posting("20040702", "Deposit", 0, 50)})},
+        {"Deposits", "DORI3.DEP", recordBytes<DepRecord>({dep("TD2", "20040301", "D", "Term deposit", 2000, 40)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.file);
+        const QByteArray kept = dir.read(file);
+        ASSERT_TRUE(QFile::remove(path(file)));
+        ASSERT_TRUE(files::noteFoundLost(path(file)));
+        ASSERT_FALSE(files::append(path(file), c.entered));
+        buildReport(key);
+        QStringList marks, notes;
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            EXPECT_FALSE(rowHasNotRead(r)) << label(r).toStdString();
+            if (sheet.isMarkRow(r))
+                marks << sheet.textRC(r, 1);
+            else if (sheet.isNoteRow(r))
+                notes << sheet.textRC(r, 1);
+        }
+        EXPECT_FALSE(marks.isEmpty());
+        EXPECT_TRUE(notes.contains("Lost outside the program and written since (what was entered since is counted; what "
+                                   "it held before is neither shown nor counted in any total):"))
+            << notes.join("\n").toStdString();
+        EXPECT_TRUE(notes.contains(QDir::toNativeSeparators(path(file))));
+
+        dir.write(file, kept);  // the user's own copy put back
+        buildReport(key);
+        EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
+    }
+}
