@@ -1842,7 +1842,7 @@ bool detail::owedUntaken(const QString& path, FileError* err)
         if (lostWrittenSince(path)) {
             LinkAway l{path, path, QString()};
             l.lost = l.writtenSince = true;
-            AwayReads::noteLeftOut(l);
+            AwayReads::noteWrittenSince(l);
         }
     }
     if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))

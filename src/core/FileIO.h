@@ -328,8 +328,14 @@ public:
     // refuses the file names it itself.
     static void forget(const QString& link);
     // Whether the innermost of these living on this thread has noted any file: what a build
-    // read so far left out (a total of every file it reads leaves that out).
+    // read so far left out (a total of every file it reads leaves that out), a lost file written
+    // since among them.
     static bool anyNoted();
+    // A reader's note of a lost file it reads, written since (LinkAway::writtenSince): kept apart
+    // from what was left out, as nothing of it is missing to the reader; only a build that marks
+    // its totals takes them.
+    static void noteWrittenSince(const LinkAway& l);
+    std::vector<LinkAway> takeWrittenSince();
     // Why no file may be written now: what the reads of a command that refuses writes (and of
     // those inside it) left out; none where nothing was.
     static FileError writeRefusal();
@@ -338,6 +344,7 @@ private:
     void note(const LinkAway& l);
     AwayReads* outer_;
     std::vector<LinkAway> noted_;
+    std::vector<LinkAway> since_;
     // A folder the links end in is listed once for the command, however many files it misses.
     std::unique_ptr<detail::EmptyLooks> looks_;
     Mode mode_;

@@ -179,6 +179,15 @@ std::vector<files::LinkAway> GridBuildReads::finish(Sheet& s, std::vector<files:
 {
     const bool told = reads_.nested();  // the command around tells, as a window opens
     std::vector<files::LinkAway> left = told ? reads_.noted() : reads_.take();
+    // Lost files written since are read, and marked with what their totals leave out.
+    for (files::LinkAway& l : reads_.takeWrittenSince())
+        since_.push_back(std::move(l));
+    for (const files::LinkAway& l : since_)
+        if (std::none_of(left.begin(), left.end(), [&l](const files::LinkAway& k) { return k.link == l.link; }))
+            left.push_back(l);
+    if (told)  // handed on to the command around as well, as what it left out is
+        for (const files::LinkAway& l : since_)
+            files::AwayReads::noteWrittenSince(l);
     std::vector<int> marked = MarkLeftOut(s, left);
     if (marks)
         *marks = std::move(marked);

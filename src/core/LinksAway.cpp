@@ -231,10 +231,22 @@ AwayReads::AwayReads(Mode mode)
 AwayReads::~AwayReads()
 {
     innermostAwayReads = outer_;
-    if (outer_)
+    if (outer_) {
         for (const LinkAway& l : noted_)
             outer_->note(l);
+        for (const LinkAway& l : since_)
+            noteWrittenSince(l);
+    }
 }
+
+void AwayReads::noteWrittenSince(const LinkAway& l)
+{
+    AwayReads* r = innermostAwayReads;
+    if (r && std::none_of(r->since_.begin(), r->since_.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
+        r->since_.push_back(l);
+}
+
+std::vector<LinkAway> AwayReads::takeWrittenSince() { return std::exchange(since_, {}); }
 
 std::vector<LinkAway> AwayReads::take() { return std::exchange(noted_, {}); }
 
@@ -286,7 +298,10 @@ void AwayReads::forget(const QString& link)
     });
 }
 
-bool AwayReads::anyNoted() { return innermostAwayReads && !innermostAwayReads->noted_.empty(); }
+bool AwayReads::anyNoted()
+{
+    return innermostAwayReads && (!innermostAwayReads->noted_.empty() || !innermostAwayReads->since_.empty());
+}
 
 FileError AwayReads::writeRefusal()
 {

@@ -740,6 +740,10 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
     auto toTell = [portfolio](const PendingCodeChange& c) { return portfolio == 0 || c.portfolio() == portfolio; };
     if (remind && portfolio == 0)
         app.codeChangesTold.clear();
+    // A file that took what it owed (or held nothing of it) is a new matter if it owes again.
+    for (const auto* taken : {&r.made, &r.settled})
+        for (const PendingCodeChange& c : *taken)
+            app.codeChangesTold.removeAll(c.file.toUpper());
     auto fresh = [&app](const PendingCodeChange& c) { return !app.codeChangesTold.contains(c.file.toUpper()); };
     auto noteTold = [&app](const PendingCodeChange& c) {
         if (!app.codeChangesTold.contains(c.file.toUpper()))

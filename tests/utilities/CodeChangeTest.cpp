@@ -3,6 +3,7 @@
 // that a failure anywhere leaves every file as it was.
 #include "utilities/CodeChange.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/AsxCodeList.h"
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
@@ -1957,6 +1958,64 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
         EXPECT_FALSE(RecordFile<DivRecord>(owed).readAll(divs));
         EXPECT_TRUE(divs.empty());
         EXPECT_TRUE(NoDataIsTrue(&prompter, owed, "Dividends"));
+    }
+}
+
+// "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
+// a short session). After a No it is asked once a start; a file that takes its change and owes
+// again is a new question.
+TEST_F(CodeChangeLeftOut, IsItEmptyForGoodIsAskedOnceAStartAfterANo)
+{
+    lay();
+    const QString owed = path("DORI1.DIV");
+    SyncedFile sync(owed);
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    sync.plugIn();
+    ASSERT_TRUE(QFile::resize(sync.folder + "/DORI1.DIV", 0));  // a placeholder
+    auto asked = [&](bool start, int portfolio) {
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::No);
+        MakePendingCodeChanges(app, start, portfolio);
+        return WholeMessages(prompter).filter("Is it empty for good?").size();
+    };
+    EXPECT_EQ(asked(true, 0), 1);  // the start
+    for (int selection = 0; selection < 3; ++selection)
+        EXPECT_EQ(asked(true, 1), 0) << selection;
+    EXPECT_EQ(asked(true, 0), 1);  // the next start
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+}
+
+// A file the program itself left empty (a portfolio with no dividends yet), away during a code
+// change and back still empty, was asked about as a placeholder and its first dividend refused
+// until the user said Yes. It holds nothing of the old code: the change is settled in silence, and
+// the first entry is written.
+TEST_F(CodeChangeLeftOut, AFileTheProgramLeftEmptyBackEmptyIsSettledInSilence)
+{
+    for (const bool entryFirst : {true, false}) {
+        SCOPED_TRACE(entryFirst ? "its first dividend entered at once" : "a start first");
+        lay();
+        const QString owed = path("DORI1.DIV");
+        {
+            const files::MadeByProgram made;  // a new portfolio's files
+            ASSERT_FALSE(files::writeAtomic(owed, {}));
+        }
+        SyncedFile sync(owed);
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        sync.plugIn();
+        if (entryFirst)
+            ASSERT_FALSE(RecordFile<DivRecord>(owed).append(div("ABCX")));
+        prompter.clear();
+        MakePendingCodeChanges(app, true);
+        EXPECT_EQ(WholeMessages(prompter), QStringList());
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        if (!entryFirst)
+            ASSERT_FALSE(RecordFile<DivRecord>(owed).append(div("ABCX")));
+        std::vector<DivRecord> divs;
+        ASSERT_FALSE(RecordFile<DivRecord>(owed).readAll(divs));
+        EXPECT_EQ(divs.size(), 1u);
     }
 }
 
