@@ -1630,6 +1630,43 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
 // the whole backup, Restore all brings every portfolio back and settles each loss, and the next
 // Backup all completes unasked. The folder's record is read a bounded number of times, whatever
 // the count of files.
+// Ninety-nine portfolios' trades files deleted outside the program: the start tells them in one
+// box (a few named, the rest counted, all in the detail), once; each copy of the user's put back
+// is back.
+TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
+{
+    app.settings.LimitBanks = false;
+    clearFolder(data);
+    clearFolder(bak);
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+    writeRegister(names);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+    completes(copyAll(data, bak), prompter);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        PortfolioList list(app);
+        list.load();
+        if (start == 1) {
+            EXPECT_TRUE(prompter.shown.isEmpty());  // told once
+            break;
+        }
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains("and 94 more (99 in all, listed in the details)"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY; the backup's "
+                                                      "copy holds 1 trade"));
+    }
+    EXPECT_EQ(files::lossesIn(data).size(), MaxPortfolios);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), get(bak + portfolioFileName(n, "EQY")));
+    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+}
+
 TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
 {
     app.settings.LimitBanks = false;
