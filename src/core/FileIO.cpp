@@ -1773,6 +1773,7 @@ struct EmptyAnswers {
     int looks = 0;
     QHash<QString, bool> known;
     QHash<QString, QStringList> owed;  // owedAway's answers, by folder
+    QHash<QString, QSet<QString>> lost;  // the names each folder's record notes lost
 };
 thread_local EmptyAnswers emptyAnswers;
 
@@ -1800,6 +1801,7 @@ detail::EmptyLooks::~EmptyLooks()
     if (--emptyAnswers.looks == 0) {
         emptyAnswers.known.clear();
         emptyAnswers.owed.clear();
+        emptyAnswers.lost.clear();
     }
 }
 
@@ -1829,6 +1831,18 @@ bool owedNamed(const QString& path)
 } // namespace
 
 bool detail::owedAway(const QString& path) { return owedNamed(path); }
+
+bool detail::lostNamed(const QString& path)
+{
+    const QString folder = QDir::cleanPath(folderOf(path));
+    const QString name = QFileInfo(path).fileName().toCaseFolded();
+    if (emptyAnswers.looks == 0)
+        return recordLosses(folder).contains(name);
+    auto it = emptyAnswers.lost.constFind(folder);
+    if (it == emptyAnswers.lost.constEnd())
+        it = emptyAnswers.lost.insert(folder, recordLosses(folder));
+    return it->contains(name);
+}
 
 bool detail::owedUntaken(const QString& path, FileError* err)
 {
@@ -1866,6 +1880,8 @@ void detail::forgetEmptyAnswer(const QString& folder)
         emptyAnswers.known.remove(QDir::cleanPath(folder));
     if (!emptyAnswers.owed.isEmpty())  // the record of what its files owe may have changed with it
         emptyAnswers.owed.remove(QDir::cleanPath(folder));
+    if (!emptyAnswers.lost.isEmpty())
+        emptyAnswers.lost.remove(QDir::cleanPath(folder));
 }
 
 bool detail::holdsNothing(const QString& folder)

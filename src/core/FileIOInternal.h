@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -287,6 +288,11 @@ bool owedUntaken(const QString& path, FileError* err = nullptr);
 // `path` as a file lost outside the program that holds nothing now (LinkAway::lost); nullopt for
 // any other.
 std::optional<LinkAway> lostLeftOut(const QString& path);
+// The names (case-folded) the record of `folder` notes lost, as it stands, settling nothing.
+QSet<QString> recordLosses(const QString& folder);
+// Whether the record of the folder of `path` notes its name lost: its record looked at once for a
+// folder while an EmptyLooks lives (a command's many looks cost it one).
+bool lostNamed(const QString& path);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

@@ -37,6 +37,10 @@ const QByteArray FoundMissingWord = QByteArrayLiteral("found-missing ");
 // An earlier reader of this form passes the line over.
 const QByteArray WrittenWord = QByteArrayLiteral("written ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
+// A loss a start or a selection found and told (the backup's copy holding data): "told <name>".
+// Only such a loss is marked in the reports once the program writes into the file again; a file
+// the program made anew with data (a first ledger) is noted as a loss too, and may be none.
+const QByteArray ToldWord = QByteArrayLiteral("told ");
 
 // FoundMissing: found missing where the program did not remove it, and made again empty (a list
 // opened at a start, a file the user said is new behind a link); not the program's own, and a
@@ -44,6 +48,7 @@ const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 enum class Left { Empty, Removed, LostMissing, LostEmpty, FoundMissing };
 struct Record : QHash<QString, Left> {
     QHash<QString, QByteArray> written;  // of lost names: "<length> <crc>" (WrittenWord)
+    QSet<QString> told;                  // of lost names: those told (ToldWord)
 };
 
 bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
@@ -133,12 +138,17 @@ Record readRecord(const QString& folder)
             if (line.startsWith(word))
                 if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
                     names.insert(name, left);
+        if (line.startsWith(ToldWord))
+            if (const QString name = QString::fromUtf8(line.mid(ToldWord.size())); ownDataFileName(name))
+                names.told << name;
         if (line.startsWith(WrittenWord))
             if (const QList<QByteArray> parts = line.mid(WrittenWord.size()).split(' '); parts.size() == 3)
                 if (const QString name = QString::fromUtf8(parts[0]); ownDataFileName(name))
                     names.written.insert(name, parts[1] + ' ' + parts[2]);
     }
     // A stamp of a name that is no loss says nothing.
+    for (auto it = names.told.begin(); it != names.told.end();)
+        it = isLoss(names.contains(*it) ? std::optional(names.value(*it)) : std::nullopt) ? std::next(it) : names.told.erase(it);
     for (auto it = names.written.begin(); it != names.written.end();)
         it = isLoss(names.contains(it.key()) ? std::optional(names.value(it.key())) : std::nullopt) ? std::next(it)
                                                                                                    : names.written.erase(it);
@@ -161,6 +171,9 @@ QByteArray recordText(const Record& names)
     for (const QString& name : std::as_const(sorted))
         if (isLoss(names.value(name)) && names.written.contains(name))
             text += WrittenWord + name.toUtf8() + ' ' + names.written.value(name) + '\n';
+    for (const QString& name : std::as_const(sorted))
+        if (isLoss(names.value(name)) && names.told.contains(name))
+            text += ToldWord + name.toUtf8() + '\n';
     return text;
 }
 
@@ -234,8 +247,9 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
                 names.written.remove(it.key());
                 changed = true;
             }
-        } else if (names.written.remove(it.key()) > 0) {
-            changed = true;
+        } else {
+            changed = names.written.remove(it.key()) > 0 || changed;
+            changed = names.told.remove(it.key()) || changed;
         }
         if (after == before)
             continue;
@@ -422,13 +436,26 @@ std::optional<Loss> noteFoundLost(const QString& path)
 {
     bool noted = false;
     const std::optional<Left> loss = lossNow(path, &noted);
-    if (!loss)
-        return std::nullopt;
     const QFileInfo fi(path);
     const QString folder = cleanFolder(fi.absolutePath());
+    if (!loss) {
+        // Noted by a write (a file made anew with data) and never told: told once, where it holds
+        // nothing now.
+        if (!noted)
+            return std::nullopt;
+        Record names = readRecord(folder);
+        const QString name = fi.fileName();
+        if (names.told.contains(name) || !standsNow(folder, name))
+            return std::nullopt;
+        names.told << name;
+        names.written.insert(name, NothingWritten);
+        (void)writeRecord(folder, names);
+        return names.value(name) == Left::LostMissing ? Loss::Missing : Loss::Empty;
+    }
     Record names = readRecord(folder);
     names.insert(fi.fileName(), *loss);
     names.written.insert(fi.fileName(), NothingWritten);  // found holding nothing
+    names.told << fi.fileName();
     (void)writeRecord(folder, names);  // not kept: found and told again
     return loss == Left::LostMissing ? Loss::Missing : Loss::Empty;
 }
@@ -437,30 +464,30 @@ bool lostHoldingNothing(const QString& path)
 {
     const QFileInfo fi(path);
     const QString name = fi.fileName();
-    if (!ownDataFileName(name))
+    if (!ownDataFileName(name) || !lostNamed(path))
         return false;
     const QString folder = cleanFolder(fi.absolutePath());
     const Record names = readRecord(folder);
     const auto at = names.constFind(name);
-    return at != names.constEnd() && isLoss(*at) && standsNow(folder, name);
+    return at != names.constEnd() && isLoss(*at) && names.told.contains(name) && standsNow(folder, name);
 }
 
 bool lostWrittenSince(const QString& path)
 {
     const QFileInfo fi(path);
     const QString name = fi.fileName();
-    if (!ownDataFileName(name))
+    if (!ownDataFileName(name) || !lostNamed(path))
         return false;
     const QString folder = cleanFolder(fi.absolutePath());
     {
         const Record names = readRecord(folder);
         const auto at = names.constFind(name);
-        if (at == names.constEnd() || !isLoss(*at) || standsNow(folder, name))
+        if (at == names.constEnd() || !isLoss(*at) || !names.told.contains(name) || standsNow(folder, name))
             return false;
     }
     const Record names = readSettled(folder);  // the user's copy put back is back
     const auto at = names.constFind(name);
-    return at != names.constEnd() && isLoss(*at);
+    return at != names.constEnd() && isLoss(*at) && names.told.contains(name);
 }
 
 void settleLosses(const QString& folder, const QStringList& names)
@@ -547,6 +574,16 @@ std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QStr
     if (!changed)
         return std::nullopt;
     return recordText(names);
+}
+
+QSet<QString> recordLosses(const QString& folder)
+{
+    const Record names = readRecord(cleanFolder(folder));
+    QSet<QString> out;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+        if (isLoss(it.value()))
+            out << it.key().toCaseFolded();
+    return out;
 }
 
 QByteArray writtenStamp(qint64 size, const QByteArray& crc)

@@ -58,8 +58,10 @@ QHash<QString, Loss> lossesIn(const QString& folder);
 // empty where the program did not remove or empty it.
 bool foundLost(const QString& path);
 // The file at `path`, found missing or empty where the program did not remove or empty it, is
-// noted as lost (a start or a selection that tells the user so); how, where it was not noted
-// before. One found missing and made again empty since is noted as found missing.
+// noted as lost (a start or a selection that tells the user so); how, where it was not told
+// before (one a write noted lost and that holds nothing now is told once too). One found missing
+// and made again empty since is noted as found missing. Only a loss told so is left out or marked
+// by the readers (lostHoldingNothing, lostWrittenSince).
 std::optional<Loss> noteFoundLost(const QString& path);
 // Whether the file at `path` is one the record notes lost and it holds nothing now (missing, or
 // empty): what it held is in no file a reader reads, so every reader that gathers what its reads

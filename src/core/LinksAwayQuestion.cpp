@@ -92,6 +92,9 @@ const QString OwedNotThere = QStringLiteral("not there now (neither the file nor
 // What a file that stands but cannot take the code change it still owes is, in the same place.
 QString owedWhat(const files::LinkAway& l)
 {
+    if (l.lost)
+        return QStringLiteral("not there now, or empty, though the program did not remove or empty it: lost outside the "
+                              "program (deleted by mistake, or cut by a sync tool)");
     if (!l.cannotTake)
         return OwedNotThere;
     if (l.emptyFile)
@@ -397,6 +400,11 @@ namespace {
 // "once the folder is back", "once the file is there": when the files of `left` come back.
 QString placeBack(const std::vector<files::LinkAway>& all)
 {
+    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; }))
+        return all.size() == 1 ? QStringLiteral("once it is back (your own copy put in its place, or the backup's brought "
+                                                "back with Restore Data From Backup)")
+                               : QStringLiteral("once they are back (your own copies put in their places, or the backup's "
+                                                "brought back with Restore Data From Backup)");
     if (allCannotTake(all)) {
         if (all.size() > 1)
             return anyOwedEmpty(all) ? QStringLiteral("once the files hold their records and can take the change")
@@ -453,6 +461,11 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
     } else if (left.size() == 1) {
         m = MakeListMessage(before, linksOf(left), behind);
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
+    } else if (linked.empty() && std::all_of(left.begin(), left.end(), [](const files::LinkAway& l) { return l.lost; })) {
+        m = MakeListMessage(lead.arg(QString::number(left.size()))
+                                + QStringLiteral(", not there now, or empty, though the program did not remove or empty "
+                                                 "them: lost outside the program: "),
+                            linksOf(left), QStringLiteral("."));
     } else if (linked.empty()) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
                                 + QStringLiteral(", not there now (neither the files nor links to them), and the record of "

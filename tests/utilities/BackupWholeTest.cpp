@@ -1630,6 +1630,27 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
 // the whole backup, Restore all brings every portfolio back and settles each loss, and the next
 // Backup all completes unasked. The folder's record is read a bounded number of times, whatever
 // the count of files.
+// After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
+// said it "was found missing and made again since ... holds only what was entered after", and
+// Enter held the portfolio back at every Backup all. The copy put back is back: Backup all asks
+// nothing and copies it, the buy with it.
+TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
+{
+    backedUpWithHeadings();
+    const QByteArray usersCopy = get(path("DORI3.EQY"));
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+    buy(3, "NAB", "20050301");
+    EXPECT_TRUE(files::foundLost(path("DORI3.EQY")));
+    put(path("DORI3.EQY"), usersCopy);
+    buy(3, "WBC", "20050302");
+    const CopyAllResult r = copyAll(data, bak);  // Enter
+    EXPECT_EQ(emptyQuestions(), 0) << emptyQuestion().text.toStdString();
+    completes(r, prompter);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+    EXPECT_EQ(get(bak + "DORI3.EQY").size(), usersCopy.size() + EqyRecord::Length);
+}
+
 // Ninety-nine portfolios' trades files deleted outside the program: the start tells them in one
 // box (a few named, the rest counted, all in the detail), once; each copy of the user's put back
 // is back.
