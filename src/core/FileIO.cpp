@@ -1846,8 +1846,22 @@ bool detail::lostNamed(const QString& path)
 
 bool detail::owedUntaken(const QString& path, FileError* err)
 {
+    const bool gathering = AwayReads::gathering();
+    if ((err || gathering) && owedGuard() && owedNamed(path)) {
+        if (!err && AwayReads::isNoted(path))
+            return true;
+        FileError refused = owedGuard()(path, OwedAsk::Read);
+        // Made now; or refused for another reason, which the open of it tells.
+        if (refused.number != FileErr::LeftOut)
+            return false;
+        if (err) {
+            AwayReads::forget(path);
+            *err = std::move(refused);
+        }
+        return true;
+    }
     // A lost file found empty is left out by a command's looks as one owed a change is.
-    if (!err && AwayReads::gathering()) {
+    if (!err && gathering) {
         if (std::optional<LinkAway> lost = lostLeftOut(path)) {
             AwayReads::noteLeftOut(*lost);
             return true;
@@ -1859,19 +1873,7 @@ bool detail::owedUntaken(const QString& path, FileError* err)
             AwayReads::noteWrittenSince(l);
         }
     }
-    if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))
-        return false;
-    if (!err && AwayReads::isNoted(path))
-        return true;
-    FileError refused = owedGuard()(path, OwedAsk::Read);
-    // Made now; or refused for another reason, which the open of it tells.
-    if (refused.number != FileErr::LeftOut)
-        return false;
-    if (err) {
-        AwayReads::forget(path);
-        *err = std::move(refused);
-    }
-    return true;
+    return false;
 }
 
 void detail::forgetEmptyAnswer(const QString& folder)
