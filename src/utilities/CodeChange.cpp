@@ -12,6 +12,7 @@
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDir>
@@ -50,6 +51,38 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
         return e;
     changedFiles << resolved;
     return {};
+}
+
+// Whether the backup folder's copy of `name` holds data: a copy a lost file can be brought back
+// from. None where there is no backup folder, or it is the data folder itself.
+bool backupHoldsData(const QString& dataPath, const QString& backupPath, const QString& name)
+{
+    const QString bak = backupPath.trimmed();
+    if (bak.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(bak).canonicalFilePath();
+    if (canonical.isEmpty() || canonical == QFileInfo(dataPath).canonicalFilePath())
+        return false;
+    // Looked at plainly: the backup's copy is no file this change reads.
+    QFileInfo copy(dataFile(bak, name));
+    if (!copy.exists())
+        copy = QFileInfo(files::resolve(dataFile(bak, name)));
+    return copy.isFile() && copy.size() > 0;
+}
+
+// How the data folder's file `name` (standing at `resolved`, empty where nothing stands) is lost:
+// not there (true) or empty (false) where the program did not remove or empty it, while the
+// backup's copy holds data. Nothing where it is not lost so: one the program removed or emptied,
+// or that was never more than empty, owes nothing.
+std::optional<bool> lostNow(const QString& dataPath, const QString& backupPath, const QString& name,
+                            const QString& resolved)
+{
+    const bool missing = resolved.isEmpty();
+    if (!missing && files::size(resolved) != 0)
+        return std::nullopt;
+    if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved) || !backupHoldsData(dataPath, backupPath, name))
+        return std::nullopt;
+    return missing;
 }
 
 bool isControlOrBlank(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control || c.unicode() < 0x20; }
@@ -106,7 +139,7 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText)
 
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase)
+                                    const std::function<void(const QString&)>& phase, const QString& backupPath)
 {
     CodeChangeResult result;
     const QString from = UpperCode(oldCode.trimmed());
@@ -129,6 +162,23 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         result.error = e;
         return result;
     };
+
+    // A code list lost outside the program would come back under the old code, and its record
+    // cannot be kept with the portfolios' files: the change waits for it.
+    {
+        const QString list = dataFile(dataPath, AsxCodesFile);
+        const QString at = files::resolve(list);
+        if (const std::optional<bool> missing = lostNow(dataPath, backupPath, AsxCodesFile, files::exists(at) ? at : QString()))
+            return fail(FileError(FileErr::LeftOut,
+                                  QStringLiteral("%1, the code list, is %2, though the program did not %3, and the "
+                                                 "backup's copy of it holds data. The code is not changed: the list, once "
+                                                 "back, would keep the old code.\nBring it back with Restore Data From "
+                                                 "Backup (Restore Selected File), then make the change.")
+                                      .arg(QDir::toNativeSeparators(at),
+                                           *missing ? QStringLiteral("not there now") : QStringLiteral("empty now (0 bytes)"),
+                                           *missing ? QStringLiteral("remove it") : QStringLiteral("empty it")),
+                                  list));
+    }
 
     tell("Changing Portfolios");
     // A file an earlier change could not read gets that change first, as it would have then.
@@ -196,6 +246,20 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.missing << dataFile(dataPath, name);
                 continue;
             }
+            // One that stands empty took neither: it keeps what it owed, and owes this one after it.
+            if (!bytes && earlier && !madeAnew && files::size(resolved) == 0) {
+                newlyLeft.push_back({name, {from, to}});
+                result.empty << dataFile(dataPath, name);
+                continue;
+            }
+            // A file lost outside the program owes it till it is back: what the program makes in its
+            // place meanwhile does not settle it.
+            if (!bytes && !earlier)
+                if (const std::optional<bool> missing = lostNow(dataPath, backupPath, name, resolved)) {
+                    newlyLeft.push_back({name, {from, to}, true});
+                    result.lost.push_back({dataFile(dataPath, name), *missing});
+                    continue;
+                }
             if (!bytes)
                 continue;
             if (FileError s = staged.stage(resolved, *bytes)) {
@@ -236,6 +300,14 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             return fail(e);
         changed << l.path;
     }
+    // An empty price list (a download just begun) took nothing: named, so that the change is made
+    // again once it holds its lines.
+    {
+        FileError listed;
+        for (const MarketValueListEntry& l : EnumerateMarketValueLists(valuesPath, &listed))
+            if (const QString p = dataFile(files::resolve(valuesPath), l.fileName); QFileInfo(p).size() == 0)
+                result.emptyLists << p;
+    }
 
     if (FileError e = staged.commit())
         return fail(e);
@@ -261,7 +333,8 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     MakePendingCodeChanges(app, false);
     const CodeChangeResult r = [&] {
         BusyPointer busy(app.shell);
-        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
+        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase,
+                                  app.settings.PFBakPath);
     }();
     if (r.error) {
         ShowNothingChanged(*app.prompter, r.error);
@@ -283,9 +356,12 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             return PortfolioOfFile(QFileInfo(u.path).fileName()) == app.pf.number();
         });
     };
+    auto named = [&app](const QString& path) { return PortfolioOfFile(QFileInfo(path).fileName()) == app.pf.number(); };
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
-                      || ofSelected(r.unwritten) || ofSelected(r.unread);
+                      || ofSelected(r.unwritten) || ofSelected(r.unread) || std::any_of(r.empty.begin(), r.empty.end(), named)
+                      || std::any_of(r.lost.begin(), r.lost.end(),
+                                     [&named](const CodeChangeResult::LostFile& l) { return l.missing && named(l.path); });
     for (const auto& [name, sort] : sorts) {
         if (name.trimmed().isEmpty() || left)
             continue;
@@ -296,7 +372,13 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
-    if (!r.leftOut.empty() || !r.missing.isEmpty() || !r.unwritten.empty() || !r.unread.empty()) {
+    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty()
+                          && r.empty.isEmpty() && r.lost.empty() && r.emptyLists.isEmpty();
+    auto noteTold = [&app](const QString& path) {
+        if (const QString name = QFileInfo(path).fileName().toUpper(); !app.codeChangesTold.contains(name))
+            app.codeChangesTold << name;
+    };
+    if (!allThere) {
         if (unsorted.isEmpty())
             head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
                                 : QStringLiteral("The files have been checked, but not yet every file.");
@@ -342,8 +424,72 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                                        "selection or command that can read it."))
                                  .arg(QDir::toNativeSeparators(u.path), u.description);
             }
+        if (!r.empty.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.empty) {
+                shown << QDir::toNativeSeparators(m);
+                noteTold(m);
+            }
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      (one ? QStringLiteral(" is empty now (0 bytes: a download just begun, or a file kept online "
+                                                            "not brought down yet), and an earlier change is still to be made in "
+                                                            "it: nothing in it took that or this one. The program makes both, in "
+                                                            "order, once it holds its records")
+                                           : QStringLiteral(" are empty now (0 bytes: downloads just begun, or files kept online "
+                                                            "not brought down yet), and earlier changes are still to be made in "
+                                                            "them: nothing in them took those or this one. The program makes "
+                                                            "each, in order, once the file holds its records"))
+                                          + QStringLiteral(", at the first start, selection or command that finds it so.")));
+        }
+        for (const bool missing : {true, false}) {
+            QStringList shown;
+            for (const CodeChangeResult::LostFile& l : r.lost)
+                if (l.missing == missing) {
+                    shown << QDir::toNativeSeparators(l.path);
+                    noteTold(l.path);
+                }
+            if (shown.isEmpty())
+                continue;
+            const bool one = shown.size() == 1;
+            const QString state = missing ? (one ? QStringLiteral(" is not there now, though the program did not remove it, "
+                                                                  "and the backup's copy of it holds data")
+                                                 : QStringLiteral(" are not there now, though the program did not remove "
+                                                                  "them, and the backup's copies of them hold data"))
+                                          : (one ? QStringLiteral(" is empty now (0 bytes), though the program did not "
+                                                                  "empty it, and the backup's copy of it holds data")
+                                                 : QStringLiteral(" are empty now (0 bytes), though the program did not "
+                                                                  "empty them, and the backup's copies of them hold data"));
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      state
+                                          + (one ? QStringLiteral(": the change is still to be made in it. The program makes it "
+                                                                  "once the file is back (your own copy put back, or brought back "
+                                                                  "with Restore Data From Backup), at the first start, selection "
+                                                                  "or command that finds it; a file made in its place meanwhile "
+                                                                  "does not settle it.")
+                                                 : QStringLiteral(": the change is still to be made in them. The program makes it "
+                                                                  "in each once it is back (your own copy put back, or brought "
+                                                                  "back with Restore Data From Backup), at the first start, "
+                                                                  "selection or command that finds it; a file made in the place "
+                                                                  "of one meanwhile does not settle it."))));
+        }
+        if (!r.emptyLists.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.emptyLists)
+                shown << QDir::toNativeSeparators(m);
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      one ? QStringLiteral(" is empty now (0 bytes): nothing in it took the change. If it is "
+                                                           "to hold prices (a download just begun), make this change again "
+                                                           "once it does.")
+                                          : QStringLiteral(" are empty now (0 bytes): nothing in them took the change. If they "
+                                                           "are to hold prices (downloads just begun), make this change again "
+                                                           "once they do.")));
+        }
     }
-    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty();
     const MsgIcon icon = unsorted.isEmpty() && allThere ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {
         head.text += (allThere ? QStringLiteral("\n\nNo file held the code ")
