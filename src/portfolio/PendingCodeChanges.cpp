@@ -537,34 +537,19 @@ ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeCh
                                                             "selection or command that finds them; nothing makes new files in "
                                                             "their places till then.")));
     }
-    // A file made in the place of one a change is owed to (a file lost outside the program, made
-    // again by the program) is no file the change waits for: the program may make it.
-    for (const bool anew : {false, true})
-        for (const auto& [codes, names] : byChange(missing)) {
-            QStringList paths;
-            for (const QString& n : names)
-                if (std::any_of(missing.begin(), missing.end(), [&](const PendingCodeChange& c) {
-                        return c.codes == codes && c.file == n && c.madeAnew == anew;
-                    }))
-                    paths << QDir::toNativeSeparators(dataFile(dataPath, n));
-            if (paths.isEmpty())
-                continue;
-            const bool one = paths.size() == 1;
-            joinTold(told,
-                     MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
-                                     (one ? QStringLiteral(", which is not there now (neither the file nor a link to it).")
-                                          : QStringLiteral(", which are not there now (neither the files nor links to them)."))
-                                         + (anew ? QStringLiteral("\nThe program makes it once the file is back (your own copy "
-                                                                  "put back, or the file brought back with Restore Data From "
-                                                                  "Backup), at the first start, selection or command that "
-                                                                  "finds it; a file made in its place meanwhile does not "
-                                                                  "settle it.")
-                                                 : QStringLiteral("\nThe program makes it once the file is back (the link to it "
-                                                                  "put back, or the file brought back with Restore Data From "
-                                                                  "Backup), at the first start, selection or command that "
-                                                                  "finds it; nothing makes a new file in its place till "
-                                                                  "then."))));
-        }
+    for (const auto& [codes, names] : byChange(missing)) {
+        QStringList paths;
+        for (const QString& n : names)
+            paths << QDir::toNativeSeparators(dataFile(dataPath, n));
+        const bool one = paths.size() == 1;
+        joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
+                                       (one ? QStringLiteral(", which is not there now (neither the file nor a link to it).")
+                                            : QStringLiteral(", which are not there now (neither the files nor links to them)."))
+                                           + QStringLiteral("\nThe program makes it once the file is back (the link to it put "
+                                                            "back, or the file brought back with Restore Data From Backup), at "
+                                                            "the first start, selection or command that finds it; nothing makes "
+                                                            "a new file in its place till then.")));
+    }
     return told;
 }
 

@@ -252,8 +252,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.empty << dataFile(dataPath, name);
                 continue;
             }
-            // A file lost outside the program owes it till it is back: what the program makes in its
-            // place meanwhile does not settle it.
+            // A file lost outside the program owes it till it is back: what is written into it
+            // meanwhile (made again empty, or one not there made on the user's word) does not settle it.
             if (!bytes && !earlier)
                 if (const std::optional<bool> missing = lostNow(dataPath, backupPath, name, resolved)) {
                     newlyLeft.push_back({name, {from, to}, true});
@@ -461,19 +461,22 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                                                   "empty it, and the backup's copy of it holds data")
                                                  : QStringLiteral(" are empty now (0 bytes), though the program did not "
                                                                   "empty them, and the backup's copies of them hold data"));
+            // Not there: nothing is made in its place till it is back or said gone; empty: what is
+            // written into it meanwhile does not settle the change.
+            const QString way = missing ? QStringLiteral("; nothing makes a new file in its place till then.")
+                                        : QStringLiteral("; what is written into it meanwhile does not settle it.");
             head = JoinListMessages(
                 head, MakeListMessage(QStringLiteral("\n"), shown,
                                       state
                                           + (one ? QStringLiteral(": the change is still to be made in it. The program makes it "
                                                                   "once the file is back (your own copy put back, or brought back "
                                                                   "with Restore Data From Backup), at the first start, selection "
-                                                                  "or command that finds it; a file made in its place meanwhile "
-                                                                  "does not settle it.")
+                                                                  "or command that finds it")
                                                  : QStringLiteral(": the change is still to be made in them. The program makes it "
                                                                   "in each once it is back (your own copy put back, or brought "
                                                                   "back with Restore Data From Backup), at the first start, "
-                                                                  "selection or command that finds it; a file made in the place "
-                                                                  "of one meanwhile does not settle it."))));
+                                                                  "selection or command that finds it"))
+                                          + way));
         }
         if (!r.emptyLists.isEmpty()) {
             QStringList shown;

@@ -2065,8 +2065,8 @@ TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAr
 // A change made while a portfolio's file was lost outside the program (deleted, or cut to nothing
 // by a sync tool, its backup copy holding data) was never owed to it: the user's copy put back
 // kept the old code, its holdings unpriced. Now the file owes it till it is back, the message
-// says so instead of "FILES CHECKED AND CHANGES MADE", a file the program makes in its place
-// meanwhile does not settle it, and the file put back is changed at the next selection, told.
+// says so instead of "FILES CHECKED AND CHANGES MADE", what is written into it meanwhile does not
+// settle it, and the file put back is changed at the next selection, told.
 TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
 {
     lay();
@@ -2093,15 +2093,18 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
                          : " is empty now (0 bytes), though the program did not empty it, and the backup's copy of it "
                            "holds data")
             + ": the change is still to be made in it. The program makes it once the file is back (your own copy put back, "
-              "or brought back with Restore Data From Backup), at the first start, selection or command that finds it; a "
-              "file made in its place meanwhile does not settle it."))
+              "or brought back with Restore Data From Backup), at the first start, selection or command that finds it"
+            + (c.missing ? "; nothing makes a new file in its place till then." : "; what is written into it meanwhile does "
+                                                                                   "not settle it.")))
             << told.toStdString();
         EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
-        EXPECT_EQ(codes<EqyRecord>("DORI2.EQY"), QStringList{"ABCX  "});  // every other file changed
+        EXPECT_TRUE(fileAt(path(AsxCodesFile)).contains("ABCX")) << "every other file changed";
 
-        // The program may make the file anew meanwhile; what it holds does not settle the change.
-        if (c.missing && QByteArray(c.file).endsWith("DIV")) {
-            ASSERT_FALSE(RecordFile<DivRecord>(lost).append(div("AB")));
+        // Not there, nothing is made in its place; empty, what is written into it does not settle the
+        // change.
+        if (QByteArray(c.file).endsWith("DIV")) {
+            const FileError made = RecordFile<DivRecord>(lost).append(div("AB"));
+            EXPECT_EQ(made.number, c.missing ? FileErr::LeftOut : FileErr::None) << made.description.toStdString();
             MakePendingCodeChanges(app, false);
             EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
         }
@@ -2190,4 +2193,67 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeAndAnEmptyPriceListIsNamed)
                                   "download just begun), make this change again once it does."))
         << told.toStdString();
     EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// The way back the selection names for a lost file, Restore Selected File, brings back the
+// backup's copy of an earlier time: it takes the change made since, and says so. A Backup all made
+// meanwhile, then Restore all, leaves no portfolio file on the old code.
+TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedToIt)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray changedAtOnce = fileAt(path("DORI1.DIV"));
+    const QString data = app.settings.DataPath;
+
+    lay();
+    BackupOfData bak(app, data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak.path, data, "DORI1.DIV"));
+    EXPECT_TRUE(WholeMessages(prompter).contains(
+        "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again."))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(fileAt(path("DORI1.DIV")), changedAtOnce);
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+
+    lay();
+    BackupOfData whole(app, data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
+    (void)CopyBackupFiles(app, data, whole.path, ListCopyFiles(data));
+    (void)CopyBackupFiles(app, whole.path, data, ListCopyFiles(whole.path));
+    MakePendingCodeChanges(app, true, 1);
+    prompter.standing.clear();
+    for (const char* file : {"DORI1.EQY", "DORI1.DIV", "DORI1.OPT"}) {
+        SCOPED_TRACE(file);
+        const QByteArray held = fileAt(path(file));
+        EXPECT_FALSE(held.contains("ABC   ")) << "still on the old code";
+    }
+}
+
+// At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
+// each owes the change; the options files never made, which the backup holds no copy of, owe
+// nothing; every other file takes it.
+TEST_F(CodeChangeLeftOut, AtNinetyNinePortfoliosEachLostFileOwesTheChangeAndNoOther)
+{
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        writeRecords<EqyRecord>(path(QStringLiteral("DORI%1.EQY").arg(n)), {parcel("ABC", "20040105", 1, n)});
+        writeRecords<DivRecord>(path(QStringLiteral("DORI%1.DIV").arg(n)), {div("ABC")});
+    }
+    writeRegister(names);
+    writeRecords<AsxRecord>(path(AsxCodesFile), {listed("ABC", "ABC LTD")});
+    BackupOfData bak(app, app.settings.DataPath);
+    ASSERT_TRUE(QFile::remove(path("DORI50.EQY")));
+    ASSERT_TRUE(QFile::resize(path("DORI99.DIV"), 0));
+    const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(record(), "DORI50.EQY,ABC,ABCX,new\r\nDORI99.DIV,ABC,ABCX,new\r\n");
+    ASSERT_EQ(r.lost.size(), 2u);
+    EXPECT_TRUE(r.lost[0].missing);
+    EXPECT_FALSE(r.lost[1].missing);
+    EXPECT_EQ(r.changedFiles.size(), qsizetype(2 * MaxPortfolios - 2 + 1));
 }
