@@ -223,8 +223,10 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 newlyLeft.push_back({name, {from, to}, madeAnew});
                 continue;
             }
-            if (madeAnew && !e && !resolved.isEmpty())
+            if (madeAnew && !e && !resolved.isEmpty()) {
                 newlyLeft.push_back({name, {from, to}, true});
+                result.madeAnew << dataFile(dataPath, name);
+            }
             if (e) {
                 // A file that owes an earlier change and cannot be read now keeps owing it, this
                 // one after it; it holds back no other file.
@@ -373,7 +375,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
     const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty()
-                          && r.empty.isEmpty() && r.lost.empty() && r.emptyLists.isEmpty();
+                          && r.empty.isEmpty() && r.lost.empty() && r.madeAnew.isEmpty() && r.emptyLists.isEmpty();
     auto noteTold = [&app](const QString& path) {
         if (const QString name = QFileInfo(path).fileName().toUpper(); !app.codeChangesTold.contains(name))
             app.codeChangesTold << name;
@@ -477,6 +479,24 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                                                   "back with Restore Data From Backup), at the first start, "
                                                                   "selection or command that finds it"))
                                           + way));
+        }
+        if (!r.madeAnew.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.madeAnew) {
+                shown << QDir::toNativeSeparators(m);
+                noteTold(m);
+            }
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      one ? QStringLiteral(" stands in the place of the file an earlier change is still to be "
+                                                           "made in (lost, or away): what it holds took this change, and the "
+                                                           "program makes that and this one in that file once it is back, at "
+                                                           "the first start, selection or command that finds it.")
+                                          : QStringLiteral(" stand in the places of the files earlier changes are still to be "
+                                                           "made in (lost, or away): what they hold took this change, and the "
+                                                           "program makes those and this one in each of those files once it "
+                                                           "is back, at the first start, selection or command that finds it.")));
         }
         if (!r.emptyLists.isEmpty()) {
             QStringList shown;

@@ -62,6 +62,9 @@ struct CodeChangeResult {
         bool missing = false;  // else empty
     };
     std::vector<LostFile> lost;
+    // Files made anew in the place of the one earlier changes are owed to (a lost file, or one the
+    // user said is new): the change is made in them as in any file, and owed to that one too.
+    QStringList madeAnew;
     // Price lists that stand empty (0 bytes): nothing in them took the change.
     QStringList emptyLists;
 };

@@ -2102,11 +2102,19 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
 
         // Not there, nothing is made in its place; empty, what is written into it does not settle the
         // change.
-        if (QByteArray(c.file).endsWith("DIV")) {
+        // A second change then is owed to it too, after the first, and not called done.
+        const bool second = QByteArray(c.file).endsWith("DIV");
+        if (second) {
             const FileError made = RecordFile<DivRecord>(lost).append(div("AB"));
             EXPECT_EQ(made.number, c.missing ? FileErr::LeftOut : FileErr::None) << made.description.toStdString();
             MakePendingCodeChanges(app, false);
             EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
+            prompter.clear();
+            ASSERT_TRUE(MakeChanges(app, "ABCD", "ABCDZ"));
+            const QString again = WholeText(prompter.shown.at(0));
+            EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
+            EXPECT_TRUE(again.contains(lost)) << again.toStdString();
+            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n" + c.file + ",ABCD,ABCDZ,new\r\n");
         }
         // The user's copy put back: changed at the selection, and told.
         putBack(lost, real);
@@ -2114,9 +2122,13 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
         prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
         MakePendingCodeChanges(app, true, 1);
         prompter.standing.clear();
-        EXPECT_EQ(WholeMessages(prompter), QStringList{QStringLiteral("The change of the code ABC to ABCX has now been made in "
-                                                                      "%1 too: the file can be read again.")
-                                                           .arg(c.file)});
+        EXPECT_EQ(WholeMessages(prompter),
+                  QStringList{second ? QStringLiteral("The code changes still to be made have now been made: the files can be "
+                                                      "read again.\nABC to ABCX in %1\nABCD to ABCDZ in %1")
+                                           .arg(c.file)
+                                     : QStringLiteral("The change of the code ABC to ABCX has now been made in %1 too: the "
+                                                      "file can be read again.")
+                                           .arg(c.file)});
         EXPECT_FALSE(has(PendingCodeChangesFile));
         EXPECT_EQ(fileAt(lost), atOnce.value(c.file));
     }
