@@ -256,7 +256,12 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             }
             // A file lost outside the program owes it till it is back: what is written into it
             // meanwhile (made again empty, or one not there made on the user's word) does not settle it.
-            if (!bytes && !earlier)
+            // A share file an earlier version's file stands beside is made from that at the selection.
+            const bool converted = name == f.eqy && [&] {
+                const QFileInfo eqt(files::resolve(dataFile(dataPath, EqtFileFor(f.eqy))));
+                return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
+            }();
+            if (!bytes && !earlier && !converted)
                 if (const std::optional<bool> missing = lostNow(dataPath, backupPath, name, resolved)) {
                     newlyLeft.push_back({name, {from, to}, true});
                     result.lost.push_back({dataFile(dataPath, name), *missing});

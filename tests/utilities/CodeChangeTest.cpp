@@ -1379,9 +1379,14 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
             sync = std::make_unique<SyncedFile>(path("DORI4.EQT"));
             sync->unplug();
         }
-        const CodeChangeResult r = change("ABC", "ABCX");
+        // A backup holding a share file of the portfolio does not make its share file, still to be
+        // made from the earlier one, a lost file.
+        TestFolder bak;
+        bak.write("DORI4.EQY", QByteArray(EqyRecord::Length, ' '));
+        const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path());
         ASSERT_FALSE(r.error);
         EXPECT_EQ(names(r.changedFiles).contains("DORI4.EQT"), !away);
+        EXPECT_EQ(has(PendingCodeChangesFile), away);
         if (away) {
             EXPECT_EQ(record(), "DORI4.EQT,ABC,ABCX\r\n");
             sync->plugIn();
