@@ -80,7 +80,8 @@ std::optional<bool> lostNow(const QString& dataPath, const QString& backupPath, 
     const bool missing = resolved.isEmpty();
     if (!missing && files::size(resolved) != 0)
         return std::nullopt;
-    if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved) || !backupHoldsData(dataPath, backupPath, name))
+    if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved)
+        || !backupHoldsData(dataPath, backupPath, name))
         return std::nullopt;
     return missing;
 }
@@ -168,7 +169,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     {
         const QString list = dataFile(dataPath, AsxCodesFile);
         const QString at = files::resolve(list);
-        if (const std::optional<bool> missing = lostNow(dataPath, backupPath, AsxCodesFile, files::exists(at) ? at : QString()))
+        if (const std::optional<bool> missing =
+                lostNow(dataPath, backupPath, AsxCodesFile, files::exists(at) ? at : QString()))
             return fail(FileError(FileErr::LeftOut,
                                   QStringLiteral("%1, the code list, is %2, though the program did not %3, and the "
                                                  "backup's copy of it holds data. The code is not changed: the list, once "
@@ -255,8 +257,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 continue;
             }
             // A file lost outside the program owes it till it is back: what is written into it
-            // meanwhile (made again empty, or one not there made on the user's word) does not settle it.
-            // A share file an earlier version's file stands beside is made from that at the selection.
+            // meanwhile does not settle it. A share file that an earlier version's file stands beside
+            // is no loss: the selection makes it from that.
             const bool converted = name == f.eqy && [&] {
                 const QFileInfo eqt(files::resolve(dataFile(dataPath, EqtFileFor(f.eqy))));
                 return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
@@ -366,7 +368,8 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     auto named = [&app](const QString& path) { return PortfolioOfFile(QFileInfo(path).fileName()) == app.pf.number(); };
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
-                      || ofSelected(r.unwritten) || ofSelected(r.unread) || std::any_of(r.empty.begin(), r.empty.end(), named)
+                      || ofSelected(r.unwritten) || ofSelected(r.unread)
+                      || std::any_of(r.empty.begin(), r.empty.end(), named)
                       || std::any_of(r.lost.begin(), r.lost.end(),
                                      [&named](const CodeChangeResult::LostFile& l) { return l.missing && named(l.path); });
     for (const auto& [name, sort] : sorts) {
@@ -495,13 +498,13 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             head = JoinListMessages(
                 head, MakeListMessage(QStringLiteral("\n"), shown,
                                       one ? QStringLiteral(" stands in the place of the file an earlier change is still to be "
-                                                           "made in (lost, or away): what it holds took this change, and the "
-                                                           "program makes that and this one in that file once it is back, at "
-                                                           "the first start, selection or command that finds it.")
+                                                           "made in (lost, or away): the program makes that change and this "
+                                                           "one in that file once it is back, at the first start, selection or "
+                                                           "command that finds it.")
                                           : QStringLiteral(" stand in the places of the files earlier changes are still to be "
-                                                           "made in (lost, or away): what they hold took this change, and the "
-                                                           "program makes those and this one in each of those files once it "
-                                                           "is back, at the first start, selection or command that finds it.")));
+                                                           "made in (lost, or away): the program makes those changes and this "
+                                                           "one in each of those files once it is back, at the first start, "
+                                                           "selection or command that finds it.")));
         }
         if (!r.emptyLists.isEmpty()) {
             QStringList shown;

@@ -56,7 +56,7 @@ struct CodeChangeResult {
     QStringList empty;
     // Files lost outside the program (not there, or cut to nothing, where the program did not
     // remove or empty them, while the backup's copy holds data): they owe this change till they
-    // are back; a file made in the place of one meanwhile does not settle it.
+    // are back; what is written into one meanwhile does not settle it.
     struct LostFile {
         QString path;  // in the data folder
         bool missing = false;  // else empty
