@@ -2214,12 +2214,13 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeAndAnEmptyPriceListIsNamed)
 
 // The way back the selection names for a lost file, Restore Selected File, brings back the
 // backup's copy of an earlier time: it takes the change made since, and says so. A Backup all made
-// meanwhile, then Restore all, leaves no portfolio file on the old code.
+// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed.
 TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedToIt)
 {
     lay();
     ASSERT_FALSE(change("ABC", "ABCX").error);
     const QByteArray changedAtOnce = fileAt(path("DORI1.DIV"));
+    const QStringList changedCodes = codes<DivRecord>("DORI1.DIV");
     const QString data = app.settings.DataPath;
 
     lay();
@@ -2240,7 +2241,12 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
     prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
     (void)CopyBackupFiles(app, data, whole.path, ListCopyFiles(data));
+    // The backup keeps its copy of the lost file, and the record of what that copy owes (beside
+    // what any copies it held back owe).
+    EXPECT_TRUE(fileAt(whole.path + PendingCodeChangesFile).startsWith("DORI1.DIV,ABC,ABCX,new\r\n"))
+        << fileAt(whole.path + PendingCodeChangesFile).toStdString();
     (void)CopyBackupFiles(app, whole.path, data, ListCopyFiles(whole.path));
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changedCodes);
     MakePendingCodeChanges(app, true, 1);
     prompter.standing.clear();
     for (const char* file : {"DORI1.EQY", "DORI1.DIV", "DORI1.OPT"}) {
