@@ -17,6 +17,7 @@
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <type_traits>
 
 namespace vemo {
@@ -53,35 +54,46 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
     return {};
 }
 
-// Whether the backup folder's copy of `name` holds data: a copy a lost file can be brought back
-// from. None where there is no backup folder, or it is the data folder itself.
-bool backupHoldsData(const QString& dataPath, const QString& backupPath, const QString& name)
-{
-    const QString bak = backupPath.trimmed();
-    if (bak.isEmpty())
-        return false;
-    const QString canonical = QFileInfo(bak).canonicalFilePath();
-    if (canonical.isEmpty() || canonical == QFileInfo(dataPath).canonicalFilePath())
-        return false;
-    // Looked at plainly: the backup's copy is no file this change reads.
-    QFileInfo copy(dataFile(bak, name));
-    if (!copy.exists())
-        copy = QFileInfo(files::resolve(dataFile(bak, name)));
-    return copy.isFile() && copy.size() > 0;
-}
+// The backup folder's copies, looked at plainly (none is a file the change reads), its folder
+// listed once, at the first look: which hold data, that a lost file can be brought back from.
+// None where there is no backup folder, or it is the data folder itself.
+class BackupCopies {
+public:
+    BackupCopies(const QString& dataPath, const QString& backupPath) : data_(dataPath), folder_(backupPath.trimmed()) {}
+    bool holdData(const QString& name)
+    {
+        if (!sizes_) {
+            sizes_.emplace();
+            const QString canonical = folder_.isEmpty() ? QString() : QFileInfo(folder_).canonicalFilePath();
+            if ((apart_ = !canonical.isEmpty() && canonical != QFileInfo(data_).canonicalFilePath()))
+                for (const QFileInfo& f : QDir(canonical).entryInfoList(QDir::Files))
+                    sizes_->insert(f.fileName().toUpper(), f.size());
+        }
+        if (!apart_)
+            return false;
+        // The name as the program spells it first, then in any letter case.
+        if (const QFileInfo exact(dataFile(folder_, name)); exact.isFile())
+            return exact.size() > 0;
+        return sizes_->value(name.toUpper(), 0) > 0;
+    }
+
+private:
+    QString data_, folder_;
+    bool apart_ = false;
+    std::optional<QHash<QString, qint64>> sizes_;
+};
 
 // How the data folder's file `name` (standing at `resolved`, empty where nothing stands) is lost:
 // not there (true) or empty (false) where the program did not remove or empty it, while the
 // backup's copy holds data. Nothing where it is not lost so: one the program removed or emptied,
 // or that was never more than empty, owes nothing.
-std::optional<bool> lostNow(const QString& dataPath, const QString& backupPath, const QString& name,
-                            const QString& resolved)
+std::optional<bool> lostNow(const QString& dataPath, BackupCopies& backup, const QString& name, const QString& resolved)
 {
     const bool missing = resolved.isEmpty();
     if (!missing && files::size(resolved) != 0)
         return std::nullopt;
     if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved)
-        || !backupHoldsData(dataPath, backupPath, name))
+        || !backup.holdData(name))
         return std::nullopt;
     return missing;
 }
@@ -164,13 +176,14 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         return result;
     };
 
+    BackupCopies backup(dataPath, backupPath);
     // A code list lost outside the program would come back under the old code, and its record
     // cannot be kept with the portfolios' files: the change waits for it.
     {
         const QString list = dataFile(dataPath, AsxCodesFile);
         const QString at = files::resolve(list);
         if (const std::optional<bool> missing =
-                lostNow(dataPath, backupPath, AsxCodesFile, files::exists(at) ? at : QString()))
+                lostNow(dataPath, backup, AsxCodesFile, files::exists(at) ? at : QString()))
             return fail(FileError(FileErr::LeftOut,
                                   QStringLiteral("%1, the code list, is %2, though the program did not %3, and the "
                                                  "backup's copy of it holds data. The code is not changed: the list, once "
@@ -264,7 +277,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
             }();
             if (!bytes && !earlier && !converted)
-                if (const std::optional<bool> missing = lostNow(dataPath, backupPath, name, resolved)) {
+                if (const std::optional<bool> missing = lostNow(dataPath, backup, name, resolved)) {
                     newlyLeft.push_back({name, {from, to}, true});
                     result.lost.push_back({dataFile(dataPath, name), *missing});
                     continue;
