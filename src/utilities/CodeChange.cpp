@@ -62,25 +62,26 @@ public:
     BackupCopies(const QString& dataPath, const QString& backupPath) : data_(dataPath), folder_(backupPath.trimmed()) {}
     bool holdData(const QString& name)
     {
-        if (!sizes_) {
-            sizes_.emplace();
+        if (!entries_) {
+            entries_.emplace();
             const QString canonical = folder_.isEmpty() ? QString() : QFileInfo(folder_).canonicalFilePath();
             if ((apart_ = !canonical.isEmpty() && canonical != QFileInfo(data_).canonicalFilePath()))
-                for (const QFileInfo& f : QDir(canonical).entryInfoList(QDir::Files))
-                    sizes_->insert(f.fileName().toUpper(), f.size());
+                for (const QString& n : files::listFolder(canonical).names)
+                    entries_->insert(n.toUpper(), dataFile(canonical, n));
         }
         if (!apart_)
             return false;
         // The name as the program spells it first, then in any letter case.
-        if (const QFileInfo exact(dataFile(folder_, name)); exact.isFile())
-            return exact.size() > 0;
-        return sizes_->value(name.toUpper(), 0) > 0;
+        QFileInfo copy(dataFile(folder_, name));
+        if (!copy.isFile())
+            copy = QFileInfo(entries_->value(name.toUpper()));
+        return copy.isFile() && copy.size() > 0;
     }
 
 private:
     QString data_, folder_;
     bool apart_ = false;
-    std::optional<QHash<QString, qint64>> sizes_;
+    std::optional<QHash<QString, QString>> entries_;  // each entry's path, by its name in capitals
 };
 
 // How the data folder's file `name` (standing at `resolved`, empty where nothing stands) is lost:

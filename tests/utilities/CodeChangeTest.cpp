@@ -2139,8 +2139,9 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
     }
 }
 
-// A file the program emptied or removed itself, one never more than empty, and one whose backup
-// copy holds nothing owes nothing: the change is done, said so, and nothing is kept for it.
+// A file the program emptied itself, one never made that the backup holds no copy of, and one whose
+// backup copy is empty too owe nothing, with or without a backup folder: the change is done, said
+// so, and nothing is kept for it.
 TEST_F(CodeChangeLeftOut, AFileLegitimatelyEmptyOrGoneOwesNothing)
 {
     struct Case {
