@@ -19,7 +19,7 @@ ListPrintResult PrintIndexNos(App& app, PrintDevice& dev, const Sheet& grid)
         return p.result;
     std::array<double, 5> x = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
     p.fitPairs(std::span(x).first<4>(), grid, 1, grid.maxRow());
-    const int margin = app.print.PrnMarginLines;
+    const int margin = p.marginLines();
     const int lines = ListLinesPerPage(p.bottom, p.lh, margin);
     auto heading = [&] {
         if (p.page > 1)

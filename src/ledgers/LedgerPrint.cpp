@@ -120,7 +120,9 @@ protected:
             PlanRow p;
             if (grid_.isNoteRow(r)) {
                 p.kind = PlanKind::Note;
-                p.lines = int(NoteLines(dev_, grid_, r, double(width_)).size());
+                const QStringList lines = NoteLines(dev_, grid_, r, double(width_));
+                p.lines = int(lines.size());
+                p.labels = LabelLines(lines);
                 p.runsOn = true;
             } else {
                 p.lines = 1 + MarkLinesUnder(dev_, grid_, r, double(width_));
@@ -141,7 +143,7 @@ protected:
     // The lines left on the page from y down to the margin reduction.
     int linesLeft(double y) const
     {
-        return int(std::ceil((double(depth_) - double(pitch_) * ps_.PrnMarginLines - y) / pitch_));
+        return int(std::ceil((double(depth_) - double(pitch_) * MarginLines(dev_, ps_, pitch_) - y) / pitch_));
     }
     // Whether row r, a blank row, is left out where the page has `left` lines (at the top of a
     // page, or at its foot).

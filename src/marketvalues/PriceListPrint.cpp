@@ -97,7 +97,7 @@ private:
             if (!left) {
                 ++line_;
                 dev_.setCurrentY(double(pitch_) * line_);
-                pageDue = PriceListPageFull(line_, depth_, pitch_, app_.print.PrnMarginLines);
+                pageDue = PriceListPageFull(line_, depth_, pitch_, MarginLines(dev_, app_.print, pitch_));
             }
             left = !left;
         }

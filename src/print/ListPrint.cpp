@@ -97,6 +97,8 @@ void ListPrint::fitPairs(std::span<double, 4> at, const Sheet& grid, int first, 
     lh = std::max(1, printerLineStep(dev_));
 }
 
+int ListPrint::marginLines() const { return MarginLines(dev_, app_.print, lh); }
+
 double ListPrint::at(double fraction) const { return std::nearbyint(right * fraction); }
 
 void ListPrint::put(double x, const QString& text, bool endLine)

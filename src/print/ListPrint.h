@@ -58,6 +58,8 @@ public:
     // FitEntryPairs() to this page, and the line step taken at the type it leaves.
     void fitPairs(std::span<double, 4> at, const Sheet& grid, int first, int last, const QStringList& heads = {});
     double at(double fraction) const;  // a fraction of the printable width, rounded
+    // The lines of the line step in force that the print margin reduction takes (MarginLines).
+    int marginLines() const;
     void put(double x, const QString& text, bool endLine = false);
     void toLine(int n);                 // the line counter and the print position
 

@@ -48,7 +48,7 @@ public:
         bodyScale_ = dev_.fontScale();
         if (lh_ > 0 && right_ > 0)
             fitTitle();
-        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 3);
+        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, MarginLines(dev_, ps, lh_), topLines(1) + 3);
 
         if (lh_ <= 0 || right_ <= 0 || bottom_ <= 0) {
             finish(false, PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
@@ -253,7 +253,7 @@ private:
         }
     }
 
-    bool full(int line) const { return StatementPageFull(line, lh_, bottom_, app_.print.PrnMarginLines); }
+    bool full(int line) const { return StatementPageFull(line, lh_, bottom_, MarginLines(dev_, app_.print, lh_)); }
 
     // The maker's line a line below the last row, right under it where the page has no room
     // for the blank line.

@@ -79,7 +79,7 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
                {QStringLiteral("Code"), QStringLiteral("Security"), QStringLiteral("Code"), QStringLiteral("Security")});
     const QString title = list == CodeListKind::Asx ? QStringLiteral("ASX CODES LIST")
                                                              : QStringLiteral("MISCELLANEOUS CODES LIST");
-    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    const int lines = ListLinesPerPage(p.bottom, p.lh, p.marginLines());
     auto heading = [&] {
         if (p.page > 1)
             dev.newPage();
@@ -106,7 +106,7 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
             p.toLine(p.line + 1);
         left = !left;
         // No page of headings alone after the last entry.
-        if (r < last && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (r < last && ListPageFull(p.line, lines, p.marginLines())) {
             ++p.page;
             left = true;
             heading();
@@ -124,7 +124,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
     p.fitPairs(std::span(s).first<4>(), grid, 1, grid.maxRow());
     const QString title = app.pf.PFName.trimmed() + QStringLiteral(" - S.R.N LIST");
-    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    const int lines = ListLinesPerPage(p.bottom, p.lh, p.marginLines());
     auto heading = [&] {
         if (p.page > 1)
             dev.newPage();
@@ -145,7 +145,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         p.put(s[2], c2);
         p.put(s[3], n2, true);
         p.toLine(p.line + 1);
-        if (more && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (more && ListPageFull(p.line, lines, p.marginLines())) {
             ++p.page;
             heading();
         }
@@ -224,13 +224,13 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
         }
         const int lines = FitLineTexts(dev, texts, p.right);
         if (lines > 1 && p.line > BrokerFirstLine
-            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, app.print.PrnMarginLines)) {
+            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, p.marginLines())) {
             ++p.page;
             heading();
         }
         PrintLineTexts(dev, texts, lines, {}, [&p] { p.toLine(p.line + 1); });
         ++p.result.entries;
-        if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, app.print.PrnMarginLines)) {
+        if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, p.marginLines())) {
             ++p.page;
             heading();
         }
