@@ -107,6 +107,21 @@ void ListPrint::put(double x, const QString& text, bool endLine)
     dev_.print(text, endLine);
 }
 
+void ListTitleAndPage(PrintDevice& dev, double right, const QString& title, double x, const QString& pageText,
+                      double pageX, double band)
+{
+    const double px = std::max(0.0, std::min(pageX, right - std::ceil(dev.textWidth(pageText))));
+    // A title from x: centred on a band that puts it there, within the page.
+    const double w = std::nearbyint(dev.textWidth(title));
+    const double width = band > 0 ? band : std::min(2 * x + w, right);
+    PrintTitleAndPage(dev, title, pageText, px, width);
+}
+
+void ListPrint::titleAndPage(const QString& title, double x, double pageX, double band)
+{
+    ListTitleAndPage(dev_, right, title, x, ListPageText(page), pageX, band);
+}
+
 void ListPrint::toLine(int n)
 {
     line = n;

@@ -85,15 +85,14 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
             dev.newPage();
         dev.setFontBold(true);
         dev.setCurrentY(0);
-        p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(SystemLine))) / 2), SystemLine);
-        p.put(q[4], ListPageText(p.page), true);
+        p.titleAndPage(SystemLine, 0, q[4], q[5]);
         p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(title))) / 2), title, true);
         dev.newLine();
         p.put(q[0], QStringLiteral("Code"));
         p.put(q[1], QStringLiteral("Security"));
         p.put(q[2], QStringLiteral("Code"));
         p.put(q[3], QStringLiteral("Security"));
-        p.toLine(CodesFirstLine);
+        p.toLine(std::max(CodesFirstLine, int(std::ceil(dev.currentY() / p.lh)) + 1));
         dev.setFontBold(false);
     };
     heading();
@@ -130,8 +129,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
             dev.newPage();
         dev.setFontBold(true);
         dev.setCurrentY(0);
-        p.put(s[0], SystemLine);
-        p.put(s[4], ListPageText(p.page), true);
+        p.titleAndPage(SystemLine, s[0], s[4]);
         // A portfolio name too long for the page takes more lines.
         for (const QString& line : FitTitleLines(dev, {{title, QString()}}, p.right - s[0]))
             p.put(s[0], line, true);
