@@ -413,18 +413,23 @@ void Listing::heading(bool newJobPage)
     if (!baseBold)
         dev_->setFontBold(false);
     dev_->setCurrentY(double(n) * LH);
-    const auto nextLine = [this] {
-        ++n;
-        dev_->setCurrentY(double(n) * LH);
+    // Column headings in smaller type than the rows (made so to fit) step down at their own
+    // type's lines, so that they take no more of the page than they print on.
+    double y = double(n) * LH;
+    const auto nextLine = [this, &y] {
+        y += std::min(double(LH), double(std::max(1, printerLineStep(*dev_))));
+        dev_->setCurrentY(y);
     };
     if (section == TradingSection) {
         dev_->setFontBold(true);
         tradingCols_.printHeadings(*dev_, nextLine, 0,
                                    [this](int k) { colourOf(trading_, 1, tradingGrid_[size_t(k - 1)]); });
+        n = int(std::ceil(y / LH - 1e-6));
         ++n;  // a line free under the headings
     } else if (section == DividendSection) {
         dev_->setFontBold(true);
         divCols_.printHeadings(*dev_, nextLine, 0, [this](int k) { colourOf(divs_, 1, divGrid_[size_t(k - 1)]); });
+        n = int(std::ceil(y / LH - 1e-6));
     }
     top_ = n;
     dev_->setCurrentY(double(n) * LH);
