@@ -1449,7 +1449,7 @@ TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
     }
 }
 
-// Pages of a few lines (a large type with the margin reduction, or a bottom margin taking most
+// Pages of a few lines (a large type with the margin reduction and a bottom margin taking most
 // of the page), where what stands together is taller than a page and goes as it comes: the
 // option listing printed the maker's line alone on a page where its last totals were taller
 // than a page, and the listing turned a page that held no row yet before a code's heading,
@@ -1493,6 +1493,10 @@ TEST_P(ShortPages, NoPageHoldsOnlyItsHeading)
             for (int cut = 0; cut <= 20; ++cut) {
                 SCOPED_TRACE(QStringLiteral("%1 points, %2, cut %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(cut).toStdString());
                 pageFoot(size, orient, listing, cut, 0.8f - 0.025f * float(cut));
+                // The margin reduction takes no more of a large type's page than of the default
+                // type's: the bottom margin makes a listing's pages short too.
+                if (listing)
+                    app.print.PPBot = 0.9f - 0.025f * float(cut);
                 print(name);
                 if (HasFatalFailure())
                     return;
