@@ -390,6 +390,9 @@ void Listing::printAt(double x, const QString& text, bool endLine)
 
 void Listing::heading(bool newJobPage)
 {
+    // A row that turned the page prints under the heading in its own type and colour.
+    const PrintFont row = dev_->font();
+    const QColor rowColour = dev_->foreColor();
     if (page > 1 && !newJobPage)
         dev_->newPage();
     dev_->setFontStrikeout(false);
@@ -432,6 +435,10 @@ void Listing::heading(bool newJobPage)
         n = int(std::ceil(y / LH - 1e-6));
     }
     top_ = n;
+    dev_->setFontBold(row.bold);
+    dev_->setFontItalic(row.italic);
+    dev_->setFontStrikeout(row.strikeout);
+    dev_->setForeColor(rowColour);
     dev_->setCurrentY(double(n) * LH);
 }
 

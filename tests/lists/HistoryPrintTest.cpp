@@ -408,6 +408,10 @@ TEST_F(HistoryPrint, ALargeTypeFillsItsSheets)
             printer.record.clear();
             ASSERT_TRUE(print(!dividends, dividends).printed);
             sheets[points] = printer.record.pages;
+            // A row that opens a page prints in its own type, not in the headings' bold.
+            for (const auto& t : printer.record.texts)
+                if (t.text == "1/1/03" || t.text == "1/3/04")
+                    EXPECT_FALSE(t.font.bold()) << "page " << t.page;
 
         }
         // The sheets grow as the lines do, not as one row a sheet.
