@@ -155,7 +155,8 @@ int MarginLines(const PrintDevice& dev, const PrintState& ps, double step)
     const double defaultStep = CInt(h * 1.3).value_or(0);
     if (step <= defaultStep || defaultStep <= 0)
         return lines;
-    return std::min(lines, int(std::floor(double(lines) * defaultStep / step + 1e-9)));
+    // A reduction asked for leaves at least a line free.
+    return std::clamp(int(std::floor(double(lines) * defaultStep / step + 1e-9)), 1, lines);
 }
 
 int GetPrinterLinesPerPage(const PrintDevice& dev, qint32 bottom)
