@@ -186,7 +186,8 @@ double PrintDevice::textHeight(const QString& text) const
 
 double PrintDevice::lineHeightAt(double points) const
 {
-    // Asked once for each page of a listing: kept apart from the cache of the font in use.
+    // Asked at every room check of a page: kept apart from the cache of the font in use, which it
+    // would push out.
     struct Kept {
         QString face;
         int dpi = 0;
