@@ -3,7 +3,9 @@
 #include "core/MainCaption.h"
 #include "core/Sheet.h"
 #include "print/PrinterFonts.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vemo {
 
@@ -19,7 +21,7 @@ ListPrintResult PrintIndexNos(App& app, PrintDevice& dev, const Sheet& grid)
         return p.result;
     std::array<double, 5> x = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
     p.fitPairs(std::span(x).first<4>(), grid, 1, grid.maxRow());
-    const int margin = app.print.PrnMarginLines;
+    const int margin = p.marginLines();
     const int lines = ListLinesPerPage(p.bottom, p.lh, margin);
     auto heading = [&] {
         if (p.page > 1)
@@ -28,13 +30,13 @@ ListPrintResult PrintIndexNos(App& app, PrintDevice& dev, const Sheet& grid)
         if (!font1.bold)
             dev.setFontBold(true);
         dev.setCurrentY(0);
-        p.put(x[0], ProgramName);
-        p.put(x[4], ListPageText(p.page), true);
+        p.titleAndPage(ProgramName, x[0], x[4]);
         p.put(x[0], QStringLiteral("INDEX NUMBERS LIST"), true);
         dev.newLine();
         if (!font1.bold)
             dev.setFontBold(false);
-        p.toLine(FirstLine);
+        // Under a title that took lines of its own.
+        p.toLine(std::max(FirstLine, int(std::ceil(dev.currentY() / p.lh)) + 1));
     };
     heading();
     bool pageDue = false;

@@ -120,7 +120,9 @@ protected:
             PlanRow p;
             if (grid_.isNoteRow(r)) {
                 p.kind = PlanKind::Note;
-                p.lines = int(NoteLines(dev_, grid_, r, double(width_)).size());
+                const QStringList lines = NoteLines(dev_, grid_, r, double(width_));
+                p.lines = int(lines.size());
+                p.labels = LabelLines(lines);
                 p.runsOn = true;
             } else {
                 p.lines = 1 + MarkLinesUnder(dev_, grid_, r, double(width_));
@@ -141,7 +143,7 @@ protected:
     // The lines left on the page from y down to the margin reduction.
     int linesLeft(double y) const
     {
-        return int(std::ceil((double(depth_) - double(pitch_) * ps_.PrnMarginLines - y) / pitch_));
+        return int(std::ceil((double(depth_) - double(pitch_) * MarginLines(dev_, ps_, pitch_) - y) / pitch_));
     }
     // Whether row r, a blank row, is left out where the page has `left` lines (at the top of a
     // page, or at its foot).
@@ -486,8 +488,33 @@ private:
     const ReportStyleState& look() const { return app_.repStyle; }
     bool skipped(int c) const { return (c == 3 || c == 12) && grid_.colHidden(c); }
 
+    // The scale of the top line: the rows' type made smaller to fit the columns is no reason for
+    // the title, the name, the date and the page number (in the report style's type, smaller than
+    // the rows' at a large printer font) to print under the readable size; they keep it where the
+    // line holds them so, and are as small as the line asks otherwise (the size then told).
+    double headerScale()
+    {
+        const double fit = dev_.fontScale();
+        const PrintFont kept = dev_.font();
+        double scale = fit, width = 0;
+        for (const auto& [element, text] : {std::pair{int(El::Title), title_}, std::pair{int(El::ClientHeading), client_},
+                                            std::pair{int(El::SubHeadings), date_}, std::pair{int(El::BodyText), pageText()}}) {
+            SetPrinterFont(dev_, look(), element);
+            const double size = dev_.font().size > 0 ? dev_.font().size : 10;
+            scale = std::max(scale, std::min(1.0, PrintColumns::ReadablePoints / size));
+            dev_.setFontScale(1);
+            width += dev_.textWidth(text) + dev_.textWidth(TenBlanks);
+        }
+        dev_.setFont(kept);
+        dev_.setFontScale(fit);
+        const double least = width > 0 ? std::min(scale, double(width_) / width) : scale;
+        return std::max(fit, least);
+    }
+
     void header()
     {
+        const double fit = dev_.fontScale();
+        dev_.setFontScale(headerScale());
         startPage(title_, false);
         dev_.setCurrentX(dev_.currentX() + dev_.textWidth(TenBlanks));
         SetPrinterFont(dev_, look(), El::ClientHeading);
@@ -497,8 +524,11 @@ private:
         dev_.print(date_, false);
         SetPrinterFont(dev_, look(), El::BodyText);
         pageNumber(anchor_[10]);
-        line_ = 3;
+        dev_.setFontScale(fit);
+        line_ = std::max(3, int(std::ceil(dev_.currentY() / pitch_)) + 1);
         dev_.setCurrentY(double(line_) * pitch_);
+        // The headings in the type they were measured in.
+        dev_.setFontSize(size_);
         dev_.setFontBold(true);
         for (int c = 2; c <= grid_.maxCol(); ++c) {
             const QString h = grid_.colText(c);
@@ -506,7 +536,7 @@ private:
                 place(c, h, headingPlace(c));
         }
         dev_.setFontBold(false);
-        line_ = 5;
+        line_ += 2;
         dev_.setCurrentY(double(line_) * pitch_);
     }
 

@@ -48,28 +48,56 @@ bool readTrail(const QString& path, QStringList& lines, FileError& err)
 
 bool trailMissingOrEmpty(const QString& path) { return !FileExists(path) || files::size(files::resolve(path)) <= 0; }
 
-// Where each character of a trail line prints in the current font, in cells of the width of
-// "E" (`e`), so that the columns the trail lines up with blanks stay lined up in a proportional
-// font: each character centred in its cell, or where the character before it reaches into its
-// cell (a "W", an "M"), right after that one; a word after blanks at least a blank after the
-// word before. So no character prints over another. `end` is where the line's last one ends.
-std::vector<double> trailPlaces(const PrintDevice& dev, const QString& line, double e, double* end)
+// A word of a trail line (a run of characters between blanks) and where it prints.
+struct TrailWord {
+    qsizetype from = 0;  // its first character in the line
+    QString text;
+    double x = 0;
+};
+
+// A word of the trail that stands for a figure or a date: the trail lines these up at their
+// right ends with blanks.
+bool trailFigure(const QString& word)
 {
-    std::vector<double> at(size_t(line.size()), 0.0);
+    const QChar c = word.front();
+    return (c.isDigit() || c == QLatin1Char('$') || c == QLatin1Char('(') || c == QLatin1Char('-') || c == QLatin1Char('.'))
+        && std::any_of(word.begin(), word.end(), [](QChar d) { return d.isDigit(); });
+}
+
+// Where each word of a trail line prints in the current font. The trail lines its columns up
+// with blanks, a character to a cell; in a proportional face each cell is the width of "E"
+// (`e`), so that the columns stay lined up: a word prints whole, as one text (a word placed a
+// letter to a cell reads letter-spaced, "EQUI TY", and as two), from where its first letter's
+// cell starts it, a figure or date ending where its last letter's cell ends it; a word at least
+// a blank after the word before. So no word prints over another. `end` is where the line's
+// last word ends.
+std::vector<TrailWord> trailPlaces(const PrintDevice& dev, const QString& line, double e, double* end)
+{
+    std::vector<TrailWord> words;
     const double blank = dev.textWidth(QStringLiteral(" "));
-    double reached = 0, least = 0;
-    for (qsizetype j = 0; j < line.size(); ++j) {
+    double reached = 0;
+    for (qsizetype j = 0; j < line.size();) {
         if (line[j].isSpace()) {
-            least = reached + blank;
+            ++j;
             continue;
         }
-        const double t = std::round(dev.textWidth(QString(line[j])));
-        at[size_t(j)] = std::max(double(j) * e + (e - t) / 2, least);
-        least = reached = at[size_t(j)] + t;
+        qsizetype k = j;
+        while (k < line.size() && !line[k].isSpace())
+            ++k;
+        TrailWord w{j, line.mid(j, k - j)};
+        const double width = dev.textWidth(w.text);
+        // A letter centred in its cell, as a fixed face prints it.
+        const double first = std::round(dev.textWidth(QString(line[j])));
+        const double last = std::round(dev.textWidth(QString(line[k - 1])));
+        const double x = trailFigure(w.text) ? double(k - 1) * e + (e + last) / 2 - width : double(j) * e + (e - first) / 2;
+        w.x = std::max({x, 0.0, words.empty() ? 0.0 : reached + blank});
+        reached = w.x + width;
+        words.push_back(std::move(w));
+        j = k;
     }
     if (end)
         *end = reached;
-    return at;
+    return words;
 }
 
 double trailWidth(const PrintDevice& dev, const QString& line, double e)
@@ -137,22 +165,19 @@ double trailScale(PrintDevice& dev, const QStringList& lines, double width)
     return least;
 }
 
-// Each character of a trail line at its place (trailPlaces).
-void printCharCells(PrintDevice& dev, const QString& line, double e)
+// Each word of a trail line at its place (trailPlaces).
+void printTrailWords(PrintDevice& dev, const QString& line, double e)
 {
     const double y = dev.currentY();
-    const std::vector<double> at = trailPlaces(dev, line, e, nullptr);
-    for (qsizetype j = 0; j < line.size(); ++j) {
-        if (line[j].isSpace())
-            continue;
+    for (const TrailWord& w : trailPlaces(dev, line, e, nullptr)) {
         dev.setCurrentY(y);
-        dev.setCurrentX(at[size_t(j)]);
-        dev.print(QString(line[j]), false);
+        dev.setCurrentX(w.x);
+        dev.print(w.text, false);
     }
     dev.setCurrentY(y);
 }
 
-// Prints the trail's lines one under the other, each character in its cell, within `width`;
+// Prints the trail's lines one under the other, each word at its place, within `width`;
 // between lines `nextLine(needs)` moves on, to a new page where the page has no room for `needs`
 // lines (the line, and with the last line the `underLast` lines that go with it), and false
 // stops. The caller moves on after the last line. A missing or empty trail prints a blank line
@@ -195,7 +220,7 @@ Trail printTrail(App& app, PrintDevice& dev, const QString& path, double width, 
         if (parts[i].trimmed().isEmpty())
             continue;
         dev.setFontScale(scale);
-        printCharCells(dev, parts[i], e);
+        printTrailWords(dev, parts[i], e);
         dev.setFontScale(kept);
     }
     return Trail::Printed;
@@ -290,8 +315,10 @@ private:
     // Whether the page has room for `lines` lines from line n, above the margin reduction.
     bool fits(int lines) const
     {
-        return double(n + lines - 1) * LH < double(H) - double(LH) * app_.print.PrnMarginLines;
+        return double(n + lines - 1) * LH < double(H) - double(LH) * margin();
     }
+    // The lines of the line step in force that the margin reduction takes.
+    int margin() const { return MarginLines(*dev_, app_.print, LH); }
     // A total's mark goes with its total.
     void markUnder(const Sheet& s, int r);
     // The columns of a section where the layout places them, moved as far as the section's
@@ -363,6 +390,9 @@ void Listing::printAt(double x, const QString& text, bool endLine)
 
 void Listing::heading(bool newJobPage)
 {
+    // A row that turned the page prints under the heading in its own type and colour.
+    const PrintFont row = dev_->font();
+    const QColor rowColour = dev_->foreColor();
     if (page > 1 && !newJobPage)
         dev_->newPage();
     dev_->setFontStrikeout(false);
@@ -386,20 +416,29 @@ void Listing::heading(bool newJobPage)
     if (!baseBold)
         dev_->setFontBold(false);
     dev_->setCurrentY(double(n) * LH);
-    const auto nextLine = [this] {
-        ++n;
-        dev_->setCurrentY(double(n) * LH);
+    // Column headings in smaller type than the rows (made so to fit) step down at their own
+    // type's lines, so that they take no more of the page than they print on.
+    double y = double(n) * LH;
+    const auto nextLine = [this, &y] {
+        y += std::min(double(LH), double(std::max(1, printerLineStep(*dev_))));
+        dev_->setCurrentY(y);
     };
     if (section == TradingSection) {
         dev_->setFontBold(true);
         tradingCols_.printHeadings(*dev_, nextLine, 0,
                                    [this](int k) { colourOf(trading_, 1, tradingGrid_[size_t(k - 1)]); });
+        n = int(std::ceil(y / LH - 1e-6));
         ++n;  // a line free under the headings
     } else if (section == DividendSection) {
         dev_->setFontBold(true);
         divCols_.printHeadings(*dev_, nextLine, 0, [this](int k) { colourOf(divs_, 1, divGrid_[size_t(k - 1)]); });
+        n = int(std::ceil(y / LH - 1e-6));
     }
     top_ = n;
+    dev_->setFontBold(row.bold);
+    dev_->setFontItalic(row.italic);
+    dev_->setFontStrikeout(row.strikeout);
+    dev_->setForeColor(rowColour);
     dev_->setCurrentY(double(n) * LH);
 }
 
@@ -513,13 +552,13 @@ void Listing::roomFor(int lines)
     if ((keptRow_ && fits(1)) || n <= top_)
         return;
     const double y = double(n) * LH;
-    if (y >= double(H) - double(LH) * (lines + ps().PrnMarginLines))
+    if (y >= double(H) - double(LH) * (lines + margin()))
         pageBreak();
 }
 
 void Listing::pageCheck()
 {
-    if (double(n) * LH >= double(H) - double(LH) * ps().PrnMarginLines)
+    if (double(n) * LH >= double(H) - double(LH) * margin())
         pageBreak();
     else
         dev_->setCurrentY(double(n) * LH);
@@ -624,7 +663,7 @@ bool Listing::rowDone(int r, bool& total, bool last)
     ++n;
     if (total) {
         // The room as the plan is asked it for a row (keepWith): less the line the row stands on.
-        const int limit = int(std::ceil((double(H) - double(LH) * ps().PrnMarginLines) / LH));
+        const int limit = int(std::ceil((double(H) - double(LH) * margin()) / LH));
         const int room = limit - n - 1;
         const size_t blank = size_t(std::max(planAt_[size_t(r)], 0)) + 1;
         // The next code's heading keeps room for three lines: the blank line before it goes
@@ -662,11 +701,12 @@ std::vector<int> Listing::notesOf(const Sheet& s) const
 void Listing::planSection(const Sheet& s, int totalColumn, const std::function<int(int, QString&)>& lines)
 {
     const int last = lastRow(s);
-    pageLines_ = int((double(H) - double(n) * LH) / LH) - ps().PrnMarginLines;  // under the heading
+    pageLines_ = int((double(H) - double(n) * LH) / LH) - margin();  // under the heading
     std::vector<PlanRow> rows;
     planAt_.assign(size_t(s.maxRow() + 1), -1);
     QString previous;
-    const int notes = NoteLinesFrom(*dev_, s, 2, double(W));
+    const QStringList noteLines = NotesFrom(*dev_, s, 2, double(W));
+    const int notes = int(noteLines.size());
     for (int r = firstWanted(); r < endWanted(s); ++r) {
         if (s.isNoteRow(r))
             continue;
@@ -686,7 +726,7 @@ void Listing::planSection(const Sheet& s, int totalColumn, const std::function<i
     notesAt_ = rows.size();
     notesLine_ = 0;
     if (notes > 0)
-        rows.push_back({PlanKind::Note, notes, 0, true, true});
+        rows.push_back({PlanKind::Note, notes, 0, true, true, LabelLines(noteLines)});
     rows.push_back({PlanKind::Note, 1, 0, true});
     plan_ = PagePlan(std::move(rows));
 }
@@ -701,7 +741,7 @@ void Listing::keepWith(int r)
     if (at < 0 || (!keptRow_ && plan_.keptLines(size_t(at)) == plan_.row(size_t(at)).lines))
         return;
     // The whole lines left above the margin reduction, less the line the row stands on.
-    const int room = int(std::ceil((double(H) - double(n) * LH) / LH)) - ps().PrnMarginLines - 1;
+    const int room = int(std::ceil((double(H) - double(n) * LH) / LH)) - margin() - 1;
     if (plan_.turnsBefore(size_t(at), n > top_, room, pageLines_))
         pageBreak();
 }
@@ -1058,10 +1098,10 @@ ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPat
         dev.setCurrentY(double(line) * LH);
     };
     heading();
-    const Trail trail = printTrail(app, dev, adjPath, W, [&](int) {
+    const Trail trail = printTrail(app, dev, adjPath, W, [&](int needs) {
         ++line;
         const double y = double(line) * LH;
-        if (y >= H - double(LH) * ps.PrnMarginLines) {
+        if (double(line + needs - 1) * LH >= H - double(LH) * MarginLines(dev, ps, LH)) {
             ++page;
             heading();
         } else {

@@ -44,6 +44,7 @@ public:
         dev_.setForeColor(Qt::black);
         const PrintArea area = applyPageMargins(dev_, ps);
         depth_ = area.bottom;
+        right_ = area.right;
         pitch_ = printerLineStep(dev_);
         for (size_t i = 0; i < Columns.size(); ++i)
             x_[i] = CInt(area.right * Columns[i]).value_or(0);
@@ -97,7 +98,7 @@ private:
             if (!left) {
                 ++line_;
                 dev_.setCurrentY(double(pitch_) * line_);
-                pageDue = PriceListPageFull(line_, depth_, pitch_, app_.print.PrnMarginLines);
+                pageDue = PriceListPageFull(line_, depth_, pitch_, MarginLines(dev_, app_.print, pitch_));
             }
             left = !left;
         }
@@ -122,16 +123,14 @@ private:
     {
         dev_.setFontBold(true);
         dev_.setCurrentY(0);
-        centred(ProgramName, false);
-        dev_.setCurrentX(x_[4]);
-        dev_.print(QStringLiteral("Page  ") + StrNumber(double(page_)), true);
+        ListTitleAndPage(dev_, right_, ProgramName, 0, QStringLiteral("Page  ") + StrNumber(double(page_)), x_[4], x_[5]);
         centred(title_, true);
         dev_.newLine();
         place(0, QStringLiteral("Code"));
         place(1, QStringLiteral("Price"));
         place(2, QStringLiteral("Code"));
         place(3, QStringLiteral("Price"));
-        line_ = FirstRowLine;
+        line_ = std::max(FirstRowLine, int(std::ceil(dev_.currentY() / pitch_)) + 1);
         dev_.setCurrentY(double(pitch_) * line_);
         dev_.setFontBold(false);
     }
@@ -141,7 +140,7 @@ private:
     const Sheet& grid_;
     QString title_;
     PriceListPrintResult result_;
-    qint32 depth_ = 0;
+    qint32 depth_ = 0, right_ = 0;
     int pitch_ = 0;
     std::array<double, 6> x_{};
     int page_ = 1;

@@ -286,7 +286,7 @@ private:
     // The lines left from line n_ down to the margin reduction.
     int linesLeft() const
     {
-        return int(std::ceil((h_ - l_ * app_.print.PrnMarginLines) / l_ - 0.0001)) - n_;
+        return int(std::ceil((h_ - l_ * MarginLines(dev_, app_.print, l_)) / l_ - 0.0001)) - n_;
     }
 
     void turnPage()
@@ -438,7 +438,8 @@ private:
         for (int r = 3; r <= grid_.maxRow(); ++r)
             if (grid_.isNoteRow(r) && !grid_.isMarkRow(r)) {
                 planAt_[size_t(r)] = int(rows.size());
-                rows.push_back({PlanKind::Note, int(NoteLines(dev_, grid_, r, w_).size()), 0, true, true});
+                const QStringList lines = NoteLines(dev_, grid_, r, w_);
+                rows.push_back({PlanKind::Note, int(lines.size()), 0, true, true, LabelLines(lines)});
             }
         rows.push_back({PlanKind::Note, 1, 0, true});
         plan_ = PagePlan(std::move(rows));

@@ -97,12 +97,29 @@ void ListPrint::fitPairs(std::span<double, 4> at, const Sheet& grid, int first, 
     lh = std::max(1, printerLineStep(dev_));
 }
 
+int ListPrint::marginLines() const { return MarginLines(dev_, app_.print, lh); }
+
 double ListPrint::at(double fraction) const { return std::nearbyint(right * fraction); }
 
 void ListPrint::put(double x, const QString& text, bool endLine)
 {
     dev_.setCurrentX(x);
     dev_.print(text, endLine);
+}
+
+void ListTitleAndPage(PrintDevice& dev, double right, const QString& title, double x, const QString& pageText,
+                      double pageX, double band)
+{
+    const double px = std::max(0.0, std::min(pageX, right - std::ceil(dev.textWidth(pageText))));
+    // A title from x: centred on a band that puts it there, within the page.
+    const double w = std::nearbyint(dev.textWidth(title));
+    const double width = band > 0 ? band : std::min(2 * x + w, right);
+    PrintTitleAndPage(dev, title, pageText, px, width);
+}
+
+void ListPrint::titleAndPage(const QString& title, double x, double pageX, double band)
+{
+    ListTitleAndPage(dev_, right, title, x, ListPageText(page), pageX, band);
 }
 
 void ListPrint::toLine(int n)

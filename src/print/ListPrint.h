@@ -36,6 +36,14 @@ QString ListPageText(int page);
 void FitEntryPairs(PrintDevice& dev, std::span<double, 4> at, double right, const Sheet& grid, int first, int last,
                    const QStringList& heads = {});
 
+// The top line of a list's page in the current font: `title` from `x` (centred on the band from
+// the left edge to `band`, where that is given) and the page number `pageText` from `pageX`, laid
+// out by PrintTitleAndPage: the page number ends within the print width `right`, and the title
+// never prints over it (it moves left, or takes the lines under it where the room left of the
+// page number cannot hold it). Ends on the line under them.
+void ListTitleAndPage(PrintDevice& dev, double right, const QString& title, double x, const QString& pageText,
+                      double pageX, double band = 0);
+
 class ListPrint {
 public:
     // Shows the progress box titled `caption` and the busy pointer until it goes.
@@ -58,7 +66,11 @@ public:
     // FitEntryPairs() to this page, and the line step taken at the type it leaves.
     void fitPairs(std::span<double, 4> at, const Sheet& grid, int first, int last, const QStringList& heads = {});
     double at(double fraction) const;  // a fraction of the printable width, rounded
+    // The lines of the line step in force that the print margin reduction takes (MarginLines).
+    int marginLines() const;
     void put(double x, const QString& text, bool endLine = false);
+    // ListTitleAndPage() on this page, with its page number.
+    void titleAndPage(const QString& title, double x, double pageX, double band = 0);
     void toLine(int n);                 // the line counter and the print position
 
     ListPrintResult result;

@@ -138,9 +138,20 @@ bool PagePlan::dropped(size_t i, bool atTop, int room) const
 
 int PagePlan::lineNeeds(size_t i, int k) const
 {
-    if (i >= rows_.size() || k + 1 < rows_[i].lines)
+    if (i >= rows_.size())
         return 1;
-    return 1 + under(i);
+    const PlanRow& r = rows_[i];
+    const auto labels = [&r](int line) { return std::find(r.labels.begin(), r.labels.end(), line) != r.labels.end(); };
+    int needs = 1;
+    for (; k + 1 < r.lines && labels(k); ++k)
+        ++needs;
+    if (k + 1 < r.lines)
+        return needs;
+    const int below = under(i);
+    // A label on the last line: with the first line of the row under it.
+    if (labels(k) && below == 0 && i + 1 < rows_.size() && rows_[i + 1].kind != PlanKind::Blank)
+        return needs + 1 + (rows_[i + 1].lines == 1 ? lineNeeds(i + 1, 0) - 1 : 0);
+    return needs + below;
 }
 
 int PagePlan::repeatedSection(size_t i) const

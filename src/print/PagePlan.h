@@ -17,6 +17,7 @@
 //     under it (the maker's line: `lineNeeds`); where a whole page cannot hold what stands
 //     together, the lines go as they come, but what closes the printout (the notes that do not
 //     run on: a closing rule, the maker's line) still goes with the line above it;
+//   - a line that labels the line under it stands with that line, where a row runs on too;
 //   - a page that opens inside a section repeats that section's headings; one that opens with
 //     the section's own first lines (its title, its headings) repeats none.
 #include <cstddef>
@@ -35,6 +36,9 @@ struct PlanRow {
     int section = 0;   // whose headings a page opened at it repeats
     bool withPrevious = false;
     bool runsOn = false;  // may go to the next page where a page cannot hold it with the rest
+    // Its lines (from 0) that label the line under them ("Folder that cannot be reached:"): a
+    // label never ends a page with what it labels opening the next.
+    std::vector<int> labels = {};
 };
 
 // `lines` printed at a line step of `step` as lines of the plan's step `unit` (the body text's,
@@ -76,7 +80,8 @@ public:
     enum class Step { Drop, Turn, Print };
     Step stepAt(size_t i, int page, int rowsOnPage, int room, int pageLines) const;
     // The lines a page must have left for line k (from 0) of row i where the row runs on line by
-    // line: the line, and with its last line what stands under it and cannot run on.
+    // line: the line, and with its last line what stands under it and cannot run on; a label
+    // with the line it labels (and that line with what it needs).
     int lineNeeds(size_t i, int k) const;
     // The section whose headings a page that opens at row i repeats; -1 for none.
     int repeatedSection(size_t i) const;

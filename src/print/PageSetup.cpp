@@ -144,6 +144,21 @@ int printerLineStep(const PrintDevice& dev)
     return CInt(h * 1.3).value_or(0);
 }
 
+int MarginLines(const PrintDevice& dev, const PrintState& ps, double step)
+{
+    const int lines = ps.PrnMarginLines;
+    if (lines <= 0)
+        return 0;
+    if (step <= 0)
+        step = printerLineStep(dev);
+    const double h = std::nearbyint(dev.lineHeightAt(MarginLinePoints));
+    const double defaultStep = CInt(h * 1.3).value_or(0);
+    if (step <= defaultStep || defaultStep <= 0)
+        return lines;
+    // A reduction asked for leaves at least a line free.
+    return std::clamp(int(std::floor(double(lines) * defaultStep / step + 1e-9)), 1, lines);
+}
+
 int GetPrinterLinesPerPage(const PrintDevice& dev, qint32 bottom)
 {
     const int step = printerLineStep(dev);

@@ -63,6 +63,17 @@ int GetPrinterLinesPerPage(const PrintDevice& dev, qint32 bottom);
 // The line step used above, in twips; 0 when the font has no height.
 int printerLineStep(const PrintDevice& dev);
 
+// The size of the default printer font, in points: the print margin reduction is counted in
+// its lines.
+constexpr double MarginLinePoints = 9;
+// The lines of `step` twips (the device's line step where 0) that the print margin reduction
+// (PrnMarginLines) takes off the foot of a page: its lines at the default printer font size in
+// the device's face, whole lines of `step` that fit in them (one at least where any are asked
+// for), and never more than PrnMarginLines.
+// It stands for the lines a printer may push over to a new page, which the type chosen does
+// not change: a large type loses no more of its page to it than the default type does.
+int MarginLines(const PrintDevice& dev, const PrintState& ps, double step = 0);
+
 // ---- Stored settings ----
 
 // Writes PPTop, PPBot, PPLft, PPRht and Orient (= RepOrient) to section JUVPage (the

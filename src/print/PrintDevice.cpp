@@ -184,6 +184,25 @@ double PrintDevice::textHeight(const QString& text) const
     return fontCacheFor(scaledFont(), device_, [this] { return qfont(); }).metrics->height() * lines / devPerTwip();
 }
 
+double PrintDevice::lineHeightAt(double points) const
+{
+    // Asked at every room check of a page: kept apart from the cache of the font in use, which it
+    // would push out.
+    struct Kept {
+        QString face;
+        int dpi = 0;
+        double points = 0, height = 0;
+    };
+    thread_local Kept kept;
+    const int dpi = device_->logicalDpiY();
+    if (kept.dpi != dpi || kept.points != points || kept.face != font_.name) {
+        QFont f(font_.name);
+        f.setPointSizeF(points > 0 ? points : 10);
+        kept = {font_.name, dpi, points, QFontMetricsF(f, device_).height()};
+    }
+    return kept.height / devPerTwip();
+}
+
 void PrintDevice::fail(const QString& text)
 {
     if (error_ == 0) {
@@ -466,6 +485,24 @@ int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width
         if (s.isNoteRow(r) && !s.isMarkRow(r))
             lines += int(NoteLines(dev, s, r, width).size());
     return lines;
+}
+
+QStringList NotesFrom(const PrintDevice& dev, const Sheet& s, int from, double width)
+{
+    QStringList lines;
+    for (int r = std::max(from, 1); r <= s.maxRow(); ++r)
+        if (s.isNoteRow(r) && !s.isMarkRow(r))
+            lines += NoteLines(dev, s, r, width);
+    return lines;
+}
+
+std::vector<int> LabelLines(const QStringList& lines)
+{
+    std::vector<int> labels;
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (lines[k].trimmed().endsWith(QLatin1Char(':')))
+            labels.push_back(int(k));
+    return labels;
 }
 
 void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,

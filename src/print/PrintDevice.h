@@ -122,6 +122,9 @@ public:
     // Size of a text in the current font, in twips. The height is one line of the font.
     double textWidth(const QString& text) const;
     double textHeight(const QString& text = QStringLiteral("R")) const;
+    // The height of one line of the current face, plain, at `points`, whatever the size, style
+    // and scale in force, in twips.
+    double lineHeightAt(double points) const;
 
     // Prints `text` at the current position. With endLine the position moves to the start
     // of the next line (x = 0, y + one line); without it, to the end of the text. A line
@@ -236,6 +239,11 @@ int MarkLinesUnder(const PrintDevice& dev, const Sheet& s, int row, double width
 // The lines of the notes (not marks) of a grid from row `from` on, printed in `width`: what
 // follows its last row to the maker's line.
 int NoteLinesFrom(const PrintDevice& dev, const Sheet& s, int from, double width);
+// Those lines themselves.
+QStringList NotesFrom(const PrintDevice& dev, const Sheet& s, int from, double width);
+// The lines of `lines` (from 0) that label the line under them ("Folder that cannot be
+// reached:"): each ends with a colon. A page plan keeps them with that line (PlanRow::labels).
+std::vector<int> LabelLines(const QStringList& lines);
 // Prints the texts of a line fitted by FitLineTexts over its `lines` lines, the lines of a
 // wrapped name under its first: `style(k)` before text k, `nextLine` after each line.
 void PrintLineTexts(PrintDevice& dev, const std::vector<LineText>& texts, int lines,

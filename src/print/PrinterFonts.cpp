@@ -152,16 +152,22 @@ QString FindFontFace(const QString& face, const QStringList& families)
     return {};
 }
 
+const QStringList& PreferredPrinterFaces()
+{
+    static const QStringList faces = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                      QStringLiteral("Courier New"), QStringLiteral("Verdana")};
+    return faces;
+}
+
 QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
 {
-    static const char* const Preferred[] = {"Arial", "Times New Roman", "Courier New", "Verdana"};
     for (const QStringList* list : {&printerFonts, &screenFonts})
-        for (const char* name : Preferred) {
-            const QString face = FindFontFace(QLatin1String(name), *list);
+        for (const QString& name : PreferredPrinterFaces()) {
+            const QString face = FindFontFace(name, *list);
             if (face.isEmpty())
                 continue;
             // The preferred name as written here, whatever case the list gives it.
-            return face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 ? QLatin1String(name) : face;
+            return face.compare(name, Qt::CaseInsensitive) == 0 ? name : face;
         }
     return {};
 }

@@ -95,6 +95,10 @@ struct App;
 // neither is there. Names compare without regard to letter case or blanks around them.
 QString FindFontFace(const QString& face, const QStringList& families);
 
+// The faces the page set-up offers first, in order: Arial, Times New Roman, Courier New and
+// Verdana (each printed in its twin where the face itself is not there, FindFontFace).
+const QStringList& PreferredPrinterFaces();
+
 // The default printer font: Arial, Times New Roman, Courier New or Verdana (or its twin),
 // the first of them the printer has, else the first the screen has; empty when neither has
 // any.

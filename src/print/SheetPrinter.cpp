@@ -527,7 +527,7 @@ private:
     // below them.
     bool rowFits(int lines = 1) const
     {
-        return GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines >= lines;
+        return GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_) >= lines;
     }
 
     int noteLines(int r)
@@ -560,7 +560,10 @@ private:
             const int r = rowList_[k];
             PlanRow p;
             if (sheet_.isNoteRow(r)) {
-                p.lines = noteLines(r);
+                const double x = cols_.empty() ? 0.0 : cols_.front().start;
+                const QStringList lines = NoteLines(dev_, sheet_, r, area_.right - x);
+                p.lines = int(lines.size());
+                p.labels = LabelLines(lines);
                 p.withPrevious = sheet_.isMarkRow(r) || (lastRow < rowList_.size() && k > lastRow);
                 p.runsOn = !sheet_.isMarkRow(r) && lastRow < rowList_.size() && k > lastRow;
             } else {
@@ -599,7 +602,7 @@ public:
         // What a page holds under its headings: rows kept together with more notes than that
         // leave the notes to run on, and rows that need more still go as they come, rather
         // than each turning a page in vain.
-        const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+        const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
         planRows();
         int onPage = 0;
         for (size_t at = 0; at < rowList_.size(); ++at) {
@@ -611,7 +614,7 @@ public:
             } else {
                 // A page always takes at least one row, whatever the margin reduction.
                 const int own = rowLines(r);
-                const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+                const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
                 if (!plan_.dropped(at, page > 1 && onPage == 0, room)) {
                     // A total's mark stays with it.
                     if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))

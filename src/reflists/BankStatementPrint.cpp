@@ -48,7 +48,7 @@ public:
         bodyScale_ = dev_.fontScale();
         if (lh_ > 0 && right_ > 0)
             fitTitle();
-        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, ps.PrnMarginLines, topLines(1) + 3);
+        result_.rowsPerPage = StatementRowsPerPage(bottom_, lh_, MarginLines(dev_, ps, lh_), topLines(1) + 3);
 
         if (lh_ <= 0 || right_ <= 0 || bottom_ <= 0) {
             finish(false, PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
@@ -231,7 +231,16 @@ private:
         const auto linesOf = [this](int r) {
             return grid_.isNoteRow(r) ? int(NoteLines(dev_, grid_, r, right_).size()) : 1;
         };
-        const auto needsFor = [&](int next) { return next > last ? 0 : next == last && linesOf(last) == 1 ? 2 : 1; };
+        // A note's label ("Folder that cannot be reached:") with the first line of what it labels.
+        const auto labels = [&](int r) {
+            return r < last && grid_.isNoteRow(r) && grid_.isNoteRow(r + 1)
+                && NoteLines(dev_, grid_, r, right_).value(linesOf(r) - 1).trimmed().endsWith(QLatin1Char(':'));
+        };
+        const auto needsFor = [&](int next) {
+            if (next <= last && labels(next))
+                return linesOf(next) + 1;
+            return next > last ? 0 : next == last && linesOf(last) == 1 ? 2 : 1;
+        };
         for (int r = first; r <= last && dev_.ok(); ++r) {
             if (grid_.isNoteRow(r)) {
                 // What was left out, whole, across the page.
@@ -253,7 +262,7 @@ private:
         }
     }
 
-    bool full(int line) const { return StatementPageFull(line, lh_, bottom_, app_.print.PrnMarginLines); }
+    bool full(int line) const { return StatementPageFull(line, lh_, bottom_, MarginLines(dev_, app_.print, lh_)); }
 
     // The maker's line a line below the last row, right under it where the page has no room
     // for the blank line.

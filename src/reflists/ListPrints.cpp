@@ -79,21 +79,20 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
                {QStringLiteral("Code"), QStringLiteral("Security"), QStringLiteral("Code"), QStringLiteral("Security")});
     const QString title = list == CodeListKind::Asx ? QStringLiteral("ASX CODES LIST")
                                                              : QStringLiteral("MISCELLANEOUS CODES LIST");
-    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    const int lines = ListLinesPerPage(p.bottom, p.lh, p.marginLines());
     auto heading = [&] {
         if (p.page > 1)
             dev.newPage();
         dev.setFontBold(true);
         dev.setCurrentY(0);
-        p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(SystemLine))) / 2), SystemLine);
-        p.put(q[4], ListPageText(p.page), true);
+        p.titleAndPage(SystemLine, 0, q[4], q[5]);
         p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(title))) / 2), title, true);
         dev.newLine();
         p.put(q[0], QStringLiteral("Code"));
         p.put(q[1], QStringLiteral("Security"));
         p.put(q[2], QStringLiteral("Code"));
         p.put(q[3], QStringLiteral("Security"));
-        p.toLine(CodesFirstLine);
+        p.toLine(std::max(CodesFirstLine, int(std::ceil(dev.currentY() / p.lh)) + 1));
         dev.setFontBold(false);
     };
     heading();
@@ -106,7 +105,7 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
             p.toLine(p.line + 1);
         left = !left;
         // No page of headings alone after the last entry.
-        if (r < last && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (r < last && ListPageFull(p.line, lines, p.marginLines())) {
             ++p.page;
             left = true;
             heading();
@@ -124,14 +123,13 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
     std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
     p.fitPairs(std::span(s).first<4>(), grid, 1, grid.maxRow());
     const QString title = app.pf.PFName.trimmed() + QStringLiteral(" - S.R.N LIST");
-    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    const int lines = ListLinesPerPage(p.bottom, p.lh, p.marginLines());
     auto heading = [&] {
         if (p.page > 1)
             dev.newPage();
         dev.setFontBold(true);
         dev.setCurrentY(0);
-        p.put(s[0], SystemLine);
-        p.put(s[4], ListPageText(p.page), true);
+        p.titleAndPage(SystemLine, s[0], s[4]);
         // A portfolio name too long for the page takes more lines.
         for (const QString& line : FitTitleLines(dev, {{title, QString()}}, p.right - s[0]))
             p.put(s[0], line, true);
@@ -145,7 +143,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         p.put(s[2], c2);
         p.put(s[3], n2, true);
         p.toLine(p.line + 1);
-        if (more && ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+        if (more && ListPageFull(p.line, lines, p.marginLines())) {
             ++p.page;
             heading();
         }
@@ -224,13 +222,13 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
         }
         const int lines = FitLineTexts(dev, texts, p.right);
         if (lines > 1 && p.line > BrokerFirstLine
-            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, app.print.PrnMarginLines)) {
+            && StatementPageFull(p.line + lines - 1, p.lh, p.bottom, p.marginLines())) {
             ++p.page;
             heading();
         }
         PrintLineTexts(dev, texts, lines, {}, [&p] { p.toLine(p.line + 1); });
         ++p.result.entries;
-        if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, app.print.PrnMarginLines)) {
+        if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, p.marginLines())) {
             ++p.page;
             heading();
         }

@@ -257,11 +257,12 @@ private:
         // Under the last row the rule that closes the unrealised gains; the notes, and the maker's
         // line with the last of them, may run on.
         const int section = rows.empty() ? 0 : rows.back().section;
-        const int notes = NoteLinesFrom(dev_, s, last_ + 1, width);
+        const QStringList noteLines = NotesFrom(dev_, s, last_ + 1, width);
+        const int notes = int(noteLines.size());
         rows.push_back({PlanKind::Note, key("HowMuch") ? 1 : 0, section, true});
         notesAt_ = rows.size();
         if (notes > 0)
-            rows.push_back({PlanKind::Note, notes, section, true, true});
+            rows.push_back({PlanKind::Note, notes, section, true, true, LabelLines(noteLines)});
         rows.push_back({PlanKind::Note, 1, section, true});
         plan_ = PagePlan(std::move(rows));
         select(ReportElement::BodyText);

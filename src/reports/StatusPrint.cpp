@@ -667,11 +667,12 @@ private:
         // Under the last row what closes the report; the notes, and the maker's line with the
         // last of them, may run on.
         const int closing = rows.empty() ? 1 : rows.back().section;
-        const int notes = NoteLinesFrom(dev_, grid_, 1, width);
+        const QStringList noteLines = NotesFrom(dev_, grid_, 1, width);
+        const int notes = int(noteLines.size());
         rows.push_back({PlanKind::Note, closingLines(), closing, true});
         notesAt_ = rows.size();
         if (notes > 0)
-            rows.push_back({PlanKind::Note, notes, closing, true, true});
+            rows.push_back({PlanKind::Note, notes, closing, true, true, LabelLines(noteLines)});
         rows.push_back({PlanKind::Note, 1, closing, true});
         plan_ = PagePlan(std::move(rows));
         setElement(ReportElement::ColumnHeadings);

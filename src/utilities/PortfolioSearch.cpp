@@ -220,6 +220,12 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
     dev.setFontUnderline(false);
     for (int r = 1; r <= sheet.maxRow(); ++r) {
         if (sheet.isNoteRow(r)) {  // a mark or note of what was left out: whole, across the page
+            // A label ("Folder that cannot be reached:") on the page of what it labels.
+            const QStringList lines = NoteLines(dev, sheet, r, area.right);
+            const bool label = r < sheet.maxRow() && sheet.isNoteRow(r + 1) && !lines.isEmpty()
+                            && lines.last().trimmed().endsWith(QLatin1Char(':'));
+            if (label && dev.scaleHeight() - dev.originTop() - dev.currentY() < (lines.size() + 1) * dev.textHeight())
+                dev.newPage();
             PrintNoteRow(dev, sheet, r, 0, area.right, [&dev] {
                 dev.newLine();
                 return dev.ok();

@@ -190,7 +190,9 @@ TEST_F(IndexListPrintTest, EntriesGoTwoToALineUnderTheHeading)
 TEST_F(IndexListPrintTest, APageOfSixtyLinesHoldsSeventyEightEntries)
 {
     // Make the printable depth 60 line heights: 52 lines a page, a new page at line 44, so
-    // body lines 5 to 43 hold 39 x 2 = 78 entries.
+    // body lines 5 to 43 hold 39 x 2 = 78 entries. At the default printer font size the margin
+    // reduction takes its eight lines.
+    app.print.Font1Size = "9";
     int pitch = 0;
     double printable = 0;
     {

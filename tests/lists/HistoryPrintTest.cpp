@@ -6,6 +6,7 @@
 #include "support/QStringPrint.h"
 #include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
+#include <cmath>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -378,5 +379,67 @@ TEST_F(HistoryPrint, AMarkStaysUnderItsTotalWhereverItFalls)
                 lastRowPage = t.page;
         }
         EXPECT_EQ(lastRowPage, total.page);
+    }
+}
+
+// A large type fills its sheets: the margin reduction (8 lines) was counted in lines of the type
+// chosen, at 20 points 240 of a landscape sheet's 595 points, and with the headings a sheet held
+// a code's title and a dividend or two. It takes no more of a sheet than at the default type, so
+// the rows a sheet holds fall only as the type grows.
+TEST_F(HistoryPrint, ALargeTypeFillsItsSheets)
+{
+    app.print.PrnMarginLines = 8;
+    for (int k = 0; k < 60; ++k) {
+        const QString code = QStringLiteral("C%1").arg(k / 3, 2, 10, QLatin1Char('0'));
+        tradeRow({{1, QString::number(k + 1)}, {2, code}, {3, "1/1/03"}, {4, "B"}, {5, "1000"}, {10, "2000.00"}});
+        divRow({{1, QString::number(k + 1)}, {2, code}, {3, "1/3/04"}, {4, "D"}, {6, "145.00"}});
+        if (k % 3 == 2) {
+            tradeRow({{4, " Total:"}, {5, "3000"}, {10, "6000.00"}});
+            divRow({{3, " Total:"}, {6, "435.00"}});
+        }
+    }
+    tradeRow({{4, "TOTALS"}, {10, "120000.00"}});
+    divRow({{3, "TOTALS"}, {6, "8700.00"}});
+    for (const bool dividends : {false, true}) {
+        std::map<int, int> sheets;
+        for (const int points : {9, 12, 16, 20}) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2").arg(points).arg(dividends ? "dividends" : "trades").toStdString());
+            app.print.Font2Size = QString::number(points);
+            printer.record.clear();
+            ASSERT_TRUE(print(!dividends, dividends).printed);
+            sheets[points] = printer.record.pages;
+            // A row that opens a page prints in its own type, not in the headings' bold.
+            for (const auto& t : printer.record.texts)
+                if (t.text == "1/1/03" || t.text == "1/3/04")
+                    EXPECT_FALSE(t.font.bold()) << "page " << t.page;
+
+        }
+        // The sheets grow as the lines do, not as one row a sheet.
+        for (const auto& [points, count] : sheets)
+            EXPECT_LE(count, std::ceil(sheets[9] * 1.5 * points / 9)) << points << " points: " << count << " sheets";
+    }
+}
+
+// A note's label never ends a page: wherever the page turns, "Folder that cannot be reached:"
+// stands on the page of the folder it names, and the note's first line on the page of the file.
+TEST_F(HistoryPrint, ANotesLabelStandsWithWhatItLabels)
+{
+    for (int k = 1; k <= 40; ++k) {
+        SCOPED_TRACE(k);
+        divSheet.setMaxRow(1);
+        for (int i = 0; i < k; ++i)
+            divRow({{1, "1"}, {2, "ABC"}, {3, "1/3/04"}, {4, "D"}, {6, "145.00"}});
+        divRow({{3, " Total:"}, {6, "145.00"}});
+        divRow({{3, "TOTALS"}, {6, "145.00"}});
+        const QStringList notes = {"Left out, as it cannot be read now (neither shown nor counted in any total):",
+                                   "/home/user/Sync/vemo/DORI3.DIV", "Folder that cannot be reached:", "/home/user/Sync"};
+        for (const QString& n : notes) {
+            divRow({{1, n}});
+            divSheet.setNoteRow(divSheet.maxRow());
+        }
+        printer.record.clear();
+        ASSERT_TRUE(print(false, true).printed);
+        EXPECT_EQ(at(notes[0]).page, at(notes[1]).page);
+        EXPECT_EQ(at(notes[2]).page, at(notes[3]).page);
     }
 }

@@ -1,10 +1,13 @@
 // The printed transaction listing and adjustments list, printed into PDF files and read back.
 #include "lists/TransListPrint.h"
 #include "print/PrintDevice.h"
+#include "print/PrinterFonts.h"
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <cmath>
 #include <map>
 
 using namespace vemo;
@@ -202,39 +205,106 @@ TEST_F(ListPrint, TheAdjustmentsListRunsOnToNewPagesUnderItsHeading)
     EXPECT_TRUE(packed(d.pages[0]).contains("Line1WWWiiiLine2WWWiii"));
 }
 
-// The trail's characters stand each centred in a cell of the width of "E", so that the columns
-// it lines up with blanks stay lined up: a colon in the sixth cell after five narrow letters,
-// in the fifth after two blanks and two letters. A letter wider than its cell ("W") reached
-// over the letters beside it; now the characters after it move on just as far as it needs,
-// and none prints over another.
-TEST_F(ListPrint, TrailCharactersKeepTheirCellsAndNonePrintsOverAnother)
+// The trail lines its columns up with blanks, a character to a cell of the width of "E". Each
+// word prints whole, as one text (placed a letter to a cell, "EQUITY" read "EQUI TY" in a
+// proportional face): a word from where its first letter's cell puts it, a figure or date
+// ending where its last letter's cell ends it, so that a column's figures end together; a word
+// after a wide one ("WWWWW:") moves on as far as it needs, and none prints over another.
+TEST_F(ListPrint, TrailWordsPrintWholeInTheirColumns)
 {
-    writeTrail("WWWWW:\r\niiiii:\r\n  EE:\r\n");
+    app.print.Font2Name = QStringLiteral("Liberation Sans");
+    writeTrail("EQUITY ADJUSTMENT  A   Bonus issue\r\n"
+               "OLD   1/07/2003   12,500,000\r\n"
+               "NEW   1/07/2003      111,000\r\n"
+               "WWWWW: iiiii:\r\n");
     test::RecordingPrinter printer;
     auto dev = printer.device();
     PrintAdjustments(app, *dev, path(QStringLiteral("DORI3.ADJ")));
-    // The trail's lines: the texts of one character, by baseline, left to right.
-    std::map<double, std::vector<test::PrintedText>> lines;
-    for (const auto& t : printer.record.texts)
-        if (t.text.size() == 1)
-            lines[t.baseline].push_back(t);
-    ASSERT_EQ(lines.size(), 3u);
-    std::vector<std::vector<test::PrintedText>> trail;
-    for (auto& [baseline, line] : lines) {
-        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-        trail.push_back(line);
-    }
-    ASSERT_EQ(trail[0].size(), 6u);
-    for (size_t k = 1; k < trail[0].size(); ++k)
-        EXPECT_GE(trail[0][k].x, trail[0][k - 1].x + trail[0][k - 1].width - 0.5) << k;
-    const QFontMetricsF fm(trail[1][0].font, &printer.paintDevice());
+    const auto one = [&](const QString& text) {
+        const auto found = printer.record.find(text);
+        EXPECT_EQ(found.size(), 1u) << text.toStdString();
+        return found.empty() ? test::PrintedText{} : found.front();
+    };
+    for (const char* word : {"EQUITY", "ADJUSTMENT", "Bonus", "issue", "OLD", "NEW", "WWWWW:", "iiiii:"})
+        one(QString::fromLatin1(word));
+    const QFontMetricsF fm(one("OLD").font, &printer.paintDevice());
     const double e = fm.horizontalAdvance(QStringLiteral("E")) * PrintDevice::TwipsPerInch / 1200;
-    const auto centre = [](const test::PrintedText& t) { return t.x + t.width / 2; };
-    ASSERT_EQ(trail[1].size(), 6u);
-    ASSERT_EQ(trail[2].size(), 3u);
-    EXPECT_NEAR(centre(trail[1][5]) - centre(trail[1][0]), 5 * e, 2);
-    EXPECT_NEAR(centre(trail[1][5]) - centre(trail[2][2]), e, 2);
-    EXPECT_NEAR(centre(trail[2][0]) - centre(trail[1][0]), 2 * e, 2);
+    const auto end = [](const test::PrintedText& t) { return t.x + t.width; };
+    // Texts start in their cells; figures and dates end at their column's end.
+    EXPECT_NEAR(one("ADJUSTMENT").x - one("EQUITY").x, 7 * e, e / 2);
+    EXPECT_NEAR(end(one("12,500,000")), end(one("111,000")), 2);
+    const auto dates = printer.record.find(QStringLiteral("1/07/2003"));
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_NEAR(end(dates[0]), end(dates[1]), 2);
+    EXPECT_GE(one("iiiii:").x, end(one("WWWWW:")) + fm.horizontalAdvance(' ') * PrintDevice::TwipsPerInch / 1200 - 1);
+}
+
+// In each face the page set-up offers first, a reader of the paper reads every word of the trail
+// as the one word it is: "EQUI TY", "un i t s" and "B o n u s  i s s u e" read as two and more
+// in Liberation Sans and Serif.
+TEST_F(ListPrint, EveryWordOfTheTrailReadsAsOneWordInEachFace)
+{
+    // As an adjustment writes it, its columns lined up with blanks.
+    const QStringList trail{"EQUITY ADJUSTMENT  CBA   Bonus issue 1 for 10 on 1,250,000 units",
+                            "Trans   Date    Holding      Bought UnitPrice     Costs      Tot.Cost",
+                            "OLD",
+                            "  01/07/2003 12,500,000  12,500,000    9.8765 98,765.43",
+                            "                                                       123,456,789.01",
+                            "NEW",
+                            "  01/07/2003 13,750,000  13,750,000    8.9786 98,765.43",
+                            "                                                       123,456,789.01"};
+    writeTrail((trail.join("\r\n") + "\r\n").toLatin1());
+    QStringList words;
+    for (const QString& line : trail)
+        words += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.sort();
+    for (const QString& offered : PreferredPrinterFaces()) {
+        const QString face = FindFontFace(offered, QFontDatabase::families());
+        ASSERT_FALSE(face.isEmpty()) << offered.toStdString();
+        SCOPED_TRACE(face.toStdString());
+        app.print.Font2Name = face;
+        const QString file = path(QStringLiteral("adj.pdf"));
+        {
+            auto dev = PrintDevice::pdf(file);
+            ASSERT_TRUE(PrintAdjustments(app, *dev, path(QStringLiteral("DORI3.ADJ"))).printed);
+        }
+        const PdfDoc d = read(file);
+        ASSERT_EQ(d.pages.size(), 1u);
+        QStringList read;
+        for (const PdfWord& w : d.pages[0].words)
+            read << w.text;
+        // The heading's words aside: the page number, the portfolio's name, the list's title.
+        for (const char* heading : {"Page", "1", "Growth", "Fund", "EQUITY", "ADJUSTMENTS", "Vemo", "Investor", "Software"})
+            read.removeOne(QString::fromLatin1(heading));
+        read.sort();
+        EXPECT_EQ(read, words);
+    }
+}
+
+// A large type fills its sheets: the margin reduction (8 lines) counted in lines of the type
+// chosen took 240 of a landscape sheet's 595 points at 20 points, and the listing's dividends
+// took a sheet for a code's title and a dividend. At every size the sheets grow only as the
+// lines do.
+TEST_F(ListPrint, ALargeTypeFillsItsSheets)
+{
+    std::vector<DivRecord> many;
+    for (int k = 0; k < 60; ++k)
+        many.push_back(dividend(QStringLiteral("C%1").arg(k / 3, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                QStringLiteral("200403%1").arg(k % 3 + 10).toLatin1().constData(), 70 + k, 30));
+    writeDivs(many);
+    open();
+    app.print.PrnMarginLines = 8;
+    app.print.RepOrient = 2;
+    std::map<int, int> sheets;
+    for (const int points : {9, 12, 16, 20}) {
+        SCOPED_TRACE(points);
+        app.print.Font2Size = QString::number(points);
+        jobFiles.clear();
+        ASSERT_TRUE(PrintTransList(app, trading, divs, request(false, true, false), jobs).printed);
+        sheets[points] = int(read(jobFiles.last()).pages.size());
+    }
+    for (const auto& [points, count] : sheets)
+        EXPECT_LE(count, std::ceil(sheets[9] * 1.5 * points / 9)) << points << " points: " << count << " sheets";
 }
 
 TEST_F(ListPrint, FontSizeAdvice)

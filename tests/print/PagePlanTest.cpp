@@ -143,3 +143,25 @@ TEST(PagePlan, TheMakersLineNeverOpensAPageAlone)
     EXPECT_FALSE(notes.turnsBefore(1, true, 3, 6));
     EXPECT_FALSE(notes.turnsBefore(2, true, 1, 6));
 }
+
+// A label ("Folder that cannot be reached:") never ends a page with what it labels opening the
+// next: a line of the notes that labels the line under it needs the room for both, a run of
+// labels all of theirs, a label on a row's last line the first line of the row under it (and
+// what that line needs: the last note, the maker's line).
+TEST(PagePlan, ALabelStandsWithTheLineItLabels)
+{
+    PlanRow notes = row(Note, 6, 0, true, true);
+    notes.labels = {0, 2, 3};
+    PlanRow label = row(Note, 2, 0, true, true);
+    label.labels = {1};
+    const PagePlan plan({row(Row), notes, label, row(Note, 1, 0, true, true), row(Note, 1, 0, true)});
+    struct Case {
+        size_t row;
+        int line, needs;
+    };
+    for (const Case& c : {Case{1, 0, 2}, Case{1, 1, 1}, Case{1, 2, 3}, Case{1, 3, 2}, Case{1, 5, 1}, Case{2, 0, 1},
+                          Case{2, 1, 3}, Case{3, 0, 2}}) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " line " << c.line);
+        EXPECT_EQ(plan.lineNeeds(c.row, c.line), c.needs);
+    }
+}

@@ -162,19 +162,27 @@ TEST(PrintSheet, TitleWiderThanThePageGoesOverMoreLines)
     }
 }
 
+// The margin reduction takes its lines off every page, counted at the default printer font
+// size (9 points): a type of 20 points loses no more of its page to it (three or four of its
+// lines), where it lost eight, a third of the page.
 TEST(PrintSheet, MarginReductionTakesItsLinesOffEveryPage)
 {
-    PrintState ps = pageState();
-    ps.PrnMarginLines = 0;
-    const Printed none = printToPdf(codesSheet(150), ps);
-    ps.PrnMarginLines = 8;
-    const Printed eight = printToPdf(codesSheet(150), ps);
-    ASSERT_TRUE(none.doc.error.isEmpty()) << none.doc.error.toStdString();
-    ASSERT_TRUE(none.result.ok && eight.result.ok);
-    EXPECT_EQ(none.rowsByPage()[0].size(), none.result.rowsPerPage);
-    EXPECT_EQ(eight.rowsByPage()[0].size(), eight.result.rowsPerPage);
-    EXPECT_EQ(none.result.rowsPerPage - eight.result.rowsPerPage, 8);
-    EXPECT_GT(eight.doc.pages.size(), none.doc.pages.size());
+    for (const auto& [size, lines] : {std::pair{"9", 8}, std::pair{"20", 3}}) {
+        SCOPED_TRACE(size);
+        PrintState ps = pageState();
+        ps.Font1Size = size;
+        ps.PrnMarginLines = 0;
+        const Printed none = printToPdf(codesSheet(300), ps);
+        ps.PrnMarginLines = 8;
+        const Printed eight = printToPdf(codesSheet(300), ps);
+        ASSERT_TRUE(none.doc.error.isEmpty()) << none.doc.error.toStdString();
+        ASSERT_TRUE(none.result.ok && eight.result.ok);
+        EXPECT_EQ(none.rowsByPage()[0].size(), none.result.rowsPerPage);
+        EXPECT_EQ(eight.rowsByPage()[0].size(), eight.result.rowsPerPage);
+        EXPECT_GE(none.result.rowsPerPage - eight.result.rowsPerPage, lines);
+        EXPECT_LE(none.result.rowsPerPage - eight.result.rowsPerPage, lines == 8 ? 8 : 4);
+        EXPECT_GT(eight.doc.pages.size(), none.doc.pages.size());
+    }
 }
 
 TEST(PrintSheet, LandscapeTurnsThePageAndHoldsFewerRows)

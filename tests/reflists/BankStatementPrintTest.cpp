@@ -103,9 +103,14 @@ TEST_F(StatementTest, PagesOfRowsWithHeadingsAndClosingLine)
 // every page, and the rows start lower on each page by as much.
 TEST_F(StatementTest, LongestAccountTitleGoesOverMoreLinesAndThePagesHoldFewerRows)
 {
+    postings(60);
+    int oneLine = 0;  // the rows a page holds under a title of one line
+    {
+        auto dev = PrintDevice::pdf(path("short.pdf"));
+        oneLine = PrintBankAC(app, *dev, grid).rowsPerPage;
+    }
     app.hand.BankNames = {"062-000-123456789012", "COMMONWEALTH BANK OF AUSTRALIA DIVERSIFIED HOLDINGS ACCOUNTS",
                           "SUPERANNUATION CASH MANAGEMENT", ""};
-    postings(60);
     auto dev = PrintDevice::pdf(pdf);
     const BankStatementResult res = PrintBankAC(app, *dev, grid);
     ASSERT_TRUE(res.printed);
@@ -114,7 +119,8 @@ TEST_F(StatementTest, LongestAccountTitleGoesOverMoreLinesAndThePagesHoldFewerRo
     ASSERT_EQ(res.pages, 2);
     EXPECT_EQ(items(doc.pages[0]), res.rowsPerPage);
     EXPECT_EQ(items(doc.pages[1]), 60 - res.rowsPerPage);
-    EXPECT_LT(res.rowsPerPage, 38);  // a one-line title leaves room for 38
+    EXPECT_GT(oneLine, 30);
+    EXPECT_LT(res.rowsPerPage, oneLine);
     EXPECT_EQ(PdfWordsPrintedOver(doc), QStringList()) << PdfLines(doc).join("\n").toStdString();
     for (const PdfPage& page : doc.pages) {
         const QString text = page.text();

@@ -71,11 +71,12 @@ TEST_F(ListPrintTest, CodesListTwoEntriesALineUnderItsTitle)
     const PdfDoc doc = read();
     ASSERT_EQ(int(doc.pages.size()), res.pages);
     ASSERT_GE(res.pages, 2);
-    // The page holds what the rule gives for this page's bottom limit and line height.
+    // The page holds what the rule gives for this page's bottom limit and line height, the margin
+    // reduction's eight lines counted at the default printer font size.
     auto probe = PrintDevice::pdf(path("probe.pdf"));
     probe->setFont(printerFont(app.print, false));
     const PrintArea area = applyPageMargins(*probe, app.print);
-    const int perPage = CodesEntriesPerPage(area.bottom, printerLineStep(*probe), 8);
+    const int perPage = CodesEntriesPerPage(area.bottom, printerLineStep(*probe), MarginLines(*probe, app.print));
     EXPECT_EQ(entries(doc.pages[0]) / 2, perPage);  // code and name of each entry
     EXPECT_EQ(doc.pages[0].count("ASX"), 1);
     EXPECT_EQ(doc.pages[0].count("Code"), 2);

@@ -37,6 +37,7 @@
 #include "reflists/ListPrints.h"
 #include "utilities/PortfolioSearch.h"
 #include "print/PageSetup.h"
+#include "print/PrinterFonts.h"
 #include "print/PrintColumns.h"
 #include "print/PrintDevice.h"
 #include "print/ReportStyles.h"
@@ -48,6 +49,7 @@
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <array>
@@ -658,9 +660,16 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // 20 points, the figures of the bank report ran into one another, the index numbers printed
 // over their periods, a period report's title over the portfolio name, and a statement's title
 // in 5.3 point type untold. Now no text stands over another or past the print area, every word
-// of a grid prints whole, and type under the readable size is told.
+// of a grid prints whole, and type under the readable size is told. Each printout is swept in
+// each face the page set-up offers first (Arial, Times New Roman, Courier New and Verdana, or
+// their twins), a case a face ("PriceList|Liberation Mono"): in DejaVu Sans and Liberation Mono
+// at 18 to 20 points the holder-number and index-number lists printed "Vemo Portfolio Manager"
+// over "Page 1", the price list's "Page 1" ran past the right edge and the property list printed
+// its page number in 5.2 point type untold.
 class TypeSizes : public Printouts {
 protected:
+    QString face = QStringLiteral("Liberation Sans");
+
     TypeSizes()
     {
         // The large trades and a few holdings: pages enough at the largest type, the sweep quick.
@@ -725,6 +734,9 @@ protected:
     void useSize(int points, int orient)
     {
         useFace(Faces[0], orient);
+        app.print.Font1Name = app.print.Font2Name = face;
+        for (SheetFont& f : app.repStyle.RepFonts)
+            f.name = face;
         app.print.Font1Size = app.print.Font2Size = QString::number(points);
         for (SheetFont& f : app.repStyle.RepFonts)
             f.size = points;
@@ -743,7 +755,11 @@ protected:
 
 TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
 {
-    QString name = QString::fromLatin1(GetParam());
+    QString name = QString::fromLatin1(GetParam()).section(QLatin1Char('|'), 0, 0);
+    const QString offered = QString::fromLatin1(GetParam()).section(QLatin1Char('|'), 1);
+    face = FindFontFace(offered, QFontDatabase::families());
+    ASSERT_FALSE(face.isEmpty()) << offered.toStdString();
+    SCOPED_TRACE(face.toStdString());
     if (name.startsWith("BankRep") && name.size() > 7) {
         accounts(name.mid(7).toInt());
         name = "BankRep";
@@ -816,8 +832,22 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
         }
 }
 
+// Each printout of the list in each face the page set-up offers first.
+std::vector<const char*> InEveryFace(std::initializer_list<const char*> printouts)
+{
+    static std::vector<QByteArray> kept;
+    std::vector<const char*> out;
+    kept.reserve(printouts.size() * size_t(PreferredPrinterFaces().size()));
+    for (const char* printout : printouts)
+        for (const QString& offered : PreferredPrinterFaces()) {
+            kept.push_back(QByteArray(printout) + '|' + offered.toLatin1());
+            out.push_back(kept.back().constData());
+        }
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
-                         ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
+                         ::testing::ValuesIn(InEveryFace({"CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "BankRep60", "BankRep100", "Holdings", "Reval", "Perform",
                                            "PFIncome", "RealCG", "PStatusClsc", "TransList", "TransListNoIndex",
                                            "TransListPlain", "History", "HistoryPlain", "HistorySpecial",
@@ -828,7 +858,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
                                            "HoldingsSpecial", "RevalSpecial", "PerformSpecial", "PFIncomeSpecial",
                                            "RealCGSpecial", "PStatusClscSpecial", "OptCodeSeqSpecial",
                                            "OptDateSeqSpecial", "StaticValuesSpecial", "AsxCodes", "MiscCodes",
-                                           "HolderNumbers", "Brokers", "IndexNumbers", "PriceList", "Search"));
+                                           "HolderNumbers", "Brokers", "IndexNumbers", "PriceList", "Search"})));
 
 // Print Special of the income report and of the history, with a page break falling at every
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's
@@ -1419,7 +1449,7 @@ TEST_F(PageCounts, TheNotesUnderTheLastRowRunOnUnderTheirPagesHeadingAndNumber)
     }
 }
 
-// Pages of a few lines (a large type with the margin reduction, or a bottom margin taking most
+// Pages of a few lines (a large type with the margin reduction and a bottom margin taking most
 // of the page), where what stands together is taller than a page and goes as it comes: the
 // option listing printed the maker's line alone on a page where its last totals were taller
 // than a page, and the listing turned a page that held no row yet before a code's heading,
@@ -1463,6 +1493,10 @@ TEST_P(ShortPages, NoPageHoldsOnlyItsHeading)
             for (int cut = 0; cut <= 20; ++cut) {
                 SCOPED_TRACE(QStringLiteral("%1 points, %2, cut %3").arg(size, orient == 1 ? "portrait" : "landscape").arg(cut).toStdString());
                 pageFoot(size, orient, listing, cut, 0.8f - 0.025f * float(cut));
+                // The margin reduction takes no more of a large type's page than of the default
+                // type's: the bottom margin makes a listing's pages short too.
+                if (listing)
+                    app.print.PPBot = 0.9f - 0.025f * float(cut);
                 print(name);
                 if (HasFatalFailure())
                     return;
