@@ -43,6 +43,10 @@ public:
     // The smallest type, in points, a printout takes only where its page cannot hold its
     // figures otherwise.
     static constexpr double ReadablePoints = 6;
+    // A grid print whose columns need more than one sheet across at the readable size still
+    // takes one sheet where this size holds them (three quarters of the readable size): a
+    // little smaller type reads better than a second sheet holding a column or two.
+    static constexpr double OneSheetPoints = ReadablePoints * 3 / 4;
     // The least it takes where even that is too wide: a quarter of the default printer font.
     static constexpr double LeastPoints = 9.0 / 4;
 
