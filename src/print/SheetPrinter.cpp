@@ -197,10 +197,27 @@ private:
     // each column as wide as its texts need (`need`, at full size) and each sheet opening with the
     // key columns where the page holds them beside the widest other column. Only a column wider
     // than the page by itself prints smaller than readable, and the device keeps a note of it.
-    void splitAcross(const std::vector<double>& need)
+    void splitAcross(std::vector<double> need)
     {
         const double right = area_.right;
         size_t keys = std::min(size_t(std::max(opt_.keyColumns, 0)), all_.size() - 1);
+        // The first key column carries a total's label where that stands in another column
+        // (printRow), so that every sheet says what its figures add up to.
+        for (int r : rowList_) {
+            if (keys == 0 || !sheet_.isTotalsRow(r) || !sheet_.textRC(r, all_[0].col).trimmed().isEmpty())
+                continue;
+            for (size_t k = 1; k < all_.size(); ++k) {
+                const QString t = sheet_.textRC(r, all_[k].col).trimmed();
+                if (t.isEmpty() || IsPrintedFigure(t))
+                    continue;
+                if (k >= keys) {
+                    cellFont(r, all_[k].col);
+                    need[0] = std::max(need[0], dev_.textWidth(t) + 2 * blank_);
+                }
+                break;
+            }
+        }
+        dev_.setFont(body_);
         double keyWidth = 0, widest = 0;
         for (size_t k = 0; k < all_.size(); ++k) {
             if (k < keys)
@@ -611,16 +628,23 @@ private:
             lines = std::max(lines, int(texts.size()));
         }
         // A total's label stands with its figures on every sheet across: where its column is on
-        // another sheet, in this sheet's first column when that is empty on the row and holds it.
+        // another sheet, from this sheet's first column on, over the empty cells of the row.
         if (sheets_.size() > 1 && sheet_.isTotalsRow(r) && !cols_.empty()
             && sheet_.textRC(r, cols_.front().col).trimmed().isEmpty()) {
+            double free = cols_.back().end;  // where the first text of the row on this sheet starts
+            for (const Column& c : cols_)
+                if (!sheet_.textRC(r, c.col).trimmed().isEmpty()) {
+                    cellFont(r, c.col);
+                    free = place(c, r, sheet_.textRC(r, c.col)) - blank_ * scale_;
+                    break;
+                }
             for (const Column& c : all_) {
                 const QString t = sheet_.textRC(r, c.col).trimmed();
                 if (t.isEmpty() || IsPrintedFigure(t))
                     continue;
                 const bool here = std::any_of(cols_.begin(), cols_.end(), [&](const Column& o) { return o.col == c.col; });
                 cellFont(r, c.col);
-                if (!here && dev_.textWidth(t) <= room(cols_.front()) + 1) {
+                if (!here && cols_.front().start + blank_ * scale_ + dev_.textWidth(t) <= free) {
                     dev_.setForeColor(QColor::fromRgba(sheet_.fontRC(r, c.col).colour));
                     dev_.setCurrentX(cols_.front().start + blank_ * scale_);
                     dev_.setCurrentY(y);

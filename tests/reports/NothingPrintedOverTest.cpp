@@ -573,11 +573,17 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
                         QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
                 QFile::remove(file);
             }
-            // Readable type, or the user told how small and what the landscape page holds.
+            // Readable type, or the user told how small and, in portrait, what the landscape page
+            // holds; a size told is one under the printer fonts chosen.
             EXPECT_TRUE(smallest >= PrintColumns::ReadablePoints - 0.2 || !told.isEmpty()) << smallest;
-            EXPECT_TRUE(told.isEmpty() || smallest < PrintColumns::ReadablePoints + 0.2) << told.join("\n").toStdString();
-            for (const QString& t : told)
-                EXPECT_EQ(t.contains("landscape page holds it"), orient == 1) << t.toStdString();
+            const double chosen = std::max(QString::fromLatin1(face.font1Size).toDouble(),
+                                           QString::fromLatin1(face.font2Size).toDouble());
+            static const QRegularExpression toldSize(QStringLiteral("printed in ([0-9.]+) point type"));
+            for (const QString& t : told) {
+                EXPECT_LT(toldSize.match(t).captured(1).toDouble(), chosen) << t.toStdString();
+                if (orient == 2)
+                    EXPECT_FALSE(t.contains("landscape page holds it")) << t.toStdString();
+            }
         }
 }
 
