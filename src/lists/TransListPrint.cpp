@@ -110,8 +110,8 @@ QStringList trailLines(const PrintDevice& dev, QString line, double e, double wi
 
 // The type of the trail: where its longest line is wider than the page, smaller, down to the
 // readable size (lines still too long then take more lines, broken at their blanks); below
-// it only where a word is wider than the page by itself, and then the device keeps a note of
-// it for the user. The share of the font.
+// it only where a word is wider than the page by itself. The device keeps a note of any type
+// smaller than the font for the user. The share of the font.
 double trailScale(PrintDevice& dev, const QStringList& lines, double width)
 {
     const double kept = dev.fontScale();
@@ -129,8 +129,12 @@ double trailScale(PrintDevice& dev, const QStringList& lines, double width)
     const double points = dev.font().size > 0 ? dev.font().size : 10;
     const double readable = std::min(1.0, PrintColumns::ReadablePoints / points);
     const double scale = std::max(readable, width * 0.98 / widestLine);
-    if (widestWord * scale <= width * 0.98)
+    if (widestWord * scale <= width * 0.98) {
+        // Smaller than the font chosen: told, with what the page turned holds.
+        dev.noteSmallType({points * scale, points * std::min(1.0, std::max(readable, dev.turnedWidth() * 0.98 / widestLine)),
+                           dev.orientation()});
         return scale;
+    }
     const double least = width * 0.98 / widestWord;
     dev.noteSmallType({points * least, points * std::min(readable, dev.turnedWidth() * 0.98 / widestWord),
                        dev.orientation()});
