@@ -7,8 +7,9 @@
 // passes the page's edges, no name is cut, and no figure is left as "#". The type stays
 // readable (long names, the six extra dividend headings and a user's heading wider than the
 // page made whole reports print in 3.8 to 6 points): below about six points only where the
-// figures alone need it, and then the user is told, in portrait with the landscape page's
-// size; and no page after the first holds only its headings and the maker's line.
+// figures alone need it; type smaller than the fonts chosen is told, in portrait with the
+// landscape page's size; and no page after the first holds only its headings and the maker's
+// line.
 #include "core/LeftOutRows.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
@@ -910,6 +911,7 @@ TEST_F(GridPaper, AGridALittleTooWideStandsOnOneSheetInTheTypeThatHoldsItAndSays
     const Case cases[] = {{"RealCGSpecial", 1, 0, 1},
                           {"PStatusClscSpecial", 1, 0, 1},
                           {"ValueSpecial", 1, 0, 0},
+                          {"ValueIndSpecial", 1, 0, 0},
                           {"BankRep", 2, 20, 1}};
     for (const Case& c : cases) {
         if (c.accounts)
