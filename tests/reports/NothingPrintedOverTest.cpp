@@ -908,11 +908,11 @@ TEST_F(GridPaper, AGridALittleTooWideStandsOnOneSheetInTheTypeThatHoldsItAndSays
         int accounts;  // of the bank report
         int pages;     // at most; 0: any number, on one sheet across
     };
-    const Case cases[] = {{"RealCGSpecial", 1, 0, 1},
-                          {"PStatusClscSpecial", 1, 0, 1},
-                          {"ValueSpecial", 1, 0, 0},
-                          {"ValueIndSpecial", 1, 0, 0},
-                          {"BankRep", 2, 20, 1}};
+    const Case cases[] = {{"RealCGSpecial", 1, 0, 1},      {"RealCGSpecial", 2, 0, 1},
+                          {"PStatusClscSpecial", 1, 0, 1}, {"PStatusClscSpecial", 2, 0, 1},
+                          {"ValueSpecial", 1, 0, 0},       {"ValueSpecial", 2, 0, 0},
+                          {"ValueIndSpecial", 1, 0, 0},    {"ValueIndSpecial", 2, 0, 0},
+                          {"BankRep", 2, 20, 1},           {"BankRep", 1, 20, 0}};
     for (const Case& c : cases) {
         if (c.accounts)
             accounts(c.accounts);
