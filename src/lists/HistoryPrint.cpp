@@ -30,9 +30,7 @@ QString HistoryPrintTitle(const QString& listKey)
     return order.isEmpty() ? QString() : QStringLiteral("TRANSACTIONS - ") + order;
 }
 
-ListingResult PrintTransactionReport(App& app, const Sheet& trading, const Sheet& dividends,
-                                     const HistoryListBuilt& list, bool PrnTrades, bool PrnDivs,
-                                     const NewPrintJob& newJob)
+GridListingLayout HistoryListingLayout(const HistoryListBuilt& list)
 {
     GridListingLayout layout;
     layout.title = HistoryPrintTitle(list.listKey);
@@ -49,6 +47,14 @@ ListingResult PrintTransactionReport(App& app, const Sheet& trading, const Sheet
     layout.sheetColours = false;
     layout.dividendsOwnJob = false;
     layout.headerInFont1Style = true;
+    return layout;
+}
+
+ListingResult PrintTransactionReport(App& app, const Sheet& trading, const Sheet& dividends,
+                                     const HistoryListBuilt& list, bool PrnTrades, bool PrnDivs,
+                                     const NewPrintJob& newJob)
+{
+    const GridListingLayout layout = HistoryListingLayout(list);
     ListingRequest request;
     request.PrnTrades = PrnTrades;
     request.PrnDivs = PrnDivs;
@@ -92,6 +98,7 @@ std::vector<SheetPrintPart> HistorySpecialParts(const App& app, const Sheet& tra
     o.titleFont = heading;
     o.orientation = app.print.RepOrient == 1 ? 1 : 2;
     o.keyColumns = 3;  // the item, the code and the date
+    o.headingRows = 1;  // the grids' column headings are their first row
     std::vector<SheetPrintPart> parts{{&trading, o}, {&dividends, o}};
     parts[0].options.title = HistorySpecialHeader(list, app.pf.PFName, false);
     parts[1].options.title = HistorySpecialHeader(list, app.pf.PFName, true);

@@ -20,6 +20,9 @@ struct HistoryListBuilt {
 // "TRANSACTIONS - Date Sequence" ("DateSeq"); empty for any other key.
 QString HistoryPrintTitle(const QString& listKey);
 
+// How the history prints its two grids (PrintGridListing).
+GridListingLayout HistoryListingLayout(const HistoryListBuilt& list);
+
 // One copy of the printed history, a print job of its own: the trading section (unless
 // PrnTrades is false), then the dividends from a page of their own (unless PrnDivs is
 // false), page numbers running on; bold italic total rows, a bold heading with the security

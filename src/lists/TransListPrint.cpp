@@ -138,8 +138,8 @@ QStringList trailLines(const PrintDevice& dev, QString line, double e, double wi
 
 // The type of the trail: where its longest line is wider than the page, smaller, down to the
 // readable size (lines still too long then take more lines, broken at their blanks); below
-// it only where a word is wider than the page by itself, and then the device keeps a note of
-// it for the user. The share of the font.
+// it only where a word is wider than the page by itself. The device keeps a note of any type
+// smaller than the font for the user. The share of the font.
 double trailScale(PrintDevice& dev, const QStringList& lines, double width)
 {
     const double kept = dev.fontScale();
@@ -157,8 +157,12 @@ double trailScale(PrintDevice& dev, const QStringList& lines, double width)
     const double points = dev.font().size > 0 ? dev.font().size : 10;
     const double readable = std::min(1.0, PrintColumns::ReadablePoints / points);
     const double scale = std::max(readable, width * 0.98 / widestLine);
-    if (widestWord * scale <= width * 0.98)
+    if (widestWord * scale <= width * 0.98) {
+        // Smaller than the font chosen: told, with what the page turned holds.
+        dev.noteSmallType({points * scale, points * std::min(1.0, std::max(readable, dev.turnedWidth() * 0.98 / widestLine)),
+                           dev.orientation()});
         return scale;
+    }
     const double least = width * 0.98 / widestWord;
     dev.noteSmallType({points * least, points * std::min(readable, dev.turnedWidth() * 0.98 / widestWord),
                        dev.orientation()});
@@ -239,6 +243,9 @@ public:
     }
 
     ListingResult run();
+    // The type the sections print their figures in with printer font 2 at `points`, laid out
+    // on `dev` as they print, nothing printed.
+    double measure(PrintDevice& dev, double points);
 
 private:
     PrintState& ps() { return app_.print; }
@@ -444,6 +451,10 @@ void Listing::heading(bool newJobPage)
 
 namespace {
 const std::vector<int> DividendColumns = {DivCol::Date, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+// Where each dividend column ends (Date: where it starts), as fractions of the print width.
+const std::pair<int, double> DividendPlaces[] = {{3, 0.0001}, {6, 0.14},  {7, 0.225}, {8, 0.31},
+                                                 {9, 0.395},  {10, 0.48}, {11, 0.565}, {12, 0.65},
+                                                 {13, 0.735}, {14, 0.81}, {15, 0.895}, {16, 0.98}};
 } // namespace
 
 void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at)
@@ -901,9 +912,7 @@ void Listing::dividendSection()
         dev_->setOrientation(2);
         setUpPage();
     }
-    for (const auto& [c, f] : std::initializer_list<std::pair<int, double>>{
-             {3, 0.0001}, {6, 0.14}, {7, 0.225}, {8, 0.31}, {9, 0.395}, {10, 0.48}, {11, 0.565},
-             {12, 0.65}, {13, 0.735}, {14, 0.81}, {15, 0.895}, {16, 0.98}})
+    for (const auto& [c, f] : DividendPlaces)
         D[c] = qint32(std::nearbyint(W * f));
     dev_->setFontScale(1);
     layDividends();
@@ -989,6 +998,42 @@ void Listing::adjustmentSection()
     footer();
 }
 
+double Listing::measure(PrintDevice& dev, double points)
+{
+    dev_ = &dev;
+    dev_->setOrientation(ps().RepOrient);
+    PrintFont font = printerFont(ps(), true);
+    font.size = points;
+    dev_->setFont(font);
+    dev_->setFontBold(ps().Font1Bold);
+    dev_->setFontItalic(ps().Font1Italic);
+    baseBold = ps().Font1Bold;
+    baseItalic = ps().Font1Italic;
+    setUpPage();
+    dev_->setFontScale(1);
+    double scale = 1;
+    if (req_.PrnTrades) {
+        for (const auto& [c, f] : layout_.tradingPositions)
+            P[c] = qint32(std::nearbyint(W * f));
+        layTrading();
+        scale = std::min(scale, tradingCols_.scale());
+    }
+    if (req_.PrnDivs) {
+        if (layout_.dividendsOwnJob) {
+            dev_->setOrientation(2);
+            setUpPage();
+        }
+        for (const auto& [c, f] : DividendPlaces)
+            D[c] = qint32(std::nearbyint(W * f));
+        dev_->setFontScale(1);
+        layDividends();
+        scale = std::min(scale, divCols_.scale());
+    }
+    dev_->setFontScale(1);
+    dev_->takeSmallType();
+    return points * scale;
+}
+
 ListingResult Listing::run()
 {
     BusyPointer busy(app_.shell);
@@ -1041,8 +1086,7 @@ ListingResult Listing::run()
 
 } // namespace
 
-ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& dividends,
-                             const ListingRequest& request, const NewPrintJob& newJob)
+GridListingLayout TransListLayout(const ListingRequest& request)
 {
     GridListingLayout layout;
     layout.title = QStringLiteral("TRANSACTION LISTING ");
@@ -1055,7 +1099,20 @@ ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& divide
         layout.tradingPositions = {{2, 0}, {3, 0.0001}, {4, 0.05}, {5, 0.12}, {6, 0.17}, {7, 0.23},
                                    {8, 0.29}, {9, 0.35}, {10, 0.42}, {11, 0.5}, {12, 0.55}, {13, 0.6},
                                    {14, 0.655}, {15, 0.705}, {16, 0.77}, {17, 0.84}, {18, 0.915}, {19, 1}};
-    return PrintGridListing(app, trading, dividends, request, layout, newJob);
+    return layout;
+}
+
+ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& dividends,
+                             const ListingRequest& request, const NewPrintJob& newJob)
+{
+    return PrintGridListing(app, trading, dividends, request, TransListLayout(request), newJob);
+}
+
+double GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+                         const GridListingLayout& layout, PrintDevice& dev, double points)
+{
+    Listing listing(app, trading, dividends, request, layout, {});
+    return listing.measure(dev, points);
 }
 
 ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,

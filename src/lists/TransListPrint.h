@@ -63,6 +63,13 @@ struct GridListingLayout {
 ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
                                const GridListingLayout& layout, const NewPrintJob& newJob);
 
+// The type, in points, a listing of the two grids by `layout` prints its figures in with printer
+// font 2 at `points`: that size where its columns hold them, else smaller. Measured on `dev`
+// (PrintDevice::measuring), nothing printed; the size advice asks it before it proposes one.
+double GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+                         const GridListingLayout& layout, PrintDevice& dev, double points);
+GridListingLayout TransListLayout(const ListingRequest& request);
+
 // One complete copy of "TRANSACTION LISTING ": trading, dividends (a landscape job of its
 // own) and the equity adjustments, each when asked for. Refuses with the font message when
 // printer font 2 was never chosen; a printer or file failure is reported with the file-error

@@ -60,6 +60,31 @@ class OptListPrinter {
 public:
     OptListPrinter(App& app, PrintDevice& dev, const Sheet& grid) : app_(app), dev_(dev), grid_(grid) {}
 
+    // The type the list's figures print in with printer font 2 at `points`, laid out as they
+    // print, nothing printed (the history in date order prints at the size chosen).
+    double measure(const OptListPrintRange& range, double points)
+    {
+        PrintState& ps = app_.print;
+        if (range.dateSeq)
+            return points;
+        dev_.setOrientation(ps.RepOrient);
+        PrintFont font = printerFont(ps, true);
+        font.size = points;
+        dev_.setFont(font);
+        const PrintArea area = applyPageMargins(dev_, ps);
+        w_ = area.right;
+        h_ = area.bottom;
+        if (w_ <= 0 || h_ <= 0)
+            return points;
+        for (int c = 1; c <= OptCol::Count; ++c)
+            x_[size_t(c)] = double(float(w_ * fractionOf(c)));
+        layOut(range);
+        const double scale = cols_.scale();
+        dev_.setFontScale(1);
+        dev_.takeSmallType();
+        return points * scale;
+    }
+
     OptListPrintResult run(const OptListPrintRange& range)
     {
         PrintState& ps = app_.print;
@@ -511,6 +536,12 @@ OptListPrintResult PrintOptionList(App& app, PrintDevice& dev, const Sheet& grid
 {
     OptListPrinter p(app, dev, grid);
     return p.run(range);
+}
+
+double OptionListPoints(App& app, PrintDevice& dev, const Sheet& grid, const OptListPrintRange& range, double points)
+{
+    OptListPrinter p(app, dev, grid);
+    return p.measure(range, points);
 }
 
 } // namespace vemo

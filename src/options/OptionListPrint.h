@@ -30,5 +30,9 @@ struct OptListPrintResult {
 // the range does not apply). Refused with a message when printer font 2 was
 // never chosen; a printer failure is told with the file-error message.
 OptListPrintResult PrintOptionList(App& app, PrintDevice& dev, const Sheet& grid, const OptListPrintRange& range);
+// The type, in points, the list prints its figures in with printer font 2 at `points`: that size
+// where its columns hold them, else smaller. Measured on `dev` (PrintDevice::measuring), nothing
+// printed; the size advice asks it before it proposes one.
+double OptionListPoints(App& app, PrintDevice& dev, const Sheet& grid, const OptListPrintRange& range, double points);
 
 } // namespace vemo

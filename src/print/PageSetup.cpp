@@ -113,12 +113,16 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         app.shell->setStatusPanel(app.print.SavedPanel);
 }
 
-QString SmallTypeText(double points, double landscapePoints)
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
-    QString text = QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
-                                  "it is printed in %1 point type.")
-                       .arg(size(points));
+    QString text = toKeepPage
+        ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
+                         "so that its last rows do not take a page of their own.")
+              .arg(size(points))
+        : QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
+                         "it is printed in %1 point type.")
+              .arg(size(points));
     if (landscapePoints > points)
         text += NL + QStringLiteral("A landscape page holds it in %1 point type: choose Landscape in the Page Setup "
                                     "and print it again.")
@@ -131,7 +135,7 @@ void TellSmallType(App& app, PrintDevice& dev)
     const PrintDevice::SmallType t = dev.takeSmallType();
     if (t.points <= 0 || !app.prompter)
         return;
-    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0);
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

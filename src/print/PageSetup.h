@@ -49,12 +49,12 @@ bool StartPrintWithFont(App& app, const QString& fontName, const QString& which)
 // panel shows SavedPanel again.
 void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const QString& errorText);
 
-// After a printout sent: where its type had to be smaller than readable to hold its figures
-// (PrintDevice::noteSmallType), the user is told how small, and, on a portrait page, how
-// large a landscape page would print it; once for the copies of one print command. Takes the
-// device's note.
+// After a printout sent: where its type had to be smaller than the printer font chosen
+// (PrintDevice::noteSmallType), the user is told the size it printed in, and, on a portrait
+// page, how large a landscape page would print it; once for the copies of one print command.
+// Takes the device's note.
 void TellSmallType(App& app, PrintDevice& dev);
-QString SmallTypeText(double points, double landscapePoints);
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage = false);
 
 // How many lines of the current font (the height of "R" times 1.3, both rounded) fit
 // between the current print position and `bottom`; 0 or less when the position is already

@@ -380,7 +380,8 @@ double PrintColumns::scaleAt(double right) const
 void PrintColumns::fitTo(PrintDevice& dev)
 {
     dev.setFontScale(fit());
-    if (!belowReadable_)
+    // Type smaller than the fonts chosen is told, at any size.
+    if (scale_ >= 1)
         return;
     const double turned = scaleAt(dev.turnedWidth());
     dev.noteSmallType({smallestPoints(), turned * smallestPoints_, dev.orientation()});

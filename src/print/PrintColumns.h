@@ -14,8 +14,9 @@
 //   5. and only where the figures alone are still too wide for the page prints every font of
 //      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
 //      size (ReadablePoints), and below it only where even that is not enough, down to a
-//      quarter (of the default 9 points, LeastPoints, where the type is larger): the device
-//      then keeps a note of it (PrintDevice::noteSmallType) for the user.
+//      quarter (of the default 9 points, LeastPoints, where the type is larger); the device
+//      keeps a note of any type smaller than the fonts chosen (PrintDevice::noteSmallType) for
+//      the user.
 // No two texts of a line, and no two headings, then come nearer than `gap` to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
 // figures of every other column, on whichever lines they stand, so each column reads as one.
@@ -43,6 +44,10 @@ public:
     // The smallest type, in points, a printout takes only where its page cannot hold its
     // figures otherwise.
     static constexpr double ReadablePoints = 6;
+    // A grid print whose columns need more than one sheet across at the readable size still
+    // takes one sheet where this size holds them (three quarters of the readable size): a
+    // little smaller type reads better than a second sheet holding a column or two.
+    static constexpr double OneSheetPoints = ReadablePoints * 3 / 4;
     // The least it takes where even that is too wide: a quarter of the default printer font.
     static constexpr double LeastPoints = 9.0 / 4;
 
@@ -82,8 +87,9 @@ public:
     // at it (then down to LeastPoints, or a quarter of a smaller type).
     double fit();
 
-    // fit(), and every font of the device at the scale it returns; a scale below the readable
-    // size is noted on the device with the size the page turned would give.
+    // fit(), and every font of the device at the scale it returns; a scale below 1 (type
+    // smaller than the fonts chosen) is noted on the device with the size the page turned
+    // would give.
     void fitTo(PrintDevice& dev);
 
     double scale() const { return scale_; }

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <optional>
@@ -45,6 +46,18 @@ std::unique_ptr<PrintDevice> PrintDevice::pdf(const QString& path, const QPageSi
     t.fileName = path;
     // The writer does not report a failed write; an empty file is one.
     t.failed = [path] { return QFileInfo(path).size() <= 0; };
+    return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(w), std::move(t)));
+}
+
+std::unique_ptr<PrintDevice> PrintDevice::measuring(const QPageLayout& layout)
+{
+    auto* buffer = new QBuffer;
+    auto w = std::make_unique<QPdfWriter>(buffer);
+    buffer->setParent(w.get());  // it goes with the writer
+    w->setResolution(1200);
+    w->setPageLayout(layout);
+    PrintTarget t;
+    t.abort = [] {};
     return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(w), std::move(t)));
 }
 

@@ -32,6 +32,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QRectF;
 class QPageSize;
+class QPageLayout;
 
 namespace vemo {
 
@@ -57,6 +58,10 @@ public:
     // Prints into a PDF file at `path` (A4 unless told), without printer margins.
     static std::unique_ptr<PrintDevice> pdf(const QString& path);
     static std::unique_ptr<PrintDevice> pdf(const QString& path, const QPageSize& size);
+    // A device that only measures: the page `layout` (a printer's page and margins), every
+    // text measured as a PDF at 1200 dots to the inch measures it; nothing it prints goes
+    // anywhere.
+    static std::unique_ptr<PrintDevice> measuring(const QPageLayout& layout);
 
     ~PrintDevice();  // ends an open document
     PrintDevice(const PrintDevice&) = delete;
@@ -106,6 +111,8 @@ public:
         double points = 0;
         double turnedPoints = 0;
         int orientation = 0;  // of the page it was printed on
+        // Smaller only so that the last rows do not take a page of their own (the figures fit).
+        bool toKeepPage = false;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();

@@ -226,7 +226,7 @@ std::optional<SheetFont> PrinterFont2ForGrid(App& app)
     return f;
 }
 
-void AdviseFont2Size(App& app)
+void AdviseFont2Size(App& app, const std::function<double(double points)>& printedAt)
 {
     PrintState& ps = app.print;
     const double size = fontSizeValue(ps.Font2Size).value_or(0);
@@ -237,11 +237,21 @@ void AdviseFont2Size(App& app)
         return;
     }
     if ((size >= 1 && size <= 7) || size > 9) {
+        // The size the listing prints in at 9, to a tenth of a point below: a smaller type
+        // measures narrower in step with its size, so the listing prints in it whole.
+        double best = 9;
+        for (int tries = 0; printedAt && tries < 3; ++tries) {
+            const double at = printedAt(best);
+            if (at <= 0 || at >= best - 0.05)
+                break;
+            best = std::floor(at * 10) / 10;
+        }
+        const QString proposed = fontSizeText(best);
         const QString q = QStringLiteral("You have selected a Font size of ") + fontSizeText(size)
-            + QStringLiteral(" This report is best printed with a Font size of 9\r\n"
-                             "Do you wish to change the fontsize to 9 ?");
+            + QStringLiteral(" This report is best printed with a Font size of ") + proposed
+            + QStringLiteral("\r\nDo you wish to change the fontsize to ") + proposed + QStringLiteral(" ?");
         if (app.prompter && app.prompter->message(q, QStringLiteral("Font 2"), MsgButtons::YesNo) == MsgAnswer::Yes)
-            ps.Font2Size = QStringLiteral("9");
+            ps.Font2Size = proposed;
     }
 }
 

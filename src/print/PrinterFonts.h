@@ -14,6 +14,7 @@
 #include "core/PrintState.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vemo {
@@ -110,8 +111,11 @@ bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringLis
 
 // The size advice for printer font 2 before a listing printed in it: 8 and 9 pass, 0 becomes 8
 // without a word, 1 to 7 and above 9 ask whether to print at 9 instead (title "Font 2"; the
-// change lasts until the program ends, it is not saved); any other size passes.
-void AdviseFont2Size(App& app);
+// change lasts until the program ends, it is not saved); any other size passes. `printedAt`,
+// where given, tells the type (in points) the listing prints in at a size of font 2: where its
+// figures need smaller type than 9, the size proposed is the one it prints in, never one it
+// would print smaller than.
+void AdviseFont2Size(App& app, const std::function<double(double points)>& printedAt = {});
 
 // Printer font 1 as a grid shows it: chosen first when none was ever chosen, 9 points when
 // no size was stored; nothing when no font can be chosen.

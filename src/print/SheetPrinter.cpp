@@ -54,6 +54,13 @@ public:
             layColumns();
             rows();
             sizeColumns();
+            keepLastRows();
+            // Type smaller than the font chosen is told, whatever made it so.
+            if (scale_ < 1) {
+                const double points = body_.size > 0 ? body_.size : 10;
+                dev_.noteSmallType({points * scale_, points * std::max(scale_, turnedScale_), dev_.orientation(),
+                                    keptPage_});
+            }
         }
         dev_.setFontScale(scale_);
         step_ = printerLineStep(dev_);
@@ -87,8 +94,9 @@ private:
     // print in, with a blank on either side; the room left over shared out as the sheet's
     // widths share the page. Where the page is narrower the headings take more lines, then
     // the names (every text that is not a figure), each down to its longest word; only where
-    // the figures alone are too wide does every font print smaller, down to the readable size,
-    // and columns that do not fit at it go on more sheets across (splitAcross).
+    // the figures alone are too wide does every font print smaller, on one sheet down to
+    // PrintColumns::OneSheetPoints, and only columns that do not fit at that go on more
+    // sheets across (splitAcross).
     void sizeColumns()
     {
         sheets_ = {all_};
@@ -140,6 +148,8 @@ private:
         const double right = area_.right;
         std::vector<double> width(all_.size(), 0.0);
         scale_ = 1;
+        const double turned = dev_.turnedWidth();
+        turnedScale_ = turned <= 0 ? 0 : sums[2] <= turned ? 1 : turned / sums[2] * 0.98;
         if (sums[0] <= right) {
             for (size_t k = 0; k < all_.size(); ++k)
                 width[k] = need[0][k] + (right - sums[0]) * std::max(sheet_.colWidth(all_[k].col), 1) / shares;
@@ -150,7 +160,7 @@ private:
             const double t = sums[i - 1] > sums[i] ? (right - sums[i]) / (sums[i - 1] - sums[i]) : 0;
             for (size_t k = 0; k < all_.size(); ++k)
                 width[k] = need[i][k] + t * (need[i - 1][k] - need[i][k]);
-        } else if (const double share = right / sums[2]; share * 0.98 >= readable()) {
+        } else if (const double share = right / sums[2]; share * 0.98 >= oneSheet()) {
             // The columns share the page as their texts do; a smaller font is not quite its
             // share of the width, so it prints a little smaller still.
             scale_ = share * 0.98;
@@ -176,14 +186,38 @@ private:
         return std::min(1.0, PrintColumns::ReadablePoints / points);
     }
 
+    // The least share of the body font the columns take on one sheet before they go on more.
+    double oneSheet() const
+    {
+        const double points = body_.size > 0 ? body_.size : 10;
+        return std::min(1.0, PrintColumns::OneSheetPoints / points);
+    }
+
     // Columns that cannot all stand on the page at the readable size go on more sheets across,
     // each column as wide as its texts need (`need`, at full size) and each sheet opening with the
     // key columns where the page holds them beside the widest other column. Only a column wider
     // than the page by itself prints smaller than readable, and the device keeps a note of it.
-    void splitAcross(const std::vector<double>& need)
+    void splitAcross(std::vector<double> need)
     {
         const double right = area_.right;
         size_t keys = std::min(size_t(std::max(opt_.keyColumns, 0)), all_.size() - 1);
+        // The first key column carries a total's label where that stands in another column
+        // (printRow), so that every sheet says what its figures add up to.
+        for (int r : rowList_) {
+            if (keys == 0 || !sheet_.isTotalsRow(r) || !sheet_.textRC(r, all_[0].col).trimmed().isEmpty())
+                continue;
+            for (size_t k = 1; k < all_.size(); ++k) {
+                const QString t = sheet_.textRC(r, all_[k].col).trimmed();
+                if (t.isEmpty() || IsPrintedFigure(t))
+                    continue;
+                if (k >= keys) {
+                    cellFont(r, all_[k].col);
+                    need[0] = std::max(need[0], dev_.textWidth(t) + 2 * blank_);
+                }
+                break;
+            }
+        }
+        dev_.setFont(body_);
         double keyWidth = 0, widest = 0;
         for (size_t k = 0; k < all_.size(); ++k) {
             if (k < keys)
@@ -198,10 +232,7 @@ private:
         const double single = keys > 0 ? keyWidth + widest : widest;
         const auto scaleAt = [&](double r) { return std::min(readable(), r * 0.98 / single); };
         scale_ = scaleAt(right);
-        if (scale_ < readable()) {
-            const double points = body_.size > 0 ? body_.size : 10;
-            dev_.noteSmallType({points * scale_, points * scaleAt(dev_.turnedWidth()), dev_.orientation()});
-        }
+        turnedScale_ = std::max(turnedScale_, scaleAt(dev_.turnedWidth()));
         const auto width = [&](size_t k) { return need[k] * scale_ / 0.98; };
         sheets_.clear();
         std::vector<Column> sheet;
@@ -227,6 +258,46 @@ private:
         sheets_.push_back(sheet);
         for (size_t k = 0; k < all_.size(); ++k)
             all_[k] = {all_[k].col, 0, width(k)};
+    }
+
+    // The pages of one sheet across with every font at `s` of its size, as the page plan lays
+    // the rows under the heading.
+    std::vector<PagePlan::Page> pagesAt(double s)
+    {
+        scale_ = s;
+        heading(1, false);
+        const int lines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+        planRows();
+        return plan_.pages(lines, lines, [this](int section) { return repeatedLines(section); });
+    }
+
+    // Where the last row or two and the maker's line would take a page of their own, a little
+    // smaller type (down to nine tenths, never below the readable size) that keeps them on the
+    // page before, where one does. Every total still stands with the rows it adds up: the page
+    // plan lays the rows as it does at any size.
+    void keepLastRows()
+    {
+        if (rowList_.empty() || !opt_.footer)
+            return;
+        const double was = scale_;
+        const std::vector<PagePlan::Page> pages = pagesAt(was);
+        int last = 0;  // the rows of texts on the last page
+        if (pages.size() > 1)
+            for (size_t i = pages.back().first; i < plan_.size(); ++i)
+                last += plan_.row(i).kind == PlanKind::Row || plan_.row(i).kind == PlanKind::Total;
+        scale_ = was;
+        if (pages.size() < 2 || last > 2)
+            return;
+        const double least = std::max(was * 0.9, std::min(was, readable()));
+        for (int step = 1; was * (1 - 0.02 * step) >= least - 1e-9; ++step) {
+            const double s = was * (1 - 0.02 * step);
+            if (pagesAt(s).size() < pages.size()) {
+                scale_ = s;
+                keptPage_ = true;
+                return;
+            }
+        }
+        scale_ = was;
     }
 
     // The font a cell prints in.
@@ -354,7 +425,30 @@ private:
         return std::max(0.0, std::min(std::max(col.start, x), area_.right - width));
     }
 
-    void heading(int page)
+    // The page number; where the columns take more than one sheet across, with the sheet and
+    // its own page beside it, so a reader can lay the pages of a row side by side.
+    QString pageText(int page) const
+    {
+        QString text = QStringLiteral("   Page  ") + StrNumber(double(page));
+        if (sheets_.size() > 1)
+            text += QStringLiteral("   Sheet %1 of %2, page %3")
+                        .arg(sheetNo_ + 1)
+                        .arg(sheets_.size())
+                        .arg(page - sheetFirstPage_ + 1);
+        return text;
+    }
+
+    // One line of the page heading: printed, or (`ink` false) only the room it takes.
+    void headingLine(const QString& text, bool ink)
+    {
+        if (ink)
+            dev_.print(text);
+        else
+            dev_.setCurrentY(dev_.currentY() + dev_.textHeight());
+    }
+
+    // The page heading; `ink` false moves down as far as it would print, nothing printed.
+    void heading(int page, bool ink = true)
     {
         dev_.setFont(body_);
         dev_.setForeColor(Qt::black);
@@ -362,21 +456,33 @@ private:
         // The page number and the titles at their own size: a title takes more lines rather
         // than printing as small as the columns may have to.
         dev_.setFontScale(1);
-        const QString pageText = QStringLiteral("   Page  ") + StrNumber(double(page));
-        dev_.setCurrentX(area_.right - dev_.textWidth(pageText));
-        dev_.print(pageText);
+        const QString number = pageText(page);
+        dev_.setCurrentX(area_.right - dev_.textWidth(number));
+        headingLine(number, ink);
         if (!opt_.title.isEmpty()) {
             if (opt_.titleFont)
                 dev_.setFont(*opt_.titleFont);
             else
                 dev_.setFontBold(true);
-            fitted(opt_.title, opt_.titleAtLeft);
+            fitted(opt_.title, opt_.titleAtLeft, ink);
             dev_.setFont(body_);
         }
         for (const QString& s : opt_.subTitles)
-            fitted(s, false);
+            fitted(s, false, ink);
         dev_.setFontScale(scale_);
-        dev_.newLine();
+        headingLine(QString(), ink);
+        if (!ink) {
+            if (opt_.columnHeadings && hasHeadings()) {
+                int lines = 1;
+                dev_.setFontBold(true);
+                for (const QStringList& h : headingLines(all_))
+                    lines = std::max(lines, int(h.size()));
+                for (int l = 0; l <= lines; ++l)
+                    headingLine(QString(), false);
+                dev_.setFontBold(body_.bold);
+            }
+            return;
+        }
         if (opt_.columnHeadings && hasHeadings()) {
             const int sample = rowList_.empty() ? 1 : rowList_.front();
             dev_.setFontBold(true);
@@ -409,20 +515,24 @@ private:
     }
 
     // A title over as many lines as the page needs, in smaller type only where one of its
-    // words is wider than the page.
-    void fitted(const QString& text, bool atLeft)
+    // words is wider than the page; `ink` false only moves down as far as it would print.
+    void fitted(const QString& text, bool atLeft, bool ink)
     {
-        if (!atLeft)
+        if (!atLeft && ink)
             return PrintCentred(dev_, text, area_.right);
         const std::vector<TitlePart> parts{{text, QString()}};
         const double size = dev_.font().size;
-        dev_.setFontSize(size * TitleScale(dev_, parts, area_.right));
-        QStringList lines = FitTitleLines(dev_, parts, area_.right);
+        QStringList lines{text};
+        // As PrintCentred lays it: whole where it fits.
+        if (atLeft || dev_.textWidth(text) > area_.right) {
+            dev_.setFontSize((size > 0 || atLeft ? size : 10) * TitleScale(dev_, parts, area_.right));
+            lines = FitTitleLines(dev_, parts, area_.right);
+        }
         if (lines.isEmpty())
             lines << QString();  // an empty title keeps its line
         for (const QString& line : lines) {
             dev_.setCurrentX(0);
-            dev_.print(line);
+            headingLine(line, ink);
         }
         dev_.setFontSize(size);
     }
@@ -440,7 +550,7 @@ private:
         int line = 0;
         const auto room = [&] {
             if (onPage > 0 && !rowFits(plan_.lineNeeds(at, line)))
-                turnPage(page, onPage);
+                turnPage(page, onPage, at);
             return dev_.ok();
         };
         const auto lineDone = [&] {
@@ -455,14 +565,48 @@ private:
         dev_.setFontItalic(body_.italic);
     }
 
-    void turnPage(int& page, int& onPage)
+    // A new page for the row at `at` of the list, under the page heading and the heading rows
+    // of the section it continues.
+    void turnPage(int& page, int& onPage, size_t at)
     {
         if (first_ && page == 1)
             result_.rowsPerPage = onPage;
         ++page;
         dev_.newPage();
         heading(page);
+        for (size_t k : repeatedRows(at))
+            printRow(rowList_[k], dev_.currentY());
         onPage = 0;
+    }
+
+    // The rows (at their places in the list) a page opening at row `at` of the list repeats
+    // under its heading: the grid's own heading rows where it opens after them, then those of
+    // the section it continues.
+    std::vector<size_t> repeatedRows(size_t at) const
+    {
+        std::vector<size_t> out;
+        if (leadSection_ >= 0 && at < plan_.size() && at > sectionHeads_[size_t(leadSection_)].back()
+            && plan_.row(at).section != leadSection_)
+            out = sectionHeads_[size_t(leadSection_)];
+        const int section = plan_.repeatedSection(at);
+        if (section >= 0 && section != leadSection_ && size_t(section) < sectionHeads_.size())
+            out.insert(out.end(), sectionHeads_[size_t(section)].begin(), sectionHeads_[size_t(section)].end());
+        else if (section >= 0 && section == leadSection_)
+            out = sectionHeads_[size_t(section)];
+        return out;
+    }
+
+    // The lines the rows a page repeats for `section` take (the plan's count).
+    int repeatedLines(int section)
+    {
+        int lines = 0;
+        if (leadSection_ >= 0 && section != leadSection_)
+            for (size_t k : sectionHeads_[size_t(leadSection_)])
+                lines += rowLines(rowList_[k]);
+        if (section >= 0 && size_t(section) < sectionHeads_.size())
+            for (size_t k : sectionHeads_[size_t(section)])
+                lines += rowLines(rowList_[k]);
+        return lines;
     }
 
     // Row r from y on, a text wider than its column over more lines; the lines it took.
@@ -482,6 +626,32 @@ private:
                 dev_.print(texts[l], false);
             }
             lines = std::max(lines, int(texts.size()));
+        }
+        // A total's label stands with its figures on every sheet across: where its column is on
+        // another sheet, from this sheet's first column on, over the empty cells of the row.
+        if (sheets_.size() > 1 && sheet_.isTotalsRow(r) && !cols_.empty()
+            && sheet_.textRC(r, cols_.front().col).trimmed().isEmpty()) {
+            double free = cols_.back().end;  // where the first text of the row on this sheet starts
+            for (const Column& c : cols_)
+                if (!sheet_.textRC(r, c.col).trimmed().isEmpty()) {
+                    cellFont(r, c.col);
+                    free = place(c, r, sheet_.textRC(r, c.col)) - blank_ * scale_;
+                    break;
+                }
+            for (const Column& c : all_) {
+                const QString t = sheet_.textRC(r, c.col).trimmed();
+                if (t.isEmpty() || IsPrintedFigure(t))
+                    continue;
+                const bool here = std::any_of(cols_.begin(), cols_.end(), [&](const Column& o) { return o.col == c.col; });
+                cellFont(r, c.col);
+                if (!here && cols_.front().start + blank_ * scale_ + dev_.textWidth(t) <= free) {
+                    dev_.setForeColor(QColor::fromRgba(sheet_.fontRC(r, c.col).colour));
+                    dev_.setCurrentX(cols_.front().start + blank_ * scale_);
+                    dev_.setCurrentY(y);
+                    dev_.print(t, false);
+                }
+                break;
+            }
         }
         // A row stands level with itself on every sheet across.
         if (sheets_.size() > 1)
@@ -556,9 +726,30 @@ private:
             }
         std::vector<PlanRow> rows;
         rows.reserve(rowList_.size() + 1);
+        // A run of heading rows (blank lines among them) opens a section: a page that continues
+        // it repeats them. The grid's own heading rows (opt_.headingRows, its first rows) are a
+        // section of their own, repeated by every later page.
+        sectionHeads_.clear();
+        leadSection_ = -1;
+        int section = -1;  // rows before any heading repeat none
+        bool inRun = false, runLead = false;
         for (size_t k = 0; k < rowList_.size(); ++k) {
             const int r = rowList_[k];
+            const bool lead = r <= opt_.headingRows;
+            const bool blank = emptyRow(r) && !sheet_.isNoteRow(r);
+            const bool head = !sheet_.isNoteRow(r) && !blank && (lead || sheet_.isHeadingRow(r));
+            if (head && (!inRun || lead != runLead)) {
+                ++section;
+                sectionHeads_.emplace_back();
+                if (lead && leadSection_ < 0)
+                    leadSection_ = section;
+                runLead = lead;
+            }
+            if (head)
+                sectionHeads_.back().push_back(k);
+            inRun = head || (inRun && blank);
             PlanRow p;
+            p.section = section;
             if (sheet_.isNoteRow(r)) {
                 const double x = cols_.empty() ? 0.0 : cols_.front().start;
                 const QStringList lines = NoteLines(dev_, sheet_, r, area_.right - x);
@@ -570,7 +761,7 @@ private:
                 p.lines = rowLines(r);
                 p.kind = emptyRow(r)             ? PlanKind::Blank
                        : sheet_.isTotalsRow(r)   ? PlanKind::Total
-                       : sheet_.isHeadingRow(r)  ? PlanKind::Title
+                       : sheet_.isHeadingRow(r) || r <= opt_.headingRows ? PlanKind::Title
                                                  : PlanKind::Row;
                 p.withPrevious = k == lastRow || (lastRow < rowList_.size() && k > lastRow);
             }
@@ -590,6 +781,7 @@ public:
         sheetNo_ = s;
         if (s == 0)
             nextPage_ = 1;
+        sheetFirstPage_ = nextPage_;
     }
 
     // One copy of the sheet in hand from the page in hand (pages numbered from 1, on from the
@@ -618,7 +810,7 @@ public:
                 if (!plan_.dropped(at, page > 1 && onPage == 0, room)) {
                     // A total's mark stays with it.
                     if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
-                        turnPage(page, onPage);
+                        turnPage(page, onPage, at);
                     printRow(r, dev_.currentY());
                     ++onPage;
                 }
@@ -650,6 +842,12 @@ private:
     std::vector<Column> cols_;   // those of the sheet across in hand
     size_t sheetNo_ = 0;
     int nextPage_ = 1;
+    int sheetFirstPage_ = 1;  // the page the sheet across in hand opens on
+    double turnedScale_ = 0;  // the scale the page turned would print at
+    bool keptPage_ = false;   // the type made smaller so that the last rows keep their page
+    // By section: the heading rows (places in the list) a page continuing it repeats.
+    std::vector<std::vector<size_t>> sectionHeads_;
+    int leadSection_ = -1;  // the grid's own heading rows, where it has them
     std::vector<int> rowList_;
     PagePlan plan_;  // of rowList_
     bool laidOut_ = false;

@@ -12,13 +12,21 @@
 //     and a figure kept to the page, never past its edges;
 //   - where the page is too narrow, the headings and then the names (every text that is not a
 //     figure) over more lines, each down to its longest word; the type smaller only where the
-//     figures alone are too wide, down to the readable size; columns that do not fit at that
-//     size go on more sheets across, each opening with the key columns (below the readable size
-//     only a column wider than the page by itself, and the device keeps a note for the user);
+//     figures alone are too wide, on one sheet down to PrintColumns::OneSheetPoints; columns
+//     that do not fit at that go on more sheets across at the readable size, each opening with
+//     the key columns (below it only a column wider than the page by itself); type smaller
+//     than the font chosen is noted on the device for the user;
+//   - where the last rows and the maker's line would take a page of their own, the type a
+//     little smaller (down to nine tenths, never below readable) where that keeps them on the
+//     page before;
 //   - a new page when no more than PrnMarginLines lines would be left below the next row, a
 //     total's mark kept on the page of its total, a flagged total on the page of the row above
 //     it, a flagged heading on the page of the row under it, the last row on the page of the
 //     maker's line (rows kept together that are taller than a page go as they come);
+//   - a page that continues a section (a run of heading rows the builder flagged, and the
+//     grid's own heading rows, SheetPrintOptions::headingRows) repeats its heading rows;
+//   - where the columns take more than one sheet across, each page says which sheet and
+//     which page of it it is beside its number;
 //   - "Vemo Investor Software" once, below the last row.
 // Rows: all, or with PrnSelected = 1 the rows of the sheet's selection.
 #include "core/PrintState.h"
@@ -46,6 +54,9 @@ struct SheetPrintOptions {
     // The leading columns (of those shown) that tell what a row is: where the columns need
     // more than one sheet across, each sheet opens with them.
     int keyColumns = 1;
+    // The grid's first rows that are its column headings (a grid with none of its own): every
+    // page after them repeats them under its heading.
+    int headingRows = 0;
 };
 
 struct SheetPrintResult {

@@ -1,5 +1,6 @@
 // The printed transaction listing and adjustments list, printed into PDF files and read back.
 #include "lists/TransListPrint.h"
+#include "core/Format.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
 #include "support/PdfWords.h"
@@ -333,6 +334,34 @@ TEST_F(ListPrint, FontSizeAdvice)
     EXPECT_EQ(prompter.lastMessage()->text, QString("You have selected a Font size of 12 This report is best printed "
                                                     "with a Font size of 9\r\nDo you wish to change the fontsize to 9 ?"));
     EXPECT_EQ(prompter.lastMessage()->title, QString("Font 2"));
+}
+
+// The size question proposed 9 points where the listing's figures print smaller even at 9 (in
+// about 8.7, the size refused or not): it proposes the size the listing prints in, and the
+// size it sets is one the listing then prints in whole.
+TEST_F(ListPrint, FontSizeAdviceProposesTheSizeTheListingPrintsIn)
+{
+    struct Case {
+        double widestAt9;  // the type the listing prints in at 9 points
+        const char* proposed;
+    } cases[] = {{9, "9"}, {8.73, "8.7"}, {6.05, "6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        // Texts as wide as their size: the figures fit the page at one size, and larger type
+        // prints at that size.
+        const auto printedAt = [&](double points) { return std::min(points, c.widestAt9); };
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes};
+        app.print.Font2Size = QStringLiteral("16");
+        AdviseFont2Size(app, printedAt);
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.lastMessage()->text,
+                  QString("You have selected a Font size of 16 This report is best printed with a Font size of %1\r\n"
+                          "Do you wish to change the fontsize to %1 ?")
+                      .arg(c.proposed));
+        EXPECT_EQ(app.print.Font2Size, QString::fromLatin1(c.proposed));
+        EXPECT_GE(printedAt(Val(app.print.Font2Size)), Val(app.print.Font2Size) - 0.05);
+    }
 }
 
 TEST(AdjFile, FollowsTheShareFilesName)

@@ -332,8 +332,9 @@ struct NameAndFigures {
 
 // Where a page is too narrow for a report's texts, its headings wrap at their blanks, then its
 // names take more lines, each down to its longest word; only where the figures alone do not
-// fit does the type get smaller, and not below six points unless the figures need less still,
-// when the device keeps a note of the size and of the size the page turned would give. Before,
+// fit does the type get smaller, and not below six points unless the figures need less still;
+// whenever it is smaller the device keeps a note of the size and of the size the page turned
+// would give (once only below six points, so that 8.7 points printed of 16 chosen went untold). Before,
 // a long name or a heading set the size of the whole report (down to 3.8 points) and a name
 // too long even then was cut.
 TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
@@ -360,10 +361,12 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
         EXPECT_GE(t.dev->fontScale(), c.least);
         EXPECT_LE(t.dev->fontScale(), c.most);
         EXPECT_EQ(t.cols.belowReadable(), c.noted);
+        // Any type smaller than the font is noted for the user, readable or not.
         const PrintDevice::SmallType note = t.dev->takeSmallType();
-        EXPECT_EQ(note.points > 0, c.noted);
-        if (c.noted) {
+        EXPECT_EQ(note.points > 0, t.dev->fontScale() < 1);
+        if (c.noted)
             EXPECT_LT(note.points, PrintColumns::ReadablePoints);
+        if (note.points > 0) {
             EXPECT_NEAR(note.points, 10 * t.dev->fontScale(), 0.01);
             EXPECT_EQ(note.orientation, 1);
             EXPECT_GT(note.turnedPoints, note.points);  // the landscape page holds it larger

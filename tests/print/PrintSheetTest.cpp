@@ -3,6 +3,7 @@
 #include "print/PrintDevice.h"
 #include "core/PrintState.h"
 #include "print/SheetPrinter.h"
+#include "print/PrintColumns.h"
 #include "core/LeftOutRows.h"
 #include "core/Sheet.h"
 #include "support/PdfWords.h"
@@ -10,6 +11,7 @@
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <QRegularExpression>
 
 using namespace vemo;
 
@@ -48,6 +50,7 @@ PrintState pageState()
 struct Printed {
     SheetPrintResult result;
     PdfDoc doc;
+    PrintDevice::SmallType small;  // what the device noted for the user
     // Row words ("R001") of every page, in order.
     std::vector<QStringList> rowsByPage() const
     {
@@ -72,6 +75,7 @@ Printed printToPdf(const Sheet& sheet, const PrintState& ps, const SheetPrintOpt
     {
         auto dev = PrintDevice::pdf(path);
         p.result = PrintSheet(*dev, sheet, ps, opt, copies);
+        p.small = dev->takeSmallType();
     }
     p.doc = readPdfWords(path);
     return p;
@@ -544,4 +548,184 @@ TEST(PrintSheet, AHeadingPrintsOnThePageOfTheRowUnderIt)
                 EXPECT_GT(PdfLines(one).size(), orient == 1 ? 25 : 15) << "page " << k + 1;
             }
         }
+}
+
+namespace {
+
+// A grid of a code column and `figures` columns of wide figures, `rows` rows, and a total row
+// whose label stands in its second column.
+Sheet wideSheet(int figures, int rows)
+{
+    Sheet s(rows + 1, 2 + figures);
+    s.setColText(1, "Code");
+    s.setColText(2, "Name");
+    for (int c = 3; c <= s.maxCol(); ++c)
+        s.setColText(c, QString("F%1").arg(c - 2));
+    for (int r = 1; r <= rows; ++r) {
+        s.setText(r, 1, QString("R%1").arg(r, 3, 10, QChar('0')));
+        s.setText(r, 2, "Item");
+        for (int c = 3; c <= s.maxCol(); ++c)
+            s.setNumber(r, c, 12345678.9 + c, QString::number(12345678.9 + c, 'f', 2));
+    }
+    s.setText(rows + 1, 2, "TOTALS:");
+    for (int c = 3; c <= s.maxCol(); ++c)
+        s.setNumber(rows + 1, c, 98765432.1, "98765432.10");
+    s.setTotalsRow(rows + 1);
+    return s;
+}
+
+// The words of a page that say which sheet across it is on ("Sheet 2 of 3, page 1").
+QString sheetWords(const PdfPage& page)
+{
+    const QString text = page.text();
+    const qsizetype at = text.indexOf("Sheet ");
+    return at < 0 ? QString() : text.mid(at, text.indexOf(QRegularExpression("page \\d+"), at) + 6 - at).trimmed();
+}
+
+} // namespace
+
+// A grid a little too wide for the page at the readable size took a second sheet across for a
+// column or two (the realised gains, the classic status). It stands on one sheet in the smaller
+// type that holds it, and the user is told that size and what a landscape page would give;
+// only where that type would be too small to read does it go on more sheets across.
+TEST(PrintSheet, AGridALittleTooWideTakesOneSheetInTheTypeThatHoldsItAndSaysIt)
+{
+    struct Case {
+        int figures;
+        bool oneSheet;
+    };
+    // At 10 points the page holds about 9 of these figure columns; 13 need type of about 5.5
+    // points, 22 about 3.5.
+    for (const Case& c : {Case{13, true}, Case{22, false}}) {
+        SCOPED_TRACE(c.figures);
+        const Printed p = printToPdf(wideSheet(c.figures, 5), pageState());
+        ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+        ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+        // The type told is the type printed, and under the readable size here.
+        ASSERT_GT(p.small.points, 0);
+        EXPECT_LT(p.small.points, PrintColumns::ReadablePoints + 0.01);
+        EXPECT_FALSE(p.small.toKeepPage);
+        EXPECT_EQ(p.small.orientation, 1);
+        if (c.oneSheet) {
+            EXPECT_GE(p.small.points, PrintColumns::OneSheetPoints);
+            EXPECT_GT(p.small.turnedPoints, p.small.points);  // landscape holds it larger
+            EXPECT_EQ(p.doc.pages.size(), 1u);
+            EXPECT_EQ(sheetWords(p.doc.pages[0]), QString());
+            EXPECT_EQ(p.doc.pages[0].count(QString("F%1").arg(c.figures)), 1);
+        } else {
+            EXPECT_GT(p.doc.pages.size(), 1u);
+            EXPECT_EQ(sheetWords(p.doc.pages[0]), QString("Sheet 1 of %1, page 1").arg(p.doc.pages.size()));
+        }
+    }
+}
+
+// Where the columns do take more sheets across, and the pages of a sheet run on: every page of
+// every sheet heads its columns and opens with the key column, says which sheet and which page
+// of it it is, and a total's label stands with its figures on every sheet.
+TEST(PrintSheet, EveryPageOfEverySheetAcrossHeadsItsColumnsAndSaysWhichSheetAndPage)
+{
+    const Printed p = printToPdf(wideSheet(30, 90), pageState());
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+    const QString first = sheetWords(p.doc.pages[0]);
+    const int sheets = first.section(' ', 3, 3).chopped(1).toInt();
+    ASSERT_GE(sheets, 2) << first.toStdString();
+    ASSERT_EQ(p.doc.pages.size() % size_t(sheets), 0u);
+    const int perSheet = int(p.doc.pages.size()) / sheets;
+    ASSERT_GE(perSheet, 2);
+    for (size_t k = 0; k < p.doc.pages.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const PdfPage& page = p.doc.pages[k];
+        const int sheet = int(k) / perSheet + 1, onSheet = int(k) % perSheet + 1;
+        EXPECT_TRUE(page.text().startsWith(QString("Page %1 Sheet %2 of %3, page %4").arg(k + 1).arg(sheet).arg(sheets).arg(onSheet)))
+            << page.text().left(80).toStdString();
+        EXPECT_EQ(page.count("Code"), 1);
+        EXPECT_GE(std::count_if(page.words.begin(), page.words.end(),
+                                [](const PdfWord& w) { return QRegularExpression("^F\\d+$").match(w.text).hasMatch(); }),
+                  1);
+        if (onSheet == perSheet)
+            EXPECT_EQ(page.count("TOTALS:"), 1) << page.text().right(200).toStdString();
+    }
+}
+
+// The last row or two with the maker's line took a page of their own under a full heading. A
+// type a little smaller keeps them on the page before, and the user is told the size; where a
+// page's worth of rows is left over, the type stays as chosen.
+TEST(PrintSheet, TheLastRowsTakeNoPageOfTheirOwnWhereALittleSmallerTypeHoldsThem)
+{
+    const PrintState ps = pageState();
+    const int perPage = printToPdf(codesSheet(200), ps).result.rowsPerPage;
+    ASSERT_GT(perPage, 20);
+    struct Case {
+        int rows;
+        size_t pages;
+        bool smaller;
+    };
+    for (const Case& c : {Case{perPage - 1, 1, false}, Case{perPage + 1, 1, true}, Case{perPage + 2, 1, true},
+                          Case{perPage + 12, 2, false}}) {
+        SCOPED_TRACE(c.rows);
+        const Printed p = printToPdf(codesSheet(c.rows), ps);
+        ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+        EXPECT_EQ(p.doc.pages.size(), c.pages);
+        QStringList all;
+        for (const auto& rows : p.rowsByPage())
+            all += rows;
+        EXPECT_EQ(all, expectedRows(1, c.rows));
+        EXPECT_EQ(p.small.toKeepPage, c.smaller);
+        if (c.smaller)
+            EXPECT_GE(p.small.points, 9.0 - 0.01);  // nine tenths of the 10 points chosen at least
+        else
+            EXPECT_EQ(p.small.points, 0);
+    }
+}
+
+// A grid whose column headings are its first row (the history), and whose sections head
+// themselves with rows of their own (the valuation): a page that continues the grid or a
+// section repeats those rows under its heading; a page that opens with a section's own
+// heading rows repeats only the grid's.
+TEST(PrintSheet, APageThatContinuesASectionRepeatsItsHeadingRows)
+{
+    Sheet s(1, 3);
+    s.setText(1, 1, "Item");
+    s.setText(1, 2, "Detail");
+    s.setText(1, 3, "Amount");
+    int r = 1;
+    for (int sec = 1; sec <= 3; ++sec) {
+        s.setText(++r, 1, QString("Section%1").arg(sec));
+        s.setHeadingRow(r);
+        s.setText(++r, 2, QString("Heads%1").arg(sec));
+        s.setHeadingRow(r);
+        for (int k = 0; k < 70; ++k) {
+            s.setText(++r, 1, QString("R%1").arg(r, 3, 10, QChar('0')));
+            s.setNumber(r, 3, r, QString::number(r));
+        }
+    }
+    s.setMaxRow(r);
+    SheetPrintOptions opt;
+    opt.headingRows = 1;
+    const Printed p = printToPdf(s, pageState(), opt);
+    ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+    ASSERT_GE(p.doc.pages.size(), 4u);
+    int section = 0;  // of the last row of the page before
+    for (size_t k = 0; k < p.doc.pages.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const PdfPage& page = p.doc.pages[k];
+        EXPECT_EQ(page.count("Item"), 1);
+        EXPECT_EQ(page.count("Detail"), 1);
+        const QStringList rows = p.rowsByPage()[k];
+        ASSERT_FALSE(rows.isEmpty());
+        const double top = page.find(rows.first())[0].yMin;
+        const auto next = page.find(QString("Section%1").arg(section + 1));
+        if (!next.empty() && next[0].yMax <= top) {
+            // It opens with the next section's own heading rows.
+            EXPECT_EQ(page.count(QString("Heads%1").arg(section)), 0);
+        } else {
+            const auto heads = page.find(QString("Heads%1").arg(section));
+            ASSERT_EQ(heads.size(), 1u);
+            EXPECT_LE(heads[0].yMax, top);
+        }
+        for (int sec = section + 1; sec <= 3; ++sec)
+            if (page.count(QString("Section%1").arg(sec)) > 0)
+                section = sec;
+    }
 }

@@ -7,8 +7,9 @@
 // passes the page's edges, no name is cut, and no figure is left as "#". The type stays
 // readable (long names, the six extra dividend headings and a user's heading wider than the
 // page made whole reports print in 3.8 to 6 points): below about six points only where the
-// figures alone need it, and then the user is told, in portrait with the landscape page's
-// size; and no page after the first holds only its headings and the maker's line.
+// figures alone need it; type smaller than the fonts chosen is told, in portrait with the
+// landscape page's size; and no page after the first holds only its headings and the maker's
+// line.
 #include "core/LeftOutRows.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
@@ -49,8 +50,11 @@
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
+#include "core/Format.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <array>
 #include <functional>
@@ -575,11 +579,17 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
                         QString::fromLatin1(face.name).left(4), orient == 1 ? "portrait" : "landscape", QFileInfo(file).fileName()));
                 QFile::remove(file);
             }
-            // Readable type, or the user told how small and what the landscape page holds.
+            // Readable type, or the user told how small and, in portrait, what the landscape page
+            // holds; a size told is one under the printer fonts chosen.
             EXPECT_TRUE(smallest >= PrintColumns::ReadablePoints - 0.2 || !told.isEmpty()) << smallest;
-            EXPECT_TRUE(told.isEmpty() || smallest < PrintColumns::ReadablePoints + 0.2) << told.join("\n").toStdString();
-            for (const QString& t : told)
-                EXPECT_EQ(t.contains("landscape page holds it"), orient == 1) << t.toStdString();
+            const double chosen = std::max(QString::fromLatin1(face.font1Size).toDouble(),
+                                           QString::fromLatin1(face.font2Size).toDouble());
+            static const QRegularExpression toldSize(QStringLiteral("printed in ([0-9.]+) point type"));
+            for (const QString& t : told) {
+                EXPECT_LT(toldSize.match(t).captured(1).toDouble(), chosen) << t.toStdString();
+                if (orient == 2)
+                    EXPECT_FALSE(t.contains("landscape page holds it")) << t.toStdString();
+            }
         }
 }
 
@@ -859,6 +869,190 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintout, TypeSizes,
                                            "RealCGSpecial", "PStatusClscSpecial", "OptCodeSeqSpecial",
                                            "OptDateSeqSpecial", "StaticValuesSpecial", "AsxCodes", "MiscCodes",
                                            "HolderNumbers", "Brokers", "IndexNumbers", "PriceList", "Search"})));
+
+// The paper the grid prints take, at the default printer fonts and at 10 to 20 points. A grid
+// whose columns needed a type a little under the readable size went on a second sheet across
+// for a column or two (the realised gains and the classic status of an ordinary portfolio in
+// portrait, the bank report of 20 accounts in landscape), nothing told. It stands on one sheet
+// in the type that holds it, and the user is told that size; where the columns truly cannot
+// stand readable (the history in portrait, 100 bank accounts) every page of every sheet heads
+// its columns, opens with the key columns and says which sheet and page it is.
+class GridPaper : public TypeSizes {
+protected:
+    // The texts of each page of the last printout.
+    std::map<int, QStringList> pageTexts(const vemo::test::PrintRecord& rec) const
+    {
+        std::map<int, QStringList> out;
+        for (const auto& t : rec.texts)
+            if (!t.text.trimmed().isEmpty())
+                out[t.page] << t.text.trimmed();
+        return out;
+    }
+    // The size the user was told the printout printed in, 0 for none.
+    double toldPoints() const
+    {
+        static const QRegularExpression size(QStringLiteral("printed in ([0-9.]+) point type"));
+        for (const PromptRecord& p : prompter.shown)
+            if (const auto m = size.match(p.text); m.hasMatch())
+                return m.captured(1).toDouble();
+        return 0;
+    }
+    // The smallest type of the printout but its maker's line and page numbers (their own sizes).
+    static double smallestBody(const vemo::test::PrintRecord& rec)
+    {
+        static const QRegularExpression pageNumber(QStringLiteral("^Page\\s+\\d+"));
+        double least = 1e9;
+        for (const auto& t : rec.texts) {
+            const QString ink = t.text.trimmed();
+            if (!ink.isEmpty() && ink != "Vemo Investor Software" && !pageNumber.match(ink).hasMatch())
+                least = std::min(least, t.font.pointSizeF());
+        }
+        return least;
+    }
+    // Prints `name` at `points` (0: the default printer fonts) on a page of `orient`.
+    void printAt(const QString& name, int points, int orient)
+    {
+        if (points > 0)
+            useSize(points, orient);
+        else
+            useFace(Faces[0], orient);
+        recorder.record.clear();
+        prompter.shown.clear();
+        app.print.SmallTypeTold.clear();
+        print(name);
+    }
+    vemo::test::RecordingPrinter recorder;
+    GridPaper()
+    {
+        // As the program's own printer gives it: ten points of printer margin round the page.
+        recorder.paintDevice().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+        recording = &recorder;
+    }
+};
+
+TEST_F(GridPaper, AGridALittleTooWideStandsOnOneSheetInTheTypeThatHoldsItAndSaysTheSize)
+{
+    struct Case {
+        const char* name;
+        int orient;
+        int accounts;  // of the bank report
+        int pages;     // at most; 0: any number, on one sheet across
+    };
+    const Case cases[] = {{"RealCGSpecial", 1, 0, 1},      {"RealCGSpecial", 2, 0, 1},
+                          {"PStatusClscSpecial", 1, 0, 1}, {"PStatusClscSpecial", 2, 0, 1},
+                          {"ValueSpecial", 1, 0, 0},       {"ValueSpecial", 2, 0, 0},
+                          {"ValueIndSpecial", 1, 0, 0},    {"ValueIndSpecial", 2, 0, 0},
+                          {"BankRep", 2, 20, 1},           {"BankRep", 1, 20, 0}};
+    for (const Case& c : cases) {
+        if (c.accounts)
+            accounts(c.accounts);
+        for (int points : {0, 10, 12, 14, 16, 18, 20}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3").arg(c.name).arg(points).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
+            printAt(c.name, points, c.orient);
+            if (HasFatalFailure())
+                return;
+            const auto pages = pageTexts(recorder.record);
+            ASSERT_FALSE(pages.empty());
+            if (c.pages)
+                EXPECT_LE(int(pages.size()), c.pages);
+            for (const auto& [page, texts] : pages)
+                EXPECT_FALSE(texts.join(' ').contains("Sheet ")) << page;
+            // Type smaller than chosen is told, at the size it printed in.
+            const double chosen = points > 0 ? points : 10;
+            const double smallest = smallestBody(recorder.record);
+            if (smallest < chosen - 0.2)
+                EXPECT_NEAR(toldPoints(), smallest, 0.15) << smallest;
+        }
+    }
+}
+
+TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhichSheet)
+{
+    struct Case {
+        const char* name;
+        int accounts;
+        QStringList heads;  // the key columns' headings, on every page
+    };
+    const Case cases[] = {{"HistorySpecial", 0, {"Item", "Code", "Date"}}, {"BankRep", 100, {"Portfolio"}}};
+    for (const Case& c : cases) {
+        if (c.accounts)
+            accounts(c.accounts);
+        for (int points : {0, 14, 20}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points").arg(c.name).arg(points).toStdString());
+            printAt(c.name, points, 1);
+            if (HasFatalFailure())
+                return;
+            const auto pages = pageTexts(recorder.record);
+            static const QRegularExpression sheetOf(QStringLiteral("Sheet (\\d+) of (\\d+), page (\\d+)"));
+            int split = 0, lastSheet = 0, lastPage = 0;
+            for (const auto& [page, texts] : pages) {
+                SCOPED_TRACE(page);
+                for (const QString& h : c.heads)
+                    EXPECT_TRUE(texts.contains(h)) << h.toStdString() << ": " << texts.join('|').left(300).toStdString();
+                const auto m = sheetOf.match(texts.join(' '));
+                ASSERT_TRUE(m.hasMatch()) << texts.join('|').left(200).toStdString();
+                split = m.captured(2).toInt();
+                const int sheet = m.captured(1).toInt(), onSheet = m.captured(3).toInt();
+                // Sheet by sheet, each from its page 1 (a part of its own starts again at sheet 1).
+                if (sheet == lastSheet)
+                    EXPECT_EQ(onSheet, lastPage + 1);
+                else
+                    EXPECT_EQ(onSheet, 1);
+                lastSheet = sheet;
+                lastPage = onSheet;
+            }
+            EXPECT_GE(split, 2);
+        }
+    }
+}
+
+// A printer font of 16 points, the size question answered No: the listing and the history
+// printed in about 8.7 point type, smaller than the 9 refused, with no word; Print Special at 20
+// points in half the size chosen, untold. The size the printout prints in is told whenever it is
+// under the size chosen, and the size question proposes the size the listing then prints in.
+TEST_F(GridPaper, TypeUnderTheSizeChosenIsToldAndTheSizeQuestionProposesTheSizeUsed)
+{
+    struct Case {
+        const char* name;
+        int points, orient;
+    };
+    accounts(20);
+    for (const Case& c : {Case{"TransList", 16, 1}, Case{"History", 16, 1}, Case{"RealCGSpecial", 20, 1},
+                          Case{"BankRep", 20, 2}}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 points").arg(c.name).arg(c.points).toStdString());
+        printAt(c.name, c.points, c.orient);
+        const double smallest = smallestBody(recorder.record);
+
+        ASSERT_LT(smallest, c.points - 0.2);
+        EXPECT_NEAR(toldPoints(), smallest, 0.15) << smallest;
+    }
+    // The question, with the listing's own measure of the size it prints in.
+    useSize(16, 1);
+    Sheet trading, divs;
+    const ListLook l = look();
+    SetUpTradingHeadings(trading, l);
+    for (int k = 0; k < 6; ++k)
+        extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+    SetUpDividendHeadings(divs, l, extHeadings);
+    TransLists lists(app, trading, divs, ListScope{}, l);
+    lists.load();
+    const ListingRequest req;
+    const auto printedAt = [&](double points) {
+        const auto dev = PrintDevice::measuring(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
+        return GridListingPoints(app, trading, divs, req, TransListLayout(req), *dev, points);
+    };
+    ASSERT_LT(printedAt(9), 8.95);
+    prompter.shown.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    AdviseFont2Size(app, printedAt);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const double proposed = Val(app.print.Font2Size);
+    EXPECT_LT(proposed, 9);
+    EXPECT_TRUE(prompter.shown[0].text.contains("best printed with a Font size of " + app.print.Font2Size + "\r\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_GE(printedAt(proposed), proposed - 0.05);
+}
 
 // Print Special of the income report and of the history, with a page break falling at every
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's

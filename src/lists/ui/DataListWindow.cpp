@@ -487,12 +487,12 @@ void DataList::dlPrint_Click()
         req.PrnAdjs = false;
     }
     app_.repStyle.RepStyle = 0;
-    if (!readyToPrint())
-        return;
-    req.selectedOnly = ps.PrnSelected;
     req.firstRow = rows.first;
     req.lastRow = rows.last;
     req.HideIndexCols = hideIndexCols_;
+    if (!readyToPrint(&req))
+        return;
+    req.selectedOnly = ps.PrnSelected;
     req.adjPath = dataFile(app_.settings.DataPath, app_.pf.PFAdjFile.trimmed());
     const NewPrintJob job = newPrintJob ? newPrintJob : NewPrintJob([this]() -> std::unique_ptr<PrintDevice> {
         // A PDF printer would write a second job over the file of the first.
@@ -506,13 +506,22 @@ void DataList::dlPrint_Click()
     }
 }
 
-bool DataList::readyToPrint()
+bool DataList::readyToPrint(const ListingRequest* listing)
 {
     SelectPrinterFonts(app_, this, true);
     // A cancel leaves the menus to the list that holds them.
     if (app_.print.PrnCancel)
         return false;
-    AdviseFont2Size(app_);
+    // The size proposed is the one the listing prints in.
+    std::function<double(double)> printedAt;
+    if (listing && lists_)
+        printedAt = [this, listing](double points) {
+            ListingRequest req = *listing;
+            req.selectedOnly = app_.print.PrnSelected;
+            const auto dev = measuringDevice(app_.print);
+            return GridListingPoints(app_, SS1->sheet(), SS2->sheet(), req, TransListLayout(req), *dev, points);
+        };
+    AdviseFont2Size(app_, printedAt);
     if (app_.shell)
         app_.shell->processEvents();
     return true;

@@ -79,8 +79,9 @@ private:
     void buildMenus();
     void setUpGrid(SheetView* grid, ListGrid g);
     bool save();
-    // The print dialog, the font and the font-size advice; false when the print was cancelled.
-    bool readyToPrint();
+    // The print dialog, the font and the font-size advice (fitted to `listing` where given);
+    // false when the print was cancelled.
+    bool readyToPrint(const ListingRequest* listing = nullptr);
     SheetView* shownGrid() const;
     ListGrid shownKind() const;
     void showGrids();

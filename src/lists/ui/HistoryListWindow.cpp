@@ -317,7 +317,15 @@ void DataLstX::dlPrint_Click()
     // A cancel prints nothing; the menus stay with the list, which is still open.
     if (ps.PrnCancel)
         return;
-    AdviseFont2Size(app_);
+    // The size proposed is the one the history prints in.
+    AdviseFont2Size(app_, [&](double points) {
+        ListingRequest req;
+        req.PrnTrades = sections.trading;
+        req.PrnDivs = sections.dividends;
+        const auto dev = measuringDevice(app_.print);
+        return GridListingPoints(app_, SS1[0]->sheet(), SS1[1]->sheet(), req, HistoryListingLayout(built()), *dev,
+                                 points);
+    });
     if (app_.shell)
         app_.shell->processEvents();
     const NewPrintJob job = newPrintJob ? newPrintJob : NewPrintJob([this] { return openPrintDevice(app_.print); });

@@ -302,7 +302,11 @@ void OptTrans::dlPrint_Click()
     if (ps.PrnCancel)
         return;
     range.selectedOnly = ps.PrnSelected && !dateSeq_;
-    AdviseFont2Size(app_);
+    // The size proposed is the one the list prints in.
+    AdviseFont2Size(app_, [&](double points) {
+        const auto dev = measuringDevice(app_.print);
+        return OptionListPoints(app_, *dev, SS1->sheet(), range, points);
+    });
     if (app_.shell)
         app_.shell->processEvents();
     for (int copy = 0; copy < copiesToPrint(ps); ++copy) {

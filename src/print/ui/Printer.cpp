@@ -3,6 +3,8 @@
 #include "core/PrintState.h"
 #include <QDesktopServices>
 #include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -77,6 +79,13 @@ std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
     if (ps.OpenDevice)
         return ps.OpenDevice();
     return printerDevice(programPrinter(ps), &ps);
+}
+
+std::unique_ptr<PrintDevice> measuringDevice(PrintState& ps)
+{
+    if (ps.OpenDevice)
+        return PrintDevice::measuring(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    return PrintDevice::measuring(programPrinter(ps).pageLayout());
 }
 
 } // namespace vemo

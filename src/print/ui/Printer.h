@@ -25,5 +25,8 @@ QString defaultPdfFile();
 std::unique_ptr<PrintDevice> printerDevice(QPrinter& printer, PrintState* ps = nullptr);
 // A device on the program's printer, or the one PrintState::OpenDevice makes.
 std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps);
+// A device that only measures, on the page of the program's printer (an A4 page without
+// margins, as a PDF job has it, where PrintState::OpenDevice makes the devices).
+std::unique_ptr<PrintDevice> measuringDevice(PrintState& ps);
 
 } // namespace vemo
