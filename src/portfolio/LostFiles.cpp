@@ -53,8 +53,9 @@ int namedInBackup(const App& app)
     return n;
 }
 
-const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File; Backup all "
-                                          "files asks before it copies %2 over the backup's copy.");
+const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File, keeping what "
+                                          "is entered meanwhile; Backup all files sets the backup's copy aside before it "
+                                          "copies %2.");
 
 } // namespace
 

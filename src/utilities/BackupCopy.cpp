@@ -456,7 +456,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {
-        const QByteArray bytes = readLooked(plan->src, &err);
+        const QByteArray bytes = plan->merged ? *plan->merged : readLooked(plan->src, &err);
         if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
             break;
     }
@@ -542,15 +542,24 @@ Held destinationHeld(const Folders& f, files::FolderIndex& destination, Destinat
     return out;
 }
 
+// Whether a file passed over holds back the rest of its portfolio. In a backup, a copy kept in
+// place as the user chose (the data folder's file empty or missing) is a good copy that Restore all
+// brings back: the portfolio's other files go in as the data folder holds them, so the backup holds
+// every entry made since, and nothing stays stale for it.
+bool holdsBack(const Refusal& r, bool intoData)
+{
+    return !r.isEmpty() && r.holdsPortfolio && (intoData || r.why != Refusal::Why::Kept);
+}
+
 // The groups of the files passed over so far.
-QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras)
+QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras, bool intoData)
 {
     QSet<QString> out;
     for (const Item& item : items)
-        if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+        if (!item.group.isEmpty() && holdsBack(item.plan.refusal, intoData))
             out << item.group;
     for (const Extra& x : extras)
-        if (!x.refusal.isEmpty())
+        if (!x.refusal.isEmpty() && (intoData || x.refusal.why != Refusal::Why::Kept))
             out << x.group;
     return out;
 }
@@ -560,10 +569,10 @@ bool isSettings(const QString& name) { return name.compare(SettingsFile, Qt::Cas
 
 // Whether the source's file `file` (the portfolio list, or the settings file) is passed over, so
 // that the destination's stays.
-bool passed(const std::vector<Item>& items, bool (*file)(const QString&))
+bool passed(const std::vector<Item>& items, bool (*file)(const QString&), bool intoData)
 {
-    return std::any_of(items.begin(), items.end(), [file](const Item& item) {
-        return file(item.name) && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio;
+    return std::any_of(items.begin(), items.end(), [file, intoData](const Item& item) {
+        return file(item.name) && holdsBack(item.plan.refusal, intoData);
     });
 }
 
@@ -586,8 +595,8 @@ QSet<QString> groupsDiffering(const Folders& f, const std::vector<Item>& items, 
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
 HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
-    const QSet<QString> passing = passingGroups(items, held.extras);
-    const bool list = passed(items, isList), settings = passed(items, isSettings);
+    const QSet<QString> passing = passingGroups(items, held.extras, f.c.intoData);
+    const bool list = passed(items, isList, f.c.intoData), settings = passed(items, isSettings, f.c.intoData);
     // The lists and the settings files are read only where something is passed over.
     if (passing.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
@@ -635,10 +644,20 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     // held back may change with the answers, and nothing sets its backup copy aside unasked.
     std::vector<Item*> asked;
     for (Item& item : items)
-        if (item.plan.refusal.isEmpty()
-            && ((item.plan.emptiesData && !heldWith(item, already) && !leftByProgram(item.name, f.leftBySource))
-                || lostOverOtherData(f, item)))
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
+            && !leftByProgram(item.name, f.leftBySource))
             asked.push_back(&item);
+    // A file lost outside the program and written since goes in as the data folder holds it, so
+    // that the backup holds every entry made since; the backup's earlier copy is set aside where
+    // Restore Data From Backup lists it, told in the copy's question. Nothing is asked, so no
+    // answer can lose either, and nothing is held back for it. A list or settings file so copied
+    // is taken for what it names.
+    for (Item& item : items)
+        if (lostOverOtherData(f, item)) {
+            item.plan.replacesData = true;
+            item.plan.keep = item.plan.written;
+            listed.trust(item.name);
+        }
     std::vector<Extra*> missing;
     if (!f.c.intoData) {
         QSet<QString> removed;
@@ -660,10 +679,6 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
             lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
                                      f.c.intoData, listed.names());
             kinds.empty = true;
-        } else {
-            lines << lostBesideData(item->destination, *f.lossOf(item->name), holdsText(plan.src, item->name, plan.source.size),
-                                    holdsText(plan.written, item->destination, plan.destination.size), listed.names());
-            kinds.lost = true;
         }
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
@@ -675,20 +690,17 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
         ofPortfolio = true;
     }
     kinds.missing = !missing.empty();
-    const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
-        : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
-                                  : QString();
+    const QString withThem = !f.c.intoData
+        ? QStringLiteral(" in place, where Restore all files brings them back, and every other file goes into the backup as the "
+                         "data folder holds it")
+        : tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+        : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                      : QString();
     const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
         == MsgAnswer::No) {
         // The data folder's files go in, the backup's copies set aside; a list or settings file
         // so chosen is taken for what it names.
-        for (Item* item : asked)
-            if (!item->plan.emptiesData) {
-                item->plan.replacesData = true;
-                item->plan.keep = item->plan.written;
-                listed.trust(item->name);
-            }
         return;
     }
     qsizetype line = 0;
@@ -712,6 +724,17 @@ struct Gathered {
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies, as chosen
 };
+
+// A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
+// holds.
+QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
+{
+    FileError err;
+    const QByteArray now = readLooked(item.plan.src, &err);
+    const QByteArray earlier = readLooked(item.plan.keep, &err);
+    return lostBesideData(item.destination, *f.lossOf(item.name), entriesText(item.name, now),
+                          entriesText(item.destination, earlier), listed.names());
+}
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
                 DestinationLooks& looksThere, const QStringList& linkedFromData, ListedOnce& listed, CopyAllResult& r)
@@ -756,7 +779,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
             else if (plan.replacesData)
-                g.lostReplaced << item.destination;
+                g.lostReplaced << lostCopiedLine(f, item, listed);
             else
                 g.emptied << item.destination;
         }
@@ -862,6 +885,12 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     // backup to lose; an empty file beside nothing; a missing file's copy set aside, as chosen) is
     // answered for. Noted after the copy: a stop between leaves it to the next backup, which finds
     // the two the same.
+    QStringList lostEarlier;
+    for (const Item* item : g.copies)
+        if (!f.c.intoData && item->plan.replacesData)
+            lostEarlier << item->destination;
+    if (!lostEarlier.isEmpty())
+        MarkLostEarlierCopies(keptPath, lostEarlier);
     if (f.intoBackup && !f.lostBySource.isEmpty()) {
         QStringList settled = copied + r.skipped;
         for (const QString& path : g.removed)
@@ -876,11 +905,14 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
 void tell(Prompter& ask, const Folders& f, const Gathered& g, const CopyAllResult& r)
 {
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
+    const ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
-        ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
+        ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
+                        BackupRestoreTitle);
         return;
     }
     ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r.copied.size()), {}}, passedOver(f, g, true, r.refused));
+    told = JoinListMessages(told, lostTold);
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {}, ListLayout::Lines));
     told = JoinListMessages(told, asideTold);
@@ -902,6 +934,32 @@ struct Selected {
     SelectedAsks asks;
     QStringList aside;       // what is set aside: the others, then the file it replaces
 };
+
+// Brought back over the data folder's file made again after its loss (or from the earlier copy a
+// backup set aside for that loss): the earlier copy's entries and those entered since, each once,
+// so that nothing needs typing again and no posting or trade stands twice. The file as it is is
+// set aside all the same.
+void mergeWithSince(const Folders& f, Item& item, bool fromAside)
+{
+    CopyPlan& plan = item.plan;
+    if (!mergesEntries(item.name) || plan.keep.isEmpty())
+        return;
+    const bool lostThere = lossesByName(f.c.toFound).contains(item.destination.toCaseFolded());
+    if (!lostThere && !(fromAside && LostEarlierCopy(folderForm(f.from), item.name)))
+        return;
+    FileError err;
+    const QByteArray earlier = readLooked(plan.src, &err);
+    if (err)
+        return;
+    const QByteArray since = readLooked(plan.keep, &err);
+    if (err)
+        return;
+    const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
+    if (!merged || merged->count == 0)
+        return;  // all it holds is in the earlier copy: that comes back as it is
+    plan.merged = merged->bytes;
+    plan.since = merged->added.isEmpty() ? entriesText(item.destination, since) : entriesText(item.destination, merged->added);
+}
 
 // The file paired and planned as a copy of all files plans it; then, where it is copied, the
 // destination's other names of it, and what of its portfolio, or of the portfolios the list or
@@ -928,6 +986,8 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
+    if (f.c.intoData && plan.replacesData)
+        mergeWithSince(f, s.item, s.fromAside);
     if (lostOverOtherData(f, s.item)) {
         plan.replacesData = true;
         plan.keep = plan.written;
@@ -991,8 +1051,14 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
-                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart};
-    if (s.asks.tellReplaced)
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}};
+    if (plan.merged) {
+        FileError err;
+        q.merged = mergedLine(s.item.destination, plan.since,
+                              entriesText(s.item.name, readLooked(plan.src, &err)),
+                              s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
+                              listed.names());
+    } else if (s.asks.tellReplaced)
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
                                               plan, s.item.name),
@@ -1000,9 +1066,11 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
-    if (s.asks.askLost)
-        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), holdsText(plan.src, s.item.name, plan.source.size),
-                                holdsText(plan.keep, s.item.destination, plan.destination.size), listed.names());
+    if (s.asks.askLost) {
+        FileError err;
+        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), entriesText(s.item.name, readLooked(plan.src, &err)),
+                                entriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
+    }
     const ListMessage m = selectedQuestion(q);
     return m.text.isEmpty()
         || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) == MsgAnswer::Ok;
@@ -1118,8 +1186,12 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     // A loss the backup now holds as the data folder does is answered for.
     if (f.intoBackup && f.lossOf(s.item.name))
         files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
-    const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
-                                          dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+    if (f.intoBackup && s.asks.askLost)
+        MarkLostEarlierCopies(dataFile(f.c.toFound, f.keptFolder), {s.item.destination});
+    ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
+                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+    if (s.item.plan.merged)
+        done.text += mergedDone(s.item.plan.since);
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
     if (f.c.intoData)
         AfterFileRestored(app, fromFolder, s.item.destination);  // what it owes made, a code since changed told
@@ -1153,6 +1225,34 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
             out.push_back({kept, name, QStringLiteral("%1 (set aside %2, %3)").arg(name, when, where)});
     }
     return out;
+}
+
+namespace {
+// Kept in a set-aside folder: the names of the files in it that are a lost file's earlier copy,
+// set aside by a backup that put the file made again in its place. Restore Selected File brings
+// such a copy back with what was entered since kept.
+const QString LostEarlierMark = QStringLiteral(".vemo-lost-earlier");
+} // namespace
+
+void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names)
+{
+    // Only a help to the way back: where it cannot be written, the copy comes back in place of
+    // the data folder's file, which is set aside, as any other.
+    QFile mark(dataFile(setAsideFolder, LostEarlierMark));
+    if (mark.open(QIODevice::Append))
+        mark.write((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+bool LostEarlierCopy(const QString& setAsideFolder, const QString& name)
+{
+    FileError err;
+    const std::optional<QByteArray> bytes = files::readAllIfThere(dataFile(setAsideFolder, LostEarlierMark), &err);
+    if (!bytes)
+        return false;
+    for (const QByteArray& line : bytes->split('\n'))
+        if (QString::fromUtf8(line).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString NothingToRestoreText(const QString& backupFolder)

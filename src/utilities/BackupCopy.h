@@ -57,6 +57,12 @@ struct SetAsideFile {
 // the latest folder first, each folder's files by name.
 std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where);
 
+// The files of a set-aside folder that are a lost file's earlier copy, which a backup set aside to
+// put the file made again since in its place: kept in the folder, so that Restore Selected File
+// brings each back with what was entered since kept (see CopySelectedFile).
+void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names);
+bool LostEarlierCopy(const QString& setAsideFolder, const QString& name);
+
 // The message of a copy that failed, naming its file.
 QString CopyFailureText(const FileError& err);
 
@@ -126,7 +132,12 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 // aside after asking, named with its portfolio and what each holds, Cancel the default) and "File ... copied", naming a link it replaced and the
 // destination's names of it in another letter case; in a backup those the data folder does not
 // hold are set aside with the copy, after asking. From a set-aside folder of the destination
-// (ListSetAsideFiles) the file comes back into the folder it was set aside from.
+// (ListSetAsideFiles) the file comes back into the folder it was set aside from. Brought back over
+// a file of the data folder made again after its loss (its record shows the loss, or the copy is
+// the earlier copy a backup set aside for it), a file of entries (trades, dividends, deposits,
+// postings, the portfolio list, JUV.ini) comes back with what was entered since kept, each entry
+// once (backup::mergeEntries), so that nothing needs typing again; the question and the message
+// name what was entered since. This is the way back the program names for a lost file.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

@@ -675,7 +675,7 @@ QString lostBesideData(const QString& name, files::Loss loss, const QString& hol
 {
     const QString found = loss == files::Loss::Missing ? QStringLiteral("was found missing and made again since")
                                                         : QStringLiteral("was found empty and written since");
-    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's copy holds %5")
+    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's earlier copy holds %5")
                                                .arg(kindText(name), name, found, holds, held));
 }
 
@@ -699,6 +699,11 @@ const QString EmptyFileHint = QStringLiteral(
 const QString MissingFileHint = QStringLiteral(
     "The program removes a portfolio's files when the portfolio is deleted with its name; a file missing otherwise "
     "(deleted outside the program, or by a sync tool) may be lost, and the copy that holds data may be the only good one.");
+
+const QString LostWayBack = QStringLiteral(
+    "Restore Data From Backup lists it there, and Restore Selected File brings it back into the data folder with what "
+    "was entered since kept, each entry once (a file of trades, dividends, deposits or postings, the portfolio list "
+    "or JUV.ini; a file of another kind comes back in place of the data folder's, which is set aside).");
 
 const QString LostFileHint = QStringLiteral(
     "A file found missing or empty outside the program (deleted by mistake, cut by a sync tool, a stick pulled out) "
@@ -742,15 +747,21 @@ ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKin
                            ListLayout::Lines);
 }
 
-ListMessage lostReplacedNote(const QStringList& names, const QString& keptFolder)
+ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done)
 {
-    if (names.isEmpty())
+    if (lines.isEmpty())
         return {};
-    return MakeListMessage(QStringLiteral("\n\nThese files were found missing or empty outside the program and written since: "),
-                           names,
-                           QStringLiteral(". The backup's copies of them, which hold other data, are set aside in the folder %1 "
-                                          "beside them, and the data folder's put in their places.")
-                               .arg(keptFolder));
+    return MakeListMessage(
+        QStringLiteral("\n\nThese files were found missing or empty outside the program and written since:\n"), lines,
+        (done ? QStringLiteral("\n\nEach went into the backup as the data folder holds it, so the backup holds every entry "
+                               "made since; the backup's earlier copy of each was set aside first in the folder %1 of the "
+                               "backup folder. ")
+              : QStringLiteral("\n\nEach goes into the backup as the data folder holds it, so the backup holds every entry "
+                               "made since; the backup's earlier copy of each is set aside first in the folder %1 of the "
+                               "backup folder. "))
+                .arg(keptFolder)
+            + LostWayBack,
+        ListLayout::Lines);
 }
 
 ListMessage asideNote(const QStringList& asideText)
@@ -947,9 +958,25 @@ SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgra
     return {plan.emptiesData && !leftSo, (plan.replacesData && intoData) || (leftSo && intoData), plan.replacesData && !intoData};
 }
 
+QString mergedLine(const QString& name, const QString& since, const QString& earlier, const QString& copy,
+                   const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 in the data folder was lost outside the program and holds %3 entered since; "
+                                    "%4 holds %5")
+                         .arg(kindText(name), name, since, copy, earlier));
+}
+
+QString mergedDone(const QString& since)
+{
+    return QStringLiteral("\n\nKept with it, entered since the loss: %1. Nothing needs typing again: each entry stands "
+                          "once, and the postings of those entered since stand already.")
+        .arg(since);
+}
+
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
         && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
@@ -957,6 +984,15 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         // What the data folder's file holds, and what comes in its place.
         m.text = q.replaced + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
+                             "Backup lists it.")
+                  .arg(q.keptFolder);
+    if (!q.merged.isEmpty())
+        // Both are kept: what was entered since the loss and what the copy brings back.
+        m.text = q.merged + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is brought back with what was entered since "
+                                                                            "kept, each entry once, so nothing needs typing "
+                                                                            "again and no posting or trade stands twice. ")
+            + q.dst
+            + QStringLiteral(" as it is now is set aside first in the folder %1 of the data folder, where Restore Data From "
                              "Backup lists it.")
                   .arg(q.keptFolder);
     if (!q.empty.isEmpty())
@@ -967,7 +1003,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
     if (!q.lost.isEmpty())
         m.text = q.lost + QStringLiteral(".\n\n") + LostFileHint + QStringLiteral("\n\n") + q.src
             + QStringLiteral(" is copied to ") + q.dst
-            + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(q.keptFolder);
+            + QStringLiteral(", which is set aside first in the folder %1 beside it. ").arg(q.keptFolder) + LostWayBack;
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes.

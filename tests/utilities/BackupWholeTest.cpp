@@ -1303,65 +1303,130 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 
 // A file lost outside the program and written by it before the user noticed (a buy saved into a
 // trades file deleted by mistake, a dividend, a posting into a ledger a sync tool cut, a SELECT
-// writing a JUV.ini that was deleted, the list saved with only some names typed back) was never
-// asked about: Backup all put it over the backup's only good copy, "completed". It is asked about
-// as an empty file is, with its portfolio and what each copy holds: Enter and Esc keep the backup's
-// copy, its portfolio (or what the list or settings file names) held back, and every Backup all
-// after asks again, however the file is written meanwhile; No puts the data folder's file in, the
-// backup's copy set aside, and asks no more. Restore all, or that answer, settles it.
-TEST_F(WholeBackup, AFileLostOutsideAndWrittenSinceNeverReplacesTheBackupsCopyUnasked)
+// writing a JUV.ini that was deleted, the list saved with only some names typed back) was asked
+// about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
+// backup never changed. Backup all with Enter at every question puts it in as the data folder holds
+// it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
+// since go in at the next Backup all unasked; Restore all brings back the work as it stands, and
+// Restore Selected File the earlier copy with what was entered since kept.
+TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
-    for (const LostShape& shape : lostShapes())
-        for (const auto& [answer, given] : EmptyAnswers) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(shape.what, answer).toStdString());
-            prompter.standing.clear();
-            backedUpWithHeadings();
-            const QMap<QString, QByteArray> backupBefore = files(bak);
-            const QString file = QString::fromLatin1(shape.file);
-            shape.lose(*this);
-            shape.write(*this);
-            ASSERT_TRUE(QFileInfo(path(file)).size() > 0);
-            const QByteArray written = get(path(file));
-            const bool keep = given != MsgAnswer::No;
+    for (const LostShape& shape : lostShapes()) {
+        SCOPED_TRACE(shape.what);
+        prompter.standing.clear();  // Enter at every question (the From/To question after Shift+Tab)
+        backedUpWithHeadings();
+        const QMap<QString, QByteArray> backupBefore = files(bak);
+        const QString file = QString::fromLatin1(shape.file);
+        shape.lose(*this);
+        shape.write(*this);
+        ASSERT_TRUE(QFileInfo(path(file)).size() > 0);
 
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
-            CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            const PromptRecord q = emptyQuestion();
-            EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nA file found missing or empty outside the program"))
-                << q.text.toStdString();
-            EXPECT_FALSE(r.error);
-            if (keep) {
-                EXPECT_EQ(r.kept, QStringList{file});
-                EXPECT_EQ(get(bak + file), backupBefore[file]);
-                EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
-                EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
-                    << prompter.lastMessage()->text.toStdString();
-                // Written again meanwhile, it is asked about again.
-                shape.write(*this);
-                r = copyAll(data, bak);
-                EXPECT_EQ(emptyQuestions(), 1);
-                EXPECT_EQ(get(bak + file), backupBefore[file]);
-                // Restore all brings each portfolio back as the backup holds it, and settles it.
-                prompter.standing.clear();
-                completes(copyAll(bak, data), prompter);
-                EXPECT_EQ(get(path(file)), backupBefore[file]);
-            } else {
-                completes(r, prompter);
-                EXPECT_EQ(r.replaced, QStringList{file});
-                EXPECT_EQ(get(bak + file), written);
-                EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
-                EXPECT_TRUE(namedIn(copyQuestion(), "\n\nThese files were found missing or empty outside the program and written "
-                                                    "since: " + file + ". The backup's copies of them, which hold other data, "
-                                                    "are set aside in the folder vemo-set-aside-"))
-                    << copyQuestion().text.toStdString();
-            }
-            // Settled: the next Backup all asks nothing and completes.
-            prompter.standing.clear();
-            completes(copyAll(data, bak), prompter);
-            EXPECT_EQ(emptyQuestions(), 0);
-            EXPECT_EQ(named(files(bak)), named(files(data)));
+        CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_EQ(get(bak + file), get(path(file)));
+        EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
+        EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+        for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()}) {
+            EXPECT_TRUE(namedIn(shown, QString::fromLatin1(shape.line))) << shown.text.toStdString() << shown.detail.toStdString();
+            EXPECT_TRUE(namedIn(shown, "Restore Selected File brings it back into the data folder with what was entered since kept"))
+                << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains("bytes")) << shown.text.toStdString();
         }
+
+        // More entries, and Backup all again: current, asking and telling nothing of the loss.
+        shape.write(*this);
+        r = copyAll(data, bak);
+        completes(r, prompter);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
+        EXPECT_EQ(named(files(bak)), named(files(data)));
+
+        // Restore all into a data folder a lost disk emptied: the work as it stands; the earlier
+        // copy where Restore Selected File reaches it.
+        const QMap<QString, QByteArray> now = files(data);
+        clearFolder(data);
+        completes(copyAll(bak, data), prompter);
+        EXPECT_EQ(named(files(data)), named(now));
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].name, file);
+        EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
+    }
+}
+
+// The question about empty files is the one a keyboard user meets after the From/To question
+// (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
+// portfolio is held back for a file kept in place. The backup takes every entry made since.
+TEST_F(WholeBackup, NoAnswerOfTheEmptyFilesQuestionLosesACopyOrHoldsAPortfolioBack)
+{
+    for (const auto& [answer, given] : EmptyAnswers) {
+        SCOPED_TRACE(answer);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        const QMap<QString, QByteArray> backupBefore = files(bak);
+        put(path("DORI3.DIV"), "");  // cut outside the program
+        buy(3, "NAB", "20050301");   // and a buy of its portfolio since
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+        const CopyAllResult r = copyAll(data, bak);
+        ASSERT_EQ(emptyQuestions(), 1);
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
+        EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+        EXPECT_EQ(get(bak + "DORI3.DIV"), given == MsgAnswer::No ? QByteArray() : backupBefore["DORI3.DIV"]);
+    }
+}
+
+// After the SELECT told a file lost, the way back it names (Restore Selected File) brought back
+// the backup's copy over the file holding what was entered since: the buy typed again, its posting
+// stood twice; for a ledger, the trade stood twice. The restore keeps what was entered since beside
+// the backup's entries, each once, and names it; so does the earlier copy a Backup all set aside.
+TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
+{
+    const struct Case {
+        const char* what;
+        const char* file;
+        bool fromAside;  // the earlier copy a Backup all set aside, else the backup's copy
+        const char* since;  // what the messages name as entered since
+    } cases[] = {
+        {"trades file", "DORI3.EQY", false, "1 trade (NAB 01/03/2005)"},
+        {"ledger", "Bank3.b1", false, "1 posting (NAB 01/03/2005)"},
+        {"trades file, from the copy set aside", "DORI3.EQY", true, "1 trade (NAB 01/03/2005)"},
+        {"ledger, from the copy set aside", "Bank3.b1", true, "1 posting (NAB 01/03/2005)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        const QByteArray trades = get(path("DORI3.EQY")), ledger = get(path("Bank3.b1"));
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        buy(3, "NAB", "20050301");  // the trade and its posting
+        QString from = bak;
+        if (c.fromAside) {
+            completes(copyAll(data, bak), prompter);
+            const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+            ASSERT_EQ(aside.size(), 1u);
+            from = aside[0].folder;
+        }
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, from, data, c.file));  // OK, as Shift+Tab, Enter answers
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("holds %1 entered since").arg(c.since)))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
+                                                                   "typing again").arg(c.since)))
+            << prompter.shown[1].text.toStdString();
+        // Each entry once: the first buy and the one since, in both files.
+        const QByteArray nab = recordBytes<EqyRecord>({vemo::testing::eqyRow("NAB", "20050301", "B", 1000, 1000, 5029.95)});
+        const QByteArray nabPosting = recordBytes<BankTxRecord>({posting("20050301", "NAB", 5029.95, 0)});
+        EXPECT_EQ(get(path("DORI3.EQY")), trades + nab);
+        EXPECT_EQ(get(path("Bank3.b1")), ledger + nabPosting);
+        EXPECT_FALSE(files::lossesIn(data).contains(c.file));
+    }
 }
 
 // A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
