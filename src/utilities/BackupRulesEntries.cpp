@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/Ini.h"
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -191,9 +192,14 @@ std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray&
         if (!f.open(QIODevice::WriteOnly) || f.write(earlier) != earlier.size())
             return std::nullopt;
         f.close();
+        // Only a value the earlier copy does not hold is something set since.
+        QHash<QString, QString> held;
+        for (const IniLine& l : iniValues(earlier))
+            held.insert(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), l.value);
         std::vector<ini::Change> changes;
         for (const IniLine& l : iniValues(since))
-            changes.push_back({ini::Change::Kind::Set, l.section, l.key, l.value});
+            if (held.value(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), QStringLiteral("\n")) != l.value)
+                changes.push_back({ini::Change::Kind::Set, l.section, l.key, l.value});
         FileError err;
         const std::optional<QByteArray> out = ini::withChanges(path, changes, &err);
         if (!out)

@@ -284,11 +284,12 @@ protected:
         return {
             {"the trades file deleted, then a buy saved", "DORI3.EQY",
              "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-             "and holds 1 trade; the backup's copy holds 1 trade",
+             "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
              deleted("DORI3.EQY"), [](WholeBackup& t) { t.buy(3, "NAB", "20050301"); }},
             {"the dividends file deleted, then a dividend saved", "DORI3.DIV",
              "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was found missing and made again "
-             "since, and holds 1 dividend; the backup's copy holds 2 dividends",
+             "since, and holds 1 dividend (NAB 01/09/2005); the backup's earlier copy holds 2 dividends (BHP 01/09/2003, "
+             "BHP 01/03/2004)",
              deleted("DORI3.DIV"),
              [](WholeBackup& t) {
                  files::StagedFiles staged(t.data);
@@ -297,20 +298,20 @@ protected:
              }},
             {"the ledger cut to nothing, then a posting saved", "Bank3.b1",
              "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
-             "holds 1 posting; the backup's copy holds 1 posting",
+             "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
              cut("Bank3.b1"),
              [](WholeBackup& t) { ASSERT_FALSE(files::append(t.path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
             {"JUV.ini deleted, then a SELECT", "JUV.ini",
-             "The settings file JUV.ini in the data folder was found missing and made again since, and holds 21 bytes; the "
-             "backup's copy holds 57 bytes",
+             "The settings file JUV.ini in the data folder was found missing and made again since, and holds no "
+             "portfolio's dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
              deleted("JUV.ini"), [](WholeBackup& t) { ASSERT_TRUE(MakePortfolioCurrent(t.app, 3, "Family", 0)); }},
             {"the list deleted, then saved with one name typed back", "PFHEAD.JUV",
              "The portfolio list PFHEAD.JUV in the data folder was found missing and made again since, and holds 1 "
-             "portfolio; the backup's copy holds 2 portfolios",
+             "portfolio (3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              deleted("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
             {"the list cut to nothing, then saved with one name typed back", "PFHEAD.JUV",
-             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
-             "the backup's copy holds 2 portfolios",
+             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio "
+             "(3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
     }
@@ -1353,6 +1354,23 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].name, file);
         EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
+
+        // The earlier copy brought back keeps what was entered since: each record of both, or each
+        // portfolio's name and dividend headings.
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
+        if (file == "PFHEAD.JUV") {
+            const backup::PortfolioNames names = backup::namesListedIn(data).value_or(backup::PortfolioNames{});
+            EXPECT_EQ(names[1], "Growth");
+            EXPECT_EQ(names[3], "Family");
+        } else if (file == "JUV.ini") {
+            EXPECT_EQ(heading(data, 1), "Growth rebate,1");
+            EXPECT_EQ(heading(data, 3), "Family levy,0");
+        } else {
+            EXPECT_EQ(get(path(file)).size(), backupBefore[file].size() + now[file].size());
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
+                << prompter.lastMessage()->text.toStdString();
+        }
     }
 }
 
