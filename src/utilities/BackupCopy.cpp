@@ -542,25 +542,29 @@ Held destinationHeld(const Folders& f, files::FolderIndex& destination, Destinat
     return out;
 }
 
-// Whether a file passed over holds back the rest of its portfolio. In a backup, a copy kept in
-// place as the user chose (the data folder's file empty or missing) is a good copy that Restore all
-// brings back: the portfolio's other files go in as the data folder holds them, so the backup holds
-// every entry made since, and nothing stays stale for it.
-bool holdsBack(const Refusal& r, bool intoData)
+// In a backup, a portfolio's file kept in place as the user chose (the data folder's empty or
+// missing) is a good copy that Restore all brings back: the portfolio's other files go in as the
+// data folder holds them, so the backup holds every entry made since and nothing stays stale for
+// it, except where the two lists name the portfolio apart or the two settings files hold its
+// headings otherwise (then it is held back, so no name or headings pair with another's files).
+bool keptInBackup(const Refusal& r, bool intoData)
 {
-    return !r.isEmpty() && r.holdsPortfolio && (intoData || r.why != Refusal::Why::Kept);
+    return !intoData && r.why == Refusal::Why::Kept;
 }
 
-// The groups of the files passed over so far.
-QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras, bool intoData)
+// The groups of the files passed over so far; those kept in a backup, in `kept`.
+QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras, bool intoData,
+                            QSet<QString>* kept = nullptr)
 {
-    QSet<QString> out;
+    QSet<QString> out, inPlace;
     for (const Item& item : items)
-        if (!item.group.isEmpty() && holdsBack(item.plan.refusal, intoData))
-            out << item.group;
+        if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+            (keptInBackup(item.plan.refusal, intoData) ? inPlace : out) << item.group;
     for (const Extra& x : extras)
-        if (!x.refusal.isEmpty() && (intoData || x.refusal.why != Refusal::Why::Kept))
-            out << x.group;
+        if (!x.refusal.isEmpty())
+            (keptInBackup(x.refusal, intoData) ? inPlace : out) << x.group;
+    if (kept)
+        *kept = inPlace;
     return out;
 }
 
@@ -569,10 +573,10 @@ bool isSettings(const QString& name) { return name.compare(SettingsFile, Qt::Cas
 
 // Whether the source's file `file` (the portfolio list, or the settings file) is passed over, so
 // that the destination's stays.
-bool passed(const std::vector<Item>& items, bool (*file)(const QString&), bool intoData)
+bool passed(const std::vector<Item>& items, bool (*file)(const QString&))
 {
-    return std::any_of(items.begin(), items.end(), [file, intoData](const Item& item) {
-        return file(item.name) && holdsBack(item.plan.refusal, intoData);
+    return std::any_of(items.begin(), items.end(), [file](const Item& item) {
+        return file(item.name) && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio;
     });
 }
 
@@ -595,10 +599,11 @@ QSet<QString> groupsDiffering(const Folders& f, const std::vector<Item>& items, 
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
 HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
-    const QSet<QString> passing = passingGroups(items, held.extras, f.c.intoData);
-    const bool list = passed(items, isList, f.c.intoData), settings = passed(items, isSettings, f.c.intoData);
+    QSet<QString> kept;
+    QSet<QString> passing = passingGroups(items, held.extras, f.c.intoData, &kept);
+    const bool list = passed(items, isList), settings = passed(items, isSettings);
     // The lists and the settings files are read only where something is passed over.
-    if (passing.isEmpty() && !list && !settings)
+    if (passing.isEmpty() && kept.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
     QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
     QSet<QString> setApart = listed.groupsSetApart();
@@ -611,6 +616,10 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
         if (listed.settingsUnread())
             setApart |= differing;
     }
+    // A copy kept in place pairs with a name or headings otherwise only where the source's list or
+    // settings file goes over the backup's.
+    passing |= kept & ((listed.sourceHolds(PFHeadFile) ? namedApart : QSet<QString>())
+                       | (listed.sourceHolds(SettingsFile) ? setApart : QSet<QString>()));
     return heldBack(passing, held.groups, namedApart, list, setApart, settings);
 }
 
@@ -690,9 +699,10 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
         ofPortfolio = true;
     }
     kinds.missing = !missing.empty();
-    const QString withThem = !f.c.intoData
-        ? QStringLiteral(" in place, where Restore all files brings them back, and every other file goes into the backup as the "
-                         "data folder holds it")
+    const QString withThem = !f.c.intoData && ofPortfolio
+        ? QStringLiteral(" in place, where Restore all files brings them back, and the other files of each portfolio go into "
+                         "the backup as the data folder holds them (a portfolio the two lists name apart, or whose "
+                         "dividend headings differ, is left as it is)")
         : tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
         : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
                       : QString();

@@ -996,6 +996,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 const bool tied = shared && !list;
                 // What Yes leaves as it is with the copy it keeps.
                 EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                            : !shape.restore ? "? Yes keeps them in place, where Restore all files brings them "
+                                                               "back, and the other files of each portfolio go into the "
+                                                               "backup as the data folder holds them"
                                             : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
                                                      "are left as they are; No"
                                                    : "? Yes keeps them, each with the other files of its portfolio left as "
@@ -1008,14 +1011,17 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
-                    // Its portfolio held as it is, the rest copied. The list kept holds back with
-                    // it every portfolio whose files differ, whom it may name otherwise.
+                    // In a restore its portfolio held as it is, the rest copied; in a backup the
+                    // copy kept in place holds nothing back, so the backup takes every entry made
+                    // since. The list kept holds back with it every portfolio whose files differ,
+                    // whom it may name otherwise.
                     const QStringList heldBack = list ? (shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "DORI3.EQY"})
                                                                 : QStringList({"Bank3.b1", "DORI3.DIV", "DORI3.EQY"}))
-                        : tied ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
-                               : QStringList({"Bank3.b1", "DORI3.DIV"});
+                        : !shape.restore ? QStringList()
+                        : tied           ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
+                                         : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
-                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared);
+                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared || (!list && !shape.restore));
                     EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
                                                                                     : "Backup all files asks again"))
                         << prompter.lastMessage()->text.toStdString();
@@ -1075,8 +1081,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 // A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
 // set aside from the backup with one line in the From/To question, Cancel its default, naming no
 // portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
-// and what the backup's copy holds: Enter and Esc keep the copy, its portfolio left as it is; No
-// sets it aside. One the program removed itself asks nothing.
+// and what the backup's copy holds: Enter and Esc keep the copy in place, the rest of its
+// portfolio going in (the trade saved since with it); No sets it aside. One the program removed
+// itself asks nothing.
 TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
 {
     for (const bool shared : {false, true})
@@ -1104,8 +1111,8 @@ TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
             }
             EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
-            EXPECT_EQ(r.heldBack, shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.EQY"})
-                                         : QStringList({"Bank3.b1", "DORI3.EQY"}));
+            EXPECT_EQ(r.heldBack, QStringList());
+            EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
             EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                 << prompter.lastMessage()->text.toStdString();
         }
@@ -1449,9 +1456,10 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
 
 // A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
 // only until the next write (the list saved, a SELECT): the next Backup all completed over the
-// backup's copy. Kept, it is asked about again after that write, and the backup keeps each
-// portfolio's name and dividend headings for a Restore all.
-TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWrite)
+// backup's copy. Kept, then written, it goes in at the next Backup all with the backup's earlier
+// copy set aside, named; after a lost data folder, Restore all and Restore Selected File of that
+// copy bring back each portfolio's name and dividend headings.
+TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWhereRestoreReachesIt)
 {
     const struct Case {
         const char* file;
@@ -1472,15 +1480,17 @@ TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWr
         c.write();
         ASSERT_GT(QFileInfo(path(c.file)).size(), 0);
         r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(emptyQuestion().text.contains(QString(c.file) + " in the data folder was found empty and written since"))
-            << emptyQuestion().text.toStdString();
-        EXPECT_TRUE(r.kept.contains(c.file));
-        EXPECT_EQ(get(bak + c.file), held);
-        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_TRUE(namedIn(copyQuestion(), QString(c.file) + " in the data folder was found empty and written since"))
+            << copyQuestion().text.toStdString();
+        EXPECT_EQ(get(r.keptFolder + "/" + c.file), held);
 
         clearFolder(data);  // the data folder lost
         completes(copyAll(bak, data), prompter);
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        ASSERT_EQ(aside.size(), 1u);
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, c.file));
         EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
         EXPECT_EQ(heading(data, 1), "Growth rebate,1");
         EXPECT_EQ(heading(data, 3), "Family levy,0");
@@ -1490,9 +1500,11 @@ TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWr
 // After a lost data folder, the start made an empty list, a portfolio's name typed back into its
 // own number counted as a new portfolio the program emptied, and one buy later Backup all replaced
 // the backup's trades and set its dividends aside with no question. The start tells the list found
-// empty, the name typed back tells its files gone, both with the way back; Backup all asks about
-// every file, and Enter keeps the backup whole for Restore all.
-TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhole)
+// empty, the name typed back tells its files gone, both with the way back; Backup all with Enter
+// asks only of the empty dividends file (kept in place), puts the list, the buy and its posting in,
+// the earlier copies set aside: Restore all brings back the work as it stands, and nothing the
+// backup held is lost.
+TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndTakesTheBuy)
 {
     backedUpWithHeadings();
     const QMap<QString, QByteArray> backupBefore = files(bak);
@@ -1506,8 +1518,8 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
                   "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
                   "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
                   "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
-                  "it back with Restore Selected File; Backup all files asks before it copies the list over the backup's "
-                  "copy.");
+                  "it back with Restore Selected File, keeping what is entered meanwhile; Backup all files sets the "
+                  "backup's copy aside before it copies the list.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
         EXPECT_TRUE(prompter.shown[1].text.startsWith(
@@ -1515,23 +1527,28 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
             "of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\nFamily "
             "(portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\n\n"))
             << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.endsWith("Restore Data From Backup brings each back with Restore Selected File; "
-                                                    "Backup all files asks before it copies one over the backup's copy."));
+        EXPECT_TRUE(prompter.shown[1].text.endsWith("Restore Data From Backup brings each back with Restore Selected File, "
+                                                    "keeping what is entered meanwhile; Backup all files sets the backup's "
+                                                    "copy aside before it copies one."));
         ASSERT_TRUE(list.save());
         EXPECT_EQ(prompter.shown.size(), 2);  // told once
     }
     buy(3, "NAB", "20050301");
     const CopyAllResult r = copyAll(data, bak);  // Enter
     ASSERT_EQ(emptyQuestions(), 1);
-    for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "DORI3.DIV", "Bank3.b1"})
-        EXPECT_TRUE(r.kept.contains(file)) << file << ": " << emptyQuestion().text.toStdString();
-    for (auto it = backupBefore.begin(); it != backupBefore.end(); ++it)
-        EXPECT_EQ(get(bak + it.key()), it.value()) << it.key().toStdString();
-    EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+    EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
+    EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+    for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
+        EXPECT_EQ(get(bak + file), get(path(file))) << file;
+    EXPECT_EQ(get(bak + "DORI3.DIV"), backupBefore["DORI3.DIV"]);
+    EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
 
-    completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(named(files(data)), named(files(bak)));
-    EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+    const QMap<QString, QByteArray> now = files(data);
+    clearFolder(data);
+    (void)copyAll(bak, data);
+    EXPECT_EQ(get(path("DORI3.EQY")), now["DORI3.EQY"]);
+    EXPECT_EQ(get(path("Bank3.b1")), now["Bank3.b1"]);
+    EXPECT_EQ(get(path("DORI3.DIV")), backupBefore["DORI3.DIV"]);
     EXPECT_EQ(heading(data, 3), "Family levy,0");
 }
 
@@ -1586,8 +1603,9 @@ TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingTo
 }
 
 // Backup Selected File of a trades file lost and written since put it over the backup's copy
-// unasked. It is asked first, Cancel the default, naming what each copy holds; OK sets the copy
-// aside and settles it. A copy into another folder, which held nothing of it, settles nothing.
+// unasked. It is asked first, Cancel the default, naming what each copy holds; neither answer
+// loses a copy: OK sets the copy aside where Restore Selected File brings it back with the entries
+// made since, and settles it. A copy into another folder, which held nothing of it, settles nothing.
 TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 {
     backedUpWithHeadings();
@@ -1605,7 +1623,8 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(
         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, and holds "
-        "1 trade; the backup's copy holds 1 trade.\n\nA file found missing or empty outside the program"))
+        "1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003).\n\nA file found missing or "
+        "empty outside the program"))
         << prompter.shown[0].text.toStdString();
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI3.EQY"), held);
@@ -1618,14 +1637,18 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
     prompter.clear();
     completes(copyAll(data, bak), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
+    // The earlier copy comes back with the buy made since, each once.
+    const QByteArray since = get(path("DORI3.EQY"));
+    ASSERT_TRUE(CopySelectedFile(app, ListSetAsideFiles(bak, "backup folder")[0].folder, data, "DORI3.EQY"));
+    EXPECT_EQ(get(path("DORI3.EQY")), held + since);
 }
 
 // The loss is noted before the data that follows it goes in: stopped at any step of the write (a
 // buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
 // SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
-// as it was found or the loss noted, and Backup all with Enter never replaces the backup's copy.
-// Nor does a Backup all that copies the file as chosen, stopped at any step: the backup's copy
-// stands in place or set aside.
+// as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
+// it puts the file in. A Backup all stopped at any step leaves the backup's copy in place or set
+// aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -1651,7 +1674,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray held = get(bak + c.file);
+        const QByteArray held = bakTree.value(c.file);
         plant(data, dataTree);
         c.lose();
         const QByteArray found = get(path(c.file));
@@ -1672,30 +1695,30 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || files::lossesIn(data).contains(c.file));
             }
-        // Written whole after all, then Backup all with Enter: the backup's copy stays.
+        // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
+        // file written going in.
         plant(bak, bakTree);
         c.write();
         prompter.standing.clear();
-        (void)copyAll(data, bak);
-        EXPECT_EQ(emptyQuestions(), 1);
-        EXPECT_EQ(get(bak + c.file), held);
+        const CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(get(r.keptFolder + "/" + c.file), held);
+        EXPECT_EQ(get(bak + c.file), get(path(c.file)));
     }
 
-    // Backup all told to copy the lost trades file, stopped at each step: the backup's copy stays
-    // in place or set aside, and the next Backup all (Enter) keeps it so.
+    // Backup all copying the lost trades file, stopped at each step: the backup's copy stays in
+    // place or set aside, and the next Backup all (Enter) keeps it so.
     plant(data, dataTree);
     plant(bak, bakTree);
     const QByteArray held = get(bak + "DORI3.EQY");
     QFile::remove(path("DORI3.EQY"));
     buyNab();
     const QMap<QString, QByteArray> lostTree = tree(data);
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     const QStringList steps = IoSteps::recorded([&] { (void)copyAll(data, bak); });
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("Backup all stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         plant(data, lostTree);
         plant(bak, bakTree);
-        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
         ASSERT_TRUE(diesAt("", n, [&] { (void)copyAll(data, bak); }));
         EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
         prompter.standing.clear();
@@ -1706,11 +1729,12 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
 }
 
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
-// one question names all 99 (the first few in its text, every one in its detail), Enter keeps
-// the whole backup, Restore all brings every portfolio back and settles each loss, and the next
-// Backup all completes unasked. The folder's record is read a bounded number of times, whatever
-// the count of files.
-TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
+// Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
+// question names them (the first few in its text, every one in its detail); the next Backup all
+// tells nothing more; Restore all brings back the work as it stands, and each earlier copy comes
+// back with its buy kept. The folder's record is read a bounded number of times, whatever the count
+// of files.
+TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
     app.settings.LimitBanks = false;
     clearFolder(data);
@@ -1737,18 +1761,27 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
     const CopyAllResult r = copyAll(data, bak);  // Enter
     files::readFaultHook = nullptr;
     EXPECT_LE(opensByPath.value(QFileInfo(path(files::LeftEmptyRecordName)).absoluteFilePath()), 2);
-    ASSERT_EQ(emptyQuestions(), 1);
-    EXPECT_EQ(r.kept.size(), MaxPortfolios);
-    EXPECT_TRUE(emptyQuestion().detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY in the data folder"))
-        << emptyQuestion().detail.toStdString();
-    EXPECT_LT(emptyQuestion().text.size(), 3000);
-    EXPECT_EQ(files(bak), backupBefore);
-
-    completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(files(data), backupBefore);
+    EXPECT_EQ(emptyQuestions(), 0);
+    completes(r, prompter);
+    EXPECT_EQ(r.replaced.size(), MaxPortfolios);
+    EXPECT_TRUE(copyQuestion().detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY in the data folder"))
+        << copyQuestion().detail.toStdString();
+    EXPECT_LT(copyQuestion().text.size(), 3000);
+    EXPECT_EQ(files(bak), files(data));
+    const QList<QByteArray> kept = everything(bak);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        EXPECT_TRUE(kept.contains(backupBefore[portfolioFileName(n, "EQY")])) << n;
     EXPECT_TRUE(files::lossesIn(data).isEmpty());
     completes(copyAll(data, bak), prompter);
-    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
+
+    const QMap<QString, QByteArray> now = files(data);
+    clearFolder(data);
+    completes(copyAll(bak, data), prompter);
+    EXPECT_EQ(files(data), now);
+    const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
+    ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
+    EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -1767,7 +1800,8 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
               "holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\n\nIt may have "
               "been deleted outside the program (by mistake, or by a sync tool). The program makes it again, empty, where it "
               "needs it: what is saved into it holds only what is entered from now on. Restore Data From Backup brings it "
-              "back with Restore Selected File; Backup all files asks before it copies it over the backup's copy.");
+              "back with Restore Selected File, keeping what is entered meanwhile; Backup all files sets the backup's "
+              "copy aside before it copies it.");
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -1783,11 +1817,11 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // or removes. A write through the link noted no loss: the next buy saved (or a posting appended,
 // the list saved, a SELECT writing JUV.ini) put one record there, and Backup all copied it over the
 // backup's whole copy, "completed". The loss is kept in the data folder's record under the link's
-// own name, as Backup all looks it up, and Enter keeps the backup's copy; a file the user said is
+// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named; a file the user said is
 // new where the link's file was gone was found missing. Nothing is written into the synced folder
 // but the file itself. The program's own emptying through a link (a clearance, every entry
 // deleted) still asks nothing.
-TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
+TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBackupAll)
 {
     // Each write, with the moment the sync tool cuts or removes the file (`lose`) in it.
     using Lose = std::function<void()>;
@@ -1800,11 +1834,11 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
     } cases[] = {
         {"a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
-         "holds 1 trade; the backup's copy holds 1 trade",
+         "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
          false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
         {"a posting appended", "Bank3.b1",
          "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
-         "holds 1 posting; the backup's copy holds 1 posting",
+         "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
          false,
          [this](const Lose& lose) {
              lose();
@@ -1812,8 +1846,8 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
          }},
         // Cut while the list window stood open: its load had nothing to tell.
         {"the list saved with a portfolio named", "PFHEAD.JUV",
-         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios; "
-         "the backup's copy holds 2 portfolios",
+         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
+         "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
          false,
          [this](const Lose& lose) {
              PortfolioList list(app);
@@ -1823,12 +1857,12 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
              ASSERT_TRUE(list.save());
          }},
         {"a SELECT writing JUV.ini", "JUV.ini",
-         "The settings file JUV.ini in the data folder was found empty and written since, and holds 21 bytes; the "
-         "backup's copy holds 57 bytes",
+         "The settings file JUV.ini in the data folder was found empty and written since, and holds no portfolio's "
+         "dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
          false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
         {"removed, said new, then a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-         "and holds 1 trade; the backup's copy holds 1 trade",
+         "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
          true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
     };
     for (const Case& c : cases) {
@@ -1853,10 +1887,11 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
         ASSERT_TRUE(QFileInfo(path(file)).isSymLink());
 
         const CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(emptyQuestion().text.contains(QString::fromLatin1(c.line))) << emptyQuestion().text.toStdString();
-        EXPECT_EQ(r.kept, QStringList{file});
-        EXPECT_EQ(get(bak + file), held);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(c.line))) << copyQuestion().text.toStdString();
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_EQ(get(bak + file), get(synced.file(file)));
+        EXPECT_EQ(get(r.keptFolder + "/" + file), held);
         // Nothing of the program's beside the file in the synced folder: no record, no work file.
         EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
