@@ -301,6 +301,18 @@ protected:
              "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
              cut("Bank3.b1"),
              [](WholeBackup& t) { ASSERT_FALSE(files::append(t.path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
+            // An earlier version's clearance left no record of its emptying: the file is found empty.
+            {"the dividends file an earlier version's clearance emptied, then a dividend saved", "DORI3.DIV",
+             "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was found empty and written since, and "
+             "holds 1 dividend (NAB 01/09/2005); the backup's earlier copy holds 2 dividends (BHP 01/09/2003, BHP "
+             "01/03/2004)",
+             cut("DORI3.DIV"),
+             [](WholeBackup& t) {
+                 files::StagedFiles staged(t.data);
+                 ASSERT_FALSE(staged.stage(t.path("DORI3.DIV"), get(t.path("DORI3.DIV"))
+                                                                  + recordBytes<DivRecord>({dividend("NAB", "20050901", 70, 0)})));
+                 ASSERT_FALSE(staged.commit());
+             }},
             {"JUV.ini deleted, then a SELECT", "JUV.ini",
              "The settings file JUV.ini in the data folder was found missing and made again since, and holds no "
              "portfolio's dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
