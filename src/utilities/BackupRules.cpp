@@ -202,6 +202,12 @@ QString ownedLine(const QString& owner, const QString& line)
 
 QString holdsText(const QString& path, const QString& name, qint64 size)
 {
+    // JUV.ini by what a user knows of it: whose dividend headings it holds, never its bytes.
+    if (name.compare(SettingsFile, Qt::CaseInsensitive) == 0 && !path.isEmpty()) {
+        FileError err;
+        if (const QByteArray bytes = readLooked(path, &err); !err && bytes.size() == size)
+            return entriesText(name, bytes);
+    }
     const FileKind* k = kindOf(name);
     if (!k || k->length == 0 || size % k->length != 0)
         return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
