@@ -952,7 +952,7 @@ struct Selected {
 void mergeWithSince(const Folders& f, Item& item, bool fromAside)
 {
     CopyPlan& plan = item.plan;
-    if (!mergesEntries(item.name) || plan.keep.isEmpty())
+    if (plan.keep.isEmpty())
         return;
     const bool lostThere = lossesByName(f.c.toFound).contains(item.destination.toCaseFolded());
     if (!lostThere && !(fromAside && LostEarlierCopy(folderForm(f.from), item.name)))
@@ -964,6 +964,11 @@ void mergeWithSince(const Folders& f, Item& item, bool fromAside)
     const QByteArray since = readLooked(plan.keep, &err);
     if (err)
         return;
+    if (!mergesEntries(item.name)) {
+        // Not brought together: what was entered since is named, to be typed again.
+        plan.since = entriesText(item.destination, since);
+        return;
+    }
     const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
     if (!merged || merged->count == 0)
         return;  // all it holds is in the earlier copy: that comes back as it is
@@ -1061,18 +1066,20 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
-                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}};
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}};
     if (plan.merged) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
                               entriesText(s.item.name, readLooked(plan.src, &err)),
                               s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
                               listed.names());
-    } else if (s.asks.tellReplaced)
+    } else if (s.asks.tellReplaced) {
+        q.retype = plan.since;
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
                                               plan, s.item.name),
                                   listed.names());
+    }
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
@@ -1202,6 +1209,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since);
+    else if (!s.item.plan.since.isEmpty())
+        done.text += retypeDone(s.item.plan.since);
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
     if (f.c.intoData)
         AfterFileRestored(app, fromFolder, s.item.destination);  // what it owes made, a code since changed told

@@ -980,6 +980,17 @@ QString mergedDone(const QString& since)
         .arg(since);
 }
 
+namespace {
+const QString RetypeText = QStringLiteral(
+    "Entered since the loss, and set aside with the file as it is now: %1. Type them again once it is back; the postings "
+    "any of them made to a bank stand already: do not post them again.");
+} // namespace
+
+QString retypeDone(const QString& since)
+{
+    return QStringLiteral("\n\n") + RetypeText.arg(since);
+}
+
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
     if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
@@ -991,7 +1002,8 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text = q.replaced + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
                              "Backup lists it.")
-                  .arg(q.keptFolder);
+                  .arg(q.keptFolder)
+            + (q.retype.isEmpty() ? QString() : QStringLiteral("\n\n") + RetypeText.arg(q.retype));
     if (!q.merged.isEmpty())
         // Both are kept: what was entered since the loss and what the copy brings back.
         m.text = q.merged + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is brought back with what was entered since "

@@ -382,6 +382,7 @@ struct SelectedQuestion {
     QStringList setApart;   // setApartAlone(...)
     bool headingsApart = false;  // headingsApartAlone(...)
     QString merged;    // mergedLine(...) where the copy is brought back with what was entered since kept
+    QString retype;    // where it replaces a lost file's entries made since without keeping them: those entries
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
 // entered since kept: "Family (portfolio 3): the trades file DORI3.EQY was made again after it was
@@ -390,6 +391,8 @@ QString mergedLine(const QString& name, const QString& since, const QString& ear
                    const ListedNames& names);
 // Said after it: what was entered since, kept.
 QString mergedDone(const QString& since);
+// Said after a file of a kind not brought together: what was entered since, set aside, to type again.
+QString retypeDone(const QString& since);
 // The question, OK or Cancel; empty where there is nothing to ask.
 ListMessage selectedQuestion(const SelectedQuestion& q);
 // Why the file is not copied ("File not found", or its refusal); empty where it is.

@@ -23,16 +23,22 @@ namespace {
 
 // The files of entries a restore brings together with what was entered since: each record stands
 // for one entry, whole in itself.
-enum class Entries { None, Trades, Dividends, Deposits, Postings };
+// Options and property entries are told by their code and date too, but not brought together: an
+// option's closing and a property's sale refer to records in ways a plain merge could break.
+enum class Entries { None, Trades, Dividends, Deposits, Postings, Options, Property };
 
 Entries entriesKind(const QString& name)
 {
-    static const QRegularExpression portfolioFile(QStringLiteral("^DORI\\d+\\.(EQY|DIV|DEP)$"),
+    static const QRegularExpression portfolioFile(QStringLiteral("^DORI\\d+\\.(EQY|DIV|DEP|OPT|PRO)$"),
                                                   QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ledger(QStringLiteral("^Bank\\d+\\.(b\\d+|Dat)$"), QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = portfolioFile.match(name); m.hasMatch()) {
         const QString ext = m.captured(1).toUpper();
-        return ext == QLatin1String("EQY") ? Entries::Trades : ext == QLatin1String("DIV") ? Entries::Dividends : Entries::Deposits;
+        return ext == QLatin1String("EQY") ? Entries::Trades
+            : ext == QLatin1String("DIV")   ? Entries::Dividends
+            : ext == QLatin1String("DEP")   ? Entries::Deposits
+            : ext == QLatin1String("OPT")   ? Entries::Options
+                                            : Entries::Property;
     }
     if (ledger.match(name).hasMatch() && name.compare(QStringLiteral("BankList.Dat"), Qt::CaseInsensitive) != 0)
         return Entries::Postings;
@@ -176,7 +182,9 @@ QString entriesText(const QString& name, const QByteArray& bytes)
 
 bool mergesEntries(const QString& name)
 {
-    return entriesKind(name) != Entries::None || isListName(name) || isSettingsName(name);
+    const Entries kind = entriesKind(name);
+    return (kind != Entries::None && kind != Entries::Options && kind != Entries::Property) || isListName(name)
+        || isSettingsName(name);
 }
 
 std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since)
@@ -225,9 +233,11 @@ std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray&
         }
         return MergedEntries{out, named, {}};
     }
+    if (!mergesEntries(name))
+        return std::nullopt;
     const Entries kind = entriesKind(name);
     const int length = recordLength(name);
-    if (kind == Entries::None || length <= 0 || earlier.size() % length != 0 || since.size() % length != 0)
+    if (length <= 0 || earlier.size() % length != 0 || since.size() % length != 0)
         return std::nullopt;
     // An entry of the file made again that the earlier copy holds already (the same record) is
     // one entry: it is not brought in twice.
@@ -263,7 +273,7 @@ std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray&
     case Entries::Dividends: SortRecordBytes(SortKind::Dividends, out.bytes); break;
     case Entries::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
     case Entries::Postings: break;  // a ledger stands in the order its postings were made
-    case Entries::None: break;
+    default: break;
     }
     return out;
 }

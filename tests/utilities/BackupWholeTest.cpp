@@ -1564,6 +1564,37 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     EXPECT_EQ(heading(data, 3), "Family levy,0");
 }
 
+// An options file is not brought together with what was entered since (a closing refers to its
+// opening): restored over the file made again after its loss, the question and the message name
+// each entry entered since, set aside, to type again, and that their postings stand already.
+TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
+{
+    auto option = [](const char* code, const char* date) {
+        OptRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.TranDate = QString::fromLatin1(date);
+        return r;
+    };
+    backedUpWithHeadings();
+    vemo::testing::writeRecords<OptRecord>(path("DORI3.OPT"), {option("BHP", "20040101")});
+    completes(copyAll(data, bak), prompter);
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+    files::StagedFiles staged(data);
+    ASSERT_FALSE(staged.stage(path("DORI3.OPT"), recordBytes<OptRecord>({option("NAB", "20050301")})));
+    ASSERT_FALSE(staged.commit());
+    ASSERT_TRUE(files::lossesIn(data).contains("DORI3.OPT"));
+
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.OPT"));
+    ASSERT_EQ(prompter.shown.size(), 2);
+    const QString retype = "Entered since the loss, and set aside with the file as it is now: 1 option entry (NAB 01/03/2005). "
+                           "Type them again once it is back; the postings any of them made to a bank stand already: do not "
+                           "post them again.";
+    EXPECT_TRUE(prompter.shown[0].text.contains(retype)) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[1].text.contains(retype)) << prompter.shown[1].text.toStdString();
+    EXPECT_EQ(get(path("DORI3.OPT")), get(bak + "DORI3.OPT"));
+}
+
 // A file the program makes for the first time (a fresh data folder's files, a portfolio's first
 // ledger, the first dividends file of a portfolio an earlier version never made one for) is no
 // loss to ask or tell about where the backup holds nothing it would replace.
