@@ -721,35 +721,23 @@ ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKin
 {
     const QString head = intoData
         ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
-        : kinds.lost ? (kinds.empty || kinds.missing
-                            ? QStringLiteral("These files of the data folder are empty or missing, or were found so outside the "
-                                             "program and written since, and the backup's copies of them hold other data:\n")
-                            : QStringLiteral("These files of the data folder were found missing or empty outside the program "
-                                             "and written since, and the backup's copies of them hold other data:\n"))
         : kinds.missing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
                                          "data:\n")
                         : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
     const QString choice = intoData
         ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their places, each of "
                          "those files set aside first in the folder %2 of the data folder.")
-        : kinds.lost ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the data folder's files in their "
-                                      "places%3, each copy set aside first in the folder %2 of the backup folder.")
         : kinds.missing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
                                          "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
                                          "of the backup folder.")
                         : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
                                          "each copy set aside first in the folder %2 of the backup folder.");
-    QStringList hints;
-    if (kinds.empty || intoData || !kinds.lost)
-        hints << EmptyFileHint;
+    QStringList hints{EmptyFileHint};
     if (kinds.missing)
         hints << MissingFileHint;
-    if (kinds.lost)
-        hints << LostFileHint;
-    QString asked = choice.arg(withThem, keptFolder);
-    if (kinds.lost && !intoData)
-        asked = asked.arg(kinds.missing ? QStringLiteral(" and takes out the copies of the missing ones") : QString());
-    return MakeListMessage(head, lines, QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + asked,
+    return MakeListMessage(head, lines,
+                           QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n")
+                               + choice.arg(withThem, keptFolder),
                            ListLayout::Lines);
 }
 

@@ -290,9 +290,10 @@ extern const QString EmptyFileHint;
 // What a file lost outside the program and written since may have lost.
 extern const QString LostFileHint;
 // What the one question about empty or missing files beside copies holding data names of them: any
-// empty, any missing, any lost outside the program and written since (in a backup).
+// empty, any missing. (A file lost outside the program and written since is asked about nowhere: a
+// backup puts it in, the backup's copy set aside, told.)
 struct EmptyKinds {
-    bool empty = false, missing = false, lost = false;
+    bool empty = false, missing = false;
 };
 // The one question about the files `lines` names.
 ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
