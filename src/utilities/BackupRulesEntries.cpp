@@ -5,10 +5,9 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
-#include "reflists/BankLedger.h"
 #include "core/Dates.h"
 #include "core/Ini.h"
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
