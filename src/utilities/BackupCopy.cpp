@@ -639,34 +639,37 @@ bool lostOverOtherData(const Folders& f, const Item& item)
         && !plan.written.isEmpty() && plan.destination.file && plan.destination.size > 0 && !holdSame(plan.src, plan.written);
 }
 
-// An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
-// missing from the data folder that the backup holds, or one lost outside the program and written
-// since beside a copy holding other data) which the program's own record does not account for:
-// damage, or an earlier version's doing. Which, the user says, knowing what each side holds, in one
-// question for all; keeping the copies holding data is the default (Enter and Esc), each then held
-// as a file passed over. What the program itself emptied or removed asks nothing and is copied, the
-// copy holding data set aside; so does a file lost whose backup copy holds nothing it would replace.
-void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
-                         ListedOnce& listed, CopyAllResult& r)
+// A file lost outside the program and written since goes in as the data folder holds it, so that
+// the backup holds every entry made since; the backup's earlier copy is set aside where Restore
+// Data From Backup lists it, told in the copy's question. Nothing is asked, so no answer can lose
+// either, and nothing is held back for it. A list or settings file so copied is taken for what it
+// names, before anything is judged by what it names.
+void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& listed)
 {
-    // An empty file is not asked about where it is held back anyway; a lost one is, since what is
-    // held back may change with the answers, and nothing sets its backup copy aside unasked.
-    std::vector<Item*> asked;
-    for (Item& item : items)
-        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
-            && !leftByProgram(item.name, f.leftBySource))
-            asked.push_back(&item);
-    // A file lost outside the program and written since goes in as the data folder holds it, so
-    // that the backup holds every entry made since; the backup's earlier copy is set aside where
-    // Restore Data From Backup lists it, told in the copy's question. Nothing is asked, so no
-    // answer can lose either, and nothing is held back for it. A list or settings file so copied
-    // is taken for what it names.
     for (Item& item : items)
         if (lostOverOtherData(f, item)) {
             item.plan.replacesData = true;
             item.plan.keep = item.plan.written;
             listed.trust(item.name);
         }
+}
+
+// An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
+// missing from the data folder that the backup holds) which the program's own record does not
+// account for: damage, or an earlier version's doing. Which, the user says, knowing what each side
+// holds, in one question for all; keeping the copies holding data is the default (Enter and Esc),
+// each then kept as a file passed over (see holdBack for what it holds back). Neither answer loses
+// a copy: No sets the destination's aside. What the program itself emptied or removed asks nothing
+// and is copied, the copy holding data set aside.
+void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
+                         ListedOnce& listed, CopyAllResult& r)
+{
+    // An empty file is not asked about where it is held back anyway.
+    std::vector<Item*> asked;
+    for (Item& item : items)
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
+            && !leftByProgram(item.name, f.leftBySource))
+            asked.push_back(&item);
     std::vector<Extra*> missing;
     if (!f.c.intoData) {
         QSet<QString> removed;
@@ -1151,6 +1154,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         readThrough(items, f.c.intoData);
     }
     Held held = destinationHeld(f, destination, looksThere);
+    takeLostFiles(f, items, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
