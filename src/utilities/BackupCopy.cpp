@@ -712,8 +712,7 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
         == MsgAnswer::No) {
-        // The data folder's files go in, the backup's copies set aside; a list or settings file
-        // so chosen is taken for what it names.
+        // The empty files go in, the destination's copies set aside (as each plan says).
         return;
     }
     qsizetype line = 0;
@@ -1207,7 +1206,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     // A loss the backup now holds as the data folder does is answered for.
     if (f.intoBackup && f.lossOf(s.item.name))
         files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
-    if (f.intoBackup && s.asks.askLost)
+    if (s.asks.askLost)
         MarkLostEarlierCopies(dataFile(f.c.toFound, f.keptFolder), {s.item.destination});
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);

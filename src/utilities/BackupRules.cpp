@@ -681,8 +681,9 @@ QString lostBesideData(const QString& name, files::Loss loss, const QString& hol
 {
     const QString found = loss == files::Loss::Missing ? QStringLiteral("was found missing and made again since")
                                                         : QStringLiteral("was found empty and written since");
-    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's earlier copy holds %5")
-                                               .arg(kindText(name), name, found, holds, held));
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's earlier copy holds %5")
+                         .arg(kindText(name), name, found, holds, held));
 }
 
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
@@ -981,8 +982,8 @@ QString retypeDone(const QString& since)
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
-        && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty()
+        && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())

@@ -386,8 +386,9 @@ struct SelectedQuestion {
     QString retype;    // where it replaces a lost file's entries made since without keeping them: those entries
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
-// entered since kept: "Family (portfolio 3): the trades file DORI3.EQY was made again after it was
-// lost, and holds 1 trade entered since (NAB 01/03/2005); the backup's copy holds 5 trades ...".
+// entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost
+// outside the program and holds 1 trade (NAB 01/03/2005) entered since; the backup's copy holds 5
+// trades dated ...".
 QString mergedLine(const QString& name, const QString& since, const QString& earlier, const QString& copy,
                    const ListedNames& names);
 // Said after it: what was entered since, kept.
