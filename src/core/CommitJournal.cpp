@@ -495,6 +495,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             entries_.erase(old);
         }
         leftEmpty_.insert(e.via, writeOf(e.via, data.isEmpty(), e.target));
+        written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
         return {};
     }
     // How the write finds the file, looked at before anything of the change is written; kept
@@ -553,6 +554,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         entries_.push_back(e);
     }
     leftEmpty_.insert(e.via, emptying);
+    written_.insert(e.via, writtenStamp(e.size, e.hash));
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};
@@ -653,6 +655,7 @@ void StagedFiles::discard()
     }
     entries_.clear();
     leftEmpty_.clear();
+    written_.clear();
     flushFailed_ = {};
     // The marks go last: while one stands, no start removes the copies beside it.
     for (const QString& m : std::as_const(marks_))
@@ -731,15 +734,20 @@ FileError StagedFiles::stageLeftEmpty()
     const QString given = journalFolder_.isEmpty() ? home_ : resolve(journalFolder_);
     const QString home = given.isEmpty() ? QString() : cleanFolder(given);
     QHash<QString, QHash<QString, LeftBy>> byFolder;
+    QHash<QString, QHash<QString, QByteArray>> writtenByFolder;
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
         const QString folder = cleanFolder(fi.absolutePath());
-        if (ownDataFileName(fi.fileName()) && (*it != LeftBy::Removed || home.isEmpty() || folder == home))
+        if (ownDataFileName(fi.fileName()) && (*it != LeftBy::Removed || home.isEmpty() || folder == home)) {
             byFolder[folder].insert(fi.fileName(), *it);
+            if (const auto w = written_.constFind(it.key()); w != written_.constEnd())
+                writtenByFolder[folder].insert(fi.fileName(), *w);
+        }
     }
     leftEmpty_.clear();
+    written_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
-        if (const std::optional<QByteArray> text = leftEmptyAfter(it.key(), *it))
+        if (const std::optional<QByteArray> text = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key())))
             if (FileError err = stage(leftEmptyRecord(it.key()), *text, AtLink::Replace))
                 return err;
     leftEmpty_.clear();

@@ -112,6 +112,8 @@ private:
     // What the change leaves at each path staged (a file that holds it already too), by the name
     // given: a link of the user's by its own name, as the file it leads to is left.
     QHash<QString, detail::LeftBy> leftEmpty_;
+    // What the change leaves in each of them (detail::writtenStamp), by the same name.
+    QHash<QString, QByteArray> written_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 

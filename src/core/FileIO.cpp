@@ -1258,6 +1258,8 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
     noteNamed(target);
     if (size == 0)
         noteLeftEmpty(via, how);
+    else
+        noteWrittenLost(via, target);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1573,10 +1575,13 @@ FileError append(const QString& path, const QByteArray& data)
         w.undo();
         if (!existed)
             ::unlink(QFile::encodeName(p).constData());
-    } else if (!existed) {
-        noteNamed(p);
-        if (data.isEmpty())
+    } else {
+        if (!existed)
+            noteNamed(p);
+        if (!existed && data.isEmpty())
             noteLeftEmpty(given, made);  // made empty: a file of no entries yet
+        else if (!data.isEmpty())
+            noteWrittenLost(given, p);
     }
     return w.error();
 }
@@ -1614,6 +1619,8 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return w.error();
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
+    else if (!data.isEmpty())
+        noteWrittenLost(given, p);
     return w.error();
 }
 
@@ -1707,6 +1714,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteLeftEmpty(src, LeftBy::Removed);
     if (!holds)
         noteLeftEmpty(dst, how);
+    else
+        noteWrittenLost(dst);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))
@@ -1764,6 +1773,7 @@ struct EmptyAnswers {
     int looks = 0;
     QHash<QString, bool> known;
     QHash<QString, QStringList> owed;  // owedAway's answers, by folder
+    QHash<QString, QSet<QString>> lost;  // the names each folder's record notes lost
 };
 thread_local EmptyAnswers emptyAnswers;
 
@@ -1791,6 +1801,7 @@ detail::EmptyLooks::~EmptyLooks()
     if (--emptyAnswers.looks == 0) {
         emptyAnswers.known.clear();
         emptyAnswers.owed.clear();
+        emptyAnswers.lost.clear();
     }
 }
 
@@ -1821,21 +1832,48 @@ bool owedNamed(const QString& path)
 
 bool detail::owedAway(const QString& path) { return owedNamed(path); }
 
+bool detail::lostNamed(const QString& path)
+{
+    const QString folder = QDir::cleanPath(folderOf(path));
+    const QString name = QFileInfo(path).fileName().toCaseFolded();
+    if (emptyAnswers.looks == 0)
+        return recordLosses(folder).contains(name);
+    auto it = emptyAnswers.lost.constFind(folder);
+    if (it == emptyAnswers.lost.constEnd())
+        it = emptyAnswers.lost.insert(folder, recordLosses(folder));
+    return it->contains(name);
+}
+
 bool detail::owedUntaken(const QString& path, FileError* err)
 {
-    if ((!err && !AwayReads::gathering()) || !owedGuard() || !owedNamed(path))
-        return false;
-    if (!err && AwayReads::isNoted(path))
+    const bool gathering = AwayReads::gathering();
+    if ((err || gathering) && owedGuard() && owedNamed(path)) {
+        if (!err && AwayReads::isNoted(path))
+            return true;
+        FileError refused = owedGuard()(path, OwedAsk::Read);
+        // Made now; or refused for another reason, which the open of it tells.
+        if (refused.number != FileErr::LeftOut)
+            return false;
+        if (err) {
+            AwayReads::forget(path);
+            *err = std::move(refused);
+        }
         return true;
-    FileError refused = owedGuard()(path, OwedAsk::Read);
-    // Made now; or refused for another reason, which the open of it tells.
-    if (refused.number != FileErr::LeftOut)
-        return false;
-    if (err) {
-        AwayReads::forget(path);
-        *err = std::move(refused);
     }
-    return true;
+    // A lost file found empty is left out by a command's looks as one owed a change is.
+    if (!err && gathering) {
+        if (std::optional<LinkAway> lost = lostLeftOut(path)) {
+            AwayReads::noteLeftOut(*lost);
+            return true;
+        }
+        // Read, and noted so that what it leaves out of the totals is marked.
+        if (lostWrittenSince(path)) {
+            LinkAway l{path, path, QString()};
+            l.lost = l.writtenSince = true;
+            AwayReads::noteWrittenSince(l);
+        }
+    }
+    return false;
 }
 
 void detail::forgetEmptyAnswer(const QString& folder)
@@ -1844,6 +1882,8 @@ void detail::forgetEmptyAnswer(const QString& folder)
         emptyAnswers.known.remove(QDir::cleanPath(folder));
     if (!emptyAnswers.owed.isEmpty())  // the record of what its files owe may have changed with it
         emptyAnswers.owed.remove(QDir::cleanPath(folder));
+    if (!emptyAnswers.lost.isEmpty())
+        emptyAnswers.lost.remove(QDir::cleanPath(folder));
 }
 
 bool detail::holdsNothing(const QString& folder)

@@ -255,6 +255,13 @@ struct LinkAway {
     // still owed a code change (`owed` and `cannotTake` too): nothing in it took the change, so it
     // is left out till it holds its records, or till the user says it is empty for good.
     bool emptyFile = false;
+    // Lost outside the program (LeftEmpty.h: found missing or emptied where the program did not
+    // remove or empty it, and not brought back): not there, or there and empty (`emptyFile`);
+    // `link` and `file` its path, `folder` none. Read once it is back.
+    bool lost = false;
+    // Lost so, and written by the program since (`lost` too): read, what was entered since
+    // counted; what it held before is left out, so every total of it is marked.
+    bool writtenSince = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,
@@ -321,8 +328,14 @@ public:
     // refuses the file names it itself.
     static void forget(const QString& link);
     // Whether the innermost of these living on this thread has noted any file: what a build
-    // read so far left out (a total of every file it reads leaves that out).
+    // read so far left out (a total of every file it reads leaves that out), a lost file written
+    // since among them.
     static bool anyNoted();
+    // A reader's note of a lost file it reads, written since (LinkAway::writtenSince): kept apart
+    // from what was left out, as nothing of it is missing to the reader; only a build that marks
+    // its totals takes them.
+    static void noteWrittenSince(const LinkAway& l);
+    std::vector<LinkAway> takeWrittenSince();
     // Why no file may be written now: what the reads of a command that refuses writes (and of
     // those inside it) left out; none where nothing was.
     static FileError writeRefusal();
@@ -331,6 +344,7 @@ private:
     void note(const LinkAway& l);
     AwayReads* outer_;
     std::vector<LinkAway> noted_;
+    std::vector<LinkAway> since_;
     // A folder the links end in is listed once for the command, however many files it misses.
     std::unique_ptr<detail::EmptyLooks> looks_;
     Mode mode_;

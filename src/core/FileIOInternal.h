@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -284,6 +285,14 @@ bool owedAway(const QString& path);
 // (a reader that names the file itself) asked where no command gathers too, its refusal
 // (LeftOut) given there, the note taken back.
 bool owedUntaken(const QString& path, FileError* err = nullptr);
+// `path` as a file lost outside the program that holds nothing now (LinkAway::lost); nullopt for
+// any other.
+std::optional<LinkAway> lostLeftOut(const QString& path);
+// The names (case-folded) the record of `folder` notes lost, as it stands, settling nothing.
+QSet<QString> recordLosses(const QString& folder);
+// Whether the record of the folder of `path` notes its name lost: its record looked at once for a
+// folder while an EmptyLooks lives (a command's many looks cost it one).
+bool lostNamed(const QString& path);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);
@@ -327,6 +336,15 @@ void noteLeftEmpty(const QString& path, LeftBy how);
 QString leftEmptyRecord(const QString& folder);
 // The record's content once `changes` (by name in `folder`) are made: nullopt where it stays as it is.
 std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes);
+// The same, `written` giving what the change leaves in each file it writes (by name: writtenStamp),
+// kept for those still lost, so that a copy of the user's put back later is told from it.
+std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
+                                         const QHash<QString, QByteArray>& written);
+QByteArray writtenStamp(qint64 size, const QByteArray& crc);
+// After a write of the program's own that left data at `path` (the name given; `reached` the file
+// written, where a link of the user's stands there) stands: where the file is lost, what it holds
+// now is kept as the program's own.
+void noteWrittenLost(const QString& path, const QString& reached = {});
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

@@ -30,12 +30,26 @@ const QByteArray RemovedWord = QByteArrayLiteral("removed ");
 const QByteArray LostMissingWord = QByteArrayLiteral("lost-missing ");
 const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
 const QByteArray FoundMissingWord = QByteArrayLiteral("found-missing ");
+// Of a lost file, what the program itself last left in it: "written <name> <length> <crc>" (0
+// and 00000000 for nothing: missing or empty). A file found holding other data is the user's
+// own copy put back (a sync finished): back, its loss settled. A loss without this line (an
+// earlier version's record, or a write of the program's own not finished) is never taken as back.
+// An earlier reader of this form passes the line over.
+const QByteArray WrittenWord = QByteArrayLiteral("written ");
+const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
+// A loss a start or a selection found and told (the backup's copy holding data): "told <name>".
+// Only such a loss is marked in the reports once the program writes into the file again; a file
+// the program made anew with data (a first ledger) is noted as a loss too, and may be none.
+const QByteArray ToldWord = QByteArrayLiteral("told ");
 
 // FoundMissing: found missing where the program did not remove it, and made again empty (a list
 // opened at a start, a file the user said is new behind a link); not the program's own, and a
 // loss found missing as soon as it is told or written.
 enum class Left { Empty, Removed, LostMissing, LostEmpty, FoundMissing };
-using Record = QHash<QString, Left>;
+struct Record : QHash<QString, Left> {
+    QHash<QString, QByteArray> written;  // of lost names: "<length> <crc>" (WrittenWord)
+    QSet<QString> told;                  // of lost names: those told (ToldWord)
+};
 
 bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
 
@@ -124,7 +138,20 @@ Record readRecord(const QString& folder)
             if (line.startsWith(word))
                 if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
                     names.insert(name, left);
+        if (line.startsWith(ToldWord))
+            if (const QString name = QString::fromUtf8(line.mid(ToldWord.size())); ownDataFileName(name))
+                names.told << name;
+        if (line.startsWith(WrittenWord))
+            if (const QList<QByteArray> parts = line.mid(WrittenWord.size()).split(' '); parts.size() == 3)
+                if (const QString name = QString::fromUtf8(parts[0]); ownDataFileName(name))
+                    names.written.insert(name, parts[1] + ' ' + parts[2]);
     }
+    // A stamp of a name that is no loss says nothing.
+    for (auto it = names.told.begin(); it != names.told.end();)
+        it = isLoss(names.contains(*it) ? std::optional(names.value(*it)) : std::nullopt) ? std::next(it) : names.told.erase(it);
+    for (auto it = names.written.begin(); it != names.written.end();)
+        it = isLoss(names.contains(it.key()) ? std::optional(names.value(it.key())) : std::nullopt) ? std::next(it)
+                                                                                                   : names.written.erase(it);
     if (namesOnly)
         (void)writeRecord(folder, names);  // a failure leaves the earlier form, read so again
     QMutexLocker lock(&readsLock());
@@ -141,6 +168,12 @@ QByteArray recordText(const Record& names)
         for (const auto& [word, left] : Words)
             if (names.value(name) == left)
                 text += word + name.toUtf8() + '\n';
+    for (const QString& name : std::as_const(sorted))
+        if (isLoss(names.value(name)) && names.written.contains(name))
+            text += WrittenWord + name.toUtf8() + ' ' + names.written.value(name) + '\n';
+    for (const QString& name : std::as_const(sorted))
+        if (isLoss(names.value(name)) && names.told.contains(name))
+            text += ToldWord + name.toUtf8() + '\n';
     return text;
 }
 
@@ -200,6 +233,24 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
         const auto at = names.constFind(it.key());
         const std::optional<Left> before = at == names.constEnd() ? std::nullopt : std::optional(*at);
         const std::optional<Left> after = leftAfter(before, it.value());
+        // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
+        // empty; not known where it leaves data, till the write stands (noteWrittenLost).
+        if (isLoss(after)) {
+            const LeftBy how = it.value();
+            const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty
+                || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
+            const auto stamp = names.written.constFind(it.key());
+            if (leavesEmpty && (stamp == names.written.constEnd() || *stamp != NothingWritten)) {
+                names.written.insert(it.key(), NothingWritten);
+                changed = true;
+            } else if (!leavesEmpty && stamp != names.written.constEnd()) {
+                names.written.remove(it.key());
+                changed = true;
+            }
+        } else {
+            changed = names.written.remove(it.key()) > 0 || changed;
+            changed = names.told.remove(it.key()) || changed;
+        }
         if (after == before)
             continue;
         changed = true;
@@ -209,6 +260,85 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
             names.remove(it.key());
     }
     return changed;
+}
+
+// The checksum of a file as last looked at, by its state then: a report's many looks at a lost
+// file the program wrote read it once.
+QByteArray crcOf(const QString& path, const struct stat& st, qint64* size)
+{
+    struct Known {
+        dev_t dev;
+        ino_t ino;
+        off_t size;
+        struct timespec modified;
+        QByteArray crc;
+    };
+    static QMutex lock;
+    static QHash<QString, Known> known;
+    {
+        QMutexLocker l(&lock);
+        const auto it = known.constFind(path);
+        if (it != known.constEnd() && it->dev == st.st_dev && it->ino == st.st_ino && it->size == st.st_size
+            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec) {
+            *size = qint64(it->size);
+            return it->crc;
+        }
+    }
+    const QByteArray crc = contentCrc(path, size);
+    if (!crc.isEmpty() && *size == qint64(st.st_size)) {
+        QMutexLocker l(&lock);
+        if (known.size() > 256)
+            known.clear();
+        known.insert(path, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, crc});
+    }
+    return crc;
+}
+
+// Whether the lost `name` of `folder` holds data now that the program did not leave in it: the
+// user's own copy put back, a sync finished. Only where the record knows what the program last
+// left there; a file behind a link is not looked into.
+bool putBack(const QString& folder, const QString& name, const Record& names)
+{
+    const auto stamp = names.written.constFind(name);
+    if (stamp == names.written.constEnd() || !isLoss(names.value(name)))
+        return false;
+    const QString path = resolve(dataFile(folder, name));
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return false;
+    const QList<QByteArray> parts = stamp->split(' ');
+    if (parts.size() != 2)
+        return false;
+    if (parts[0].toLongLong() != qint64(st.st_size))
+        return true;
+    qint64 size = -1;
+    const QByteArray crc = crcOf(path, st, &size);
+    return !crc.isEmpty() && (size != qint64(st.st_size) || crc != parts[1]);
+}
+
+// The record of `folder` with each lost file found put back settled (written so where any was), and
+// each loss without a stamp whose file holds nothing now stamped so: whatever the program wrote
+// into it is gone, so data found there later is not the program's.
+Record readSettled(const QString& folder)
+{
+    Record names = readRecord(folder);
+    QHash<QString, LeftBy> back;
+    bool stamped = false;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        if (!isLoss(it.value()))
+            continue;
+        if (putBack(folder, it.key(), names))
+            back.insert(it.key(), LeftBy::Settled);
+        else if (!names.written.contains(it.key()) && standsNow(folder, it.key()))
+            stamped = true;
+    }
+    if (stamped)
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+            if (isLoss(it.value()) && !names.written.contains(it.key()) && standsNow(folder, it.key()))
+                names.written.insert(it.key(), NothingWritten);
+    if (apply(names, back) || stamped)
+        (void)writeRecord(folder, names);  // not kept: looked at again
+    return names;
 }
 
 // The change to one name of the record of the folder `path` lies in. Where it notes a loss, a
@@ -222,11 +352,17 @@ FileError noteName(const QString& path, LeftBy how)
     const QString folder = cleanFolder(fi.absolutePath());
     Record names = readRecord(folder);
     const auto leftOf = [&names, &name] { return names.contains(name) ? std::optional(names.value(name)) : std::nullopt; };
+    // A lost file the user put back is back before the program writes into it: what is written
+    // now is written into the user's copy, no loss.
+    const bool back = putBack(folder, name, names) && apply(names, {{name, LeftBy::Settled}});
     const bool lostBefore = isLoss(leftOf());
-    if (!apply(names, {{name, how}}))
+    const bool stampedBefore = names.written.contains(name);
+    if (!apply(names, {{name, how}}) && !back)
         return {};
     const FileError err = writeRecord(folder, names);
-    return isLoss(leftOf()) && !lostBefore ? err : FileError{};
+    // A loss noted now, or the stamp of a lost file about to be written over, that cannot be kept:
+    // the write would forget the loss, or take the program's own data for the user's copy.
+    return isLoss(leftOf()) && (!lostBefore || (stampedBefore && !names.written.contains(name))) ? err : FileError{};
 }
 
 thread_local int madeByProgram = 0;
@@ -259,7 +395,7 @@ QSet<QString> leftEmptyByProgram(const QString& folder)
 
 QHash<QString, Loss> lossesIn(const QString& folder)
 {
-    const Record names = readRecord(cleanFolder(folder));
+    const Record names = readSettled(cleanFolder(folder));
     QHash<QString, Loss> out;
     for (auto it = names.begin(); it != names.end(); ++it)
         if (isLoss(it.value()))
@@ -279,7 +415,7 @@ std::optional<Left> lossNow(const QString& path, bool* noted)
     if (!ownDataFileName(name))
         return std::nullopt;
     const QString folder = cleanFolder(fi.absolutePath());
-    const Record names = readRecord(folder);
+    const Record names = readSettled(folder);
     const std::optional<Left> before = names.contains(name) ? std::optional(names.value(name)) : std::nullopt;
     if ((*noted = isLoss(before)))
         return std::nullopt;
@@ -300,14 +436,58 @@ std::optional<Loss> noteFoundLost(const QString& path)
 {
     bool noted = false;
     const std::optional<Left> loss = lossNow(path, &noted);
-    if (!loss)
-        return std::nullopt;
     const QFileInfo fi(path);
     const QString folder = cleanFolder(fi.absolutePath());
+    if (!loss) {
+        // Noted by a write (a file made anew with data) and never told: told once, where it holds
+        // nothing now.
+        if (!noted)
+            return std::nullopt;
+        Record names = readRecord(folder);
+        const QString name = fi.fileName();
+        if (names.told.contains(name) || !standsNow(folder, name))
+            return std::nullopt;
+        names.told << name;
+        names.written.insert(name, NothingWritten);
+        (void)writeRecord(folder, names);
+        return names.value(name) == Left::LostMissing ? Loss::Missing : Loss::Empty;
+    }
     Record names = readRecord(folder);
     names.insert(fi.fileName(), *loss);
+    names.written.insert(fi.fileName(), NothingWritten);  // found holding nothing
+    names.told << fi.fileName();
     (void)writeRecord(folder, names);  // not kept: found and told again
     return loss == Left::LostMissing ? Loss::Missing : Loss::Empty;
+}
+
+bool lostHoldingNothing(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (!ownDataFileName(name) || !lostNamed(path))
+        return false;
+    const QString folder = cleanFolder(fi.absolutePath());
+    const Record names = readRecord(folder);
+    const auto at = names.constFind(name);
+    return at != names.constEnd() && isLoss(*at) && names.told.contains(name) && standsNow(folder, name);
+}
+
+bool lostWrittenSince(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (!ownDataFileName(name) || !lostNamed(path))
+        return false;
+    const QString folder = cleanFolder(fi.absolutePath());
+    {
+        const Record names = readRecord(folder);
+        const auto at = names.constFind(name);
+        if (at == names.constEnd() || !isLoss(*at) || !names.told.contains(name) || standsNow(folder, name))
+            return false;
+    }
+    const Record names = readSettled(folder);  // the user's copy put back is back
+    const auto at = names.constFind(name);
+    return at != names.constEnd() && isLoss(*at) && names.told.contains(name);
 }
 
 void settleLosses(const QString& folder, const QStringList& names)
@@ -369,10 +549,64 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how);
 
 std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes)
 {
-    Record names = readRecord(cleanFolder(folder));
-    if (!apply(names, changes))
+    return leftEmptyAfter(folder, changes, {});
+}
+
+std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
+                                         const QHash<QString, QByteArray>& written)
+{
+    const QString f = cleanFolder(folder);
+    Record names = readRecord(f);
+    // A lost file the user put back is back before the change writes it.
+    QHash<QString, LeftBy> back;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        if (putBack(f, it.key(), names))
+            back.insert(it.key(), LeftBy::Settled);
+    bool changed = apply(names, back);
+    changed = apply(names, changes) || changed;
+    // What the change leaves in a file still lost is the program's own, stamped with it.
+    for (auto it = written.begin(); it != written.end(); ++it)
+        if (isLoss(names.contains(it.key()) ? std::optional(names.value(it.key())) : std::nullopt)
+            && names.written.value(it.key()) != *it) {
+            names.written.insert(it.key(), *it);
+            changed = true;
+        }
+    if (!changed)
         return std::nullopt;
     return recordText(names);
+}
+
+QSet<QString> recordLosses(const QString& folder)
+{
+    const Record names = readRecord(cleanFolder(folder));
+    QSet<QString> out;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+        if (isLoss(it.value()))
+            out << it.key().toCaseFolded();
+    return out;
+}
+
+QByteArray writtenStamp(qint64 size, const QByteArray& crc)
+{
+    return size == 0 ? NothingWritten : QByteArray::number(size) + ' ' + crc;
+}
+
+void noteWrittenLost(const QString& path, const QString& reached)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (!ownDataFileName(name))
+        return;
+    const QString folder = cleanFolder(fi.absolutePath());
+    Record names = readRecord(folder);
+    if (!isLoss(names.contains(name) ? std::optional(names.value(name)) : std::nullopt) || names.written.contains(name))
+        return;
+    qint64 size = -1;
+    const QByteArray crc = contentCrc(reached.isEmpty() ? resolve(path) : reached, &size);
+    if (crc.isEmpty())
+        return;  // not known: never taken as put back
+    names.written.insert(name, writtenStamp(size, crc));
+    (void)writeRecord(folder, names);  // not kept: not known, the loss stays
 }
 
 } // namespace detail

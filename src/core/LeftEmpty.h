@@ -58,9 +58,19 @@ QHash<QString, Loss> lossesIn(const QString& folder);
 // empty where the program did not remove or empty it.
 bool foundLost(const QString& path);
 // The file at `path`, found missing or empty where the program did not remove or empty it, is
-// noted as lost (a start or a selection that tells the user so); how, where it was not noted
-// before. One found missing and made again empty since is noted as found missing.
+// noted as lost (a start or a selection that tells the user so); how, where it was not told
+// before (one a write noted lost and that holds nothing now is told once too). One found missing
+// and made again empty since is noted as found missing. Only a loss told so is left out or marked
+// by the readers (lostHoldingNothing, lostWrittenSince).
 std::optional<Loss> noteFoundLost(const QString& path);
+// Whether the file at `path` is one the record notes lost and it holds nothing now (missing, or
+// empty): what it held is in no file a reader reads, so every reader that gathers what its reads
+// leave out leaves it out, marked (LinkAway::lost), never read as a file of no data.
+bool lostHoldingNothing(const QString& path);
+// Whether it is one the record notes lost that holds only what the program wrote into it since
+// (not the user's copy put back, which is back, settled as it is found): read, but what it held
+// before is in no file a reader reads.
+bool lostWrittenSince(const QString& path);
 // The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
 // nothing to lose in the backup). A record that cannot be written keeps them: asked again.
 void settleLosses(const QString& folder, const QStringList& names);

@@ -123,19 +123,39 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
     for (const Run& run : runs)
         marked.push_back(run.last);
 
-    const int files = int(left.size());
-    const QStringList folders = files::awayFolders(left);
-    QStringList lines;
-    lines << (files == 1 ? QStringLiteral("Left out, as it cannot be read now (neither shown nor counted in any total):")
-                         : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
+    std::vector<files::LinkAway> away, lost;
     for (const files::LinkAway& l : left)
-        lines << QDir::toNativeSeparators(l.link);
-    if (!folders.isEmpty())
-        lines << LeftOutFoldersHeading(left);
-    for (const QString& f : folders)
-        lines << QDir::toNativeSeparators(f);
-    if (const QStringList unwritable = UnwritableFolders(left); !unwritable.isEmpty())
-        lines << UnwritableFoldersHeading(unwritable) << unwritable;
+        (l.lost ? lost : away).push_back(l);
+    const QStringList folders = files::awayFolders(away);
+    QStringList lines;
+    if (!away.empty()) {
+        lines << (away.size() == 1 ? QStringLiteral("Left out, as it cannot be read now (neither shown nor counted in any total):")
+                                   : QStringLiteral("Left out, as they cannot be read now (neither shown nor counted in any total):"));
+        for (const files::LinkAway& l : away)
+            lines << QDir::toNativeSeparators(l.link);
+        if (!folders.isEmpty())
+            lines << LeftOutFoldersHeading(away);
+        for (const QString& f : folders)
+            lines << QDir::toNativeSeparators(f);
+        if (const QStringList unwritable = UnwritableFolders(away); !unwritable.isEmpty())
+            lines << UnwritableFoldersHeading(unwritable) << unwritable;
+    }
+    if (!lost.empty()) {
+        std::vector<files::LinkAway> gone, since;
+        for (const files::LinkAway& l : lost)
+            (l.writtenSince ? since : gone).push_back(l);
+        if (!gone.empty()) {
+            lines << LostLeftOutHeading(gone);
+            for (const files::LinkAway& l : gone)
+                lines << QDir::toNativeSeparators(l.link);
+        }
+        if (!since.empty()) {
+            lines << LostWrittenSinceHeading(since);
+            for (const files::LinkAway& l : since)
+                lines << QDir::toNativeSeparators(l.link);
+        }
+        lines << LostWayBack(lost);
+    }
 
     const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;
@@ -159,6 +179,15 @@ std::vector<files::LinkAway> GridBuildReads::finish(Sheet& s, std::vector<files:
 {
     const bool told = reads_.nested();  // the command around tells, as a window opens
     std::vector<files::LinkAway> left = told ? reads_.noted() : reads_.take();
+    // Lost files written since are read, and marked with what their totals leave out.
+    for (files::LinkAway& l : reads_.takeWrittenSince())
+        since_.push_back(std::move(l));
+    for (const files::LinkAway& l : since_)
+        if (std::none_of(left.begin(), left.end(), [&l](const files::LinkAway& k) { return k.link == l.link; }))
+            left.push_back(l);
+    if (told)  // handed on to the command around as well, as what it left out is
+        for (const files::LinkAway& l : since_)
+            files::AwayReads::noteWrittenSince(l);
     std::vector<int> marked = MarkLeftOut(s, left);
     if (marks)
         *marks = std::move(marked);

@@ -77,6 +77,7 @@ public:
 
 private:
     files::AwayReads reads_;
+    std::vector<files::LinkAway> since_;  // lost files written since, kept over nested finishes
 };
 
 } // namespace vemo

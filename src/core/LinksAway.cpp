@@ -3,6 +3,7 @@
 #include "core/FileIO.h"
 #include "core/FileIOInternal.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftEmpty.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,19 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 }
 } // namespace
 
+namespace detail {
+std::optional<LinkAway> lostLeftOut(const QString& path)
+{
+    if (!lostHoldingNothing(path))
+        return std::nullopt;
+    LinkAway l{path, path, QString()};
+    l.lost = true;
+    struct stat st {};
+    l.emptyFile = ::stat(native(path).constData(), &st) == 0;
+    return l;
+}
+} // namespace detail
+
 std::optional<LinkAway> leftOutFile(const QString& path)
 {
     if (path.trimmed().isEmpty())
@@ -134,7 +148,7 @@ std::optional<LinkAway> leftOutFile(const QString& path)
     if (std::optional<LinkAway> l = awayOrOwed(p))
         return l;
     if (!owedAway(p))
-        return std::nullopt;  // no change owed to it: read as it is
+        return lostLeftOut(p);  // no change owed to it: read as it is, unless lost
     // It stands and is owed a change: the guard makes it now, or notes why it cannot.
     AwayReads asked;
     const FileError e = owedChangeCheck(p);
@@ -197,7 +211,7 @@ QStringList awayFolders(const std::vector<LinkAway>& links)
 {
     QStringList out;
     for (const LinkAway& l : links)
-        if (!l.owed && !out.contains(l.folder))
+        if (!l.owed && !l.lost && !out.contains(l.folder))
             out << l.folder;
     return out;
 }
@@ -217,10 +231,22 @@ AwayReads::AwayReads(Mode mode)
 AwayReads::~AwayReads()
 {
     innermostAwayReads = outer_;
-    if (outer_)
+    if (outer_) {
         for (const LinkAway& l : noted_)
             outer_->note(l);
+        for (const LinkAway& l : since_)
+            noteWrittenSince(l);
+    }
 }
+
+void AwayReads::noteWrittenSince(const LinkAway& l)
+{
+    AwayReads* r = innermostAwayReads;
+    if (r && std::none_of(r->since_.begin(), r->since_.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
+        r->since_.push_back(l);
+}
+
+std::vector<LinkAway> AwayReads::takeWrittenSince() { return std::exchange(since_, {}); }
 
 std::vector<LinkAway> AwayReads::take() { return std::exchange(noted_, {}); }
 
@@ -240,6 +266,8 @@ void AwayReads::noteMissing(const QString& path)
     // Taken as the reader named it (its letter case resolved already): no folder is read again.
     if (std::optional<LinkAway> l = awayOrOwed(path))
         innermostAwayReads->note(*l);
+    else if (std::optional<LinkAway> lost = lostLeftOut(path))
+        innermostAwayReads->note(*lost);
 }
 
 void AwayReads::noteLeftOut(const LinkAway& l)
@@ -254,8 +282,9 @@ bool AwayReads::isNoted(const QString& path)
         return false;
     const QString clean = QDir::cleanPath(path);
     const std::vector<LinkAway>& n = innermostAwayReads->noted_;
+    // A lost file written since is read: noted for the marks, never left out.
     return std::any_of(n.begin(), n.end(), [&clean](const LinkAway& l) {
-        return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
+        return !l.writtenSince && QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -269,7 +298,10 @@ void AwayReads::forget(const QString& link)
     });
 }
 
-bool AwayReads::anyNoted() { return innermostAwayReads && !innermostAwayReads->noted_.empty(); }
+bool AwayReads::anyNoted()
+{
+    return innermostAwayReads && (!innermostAwayReads->noted_.empty() || !innermostAwayReads->since_.empty());
+}
 
 FileError AwayReads::writeRefusal()
 {
@@ -277,8 +309,9 @@ FileError AwayReads::writeRefusal()
     // it over only as they end.
     std::vector<LinkAway> left;
     for (const AwayReads* r = innermostAwayReads; r; r = r->outer_) {
+        // A lost file refuses nothing: what is written into it is kept as a loss (LeftEmpty.h).
         for (const LinkAway& l : r->noted_)
-            if (std::none_of(left.begin(), left.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
+            if (!l.lost && std::none_of(left.begin(), left.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
                 left.push_back(l);
         if (r->mode_ != Gather && !left.empty())
             return LeftOutError(left);

@@ -80,7 +80,7 @@ std::vector<files::LinkAway> behindLinks(const std::vector<files::LinkAway>& lin
 {
     std::vector<files::LinkAway> out;
     for (const files::LinkAway& l : links)
-        if (!l.owed)
+        if (!l.owed && !l.lost)
             out.push_back(l);
     return out;
 }
@@ -92,6 +92,9 @@ const QString OwedNotThere = QStringLiteral("not there now (neither the file nor
 // What a file that stands but cannot take the code change it still owes is, in the same place.
 QString owedWhat(const files::LinkAway& l)
 {
+    if (l.lost)
+        return QStringLiteral("not there now, or empty, though the program did not remove or empty it: lost outside the "
+                              "program (deleted by mistake, or cut by a sync tool)");
     if (!l.cannotTake)
         return OwedNotThere;
     if (l.emptyFile)
@@ -397,6 +400,11 @@ namespace {
 // "once the folder is back", "once the file is there": when the files of `left` come back.
 QString placeBack(const std::vector<files::LinkAway>& all)
 {
+    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; }))
+        return all.size() == 1 ? QStringLiteral("once it is back (your own copy put in its place, or the backup's brought "
+                                                "back with Restore Data From Backup)")
+                               : QStringLiteral("once they are back (your own copies put in their places, or the backup's "
+                                                "brought back with Restore Data From Backup)");
     if (allCannotTake(all)) {
         if (all.size() > 1)
             return anyOwedEmpty(all) ? QStringLiteral("once the files hold their records and can take the change")
@@ -453,6 +461,11 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
     } else if (left.size() == 1) {
         m = MakeListMessage(before, linksOf(left), behind);
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
+    } else if (linked.empty() && std::all_of(left.begin(), left.end(), [](const files::LinkAway& l) { return l.lost; })) {
+        m = MakeListMessage(lead.arg(QString::number(left.size()))
+                                + QStringLiteral(", not there now, or empty, though the program did not remove or empty "
+                                                 "them: lost outside the program: "),
+                            linksOf(left), QStringLiteral("."));
     } else if (linked.empty()) {
         m = MakeListMessage(lead.arg(QString::number(left.size()))
                                 + QStringLiteral(", not there now (neither the files nor links to them), and the record of "
@@ -479,15 +492,81 @@ ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& be
 }
 } // namespace
 
-ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
+QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost)
 {
+    return lost.size() == 1 ? QStringLiteral("Left out, as it was lost outside the program (not there, or emptied, though the "
+                                             "program did not remove or empty it; neither shown nor counted in any total):")
+                            : QStringLiteral("Left out, as they were lost outside the program (not there, or emptied, though the "
+                                             "program did not remove or empty them; neither shown nor counted in any total):");
+}
+
+QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since)
+{
+    return since.size() == 1 ? QStringLiteral("Lost outside the program and written since (what was entered since is "
+                                              "counted; what it held before is neither shown nor counted in any total):")
+                             : QStringLiteral("Lost outside the program and written since (what was entered since is "
+                                              "counted; what they held before is neither shown nor counted in any total):");
+}
+
+QString LostWayBack(const std::vector<files::LinkAway>& lost)
+{
+    return lost.size() == 1 ? QStringLiteral("Restore Data From Backup brings it back with Restore Selected File.")
+                            : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File.");
+}
+
+namespace {
+// The notice of files lost outside the program that a window's reads left out.
+ListMessage lostNotice(const std::vector<files::LinkAway>& all)
+{
+    std::vector<files::LinkAway> lost, since;
+    for (const files::LinkAway& l : all)
+        (l.writtenSince ? since : lost).push_back(l);
+    if (lost.empty()) {
+        QStringList names;
+        for (const files::LinkAway& l : since)
+            names << QDir::toNativeSeparators(l.link);
+        return MakeListMessage(QStringLiteral("Lost outside the program and written since: "), names,
+                               QStringLiteral(".\nWhat was entered since is counted here; what %1 before is not. %2")
+                                   .arg(since.size() == 1 ? QStringLiteral("it held") : QStringLiteral("they held"),
+                                        LostWayBack(since)));
+    }
+    if (!since.empty()) {
+        ListMessage m = lostNotice(lost);
+        ListMessage more = lostNotice(since);
+        more.text.prepend(QStringLiteral("\n\n"));
+        return JoinListMessages(m, more);
+    }
+    const bool one = lost.size() == 1;
+    QStringList names;
+    for (const files::LinkAway& l : lost)
+        names << QDir::toNativeSeparators(l.link);
+    return MakeListMessage(one ? QStringLiteral("Left out, as it was lost outside the program: ")
+                               : QStringLiteral("Left out, as they were lost outside the program: "),
+                           names,
+                           (one ? QStringLiteral(" is not there, or is empty, though the program did not remove or empty it.")
+                                : QStringLiteral(" are not there, or are empty, though the program did not remove or empty them."))
+                               + QStringLiteral("\nWhat %1 neither shown nor counted here. %2 Then open this again.")
+                                     .arg(one ? QStringLiteral("it held is") : QStringLiteral("they held is"), LostWayBack(lost)));
+}
+} // namespace
+
+ListMessage LeftOutNotice(const std::vector<files::LinkAway>& all)
+{
+    std::vector<files::LinkAway> left, lost;
+    for (const files::LinkAway& l : all)
+        (l.lost ? lost : left).push_back(l);
     if (left.empty())
-        return {};
+        return lost.empty() ? ListMessage{} : lostNotice(lost);
     ListMessage m = awayList(left, QStringLiteral("Left out, as it cannot be read now: "), QStringLiteral(", behind a link into "),
                              QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "),
                              QStringLiteral(", which is "), QStringLiteral("Left out, as they cannot be read now: %1 files"));
     m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; %2, open this again.")
                   .arg(left.size() == 1 ? QStringLiteral("it holds is") : QStringLiteral("they hold is"), OnceBack(left));
+    if (!lost.empty()) {
+        ListMessage more = lostNotice(lost);
+        more.text.prepend(QStringLiteral("\n\n"));
+        return JoinListMessages(m, more);
+    }
     return m;
 }
 

@@ -107,6 +107,12 @@ ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, 
 // named instead: by the command that gathers what its reads leave out (noted for it here), or
 // now, with `title`, where none does.
 bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title);
+// Of files lost outside the program (LinkAway::lost) that a report or list leaves out: the heading
+// of their names, and the way back.
+QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost);
+QString LostWayBack(const std::vector<files::LinkAway>& lost);
+// Of those lost and written since (LinkAway::writtenSince): the heading of their names.
+QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since);
 // The same of several files, those left out named together.
 bool NoDataIsTrue(Prompter* prompter, const QStringList& paths, const QString& title);
 

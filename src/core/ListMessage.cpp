@@ -45,7 +45,25 @@ QString ShortLine(const QString& line)
         out << ElideMiddle(words.mid(i, end - i + 1).join(QLatin1Char(' ')), ListNameWidth);
         i = end + 1;
     }
-    return ElideMiddle(out.join(QLatin1Char(' ')), ListLineWidth);
+    // A sentence too long is cut after its last whole word that fits, never inside a word: the
+    // detail gives it whole.
+    const QString joined = out.join(QLatin1Char(' '));
+    if (joined.size() <= ListLineWidth)
+        return joined;
+    qsizetype end = 0;
+    for (qsizetype at = 0, w = 0; w < out.size(); ++w) {
+        const qsizetype next = at + out[w].size();
+        if (next > ListLineWidth - 2)
+            break;
+        end = next;
+        at = next + 1;
+    }
+    if (end == 0)  // one word longer than the line: cut in its middle as any long word
+        return ElideMiddle(joined, ListLineWidth);
+    QString head = joined.left(end);
+    while (!head.isEmpty() && (head.back().isPunct() || head.back().isSpace()) && head.back() != QLatin1Char(')'))
+        head.chop(1);
+    return head + QLatin1Char(' ') + Ellipsis;
 }
 
 qsizetype WholeEnd(const QString& text, qsizetype n)

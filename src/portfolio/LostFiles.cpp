@@ -7,6 +7,9 @@
 #include "core/FileIO.h"
 #include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
+#include "core/Ini.h"
+#include "portfolio/DivHeadings.h"
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <optional>
@@ -16,17 +19,24 @@ namespace vemo {
 
 namespace {
 
-// The backup folder's file of `name`, where there is a backup folder other than the data folder.
-QString backupCopy(const App& app, const QString& name)
+// The backup folder, where there is one other than the data folder.
+QString backupFolder(const App& app)
 {
     const QString bak = app.settings.PFBakPath.trimmed(), data = app.settings.DataPath.trimmed();
     if (bak.isEmpty() || QFileInfo(bak).canonicalFilePath() == QFileInfo(data).canonicalFilePath())
         return {};
-    return files::resolve(dataFile(bak, name));
+    return files::resolve(bak);
 }
 
-// "5 trades": what the backup's copy of `name` holds of records `length` long; empty where it
-// holds none.
+// The backup folder's file of `name`, where there is a backup folder other than the data folder.
+QString backupCopy(const App& app, const QString& name)
+{
+    const QString bak = backupFolder(app);
+    return bak.isEmpty() ? QString() : files::resolve(dataFile(bak, name));
+}
+
+// "5 trades": what the backup's copy of `name` holds of records `length` long, in whole records
+// (never bytes); empty where it holds none.
 QString backupHolds(const App& app, const QString& name, qint64 length, const QString& one, const QString& many)
 {
     const QString copy = backupCopy(app, name);
@@ -34,10 +44,61 @@ QString backupHolds(const App& app, const QString& name, qint64 length, const QS
     if (size <= 0)
         return {};
     const QLocale english(QLocale::English);
-    if (size % length != 0)
-        return english.toString(size) + QStringLiteral(" bytes");
     const qint64 n = size / length;
+    if (n == 0)
+        return QStringLiteral("part of one ") + one;
     return english.toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+// A portfolio's own file by its name: what it is and what its records are, in the user's words.
+struct FileKind {
+    QString what, one, many;
+    qint64 length = 0;
+    int rank = 0;  // the order the notice names them in
+};
+std::optional<FileKind> kindOf(const QString& name, int n)
+{
+    // The bank files' records as the ledgers keep them (reflists/BankLedger.h).
+    constexpr qint64 PostingLength = 64, AccountLength = 160;
+    const QString lead = QStringLiteral("DORI%1.").arg(n);
+    if (name.startsWith(lead, Qt::CaseInsensitive)) {
+        const QString ext = name.mid(lead.size()).toUpper();
+        if (ext == QLatin1String("EQY"))
+            return FileKind{QStringLiteral("trades file"), QStringLiteral("trade"), QStringLiteral("trades"), EqyRecord::Length, 0};
+        if (ext == QLatin1String("DIV"))
+            return FileKind{QStringLiteral("dividends file"), QStringLiteral("dividend"), QStringLiteral("dividends"),
+                            DivRecord::Length, 1};
+        if (ext == QLatin1String("OPT"))
+            return FileKind{QStringLiteral("options file"), QStringLiteral("option trade"), QStringLiteral("option trades"),
+                            OptRecord::Length, 2};
+        if (ext == QLatin1String("DEP"))
+            return FileKind{QStringLiteral("deposits file"), QStringLiteral("deposit"), QStringLiteral("deposits"),
+                            DepRecord::Length, 3};
+        if (ext == QLatin1String("PRO"))
+            return FileKind{QStringLiteral("property file"), QStringLiteral("property entry"),
+                            QStringLiteral("property entries"), ProRecord::Length, 4};
+        if (ext == QLatin1String("BNK"))
+            return FileKind{QStringLiteral("bank accounts list"), QStringLiteral("bank account"),
+                            QStringLiteral("bank accounts"), AccountLength, 5};
+        return std::nullopt;
+    }
+    if (name.startsWith(QStringLiteral("Bank%1.b").arg(n), Qt::CaseInsensitive)
+        && QStringView(name).mid(QStringLiteral("Bank%1.b").arg(n).size()).toInt() > 0)
+        return FileKind{QStringLiteral("bank ledger"), QStringLiteral("posting"), QStringLiteral("postings"), PostingLength, 6};
+    return std::nullopt;
+}
+
+// Whether the data folder's `path` is lost as a start or a selection tells it: not there or empty,
+// though the program did not remove or empty it, and neither away nor owed a code change (each
+// told as such where it is read).
+bool lostToTell(const QString& path)
+{
+    if (!files::foundLost(path))
+        return false;
+    FileError err;
+    qint64 size = 0;
+    const bool there = files::fileToRead(path, &err, &size, files::AwayLink::Unread);
+    return !err && (!there || size == 0);
 }
 
 // The portfolios the backup's list names.
@@ -54,8 +115,8 @@ int namedInBackup(const App& app)
 }
 
 const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File, keeping what "
-                                          "is entered meanwhile; Backup all files sets the backup's copy aside before it "
-                                          "copies %2.");
+                                          "is entered meanwhile (of an options or property file, naming it to type again); "
+                                          "Backup all files sets the backup's copy aside before it copies %2.");
 
 } // namespace
 
@@ -64,46 +125,87 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
     if (!app.prompter)
         return;
     const QString dp = app.settings.DataPath;
+    // The backup folder is read once, whatever the count of portfolios: only a file whose copy
+    // there holds data is told.
+    const QString bak = backupFolder(app);
+    const QStringList backed = bak.isEmpty() ? QStringList() : files::listFolder(bak).names;
     QStringList lines;
-    for (const auto& [n, name] : portfolios)
-        for (const auto& [ext, what, length, one, many] :
-             {std::tuple{QStringLiteral("EQY"), QStringLiteral("trades file"), qint64(EqyRecord::Length), QStringLiteral("trade"),
-                         QStringLiteral("trades")},
-              std::tuple{QStringLiteral("DIV"), QStringLiteral("dividends file"), qint64(DivRecord::Length),
-                         QStringLiteral("dividend"), QStringLiteral("dividends")}}) {
-            const QString file = portfolioFileName(n, ext);
+    for (const auto& [n, name] : portfolios) {
+        QStringList own;
+        for (const QString& b : backed)
+            if (kindOf(b, n))
+                own << b;
+        std::sort(own.begin(), own.end(), [n = n](const QString& a, const QString& b) {
+            const int ra = kindOf(a, n)->rank, rb = kindOf(b, n)->rank;
+            return ra != rb ? ra < rb : a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        for (const QString& file : std::as_const(own)) {
+            const FileKind kind = *kindOf(file, n);
             const QString path = files::resolve(dataFile(dp, file));
-            // Only a file plainly not there: one away (behind a link, or owed a code change) is no
-            // loss, and is told as such where it is read. The record is looked at first: a selection
-            // of a portfolio with a file away or left out looks no further.
-            FileError err;
-            if (!files::foundLost(path) || files::fileToRead(path, &err, nullptr, files::AwayLink::Unread) || err)
+            // The record is looked at first: a selection of a portfolio with nothing lost looks no
+            // further.
+            if (!lostToTell(path))
                 continue;
-            const QString held = backupHolds(app, file, length, one, many);
+            const QString held = backupHolds(app, file, kind.length, kind.one, kind.many);
             if (held.isEmpty() || !files::noteFoundLost(path))
                 continue;  // nothing to bring back, or told before
-            lines << QStringLiteral("%1 (portfolio %2): the %3 %4; the backup's copy holds %5").arg(name).arg(n).arg(what, file, held);
+            lines << QStringLiteral("%1 (portfolio %2): the %3 %4; the backup's copy holds %5")
+                         .arg(name)
+                         .arg(n)
+                         .arg(kind.what, QFileInfo(path).fileName(), held);
         }
+    }
+    // The settings of every portfolio: its dividend headings.
+    const QString juv = files::resolve(JuvIniFile(dp));
+    QString headings;
+    if (backed.contains(QFileInfo(juv).fileName(), Qt::CaseInsensitive) && lostToTell(juv)) {
+        const ini::File copy(backupCopy(app, QFileInfo(juv).fileName()));
+        int named = 0;
+        for (int k = 1; k <= MaxPortfolios; ++k)
+            if (copy.value(DivHeadingsSection(k), QStringLiteral("Div0")) != IniUnknown)
+                ++named;
+        if (named > 0 && files::noteFoundLost(juv)) {
+            lines << QStringLiteral("The settings file %1; the backup's copy holds the dividend headings of %2")
+                         .arg(QFileInfo(juv).fileName(),
+                              named == 1 ? QStringLiteral("1 portfolio") : QStringLiteral("%1 portfolios").arg(named));
+            // What the headings made anew mean for the portfolio selected: a dividend's extended
+            // columns are counted only where the setting says so.
+            if (portfolios.size() == 1) {
+                const int n = portfolios.front().first;
+                const bool extended = copy.value(DivHeadingsSection(n), QStringLiteral("Extended")).toInt() != 0;
+                headings = QStringLiteral("\n\nUntil it is brought back, the dividend headings of portfolio %1 read as "
+                                          "\"unnamed\"")
+                               .arg(n)
+                    + (extended ? QStringLiteral(", and its extended dividend columns, on in the backup's copy, are off: a "
+                                                 "dividend entered now is totalled without them.")
+                                : QStringLiteral("."));
+            }
+        }
+    }
     if (lines.isEmpty())
         return;
     const bool one = lines.size() == 1;
     ShowListMessage(*app.prompter,
-                    MakeListMessage(one ? QStringLiteral("This file of the data folder is not there, though the program did not "
-                                                         "remove it, and the backup's copy of it holds data:\n")
-                                        : QStringLiteral("These files of the data folder are not there, though the program did "
-                                                         "not remove them, and the backup's copies of them hold data:\n"),
+                    MakeListMessage(one ? QStringLiteral("This file of the data folder is not there or is empty, though the "
+                                                         "program did not remove or empty it, and the backup's copy of it "
+                                                         "holds data:\n")
+                                        : QStringLiteral("These files of the data folder are not there or are empty, though "
+                                                         "the program did not remove or empty them, and the backup's copies "
+                                                         "of them hold data:\n"),
                                     lines,
                                     QStringLiteral("\n\n")
-                                        + (one ? QStringLiteral("It may have been deleted outside the program (by mistake, or "
-                                                                "by a sync tool). The program makes it again, empty, where it "
-                                                                "needs it: what is saved into it holds only what is entered "
-                                                                "from now on. ")
+                                        + (one ? QStringLiteral("It may have been deleted or cut outside the program (by "
+                                                                "mistake, or by a sync tool). Until it is back, every report "
+                                                                "and list marks what it leaves out of it, and what is saved "
+                                                                "into it holds only what is entered from now on. ")
                                                      + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("it"))
-                                               : QStringLiteral("They may have been deleted outside the program (by mistake, "
-                                                                "or by a sync tool). The program makes each again, empty, "
-                                                                "where it needs it: what is saved into it holds only what is "
-                                                                "entered from now on. ")
-                                                     + RestoreWay.arg(QStringLiteral("each"), QStringLiteral("one"))),
+                                               : QStringLiteral("They may have been deleted or cut outside the program (by "
+                                                                "mistake, or by a sync tool). Until each is back, every report "
+                                                                "and list marks what it leaves out of it, and what is saved "
+                                                                "into it holds only what is entered from now on. ")
+                                                     + RestoreWay.arg(QStringLiteral("each"), QStringLiteral("one")))
+                                        + QStringLiteral(" A copy of your own put back in its place is taken as it is.")
+                                        + headings,
                                     ListLayout::Lines),
                     title, MsgButtons::Ok, MsgIcon::Exclamation);
 }

@@ -12,6 +12,7 @@
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/LeftEmpty.h"
 #include "core/LinksAwayQuestion.h"
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,17 @@
 namespace vemo {
 
 namespace {
+
+// Whether the empty file at `path` (the name in the data folder) is empty as the program itself
+// left it (a file of no entries yet): it holds nothing of any old code, so a change owed to it
+// needs nothing made, and no placeholder is waited for.
+bool emptyByProgram(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QSet<QString> left = files::leftEmptyByProgram(fi.absolutePath());
+    return std::any_of(left.begin(), left.end(),
+                       [&fi](const QString& n) { return n.compare(fi.fileName(), Qt::CaseInsensitive) == 0; });
+}
 
 const QString ChangedTitle = QStringLiteral("Code Changed");
 
@@ -414,7 +426,7 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             }
             // An empty file (a download just begun, a placeholder of a file kept online) took
             // nothing: the change waits for its records, and the file is left out till then.
-            if (QFileInfo(resolved).size() == 0) {
+            if (QFileInfo(resolved).size() == 0 && !emptyByProgram(resolved)) {
                 kept.insert(kept.end(), ofFile.begin(), ofFile.end());
                 result.empty.insert(result.empty.end(), ofFile.begin(), ofFile.end());
                 continue;
@@ -728,6 +740,10 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
     auto toTell = [portfolio](const PendingCodeChange& c) { return portfolio == 0 || c.portfolio() == portfolio; };
     if (remind && portfolio == 0)
         app.codeChangesTold.clear();
+    // A file that took what it owed (or held nothing of it) is a new matter if it owes again.
+    for (const auto* taken : {&r.made, &r.settled})
+        for (const PendingCodeChange& c : *taken)
+            app.codeChangesTold.removeAll(c.file.toUpper());
     auto fresh = [&app](const PendingCodeChange& c) { return !app.codeChangesTold.contains(c.file.toUpper()); };
     auto noteTold = [&app](const PendingCodeChange& c) {
         if (!app.codeChangesTold.contains(c.file.toUpper()))
@@ -750,15 +766,15 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
                 still.push_back(c);
                 links.push_back(link);
             }
-        // Whether a file not there is gone for good (one empty, empty for good) is asked again at
-        // each later selection of its portfolio: a No earlier leaves the user the Yes now, without
-        // a restart.
+        // Whether a file not there is gone for good is asked again at each later selection of its
+        // portfolio: a No earlier leaves the user the Yes now, without a restart.
         std::vector<PendingCodeChange> missing, empty;
         for (const PendingCodeChange& c : r.missing)
             if (askAgain(c))
                 missing.push_back(c);
+        // One empty is asked once a start: a placeholder stays so for days, and a No stands.
         for (const PendingCodeChange& c : r.empty)
-            if (askAgain(c))
+            if (askAgain(c) && fresh(c))
                 empty.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;
@@ -936,7 +952,7 @@ FileError guardMake(const QString& path, bool usersWord)
     // What is written into an empty file still owed a change would settle it, and be lost when
     // the file's records arrive over it under the old code.
     if (emptyThere)
-        return madeAnewAll ? FileError{}
+        return madeAnewAll || emptyByProgram(path) ? FileError{}
                            : FileError(FileErr::LeftOut,
                                        QStringLiteral("%1 is not written: it is empty now (0 bytes: a download just begun, or "
                                                       "a file kept online not brought down yet), and the change of the code "

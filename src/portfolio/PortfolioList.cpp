@@ -143,6 +143,16 @@ void PortfolioList::load()
         TellListCut(app_, std::find(eqy_.begin(), eqy_.end(), true) != eqy_.end()
                               || std::find(div_.begin(), div_.end(), true) != div_.end(),
                     ListTitle);
+    // So is a file of any named portfolio lost outside the program, before a report that reads
+    // every portfolio takes it for one without data.
+    if (!data_.error) {
+        std::vector<std::pair<int, QString>> named;
+        for (int i = 1; i <= MaxPortfolios; ++i)
+            if (!data_.names[size_t(i)].trimmed().isEmpty())
+                named.emplace_back(i, data_.names[size_t(i)].trimmed());
+        if (!named.empty())
+            TellPortfolioFilesGone(app_, named, ListTitle);
+    }
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).

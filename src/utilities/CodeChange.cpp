@@ -12,10 +12,12 @@
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <type_traits>
 
 namespace vemo {
@@ -50,6 +52,51 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
         return e;
     changedFiles << resolved;
     return {};
+}
+
+// The backup folder's copies, looked at plainly (none is a file the change reads), its folder
+// listed once, at the first look: which hold data, that a lost file can be brought back from.
+// None where there is no backup folder, or it is the data folder itself.
+class BackupCopies {
+public:
+    BackupCopies(const QString& dataPath, const QString& backupPath) : data_(dataPath), folder_(backupPath.trimmed()) {}
+    bool holdData(const QString& name)
+    {
+        if (!entries_) {
+            entries_.emplace();
+            const QString canonical = folder_.isEmpty() ? QString() : QFileInfo(folder_).canonicalFilePath();
+            if ((apart_ = !canonical.isEmpty() && canonical != QFileInfo(data_).canonicalFilePath()))
+                for (const QString& n : files::listFolder(canonical).names)
+                    entries_->insert(n.toUpper(), dataFile(canonical, n));
+        }
+        if (!apart_)
+            return false;
+        // The name as the program spells it first, then in any letter case.
+        QFileInfo copy(dataFile(folder_, name));
+        if (!copy.isFile())
+            copy = QFileInfo(entries_->value(name.toUpper()));
+        return copy.isFile() && copy.size() > 0;
+    }
+
+private:
+    QString data_, folder_;
+    bool apart_ = false;
+    std::optional<QHash<QString, QString>> entries_;  // each entry's path, by its name in capitals
+};
+
+// How the data folder's file `name` (standing at `resolved`, empty where nothing stands) is lost:
+// not there (true) or empty (false) where the program did not remove or empty it, while the
+// backup's copy holds data. Nothing where it is not lost so: one the program removed or emptied,
+// or that was never more than empty, owes nothing.
+std::optional<bool> lostNow(const QString& dataPath, BackupCopies& backup, const QString& name, const QString& resolved)
+{
+    const bool missing = resolved.isEmpty();
+    if (!missing && files::size(resolved) != 0)
+        return std::nullopt;
+    if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved)
+        || !backup.holdData(name))
+        return std::nullopt;
+    return missing;
 }
 
 bool isControlOrBlank(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control || c.unicode() < 0x20; }
@@ -106,7 +153,7 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText)
 
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase)
+                                    const std::function<void(const QString&)>& phase, const QString& backupPath)
 {
     CodeChangeResult result;
     const QString from = UpperCode(oldCode.trimmed());
@@ -129,6 +176,25 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         result.error = e;
         return result;
     };
+
+    BackupCopies backup(dataPath, backupPath);
+    // A code list lost outside the program would come back under the old code, and its record
+    // cannot be kept with the portfolios' files: the change waits for it.
+    {
+        const QString list = dataFile(dataPath, AsxCodesFile);
+        const QString at = files::resolve(list);
+        if (const std::optional<bool> missing =
+                lostNow(dataPath, backup, AsxCodesFile, files::exists(at) ? at : QString()))
+            return fail(FileError(FileErr::LeftOut,
+                                  QStringLiteral("%1, the code list, is %2, though the program did not %3, and the "
+                                                 "backup's copy of it holds data. The code is not changed: the list, once "
+                                                 "back, would keep the old code.\nBring it back with Restore Data From "
+                                                 "Backup (Restore Selected File), then make the change.")
+                                      .arg(QDir::toNativeSeparators(at),
+                                           *missing ? QStringLiteral("not there now") : QStringLiteral("empty now (0 bytes)"),
+                                           *missing ? QStringLiteral("remove it") : QStringLiteral("empty it")),
+                                  list));
+    }
 
     tell("Changing Portfolios");
     // A file an earlier change could not read gets that change first, as it would have then.
@@ -173,8 +239,10 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 newlyLeft.push_back({name, {from, to}, madeAnew});
                 continue;
             }
-            if (madeAnew && !e && !resolved.isEmpty())
+            if (madeAnew && !e && !resolved.isEmpty()) {
                 newlyLeft.push_back({name, {from, to}, true});
+                result.madeAnew << dataFile(dataPath, name);
+            }
             if (e) {
                 // A file that owes an earlier change and cannot be read now keeps owing it, this
                 // one after it; it holds back no other file.
@@ -196,6 +264,25 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.missing << dataFile(dataPath, name);
                 continue;
             }
+            // One that stands empty took neither: it keeps what it owed, and owes this one after it.
+            if (!bytes && earlier && !madeAnew && files::size(resolved) == 0) {
+                newlyLeft.push_back({name, {from, to}});
+                result.empty << dataFile(dataPath, name);
+                continue;
+            }
+            // A file lost outside the program owes it till it is back: what is written into it
+            // meanwhile does not settle it. A share file that an earlier version's file stands beside
+            // is no loss: the selection makes it from that.
+            const bool converted = name == f.eqy && [&] {
+                const QFileInfo eqt(files::resolve(dataFile(dataPath, EqtFileFor(f.eqy))));
+                return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
+            }();
+            if (!bytes && !earlier && !converted)
+                if (const std::optional<bool> missing = lostNow(dataPath, backup, name, resolved)) {
+                    newlyLeft.push_back({name, {from, to}, true});
+                    result.lost.push_back({dataFile(dataPath, name), *missing});
+                    continue;
+                }
             if (!bytes)
                 continue;
             if (FileError s = staged.stage(resolved, *bytes)) {
@@ -236,6 +323,14 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             return fail(e);
         changed << l.path;
     }
+    // An empty price list (a download just begun) took nothing: named, so that the change is made
+    // again once it holds its lines.
+    {
+        FileError listed;
+        for (const MarketValueListEntry& l : EnumerateMarketValueLists(valuesPath, &listed))
+            if (const QString p = dataFile(files::resolve(valuesPath), l.fileName); QFileInfo(p).size() == 0)
+                result.emptyLists << p;
+    }
 
     if (FileError e = staged.commit())
         return fail(e);
@@ -261,7 +356,8 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     MakePendingCodeChanges(app, false);
     const CodeChangeResult r = [&] {
         BusyPointer busy(app.shell);
-        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
+        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase,
+                                  app.settings.PFBakPath);
     }();
     if (r.error) {
         ShowNothingChanged(*app.prompter, r.error);
@@ -283,9 +379,13 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             return PortfolioOfFile(QFileInfo(u.path).fileName()) == app.pf.number();
         });
     };
+    auto named = [&app](const QString& path) { return PortfolioOfFile(QFileInfo(path).fileName()) == app.pf.number(); };
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
-                      || ofSelected(r.unwritten) || ofSelected(r.unread);
+                      || ofSelected(r.unwritten) || ofSelected(r.unread)
+                      || std::any_of(r.empty.begin(), r.empty.end(), named)
+                      || std::any_of(r.lost.begin(), r.lost.end(),
+                                     [&named](const CodeChangeResult::LostFile& l) { return l.missing && named(l.path); });
     for (const auto& [name, sort] : sorts) {
         if (name.trimmed().isEmpty() || left)
             continue;
@@ -296,7 +396,13 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // Done only where every file was changed; one still to be changed is named.
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
-    if (!r.leftOut.empty() || !r.missing.isEmpty() || !r.unwritten.empty() || !r.unread.empty()) {
+    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty()
+                          && r.empty.isEmpty() && r.lost.empty() && r.madeAnew.isEmpty() && r.emptyLists.isEmpty();
+    auto noteTold = [&app](const QString& path) {
+        if (const QString name = QFileInfo(path).fileName().toUpper(); !app.codeChangesTold.contains(name))
+            app.codeChangesTold << name;
+    };
+    if (!allThere) {
         if (unsorted.isEmpty())
             head.text = changed ? QStringLiteral("The code has been changed, but not yet in every file.")
                                 : QStringLiteral("The files have been checked, but not yet every file.");
@@ -342,8 +448,93 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                                        "selection or command that can read it."))
                                  .arg(QDir::toNativeSeparators(u.path), u.description);
             }
+        if (!r.empty.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.empty) {
+                shown << QDir::toNativeSeparators(m);
+                noteTold(m);
+            }
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      (one ? QStringLiteral(" is empty now (0 bytes: a download just begun, or a file kept online "
+                                                            "not brought down yet), and an earlier change is still to be made in "
+                                                            "it: nothing in it took that or this one. The program makes both, in "
+                                                            "order, once it holds its records")
+                                           : QStringLiteral(" are empty now (0 bytes: downloads just begun, or files kept online "
+                                                            "not brought down yet), and earlier changes are still to be made in "
+                                                            "them: nothing in them took those or this one. The program makes "
+                                                            "each, in order, once the file holds its records"))
+                                          + QStringLiteral(", at the first start, selection or command that finds it so.")));
+        }
+        for (const bool missing : {true, false}) {
+            QStringList shown;
+            for (const CodeChangeResult::LostFile& l : r.lost)
+                if (l.missing == missing) {
+                    shown << QDir::toNativeSeparators(l.path);
+                    noteTold(l.path);
+                }
+            if (shown.isEmpty())
+                continue;
+            const bool one = shown.size() == 1;
+            const QString state = missing ? (one ? QStringLiteral(" is not there now, though the program did not remove it, "
+                                                                  "and the backup's copy of it holds data")
+                                                 : QStringLiteral(" are not there now, though the program did not remove "
+                                                                  "them, and the backup's copies of them hold data"))
+                                          : (one ? QStringLiteral(" is empty now (0 bytes), though the program did not "
+                                                                  "empty it, and the backup's copy of it holds data")
+                                                 : QStringLiteral(" are empty now (0 bytes), though the program did not "
+                                                                  "empty them, and the backup's copies of them hold data"));
+            // Not there: nothing is made in its place till it is back or said gone; empty: what is
+            // written into it meanwhile does not settle the change.
+            const QString way = missing ? QStringLiteral("; nothing makes a new file in its place till then.")
+                                        : QStringLiteral("; what is written into it meanwhile does not settle it.");
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      state
+                                          + (one ? QStringLiteral(": the change is still to be made in it. The program makes it "
+                                                                  "once the file is back (your own copy put back, or brought back "
+                                                                  "with Restore Data From Backup), at the first start, selection "
+                                                                  "or command that finds it")
+                                                 : QStringLiteral(": the change is still to be made in them. The program makes it "
+                                                                  "in each once it is back (your own copy put back, or brought "
+                                                                  "back with Restore Data From Backup), at the first start, "
+                                                                  "selection or command that finds it"))
+                                          + way));
+        }
+        if (!r.madeAnew.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.madeAnew) {
+                shown << QDir::toNativeSeparators(m);
+                noteTold(m);
+            }
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      one ? QStringLiteral(" stands in the place of the file an earlier change is still to be "
+                                                           "made in (lost, or away): the program makes that change and this "
+                                                           "one in that file once it is back, at the first start, selection or "
+                                                           "command that finds it.")
+                                          : QStringLiteral(" stand in the places of the files earlier changes are still to be "
+                                                           "made in (lost, or away): the program makes those changes and this "
+                                                           "one in each of those files once it is back, at the first start, "
+                                                           "selection or command that finds it.")));
+        }
+        if (!r.emptyLists.isEmpty()) {
+            QStringList shown;
+            for (const QString& m : r.emptyLists)
+                shown << QDir::toNativeSeparators(m);
+            const bool one = shown.size() == 1;
+            head = JoinListMessages(
+                head, MakeListMessage(QStringLiteral("\n"), shown,
+                                      one ? QStringLiteral(" is empty now (0 bytes): nothing in it took the change. If it is "
+                                                           "to hold prices (a download just begun), make this change again "
+                                                           "once it does.")
+                                          : QStringLiteral(" are empty now (0 bytes): nothing in them took the change. If they "
+                                                           "are to hold prices (downloads just begun), make this change again "
+                                                           "once they do.")));
+        }
     }
-    const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty();
     const MsgIcon icon = unsorted.isEmpty() && allThere ? MsgIcon::None : MsgIcon::Exclamation;
     if (!changed) {
         head.text += (allThere ? QStringLiteral("\n\nNo file held the code ")

@@ -394,3 +394,48 @@ TEST(LeftEmpty, AFileFoundMissingAndMadeAgainEmptyIsALossFoundMissingOnceWritten
     EXPECT_EQ(files::noteFoundLost(t.file("PFHEAD.JUV")), files::Loss::Missing);
     EXPECT_EQ(files::noteFoundLost(t.file("PFHEAD.JUV")), std::nullopt);
 }
+
+// A lost file the user put back (their own copy, a sync finished) was still called lost: Backup
+// all said it held only what was entered after, and held the portfolio back at every Backup all.
+// What the program itself last wrote into a lost file is kept; a file found holding other data
+// (of another length, or of the same length) is back, and stays so when the program then writes
+// into it. The program's own writes, by every writer, never settle the loss.
+TEST(LeftEmpty, ALostFilePutBackByTheUserIsBackAndTheProgramsOwnWritesAreNot)
+{
+    for (const LayerWriter& w : LayerWriters)
+        for (const QByteArray& users : {QByteArray("five trades of the user's own"), QByteArray("a buy, a SALE")}) {
+            SCOPED_TRACE(std::string(w.what) + ", put back: " + users.toStdString());
+            TestFolder t;
+            const QString trades = t.file("DORI3.EQY");
+            EXPECT_EQ(files::noteFoundLost(trades), files::Loss::Missing);  // a selection told it
+            ASSERT_FALSE(files::append(trades, {}));                        // and made it again, empty
+            EXPECT_TRUE(files::foundLost(trades));
+            ASSERT_FALSE(w.write(trades, "a buy"));
+            EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+            ASSERT_FALSE(w.write(trades, "a buy, a sale"));
+            EXPECT_TRUE(files::foundLost(trades));
+            EXPECT_TRUE(t.read(files::LeftEmptyRecordName).startsWith("VEMO LEFT EMPTY 3\n"));
+
+            ASSERT_TRUE(writeFileAt(trades, users));  // the user's own copy, outside the program
+            EXPECT_FALSE(files::foundLost(trades));
+            EXPECT_TRUE(lost(t.path()).isEmpty());
+            ASSERT_FALSE(w.write(trades, users + " and a buy"));
+            EXPECT_TRUE(lost(t.path()).isEmpty());
+            EXPECT_FALSE(files::noteFoundLost(trades));
+        }
+}
+
+// A record an earlier version wrote names a loss without what the program last wrote: a file
+// holding data is not known to be the user's and stays lost; one holding nothing has nothing of
+// the program's in it, so a copy put there later is back.
+TEST(LeftEmpty, ALossOfAnEarlierRecordIsBackOnlyWhereItHeldNothing)
+{
+    TestFolder t;
+    t.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 3\nlost-missing DORI3.EQY\nlost-empty DORI3.DIV\n");
+    t.write("DORI3.EQY", "a buy entered since");
+    t.write("DORI3.DIV", "");
+    EXPECT_EQ(lost(t.path()), QStringList({"DORI3.DIV", "DORI3.EQY"}));
+    t.write("DORI3.EQY", "the user's copy");
+    t.write("DORI3.DIV", "the user's copy");
+    EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+}

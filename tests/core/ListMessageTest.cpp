@@ -94,3 +94,23 @@ TEST(ListMessage, ANameIsCutOnWholeCharacters)
         }
     }
 }
+
+// A line of a not-copied file's reason was cut in the middle of a word ("a download just
+// be…hed"): a sentence too long for the text ends after a whole word, and the detail holds it.
+TEST(ListMessage, ALongSentenceIsShortenedByWholeWords)
+{
+    QString line = QStringLiteral("Growth (portfolio 1): the trades file DORI1.EQY is empty");
+    while (line.size() < ListLineWidth + 60)
+        line += QStringLiteral(", as a download just begun or a file kept online that has not finished");
+    line += QStringLiteral(".");
+    const ListMessage m = MakeListMessage("Not copied:\n", {line}, "", ListLayout::Lines);
+    const QString shown = m.text.split('\n')[1];
+    ASSERT_TRUE(shown.endsWith(QStringLiteral(" \u2026"))) << shown.toStdString();
+    EXPECT_LE(shown.size(), ListLineWidth);
+    const QString kept = shown.chopped(2);
+    EXPECT_TRUE(line.startsWith(kept));
+    // It stops where a word ends in the whole sentence, never inside one.
+    const QChar after = line[kept.size()];
+    EXPECT_TRUE(after == ' ' || after == ',') << shown.toStdString();
+    EXPECT_EQ(m.detail, line);
+}

@@ -2667,7 +2667,9 @@ struct KeptLinks {
         out["outside/options.txt"] = "new juv.ini";
         out["outside/trades.dat"] = "new DORI3.EQY";
         out["outside/none.txt"] = "new DORI7.DIV";
-        out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 3\nlost-missing DORI7.DIV\n";
+        // Lost, with what the change itself wrote there (its length and checksum), so that a copy
+        // of the user's put back later is told from it.
+        out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 3\nlost-missing DORI7.DIV\nwritten DORI7.DIV 13 bbc677ae\n";
         return out;
     }
 };
@@ -2691,6 +2693,7 @@ namespace {
 // A backup of three files of `data` into `bak` as one change.
 FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
 {
+    const files::CopiedIn copies;  // as a backup's are: nothing of the backup folder is lost
     files::StagedFiles set(data);
     for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
         if (FileError e = set.stage(bak.file(name), whose + name))

@@ -47,6 +47,7 @@
 #include "portfolio/RecordFile.h"
 #include "core/FileHelpers.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftEmpty.h"
 #include "support/ShownWhole.h"
 #include <QDir>
 #include <QRegularExpression>
@@ -680,5 +681,111 @@ TEST_F(LeftOutOnPaper, AFileLeftOutForTheCodeChangeItOwesIsLeftOutAsAFileAwayNev
         EXPECT_EQ(marks, c.expected.marks);
         for (const QString& m : WholeMessages(prompter))
             EXPECT_FALSE(noData.match(m).hasMatch()) << m.toStdString();
+    }
+}
+
+// A file lost outside the program (deleted, or cut to 0 bytes by a sync tool), which the program's
+// own record knows, was read as a file of no data: Portfolio Value without a bank account, a
+// Grand Total short, " No Deposit data in file ", "No trading data in file", nothing marked.
+// Every report and window leaves it out and marks it as a file away, names it as lost with the
+// way back, and never calls it empty; the user's own copy put back is read again, unmarked.
+TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReportTillItIsBack)
+{
+    static const QRegularExpression noData(QStringLiteral("\\bno\\b[^.\\n]*\\bdata\\b|\\bempty file\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    OptRecord option = OptRecord::cleared();
+    option.Code = QStringLiteral("XYZ");
+    option.TranDate = QStringLiteral("20040105");
+    option.OptKind = QStringLiteral("CB");
+    for (const bool cut : {false, true})
+    for (const Case& c : Cases) {
+        const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.leftOut);
+        SCOPED_TRACE(std::string(c.key) + " with " + c.leftOut + (cut ? " cut to 0 bytes" : " deleted"));
+        if (file.endsWith("OPT"))
+            write(file, std::vector<OptRecord>{option});  // a file that held data
+        const QByteArray kept = dir.read(file);
+        if (cut)
+            ASSERT_TRUE(QFile::resize(path(file), 0));
+        else
+            ASSERT_TRUE(QFile::remove(path(file)));
+        ASSERT_TRUE(files::noteFoundLost(path(file)));  // as the selection tells it
+        prompter.clear();
+        buildReport(key);
+
+        QStringList notRead, marks, notes;
+        bool says = c.expected.says.isEmpty();
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            for (int col = 1; col <= sheet.maxCol(); ++col) {
+                EXPECT_FALSE(noData.match(sheet.textRC(r, col)).hasMatch()) << sheet.textRC(r, col).toStdString();
+                says = says || sheet.textRC(r, col) == c.expected.says;
+            }
+            if (rowHasNotRead(r))
+                notRead << label(r);
+            if (sheet.isMarkRow(r))
+                marks << sheet.textRC(r, 1);
+            else if (sheet.isNoteRow(r))
+                notes << sheet.textRC(r, 1);
+        }
+        EXPECT_TRUE(says) << c.expected.says.toStdString();
+        EXPECT_EQ(notRead, c.expected.notRead);
+        EXPECT_EQ(marks, c.expected.marks);
+        for (const QString& m : WholeMessages(prompter))
+            EXPECT_FALSE(noData.match(m).hasMatch()) << m.toStdString();
+        if (!c.expected.notRead.isEmpty() || !c.expected.marks.isEmpty() || !c.expected.says.isEmpty())
+            EXPECT_EQ(notes, ((c.expected.shares ? QStringList{ShareNote} : QStringList())
+                              + QStringList{"Left out, as it was lost outside the program (not there, or emptied, though "
+                                            "the program did not remove or empty it; neither shown nor counted in any "
+                                            "total):",
+                                            QDir::toNativeSeparators(path(file)),
+                                            "Restore Data From Backup brings it back with Restore Selected File."}));
+
+        // The user's own copy put back: read as it is, nothing marked.
+        dir.write(file, kept);
+        buildReport(key);
+        EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
+        EXPECT_FALSE(files::foundLost(path(file)));
+        if (file.endsWith("OPT"))
+            write(file, std::vector<OptRecord>{});
+    }
+}
+
+// A lost file the program wrote into since (a deposit placed from a ledger deleted outside) holds
+// only what was entered since: read, its totals marked as leaving out what it held before, till
+// the user's own copy is put back.
+TEST_F(LeftOutOnPaper, ALostFileWrittenSinceIsReadAndItsTotalsMarkedTillItIsBack)
+{
+    const struct {
+        const char* key;
+        const char* file;
+        QByteArray entered;
+    } cases[] = {
+        {"Value", "Bank3.b1", recordBytes<BankTxRecord>({posting("20040702", "Deposit", 0, 50)})},
+        {"Deposits", "DORI3.DEP", recordBytes<DepRecord>({dep("TD2", "20040301", "D", "Term deposit", 2000, 40)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.file);
+        const QByteArray kept = dir.read(file);
+        ASSERT_TRUE(QFile::remove(path(file)));
+        ASSERT_TRUE(files::noteFoundLost(path(file)));
+        ASSERT_FALSE(files::append(path(file), c.entered));
+        buildReport(key);
+        QStringList marks, notes;
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            EXPECT_FALSE(rowHasNotRead(r)) << label(r).toStdString();
+            if (sheet.isMarkRow(r))
+                marks << sheet.textRC(r, 1);
+            else if (sheet.isNoteRow(r))
+                notes << sheet.textRC(r, 1);
+        }
+        EXPECT_FALSE(marks.isEmpty());
+        EXPECT_TRUE(notes.contains("Lost outside the program and written since (what was entered since is counted; what "
+                                   "it held before is neither shown nor counted in any total):"))
+            << notes.join("\n").toStdString();
+        EXPECT_TRUE(notes.contains(QDir::toNativeSeparators(path(file))));
+
+        dir.write(file, kept);  // the user's own copy put back
+        buildReport(key);
+        EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
     }
 }

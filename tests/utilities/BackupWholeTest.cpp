@@ -1534,14 +1534,19 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
                   "backup's copy aside before it copies the list.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
+        // Every file of the portfolio the backup holds, and the settings, each in a user's words.
         EXPECT_TRUE(prompter.shown[1].text.startsWith(
-            "These files of the data folder are not there, though the program did not remove them, and the backup's copies "
-            "of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\nFamily "
-            "(portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\n\n"))
+            "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
+            "the backup's copies of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
+            "1 trade\nFamily (portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\nFamily "
+            "(portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting\nThe settings file JUV.ini; the "
+            "backup's copy holds the dividend headings of 2 portfolios\n\n"))
             << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.endsWith("Restore Data From Backup brings each back with Restore Selected File, "
-                                                    "keeping what is entered meanwhile; Backup all files sets the backup's "
-                                                    "copy aside before it copies one."));
+        EXPECT_TRUE(prompter.shown[1].text.contains(
+            "Restore Data From Backup brings each back with Restore Selected File, keeping what is entered meanwhile (of an "
+            "options or property file, naming it to type again); Backup all files sets the backup's copy aside before it "
+            "copies one."))
+            << prompter.shown[1].text.toStdString();
         ASSERT_TRUE(list.save());
         EXPECT_EQ(prompter.shown.size(), 2);  // told once
     }
@@ -1771,6 +1776,64 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     }
 }
 
+// After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
+// said it "was found missing and made again since ... holds only what was entered after", and
+// Enter held the portfolio back at every Backup all. The copy put back is back: Backup all asks
+// nothing and copies it, the buy with it.
+TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
+{
+    backedUpWithHeadings();
+    const QByteArray usersCopy = get(path("DORI3.EQY"));
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+    buy(3, "NAB", "20050301");
+    EXPECT_TRUE(files::foundLost(path("DORI3.EQY")));
+    put(path("DORI3.EQY"), usersCopy);
+    buy(3, "WBC", "20050302");
+    const CopyAllResult r = copyAll(data, bak);  // Enter
+    EXPECT_EQ(emptyQuestions(), 0) << emptyQuestion().text.toStdString();
+    completes(r, prompter);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+    EXPECT_EQ(get(bak + "DORI3.EQY").size(), usersCopy.size() + EqyRecord::Length);
+}
+
+// Ninety-nine portfolios' trades files deleted outside the program: the start tells them in one
+// box (a few named, the rest counted, all in the detail), once; each copy of the user's put back
+// is back.
+TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
+{
+    app.settings.LimitBanks = false;
+    clearFolder(data);
+    clearFolder(bak);
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+    writeRegister(names);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+    completes(copyAll(data, bak), prompter);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        PortfolioList list(app);
+        list.load();
+        if (start == 1) {
+            EXPECT_TRUE(prompter.shown.isEmpty());  // told once
+            break;
+        }
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains("and 94 more (99 in all, listed in the details)"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY; the backup's "
+                                                      "copy holds 1 trade"));
+    }
+    EXPECT_EQ(files::lossesIn(data).size(), MaxPortfolios);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), get(bak + portfolioFileName(n, "EQY")));
+    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+}
+
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
 // Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
 // question names them (the first few in its text, every one in its detail); the next Backup all
@@ -1839,12 +1902,13 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
     EXPECT_EQ(prompter.shown[0].text,
-              "This file of the data folder is not there, though the program did not remove it, and the backup's copy of it "
-              "holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade\n\nIt may have "
-              "been deleted outside the program (by mistake, or by a sync tool). The program makes it again, empty, where it "
-              "needs it: what is saved into it holds only what is entered from now on. Restore Data From Backup brings it "
-              "back with Restore Selected File, keeping what is entered meanwhile; Backup all files sets the backup's "
-              "copy aside before it copies it.");
+              "This file of the data folder is not there or is empty, though the program did not remove or empty it, and "
+              "the backup's copy of it holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
+              "1 trade\n\nIt may have been deleted or cut outside the program (by mistake, or by a sync tool). Until it is "
+              "back, every report and list marks what it leaves out of it, and what is saved into it holds only what is "
+              "entered from now on. Restore Data From Backup brings it back with Restore Selected File, keeping what is "
+              "entered meanwhile (of an options or property file, naming it to type again); Backup all files sets the "
+              "backup's copy aside before it copies it. A copy of your own put back in its place is taken as it is.");
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -1854,6 +1918,66 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     EXPECT_EQ(prompter.shown.size(), 1);
+}
+
+// A bank ledger or a deposits file deleted, a trades file cut to 0 bytes, JUV.ini deleted: the
+// SELECT said nothing (it spoke only of a trades or dividends file deleted outright), and the
+// reports read them as files of no data. The SELECT tells each, whatever its kind, naming it and
+// what the backup's copy holds in a user's words, once; the user's own copy put back is back, and
+// a loss after that is told again.
+TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
+{
+    backedUpWithHeadings();
+    vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
+    ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
+    completes(copyAll(data, bak), prompter);
+    const struct Case {
+        const char* file;
+        bool cut;  // cut to 0 bytes, else deleted
+        const char* line;
+    } cases[] = {
+        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade"},
+        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting"},
+        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP; the backup's copy holds 1 deposit"},
+        {"JUV.ini", false, "The settings file JUV.ini; the backup's copy holds the dividend headings of 2 portfolios"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray held = get(path(c.file));
+        for (int round = 0; round < 2; ++round) {
+            if (c.cut)
+                put(path(c.file), "");
+            else
+                ASSERT_TRUE(QFile::remove(path(c.file)));
+            prompter.clear();
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            ASSERT_EQ(prompter.shown.size(), 1);
+            const QString text = prompter.shown[0].text;
+            EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
+            EXPECT_TRUE(text.startsWith(QStringLiteral("This file of the data folder is not there or is empty, though the "
+                                                       "program did not remove or empty it, and the backup's copy of it "
+                                                       "holds data:\n%1\n\n")
+                                            .arg(c.line)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("Restore Data From Backup brings it back with Restore Selected File")) << text.toStdString();
+            EXPECT_FALSE(text.contains("bytes")) << text.toStdString();
+            // JUV.ini made again: the headings it loses, and the extended columns the backup's
+            // copy had on, are told.
+            EXPECT_EQ(text.contains("the dividend headings of portfolio 3 read as \"unnamed\", and its extended dividend "
+                                    "columns, on in the backup's copy, are off"),
+                      QString(c.file) == "JUV.ini")
+                << text.toStdString();
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            EXPECT_EQ(prompter.shown.size(), 1);  // told once
+            EXPECT_TRUE(files::foundLost(path(c.file)));
+
+            put(path(c.file), held);  // the user's own copy put back
+            EXPECT_FALSE(files::foundLost(path(c.file)));
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            EXPECT_EQ(prompter.shown.size(), 1);
+        }
+    }
+    EXPECT_TRUE(files::lossesIn(data).isEmpty());
 }
 
 // A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing

@@ -3,6 +3,7 @@
 // that a failure anywhere leaves every file as it was.
 #include "utilities/CodeChange.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/AsxCodeList.h"
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
@@ -20,6 +21,8 @@
 #include "support/QStringPrint.h"
 #include "support/ShownWhole.h"
 #include <cstring>
+#include <functional>
+#include <optional>
 #include "UtilityFixture.h"
 #include "core/CommitRecovery.h"
 
@@ -27,6 +30,7 @@ using namespace vemo;
 using vemo::testing::readRecords;
 using vemo::testing::writeRecords;
 using vemo::testing::WholeMessages;
+using vemo::testing::WholeText;
 
 namespace {
 
@@ -1376,9 +1380,14 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
             sync = std::make_unique<SyncedFile>(path("DORI4.EQT"));
             sync->unplug();
         }
-        const CodeChangeResult r = change("ABC", "ABCX");
+        // A backup holding a share file of the portfolio does not make its share file, still to be
+        // made from the earlier one, a lost file.
+        TestFolder bak;
+        bak.write("DORI4.EQY", QByteArray(EqyRecord::Length, ' '));
+        const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path());
         ASSERT_FALSE(r.error);
         EXPECT_EQ(names(r.changedFiles).contains("DORI4.EQT"), !away);
+        EXPECT_EQ(has(PendingCodeChangesFile), away);
         if (away) {
             EXPECT_EQ(record(), "DORI4.EQT,ABC,ABCX\r\n");
             sync->plugIn();
@@ -1960,6 +1969,64 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
     }
 }
 
+// "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
+// a short session). After a No it is asked once a start; a file that takes its change and owes
+// again is a new question.
+TEST_F(CodeChangeLeftOut, IsItEmptyForGoodIsAskedOnceAStartAfterANo)
+{
+    lay();
+    const QString owed = path("DORI1.DIV");
+    SyncedFile sync(owed);
+    sync.unplug();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    sync.plugIn();
+    ASSERT_TRUE(QFile::resize(sync.folder + "/DORI1.DIV", 0));  // a placeholder
+    auto asked = [&](bool start, int portfolio) {
+        prompter.clear();
+        prompter.answers.push_back(MsgAnswer::No);
+        MakePendingCodeChanges(app, start, portfolio);
+        return WholeMessages(prompter).filter("Is it empty for good?").size();
+    };
+    EXPECT_EQ(asked(true, 0), 1);  // the start
+    for (int selection = 0; selection < 3; ++selection)
+        EXPECT_EQ(asked(true, 1), 0) << selection;
+    EXPECT_EQ(asked(true, 0), 1);  // the next start
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+}
+
+// A file the program itself left empty (a portfolio with no dividends yet), away during a code
+// change and back still empty, was asked about as a placeholder and its first dividend refused
+// until the user said Yes. It holds nothing of the old code: the change is settled in silence, and
+// the first entry is written.
+TEST_F(CodeChangeLeftOut, AFileTheProgramLeftEmptyBackEmptyIsSettledInSilence)
+{
+    for (const bool entryFirst : {true, false}) {
+        SCOPED_TRACE(entryFirst ? "its first dividend entered at once" : "a start first");
+        lay();
+        const QString owed = path("DORI1.DIV");
+        {
+            const files::MadeByProgram made;  // a new portfolio's files
+            ASSERT_FALSE(files::writeAtomic(owed, {}));
+        }
+        SyncedFile sync(owed);
+        sync.unplug();
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+        sync.plugIn();
+        if (entryFirst)
+            ASSERT_FALSE(RecordFile<DivRecord>(owed).append(div("ABCX")));
+        prompter.clear();
+        MakePendingCodeChanges(app, true);
+        EXPECT_EQ(WholeMessages(prompter), QStringList());
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        if (!entryFirst)
+            ASSERT_FALSE(RecordFile<DivRecord>(owed).append(div("ABCX")));
+        std::vector<DivRecord> divs;
+        ASSERT_FALSE(RecordFile<DivRecord>(owed).readAll(divs));
+        EXPECT_EQ(divs.size(), 1u);
+    }
+}
+
 // "Has now been made" is said only of a file the change changed: DORI1.DIV away during the change
 // of a code it does not hold, back, is settled in silence, unchanged.
 TEST_F(CodeChangeLeftOut, AFileBackThatHeldNothingOfTheOldCodeIsSettledInSilence)
@@ -1981,4 +2048,295 @@ TEST_F(CodeChangeLeftOut, AFileBackThatHeldNothingOfTheOldCodeIsSettledInSilence
         EXPECT_FALSE(has(PendingCodeChangesFile));
         EXPECT_EQ(fileAt(path("DORI1.DIV")), dividends);
     }
+}
+
+namespace {
+
+// A backup folder holding a copy of every file of the data folder as it stands, set as the
+// program's backup folder.
+struct BackupOfData {
+    TestFolder folder;
+    QString path;
+    BackupOfData(App& app, const QString& data) : path(folder.path() + "/")
+    {
+        for (const QString& name : QDir(data).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(data + name, path + name)) << name.toStdString();
+        app.settings.PFBakPath = path;
+    }
+};
+
+void putBack(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// An owed file back as a 0-byte placeholder (the start's "empty for good?" answered No) met a
+// second change that reported "FILES CHECKED AND CHANGES MADE" and dropped the first change's
+// line: the real file arrived and kept both old codes for good. Now it owes both, in order, the
+// message says so, and the real file arriving takes both, as the changes made at once would.
+TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAreMadeOnceItArrives)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    ASSERT_FALSE(change("AB", "ABY").error);
+    const QByteArray bothAtOnce = fileAt(path("DORI1.DIV"));
+    ASSERT_EQ(codes<DivRecord>("DORI1.DIV"), QStringList({"ABCX  ", "ABY   "}));
+
+    lay();
+    const QString owed = path("DORI1.DIV");
+    const QByteArray real = fileAt(owed);
+    // The first change made with the file away: the record as an earlier version wrote it, the
+    // file back as a placeholder.
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC,ABCX\r\n");
+    ASSERT_TRUE(QFile::resize(owed, 0));
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter: not empty for good
+    MakePendingCodeChanges(app, true);
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "AB", "ABY"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const QString told = WholeText(prompter.shown[0]);
+    EXPECT_FALSE(told.startsWith(CodeChangeDone)) << told.toStdString();
+    EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\n" + owed
+                                + " is empty now (0 bytes: a download just begun, or a file kept online not brought down "
+                                  "yet), and an earlier change is still to be made in it: nothing in it took that or this "
+                                  "one. The program makes both, in order, once it holds its records, at the first start, "
+                                  "selection or command that finds it so."))
+        << told.toStdString();
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABY\r\n");
+    EXPECT_EQ(QFileInfo(owed).size(), 0);
+
+    // A third change keeps both and adds its own.
+    ASSERT_FALSE(change("ABCD", "ABCDZ").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABY\r\nDORI1.DIV,ABCD,ABCDZ\r\n");
+
+    // The real file arrives: the selection makes every change in order, and says so.
+    putBack(owed, real);
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_EQ(WholeMessages(prompter),
+              QStringList{"The code changes still to be made have now been made: the files can be read again.\nABC to ABCX "
+                          "in DORI1.DIV\nAB to ABY in DORI1.DIV\nABCD to ABCDZ in DORI1.DIV"});
+    EXPECT_EQ(fileAt(owed), bothAtOnce);  // it held no ABCD
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// A change made while a portfolio's file was lost outside the program (deleted, or cut to nothing
+// by a sync tool, its backup copy holding data) was never owed to it: the user's copy put back
+// kept the old code, its holdings unpriced. Now the file owes it till it is back, the message
+// says so instead of "FILES CHECKED AND CHANGES MADE", what is written into it meanwhile does not
+// settle it, and the file put back is changed at the next selection, told.
+TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const auto atOnce = snapshot();
+    struct Case {
+        const char* file;
+        bool missing;  // else cut to 0 bytes
+    } cases[] = {{"DORI1.EQY", true}, {"DORI1.DIV", true}, {"DORI1.OPT", false}, {"DORI1.DIV", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.missing ? " deleted" : " cut to nothing"));
+        lay();
+        BackupOfData bak(app, app.settings.DataPath);
+        const QString lost = path(c.file);
+        const QByteArray real = fileAt(lost);
+        ASSERT_TRUE(c.missing ? QFile::remove(lost) : QFile::resize(lost, 0));
+        prompter.clear();
+        ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const QString told = WholeText(prompter.shown[0]);
+        EXPECT_TRUE(told.startsWith(
+            "The code has been changed, but not yet in every file.\n" + lost
+            + (c.missing ? " is not there now, though the program did not remove it, and the backup's copy of it holds data"
+                         : " is empty now (0 bytes), though the program did not empty it, and the backup's copy of it "
+                           "holds data")
+            + ": the change is still to be made in it. The program makes it once the file is back (your own copy put back, "
+              "or brought back with Restore Data From Backup), at the first start, selection or command that finds it"
+            + (c.missing ? "; nothing makes a new file in its place till then." : "; what is written into it meanwhile does "
+                                                                                   "not settle it.")))
+            << told.toStdString();
+        EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
+        EXPECT_TRUE(fileAt(path(AsxCodesFile)).contains("ABCX")) << "every other file changed";
+
+        // Not there, nothing is made in its place; empty, what is written into it does not settle the
+        // change.
+        // A second change then is owed to it too, after the first, and not called done.
+        const bool second = QByteArray(c.file).endsWith("DIV");
+        if (second) {
+            const FileError made = RecordFile<DivRecord>(lost).append(div("AB"));
+            EXPECT_EQ(made.number, c.missing ? FileErr::LeftOut : FileErr::None) << made.description.toStdString();
+            MakePendingCodeChanges(app, false);
+            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
+            prompter.clear();
+            ASSERT_TRUE(MakeChanges(app, "ABCD", "ABCDZ"));
+            const QString again = WholeText(prompter.shown.at(0));
+            EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
+            EXPECT_TRUE(again.contains(lost)) << again.toStdString();
+            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n" + c.file + ",ABCD,ABCDZ,new\r\n");
+        }
+        // The user's copy put back: changed at the selection, and told.
+        putBack(lost, real);
+        prompter.clear();
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+        MakePendingCodeChanges(app, true, 1);
+        prompter.standing.clear();
+        EXPECT_EQ(WholeMessages(prompter),
+                  QStringList{second ? QStringLiteral("The code changes still to be made have now been made: the files can be "
+                                                      "read again.\nABC to ABCX in %1\nABCD to ABCDZ in %1")
+                                           .arg(c.file)
+                                     : QStringLiteral("The change of the code ABC to ABCX has now been made in %1 too: the "
+                                                      "file can be read again.")
+                                           .arg(c.file)});
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+        EXPECT_EQ(fileAt(lost), atOnce.value(c.file));
+    }
+}
+
+// A file the program emptied itself, one never made that the backup holds no copy of, and one whose
+// backup copy is empty too owe nothing, with or without a backup folder: the change is done, said
+// so, and nothing is kept for it.
+TEST_F(CodeChangeLeftOut, AFileLegitimatelyEmptyOrGoneOwesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        bool beforeBackup;  // done to the file before the backup copies it
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"emptied by the program", "DORI1.DIV", false,
+         [](const QString& f) { ASSERT_FALSE(RecordFile<DivRecord>(f).rewrite({})); }},
+        {"never made, no copy in the backup", "DORI1.OPT", true, [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }},
+        {"the backup's copy empty too", "DORI1.DIV", true, [](const QString& f) { ASSERT_TRUE(QFile::resize(f, 0)); }},
+    };
+    for (const bool withBackup : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (withBackup ? "" : ", no backup folder"));
+            lay();
+            if (c.beforeBackup)
+                c.make(path(c.file));
+            std::optional<BackupOfData> bak;
+            if (withBackup)
+                bak.emplace(app, app.settings.DataPath);
+            else
+                app.settings.PFBakPath.clear();
+            if (!c.beforeBackup)
+                c.make(path(c.file));
+            prompter.clear();
+            ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_TRUE(prompter.shown[0].text.startsWith(CodeChangeDone + "\n")) << prompter.shown[0].text.toStdString();
+            EXPECT_FALSE(has(PendingCodeChangesFile));
+        }
+}
+
+// The code list lost outside the program (its backup copy holding data) would come back under the
+// old code: the change waits for it, nothing changed, and says how to bring it back. An empty
+// price list, which took nothing, is named, the change not called done.
+TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeAndAnEmptyPriceListIsNamed)
+{
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "deleted" : "cut to nothing");
+        lay();
+        BackupOfData bak(app, app.settings.DataPath);
+        ASSERT_TRUE(missing ? QFile::remove(path(AsxCodesFile)) : QFile::resize(path(AsxCodesFile), 0));
+        const auto before = snapshot();
+        prompter.clear();
+        EXPECT_FALSE(MakeChanges(app, "ABC", "ABCX"));
+        EXPECT_EQ(differ(snapshot(), before), QStringList());
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.contains(
+            (missing ? "the code list, is not there now, though the program did not remove it"
+                     : "the code list, is empty now (0 bytes), though the program did not empty it")
+            + QStringLiteral(", and the backup's copy of it holds data. The code is not changed: the list, once back, would "
+                             "keep the old code.\nBring it back with Restore Data From Backup (Restore Selected File), then "
+                             "make the change.")))
+            << prompter.shown[0].text.toStdString();
+    }
+
+    lay();
+    writeList("07Jan04.mv", "");
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    const QString told = WholeText(prompter.shown.at(0));
+    EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\n"
+                                + QDir::toNativeSeparators(valuesPath + "07Jan04.mv")
+                                + " is empty now (0 bytes): nothing in it took the change. If it is to hold prices (a "
+                                  "download just begun), make this change again once it does."))
+        << told.toStdString();
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+}
+
+// The way back the selection names for a lost file, Restore Selected File, brings back the
+// backup's copy of an earlier time: it takes the change made since, and says so. A Backup all made
+// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed.
+TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedToIt)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray changedAtOnce = fileAt(path("DORI1.DIV"));
+    const QStringList changedCodes = codes<DivRecord>("DORI1.DIV");
+    const QString data = app.settings.DataPath;
+
+    lay();
+    BackupOfData bak(app, data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak.path, data, "DORI1.DIV"));
+    EXPECT_TRUE(WholeMessages(prompter).contains(
+        "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again."))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(fileAt(path("DORI1.DIV")), changedAtOnce);
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+
+    lay();
+    BackupOfData whole(app, data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
+    (void)CopyBackupFiles(app, data, whole.path, ListCopyFiles(data));
+    // The backup keeps its copy of the lost file, and the record of what that copy owes (beside
+    // what any copies it held back owe).
+    EXPECT_TRUE(fileAt(whole.path + PendingCodeChangesFile).startsWith("DORI1.DIV,ABC,ABCX,new\r\n"))
+        << fileAt(whole.path + PendingCodeChangesFile).toStdString();
+    (void)CopyBackupFiles(app, whole.path, data, ListCopyFiles(whole.path));
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changedCodes);
+    MakePendingCodeChanges(app, true, 1);
+    prompter.standing.clear();
+    for (const char* file : {"DORI1.EQY", "DORI1.DIV", "DORI1.OPT"}) {
+        SCOPED_TRACE(file);
+        const QByteArray held = fileAt(path(file));
+        EXPECT_FALSE(held.contains("ABC   ")) << "still on the old code";
+    }
+}
+
+// At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
+// each owes the change; the options files never made, which the backup holds no copy of, owe
+// nothing; every other file takes it.
+TEST_F(CodeChangeLeftOut, AtNinetyNinePortfoliosEachLostFileOwesTheChangeAndNoOther)
+{
+    std::map<int, QString> names;
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        writeRecords<EqyRecord>(path(QStringLiteral("DORI%1.EQY").arg(n)), {parcel("ABC", "20040105", 1, n)});
+        writeRecords<DivRecord>(path(QStringLiteral("DORI%1.DIV").arg(n)), {div("ABC")});
+    }
+    writeRegister(names);
+    writeRecords<AsxRecord>(path(AsxCodesFile), {listed("ABC", "ABC LTD")});
+    BackupOfData bak(app, app.settings.DataPath);
+    ASSERT_TRUE(QFile::remove(path("DORI50.EQY")));
+    ASSERT_TRUE(QFile::resize(path("DORI99.DIV"), 0));
+    const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(record(), "DORI50.EQY,ABC,ABCX,new\r\nDORI99.DIV,ABC,ABCX,new\r\n");
+    ASSERT_EQ(r.lost.size(), 2u);
+    EXPECT_TRUE(r.lost[0].missing);
+    EXPECT_FALSE(r.lost[1].missing);
+    EXPECT_EQ(r.changedFiles.size(), qsizetype(2 * MaxPortfolios - 2 + 1));
 }

@@ -1,6 +1,7 @@
 // The code change window: the explanation, the entry boxes, the refusals with the focus where
 // the mend is needed, the confirmation, and the window closing after a change.
 #include "utilities/ui/CodeChgWindow.h"
+#include "portfolio/AsxCodeList.h"
 #include "UtilityWindowsFixture.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -88,4 +89,57 @@ TEST_F(CodeChgTest, CancelChangesNothingAndOkChangesEveryFileAndCloses)
     EXPECT_EQ(w.Label1->text(), "\n\n\nChanging Market Value Lists");
     settle();
     EXPECT_FALSE(w.isVisible());
+}
+
+// By keys, with the trades file lost outside the program (the backup's copy holding its trades):
+// the change is made, the closing message says what is still owed instead of "FILES CHECKED AND
+// CHANGES MADE", and the window closes; with the code list lost, nothing is changed and the window
+// stays open for another try.
+TEST_F(CodeChgTest, ByKeysAChangeOverALostFileSaysWhatIsStillOwedAndALostListChangesNothing)
+{
+    portfolio();
+    writeRecords<AsxRecord>(path(AsxCodesFile), {[] {
+                                AsxRecord r;
+                                r.Code = QStringLiteral("ABC");
+                                r.SecName = QStringLiteral("ABC LTD");
+                                return r;
+                            }()});
+    TestFolder bak;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(path(name), bak.file(name)));
+    app.settings.PFBakPath = bak.path() + "/";
+
+    for (const bool listLost : {true, false}) {
+        SCOPED_TRACE(listLost ? "the code list lost" : "the trades file lost");
+        if (listLost)
+            ASSERT_TRUE(QFile::remove(path(AsxCodesFile)));
+        else
+            ASSERT_TRUE(writeFileAt(path(AsxCodesFile), bak.read(AsxCodesFile)) && QFile::remove(path("DORI1.EQY")));
+        const auto before = snapshot();
+        CodeChg w(app);
+        showActive(&w);
+        w.Text1->setFocus();
+        QTest::keyClicks(w.Text1, "abc");
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QTest::keyClicks(w.Text2, "abcx");
+        QTest::keyClick(w.Text2, Qt::Key_Return);
+        ASSERT_TRUE(w.Command1->hasFocus());
+        prompter.clear();
+        QTest::keyClick(w.Command1, Qt::Key_Space);  // Make Changes; Enter at "Change ABC to ABCX"
+        ASSERT_EQ(prompter.shown.size(), 2u);
+        const QString told = prompter.shown[1].text;
+        settle();
+        if (listLost) {
+            EXPECT_TRUE(told.contains("the code list, is not there now")) << told.toStdString();
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_TRUE(w.isVisible());
+            continue;
+        }
+        EXPECT_EQ(prompter.shown[1].title, "Code Changed");
+        EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\n")) << told.toStdString();
+        EXPECT_TRUE(told.contains(" is not there now, though the program did not remove it")) << told.toStdString();
+        EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI1.EQY,ABC,ABCX,new\r\n");
+        EXPECT_EQ(readList("05Jan04.mv"), "ABCX,1.25\r\n");
+        EXPECT_FALSE(w.isVisible());
+    }
 }

@@ -1,0 +1,115 @@
+// A code change owed to a portfolio's file that was empty or lost while the change was made: the
+// file back, the next selection makes every change owed, in order, and the valuation prices the
+// holdings under the new codes.
+#include "reports/Valuation.h"
+#include "portfolio/AsxCodeList.h"
+#include "portfolio/PendingCodeChanges.h"
+#include "portfolio/PortfolioList.h"
+#include "reports/PositionBuilderFixture.h"
+#include "support/ShownWhole.h"
+#include "utilities/CodeChange.h"
+
+using namespace vemo;
+using vemo::testing::asx;
+using vemo::testing::eqyRow;
+using vemo::testing::WholeMessages;
+
+namespace {
+
+// Portfolio 3 "Family": 1,000 BHP at 3.00 and 100 CBA at 40.00 on the list of 5 July 2004, worth
+// 7,000.00 together.
+class CodeChangeOwedFigures : public PositionBuilderFixture {
+protected:
+    TestFolder bak;
+
+    CodeChangeOwedFigures()
+    {
+        app.settings.SysPath = app.settings.DataPath;
+        writeRegister({{3, QStringLiteral("Family")}});
+        write(QStringLiteral("DORI3.EQY"), std::vector<EqyRecord>{eqyRow("BHP", "20030701", "B", 1000, 1000, 2500, 2.5f),
+                                                                  eqyRow("CBA", "20030701", "B", 100, 100, 3000, 30.f)});
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+    }
+
+    // The backup folder, holding a copy of every file of the data folder as it stands now.
+    void backUp()
+    {
+        const QString data = app.settings.DataPath;
+        for (const QString& name : QDir(data).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(data + name, bak.file(name))) << name.toStdString();
+        app.settings.PFBakPath = bak.path() + QStringLiteral("/");
+    }
+
+    void putBack(const QByteArray& bytes) const { ASSERT_TRUE(writeFileAt(path(QStringLiteral("DORI3.EQY")), bytes)); }
+
+    // Each code valued and the portfolio value, as the valuation shows them.
+    QStringList valued()
+    {
+        app.report.RepKey = QStringLiteral("Value");
+        rep.MVFile = QStringLiteral("05JUL04.mv");
+        rep.RepDate = QStringLiteral("5/7/04");
+        rep.PriceDateYmd = QStringLiteral("20040705");
+        build("Value", ShowValue);
+        QStringList out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if ((sheet.textRC(r, 1).startsWith("BH") || sheet.textRC(r, 1).startsWith("CB")) && !sheet.textRC(r, 3).isEmpty())
+                out << sheet.textRC(r, 1) + " " + sheet.textRC(r, 8);
+            else if (sheet.textRC(r, 2) == "Portfolio Value")
+                out << "Portfolio Value " + sheet.textRC(r, 8);
+        return out;
+    }
+};
+
+} // namespace
+
+// DORI3.EQY owes BHP to BHX and stands as a 0-byte placeholder (the start's question answered
+// No); a second change, CBA to CBX, is made; the real file arrives.
+TEST_F(CodeChangeOwedFigures, BothChangesOwedToAnEmptyFileAreMadeOnceItArrivesAndItsHoldingsPriced)
+{
+    const QByteArray real = fileAt(path("DORI3.EQY"));
+    // The first change, made with the file away: every other file took it.
+    ASSERT_FALSE(ChangeSecurityCode(app.settings.DataPath, values, "BHP", "BHX").error);
+    dir.write(PendingCodeChangesFile, "DORI3.EQY,BHP,BHX\r\n");
+    putBack({});
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
+    MakePendingCodeChanges(app, true);
+
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "CBA", "CBX"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_FALSE(prompter.shown[0].text.startsWith(CodeChangeDone)) << prompter.shown[0].text.toStdString();
+
+    putBack(real);
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    EXPECT_TRUE(WholeMessages(prompter).contains("The code changes still to be made have now been made: the files can be "
+                                                 "read again.\nBHP to BHX in DORI3.EQY\nCBA to CBX in DORI3.EQY"))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(valued(), QStringList({"BHX 3000.00", "CBX 4000.00", "Portfolio Value 7000.00"}));
+}
+
+// DORI3.EQY deleted outside the program, its backup copy holding its trades: the selection says
+// so, a change is made, the user's own copy is put back.
+TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopyPutBack)
+{
+    const QByteArray real = fileAt(path("DORI3.EQY"));
+    backUp();
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_FALSE(prompter.shown[0].text.startsWith(CodeChangeDone)) << prompter.shown[0].text.toStdString();
+
+    putBack(real);
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    EXPECT_TRUE(WholeMessages(prompter).contains("The change of the code BHP to BHX has now been made in DORI3.EQY too: the "
+                                                 "file can be read again."))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    EXPECT_EQ(valued(), QStringList({"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"}));
+}
