@@ -1530,7 +1530,7 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
                   "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
                   "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
                   "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
-                  "it back with Restore Selected File, keeping what is entered meanwhile; Backup all files sets the "
+                  "it back with Restore Selected File, keeping every name typed meanwhile; Backup all files sets the "
                   "backup's copy aside before it copies the list.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
