@@ -296,15 +296,18 @@ QByteArray crcOf(const QString& path, const struct stat& st, qint64* size)
 
 // Whether the lost `name` of `folder` holds data now that the program did not leave in it: the
 // user's own copy put back, a sync finished. Only where the record knows what the program last
-// left there; a file behind a link is not looked into.
+// left there. Through the user's link, the file it reaches is looked at, as its writes stamp it
+// (noteWrittenLost); a link that reaches nothing is not back.
 bool putBack(const QString& folder, const QString& name, const Record& names)
 {
     const auto stamp = names.written.constFind(name);
     if (stamp == names.written.constEnd() || !isLoss(names.value(name)))
         return false;
-    const QString path = resolve(dataFile(folder, name));
+    QString path = resolve(dataFile(folder, name));
+    if (const QFileInfo at(path); at.isSymLink())
+        path = at.canonicalFilePath();
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+    if (path.isEmpty() || ::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return false;
     const QList<QByteArray> parts = stamp->split(' ');
     if (parts.size() != 2)
@@ -460,31 +463,35 @@ std::optional<Loss> noteFoundLost(const QString& path)
     return loss == Left::LostMissing ? Loss::Missing : Loss::Empty;
 }
 
-bool lostHoldingNothing(const QString& path)
+namespace {
+// Of a loss the record notes and a start or a selection told: whether the file holds nothing now
+// (missing or empty); nullopt where `path` is no such loss. Its folder and name in `folder`, `name`.
+std::optional<bool> toldLossHoldsNothing(const QString& path, QString* folder, QString* name)
 {
     const QFileInfo fi(path);
-    const QString name = fi.fileName();
-    if (!ownDataFileName(name) || !lostNamed(path))
-        return false;
-    const QString folder = cleanFolder(fi.absolutePath());
-    const Record names = readRecord(folder);
-    const auto at = names.constFind(name);
-    return at != names.constEnd() && isLoss(*at) && names.told.contains(name) && standsNow(folder, name);
+    *name = fi.fileName();
+    if (!ownDataFileName(*name) || !lostNamed(path))
+        return std::nullopt;
+    *folder = cleanFolder(fi.absolutePath());
+    const Record names = readRecord(*folder);
+    const auto at = names.constFind(*name);
+    if (at == names.constEnd() || !isLoss(*at) || !names.told.contains(*name))
+        return std::nullopt;
+    return standsNow(*folder, *name).has_value();
+}
+} // namespace
+
+bool lostHoldingNothing(const QString& path)
+{
+    QString folder, name;
+    return toldLossHoldsNothing(path, &folder, &name).value_or(false);
 }
 
 bool lostWrittenSince(const QString& path)
 {
-    const QFileInfo fi(path);
-    const QString name = fi.fileName();
-    if (!ownDataFileName(name) || !lostNamed(path))
+    QString folder, name;
+    if (toldLossHoldsNothing(path, &folder, &name) != false)
         return false;
-    const QString folder = cleanFolder(fi.absolutePath());
-    {
-        const Record names = readRecord(folder);
-        const auto at = names.constFind(name);
-        if (at == names.constEnd() || !isLoss(*at) || !names.told.contains(name) || standsNow(folder, name))
-            return false;
-    }
     const Record names = readSettled(folder);  // the user's copy put back is back
     const auto at = names.constFind(name);
     return at != names.constEnd() && isLoss(*at) && names.told.contains(name);

@@ -439,3 +439,32 @@ TEST(LeftEmpty, ALossOfAnEarlierRecordIsBackOnlyWhereItHeldNothing)
     t.write("DORI3.DIV", "the user's copy");
     EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
 }
+
+// A lost file kept as the user's link into a synced folder stayed lost once the sync put the
+// user's copy back: the look for a copy put back did not go through the link. The file the link
+// reaches is looked at, as the program's writes through the link stamp it; a link that reaches
+// nothing is not back.
+TEST(LeftEmpty, ALostFileBehindTheUsersLinkIsBackOnceTheFileItReachesHoldsTheUsersCopy)
+{
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t, synced;
+        const QString link = t.file("DORI3.EQY"), file = synced.file("trades.dat");
+        ASSERT_TRUE(writeFileAt(file, "five trades"));
+        ASSERT_TRUE(QFile::link(file, link));
+
+        ASSERT_TRUE(writeFileAt(file, ""));  // cut by the sync tool
+        ASSERT_FALSE(w.write(link, "a buy"));
+        ASSERT_FALSE(w.write(link, "a buy, a sale"));
+        EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});  // the program's own writes settle nothing
+
+        ASSERT_TRUE(QFile::remove(file));  // away: nothing reached, not back
+        EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+
+        ASSERT_TRUE(writeFileAt(file, "five trades, the user's"));  // the sync finished
+        EXPECT_FALSE(files::foundLost(link));
+        EXPECT_TRUE(lost(t.path()).isEmpty());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(synced.read("trades.dat"), "five trades, the user's");
+    }
+}
