@@ -26,8 +26,10 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -341,6 +343,22 @@ public:
         names_.reset();
         settings_.reset();
     }
+    // The source's list or settings file `name` is taken as `bytes` (brought together with the
+    // destination's earlier copy): what goes into the destination. Where it cannot be kept so,
+    // the source's file is read as it stands.
+    void merged(const QString& name, const QByteArray& bytes)
+    {
+        if (!work_)
+            work_ = std::make_unique<QTemporaryDir>();
+        const QString path = work_->filePath(QFileInfo(name).fileName());
+        QFile out(path);
+        if (!work_->isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return;
+        out.close();
+        mergedAt_.insert(name.toCaseFolded(), path);
+        names_.reset();
+        settings_.reset();
+    }
 
 private:
     // A list or settings file lost outside the program and written since may name (or describe)
@@ -354,6 +372,8 @@ private:
     // that failed, as the program finds it); empty where it holds none.
     QString sourcePath(const QString& name) const
     {
+        if (const auto it = mergedAt_.constFind(name.toCaseFolded()); it != mergedAt_.constEnd())
+            return *it;
         const QString folder = files::resolve(folderForm(f_.c.from));
         if (f_.source.error)
             return files::resolve(dataFile(folder, name));
@@ -384,6 +404,8 @@ private:
     const Folders& f_;
     QHash<QString, files::Loss> lostThere_;
     QSet<QString> trusted_;
+    std::unique_ptr<QTemporaryDir> work_;
+    QHash<QString, QString> mergedAt_;
     std::optional<ListedNames> names_;
     bool namesUnread_ = false;
     std::optional<ListedSettings> settings_;
@@ -643,13 +665,30 @@ bool lostOverOtherData(const Folders& f, const Item& item)
 // the backup holds every entry made since; the backup's earlier copy is set aside where Restore
 // Data From Backup lists it, told in the copy's question. Nothing is asked, so no answer can lose
 // either, and nothing is held back for it. A list or settings file so copied is taken for what it
-// names, before anything is judged by what it names.
+// names, before anything is judged by what it names. A list or JUV.ini made again (a name typed
+// back, a selection writing only the last portfolio) is brought together with the earlier copy
+// first, the names and values set since over the earlier copy's: what it holds and nothing typed
+// since goes into both folders, so that Restore all brings back the headings and the names.
 void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& listed)
 {
     for (Item& item : items)
         if (lostOverOtherData(f, item)) {
-            item.plan.replacesData = true;
-            item.plan.keep = item.plan.written;
+            CopyPlan& plan = item.plan;
+            plan.replacesData = true;
+            plan.keep = plan.written;
+            if (isList(item.name) || isSettings(item.name)) {
+                FileError err;
+                const QByteArray since = readLooked(plan.src, &err);
+                const QByteArray earlier = err ? QByteArray() : readLooked(plan.keep, &err);
+                const QString back = err ? QString() : broughtBackText(item.name, earlier, since);
+                if (!back.isEmpty())
+                    if (const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
+                        merged && merged->bytes != since) {
+                        plan.merged = merged->bytes;
+                        plan.broughtBack = back;
+                        listed.merged(item.name, merged->bytes);
+                    }
+            }
             listed.trust(item.name);
         }
 }
@@ -744,8 +783,11 @@ QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
     FileError err;
     const QByteArray now = readLooked(item.plan.src, &err);
     const QByteArray earlier = readLooked(item.plan.keep, &err);
-    return lostBesideData(item.destination, *f.lossOf(item.name), entriesText(item.name, now),
-                          entriesText(item.destination, earlier), listed.names());
+    const QString line = lostBesideData(item.destination, *f.lossOf(item.name), entriesText(item.name, now),
+                                        entriesText(item.destination, earlier), listed.names());
+    return item.plan.broughtBack.isEmpty() ? line
+                                           : line + QStringLiteral("; %1 brought back from the backup's copy into both folders")
+                                                        .arg(item.plan.broughtBack);
 }
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
@@ -903,8 +945,24 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
             lostEarlier << item->destination;
     if (!lostEarlier.isEmpty())
         MarkLostEarlierCopies(keptPath, lostEarlier);
+    // A lost list or JUV.ini brought together with the backup's earlier copy goes into the data
+    // folder too, the two then the same: its reports have the headings and names again. One that
+    // cannot be written there stays lost, asked again at the next Backup all.
+    QStringList unsettled;
+    for (const Item* item : g.copies)
+        if (!f.c.intoData && item->plan.merged && !item->plan.broughtBack.isEmpty()) {
+            const files::CopiedIn copying;  // the backup's names and values: no loss of the place
+            if (const FileError err = files::writeAtomic(item->plan.src, *item->plan.merged)) {
+                unsettled << item->name;
+                r.leftAsIs << QStringLiteral("%1 in the data folder could not be written with what the backup's copy "
+                                             "brings back (%2); it holds what it held, and the backup holds both.")
+                                  .arg(item->name, err.description);
+            }
+        }
     if (f.intoBackup && !f.lostBySource.isEmpty()) {
         QStringList settled = copied + r.skipped;
+        for (const QString& name : std::as_const(unsettled))
+            settled.removeAll(name);
         for (const QString& path : g.removed)
             settled << QFileInfo(path).fileName();
         files::settleLosses(files::resolve(folderForm(f.from)), settled);

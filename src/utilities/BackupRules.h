@@ -222,6 +222,9 @@ struct CopyPlan {
     // since, each once, put in place of the copy's bytes; what was entered since, in words.
     std::optional<QByteArray> merged;
     QString since;
+    // In a backup, of a lost list or JUV.ini made again: what of the backup's earlier copy the
+    // merged file (`merged`) brings back, in words. The merged file goes into the data folder too.
+    QString broughtBack;
 };
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
                   const QString& destinationName);
@@ -337,6 +340,9 @@ struct MergedEntries {
 // the earlier copy names them; for JUV.ini, each value set since over the earlier copy's. nullopt
 // where either is not whole records of its kind.
 std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since);
+// Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names
+// or values that the file made again does not hold, in words; empty where it brings nothing back.
+QString broughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);
 
 // ---- one file copied alone (Copy Selected File) ----
 

@@ -277,4 +277,36 @@ std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray&
     return out;
 }
 
+// Of a lost list or JUV.ini made again (`since`) over the backup's earlier copy: the earlier
+// copy's names or values that the file made again does not hold, in words; empty where it brings
+// nothing back.
+QString broughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since)
+{
+    if (isSettingsName(name)) {
+        QSet<QString> set;
+        for (const IniLine& l : iniValues(since))
+            set << l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded();
+        QByteArray kept;
+        for (const IniLine& l : iniValues(earlier))
+            if (!set.contains(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded()))
+                kept += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(l.section, l.key, l.value).toUtf8();
+        return kept.isEmpty() || entriesText(name, kept) == entriesText(name, {}) ? QString() : entriesText(name, kept);
+    }
+    const int length = PFHeadRecord::Length;
+    if (!isListName(name) || earlier.size() % length != 0 || since.size() % length != 0)
+        return {};
+    QByteArray kept;
+    bool any = false;
+    for (qsizetype at = 0; at + length <= earlier.size(); at += length) {
+        const QByteArrayView record = QByteArrayView(earlier).sliced(at, length);
+        const bool namedSince = at + length <= since.size()
+            && !PFHeadRecord::decode(QByteArrayView(since).sliced(at, length)).PortName.isBlank();
+        const bool keptHere = !namedSince && !PFHeadRecord::decode(record).PortName.isBlank();
+        kept += keptHere ? record.toByteArray() : PFHeadRecord{}.encode();
+        any = any || keptHere;
+    }
+    return any ? entriesText(name, kept) : QString();
+}
+
+
 } // namespace vemo::backup
