@@ -1393,6 +1393,95 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
     }
 }
 
+// A JUV.ini or list lost and made again holding nothing new (a SELECT writing only the last
+// portfolio, a name typed back) went into the backup as it stood, the earlier copy set aside: Restore
+// all brought back a JUV.ini without the dividend headings, a list without the other names, and the
+// data folder's reports went on without them. Backup all with Enter brings the file together with
+// the backup's earlier copy, what was set since over it, into both folders, names what it brings
+// back, and settles the loss: the next Backup all tells nothing, Restore all brings back everything.
+TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAndHeadingsBackInBothFolders)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void()> remake;
+        const char* brought;
+        std::function<void()> check;
+    } cases[] = {
+        {"JUV.ini deleted, then a SELECT", "JUV.ini",
+         [this] { ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); },
+         "the dividend headings of portfolios 1 and 3 brought back from the backup's copy",
+         [this] {
+             for (const QString& folder : {data, bak}) {
+                 EXPECT_EQ(heading(folder, 1), "Growth rebate,1");
+                 EXPECT_EQ(heading(folder, 3), "Family levy,0");
+             }
+         }},
+        {"JUV.ini deleted, then a SELECT and portfolio 3's heading typed again", "JUV.ini",
+         [this] {
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             headed(3, "Family trust levy,1");
+         },
+         "the dividend headings of portfolio 1 brought back from the backup's copy",
+         [this] {
+             for (const QString& folder : {data, bak}) {
+                 EXPECT_EQ(heading(folder, 1), "Growth rebate,1");
+                 EXPECT_EQ(heading(folder, 3), "Family trust levy,1");
+             }
+         }},
+        {"the list deleted, then one name typed back", "PFHEAD.JUV", [this] { listSavedWithFamily(); },
+         "1 portfolio (1 Growth) brought back from the backup's copy",
+         [this] {
+             for (const QString& folder : {data, bak}) {
+                 const backup::PortfolioNames names = backup::namesListedIn(folder).value_or(backup::PortfolioNames{});
+                 EXPECT_EQ(names[1], "Growth");
+                 EXPECT_EQ(names[3], "Family");
+             }
+         }},
+        {"the list deleted, then one name typed back otherwise", "PFHEAD.JUV",
+         [this] {
+             PortfolioList list(app);
+             list.load();
+             list.nameEdited(3, "Family Trust");
+             ASSERT_TRUE(list.save());
+         },
+         "1 portfolio (1 Growth) brought back from the backup's copy",
+         [this] {
+             for (const QString& folder : {data, bak}) {
+                 const backup::PortfolioNames names = backup::namesListedIn(folder).value_or(backup::PortfolioNames{});
+                 EXPECT_EQ(names[1], "Growth");
+                 EXPECT_EQ(names[3], "Family Trust");
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.standing.clear();  // Enter at every question
+        backedUpWithHeadings();
+        const QByteArray earlier = get(bak + c.file);
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        c.remake();
+
+        CopyAllResult r = copyAll(data, bak);
+        completes(r, prompter);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(get(bak + c.file), get(path(c.file)));
+        EXPECT_EQ(get(r.keptFolder + "/" + c.file), earlier);
+        c.check();
+        for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
+            EXPECT_TRUE(namedIn(shown, c.brought)) << shown.text.toStdString() << shown.detail.toStdString();
+        EXPECT_TRUE(files::lossesIn(data).isEmpty());
+
+        r = copyAll(data, bak);
+        completes(r, prompter);
+        EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
+
+        clearFolder(data);
+        completes(copyAll(bak, data), prompter);
+        c.check();
+    }
+}
+
 // The question about empty files is the one a keyboard user meets after the From/To question
 // (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
 // portfolio is held back for a file kept in place. The backup takes every entry made since.
@@ -1551,13 +1640,18 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
         EXPECT_EQ(prompter.shown.size(), 2);  // told once
     }
     buy(3, "NAB", "20050301");
-    const CopyAllResult r = copyAll(data, bak);  // Enter
+    CopyAllResult r = copyAll(data, bak);  // Enter
     ASSERT_EQ(emptyQuestions(), 1);
-    EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
+    // The list brought together with the backup's names Growth again: its files, missing from
+    // the data folder, are asked about with the empty dividends file, and kept.
+    r.kept.sort();
+    EXPECT_EQ(r.kept, QStringList({"Bank1.b1", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"}));
     EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
     for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
         EXPECT_EQ(get(bak + file), get(path(file))) << file;
-    EXPECT_EQ(get(bak + "DORI3.DIV"), backupBefore["DORI3.DIV"]);
+    EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+    for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1"})
+        EXPECT_EQ(get(bak + file), backupBefore[file]) << file;
     EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
 
     const QMap<QString, QByteArray> now = files(data);
@@ -1566,6 +1660,9 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     EXPECT_EQ(get(path("DORI3.EQY")), now["DORI3.EQY"]);
     EXPECT_EQ(get(path("Bank3.b1")), now["Bank3.b1"]);
     EXPECT_EQ(get(path("DORI3.DIV")), backupBefore["DORI3.DIV"]);
+    EXPECT_EQ(get(path("DORI1.EQY")), backupBefore["DORI1.EQY"]);
+    EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+    EXPECT_EQ(heading(data, 1), "Growth rebate,1");
     EXPECT_EQ(heading(data, 3), "Family levy,0");
 }
 
