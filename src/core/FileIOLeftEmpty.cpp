@@ -41,6 +41,11 @@ const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 // Only such a loss is marked in the reports once the program writes into the file again; a file
 // the program made anew with data (a first ledger) is noted as a loss too, and may be none.
 const QByteArray ToldWord = QByteArrayLiteral("told ");
+// An empty or missing file whose backup copy the user chose to keep at Backup all:
+// "kept-empty <name>" or "kept-missing <name>", as the file stood then. The answer stands while the
+// file stands so and the program writes nothing into it; an earlier reader passes the line over.
+const QByteArray KeptEmptyWord = QByteArrayLiteral("kept-empty ");
+const QByteArray KeptMissingWord = QByteArrayLiteral("kept-missing ");
 
 // FoundMissing: found missing where the program did not remove it, and made again empty (a list
 // opened at a start, a file the user said is new behind a link); not the program's own, and a
@@ -49,6 +54,7 @@ enum class Left { Empty, Removed, LostMissing, LostEmpty, FoundMissing };
 struct Record : QHash<QString, Left> {
     QHash<QString, QByteArray> written;  // of lost names: "<length> <crc>" (WrittenWord)
     QSet<QString> told;                  // of lost names: those told (ToldWord)
+    QHash<QString, Left> kept;           // the backup's copy kept: Empty or Removed, as the file stood
 };
 
 bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
@@ -138,6 +144,10 @@ Record readRecord(const QString& folder)
             if (line.startsWith(word))
                 if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
                     names.insert(name, left);
+        for (const auto& [word, left] : {std::pair{KeptEmptyWord, Left::Empty}, std::pair{KeptMissingWord, Left::Removed}})
+            if (line.startsWith(word))
+                if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
+                    names.kept.insert(name, left);
         if (line.startsWith(ToldWord))
             if (const QString name = QString::fromUtf8(line.mid(ToldWord.size())); ownDataFileName(name))
                 names.told << name;
@@ -174,6 +184,10 @@ QByteArray recordText(const Record& names)
     for (const QString& name : std::as_const(sorted))
         if (isLoss(names.value(name)) && names.told.contains(name))
             text += ToldWord + name.toUtf8() + '\n';
+    QStringList kept(names.kept.keyBegin(), names.kept.keyEnd());
+    std::sort(kept.begin(), kept.end());
+    for (const QString& name : std::as_const(kept))
+        text += (names.kept.value(name) == Left::Removed ? KeptMissingWord : KeptEmptyWord) + name.toUtf8() + '\n';
     return text;
 }
 
@@ -230,6 +244,8 @@ bool apply(Record& names, const QHash<QString, LeftBy>& changes)
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         if (!ownDataFileName(it.key()))
             continue;
+        // Whatever the program does with the file, a choice made of it as it stood is made again.
+        changed = names.kept.remove(it.key()) > 0 || changed;
         const auto at = names.constFind(it.key());
         const std::optional<Left> before = at == names.constEnd() ? std::nullopt : std::optional(*at);
         const std::optional<Left> after = leftAfter(before, it.value());
@@ -511,6 +527,35 @@ void settleLosses(const QString& folder, const QStringList& names)
             changes.insert(it.key(), LeftBy::Settled);
     if (apply(record, changes))
         (void)writeRecord(f, record);  // kept: asked again
+}
+
+void keepBackupsCopies(const QString& folder, const QStringList& names)
+{
+    const QString f = cleanFolder(folder);
+    Record record = readRecord(f);
+    bool changed = false;
+    for (const QString& name : names) {
+        if (!ownDataFileName(name))
+            continue;
+        const std::optional<Left> now = standsNow(f, name);
+        if (now && record.kept.value(name, Left::FoundMissing) != *now) {
+            record.kept.insert(name, *now);
+            changed = true;
+        }
+    }
+    if (changed)
+        (void)writeRecord(f, record);  // not kept: asked again
+}
+
+QSet<QString> keptBackupsCopies(const QString& folder)
+{
+    const QString f = cleanFolder(folder);
+    const Record record = readRecord(f);
+    QSet<QString> out;
+    for (auto it = record.kept.begin(); it != record.kept.end(); ++it)
+        if (standsNow(f, it.key()) == it.value())
+            out << it.key();
+    return out;
 }
 
 MadeByProgram::MadeByProgram() { ++madeByProgram; }

@@ -74,6 +74,13 @@ bool lostWrittenSince(const QString& path);
 // The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
 // nothing to lose in the backup). A record that cannot be written keeps them: asked again.
 void settleLosses(const QString& folder, const QStringList& names);
+// The user chose at Backup all to keep the backup's copy of each of `names` in `folder`, each empty
+// or missing there: the answer is kept with the file as it stands, so that a later Backup all keeps
+// the copy unasked. Any write of the program's into the file, or the file standing otherwise (made
+// again, cut, filled from outside), asks again.
+void keepBackupsCopies(const QString& folder, const QStringList& names);
+// The names of `folder` whose backup copy the user chose to keep and that stand as they did then.
+QSet<QString> keptBackupsCopies(const QString& folder);
 
 // While one lives on this thread, every file the writers make or leave empty is the program's own
 // emptying: the files of a portfolio named or duplicated in this step, made where they were

@@ -719,6 +719,33 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
                 && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, listed.sourceNames(), f.sourcePortfolios))
                 missing.push_back(&x);
     }
+    // A file whose backup copy the user kept at an earlier Backup all, standing as it did then, is
+    // kept again unasked: told once per loss, named in the closing message.
+    if (f.intoBackup) {
+        QSet<QString> keptBefore;
+        for (const QString& name : files::keptBackupsCopies(files::resolve(folderForm(f.from))))
+            keptBefore << name.toCaseFolded();
+        const auto keptAgain = [&](const QString& name, const QString& line, Refusal& refusal) {
+            if (!keptBefore.contains(name.toCaseFolded()))
+                return false;
+            refusal = keptAsChosenBefore(line);
+            r.kept << name;
+            return true;
+        };
+        std::erase_if(asked, [&](Item* item) {
+            return keptAgain(item->name,
+                             emptyBesideData(item->destination,
+                                             holdsText(item->plan.keep, item->destination, lookAt(item->plan.keep).size),
+                                             false, listed.names()),
+                             item->plan.refusal);
+        });
+        std::erase_if(missing, [&](Extra* x) {
+            return keptAgain(x->name,
+                             emptyBesideData(x->name, holdsText(dataFile(f.c.toFound, x->name), x->name, x->look.size), false,
+                                             listed.names(), true),
+                             x->refusal);
+        });
+    }
     if (asked.empty() && missing.empty())
         return;
     QStringList lines;
@@ -959,6 +986,9 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
                                   .arg(item->name, err.description);
             }
         }
+    // The backup's copies the user kept: not asked again while each file stands so.
+    if (f.intoBackup && !r.kept.isEmpty())
+        files::keepBackupsCopies(files::resolve(folderForm(f.from)), r.kept);
     if (f.intoBackup && !f.lostBySource.isEmpty()) {
         QStringList settled = copied + r.skipped;
         for (const QString& name : std::as_const(unsettled))

@@ -396,6 +396,12 @@ Refusal keptAsChosen(const QString& line)
     return {line, QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true, Refusal::Why::Kept};
 }
 
+Refusal keptAsChosenBefore(const QString& line)
+{
+    return {line, QStringLiteral("it is kept, as chosen at an earlier Backup all files."),
+            QStringLiteral("it was kept, as chosen at an earlier Backup all files."), true, Refusal::Why::Kept};
+}
+
 QString unreadableReason(const QString& src, const FileError& err)
 {
     return src + QStringLiteral(" cannot be read (") + (err.reason.isEmpty() ? err.description : err.reason) + QLatin1Char(')');
@@ -889,8 +895,10 @@ ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool he
                           : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
     if (kept)
         ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
-                          : QStringLiteral("Backup all files asks again about each such file of the data folder; Restore "
-                                           "Data From Backup brings back the backup's copy with Restore Selected File."));
+                          : QStringLiteral("Backup all files keeps the backup's copy of each such file unasked while "
+                                           "the data folder's file stays as it is, and asks again once it changes; "
+                                           "Restore Data From Backup brings back the backup's copy with Restore Selected "
+                                           "File."));
     if (held)
         ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
                           : QStringLiteral("Backup Selected File copies a file of a portfolio left as it is, alone."));

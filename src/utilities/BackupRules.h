@@ -182,6 +182,8 @@ struct Refusal {
 Refusal notCopied(const QString& reason, bool holdsPortfolio = true, Refusal::Why why = Refusal::Why::Other);
 Refusal leftAsItIs(const QString& reason);
 Refusal keptAsChosen(const QString& line);
+// Kept unasked, as the user chose at an earlier Backup all of the file as it stands.
+Refusal keptAsChosenBefore(const QString& line);
 QString unreadableReason(const QString& src, const FileError& err);
 QString sameButCaseReason(const QString& path, const QString& read);
 

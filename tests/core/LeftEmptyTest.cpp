@@ -468,3 +468,39 @@ TEST(LeftEmpty, ALostFileBehindTheUsersLinkIsBackOnceTheFileItReachesHoldsTheUse
         EXPECT_EQ(synced.read("trades.dat"), "five trades, the user's");
     }
 }
+
+// An empty or missing file whose backup copy the user kept at Backup all was asked about again at
+// every Backup all. The answer stays with the file as it stood, in a record an earlier form of
+// which (its other lines) is still read: while the file stands so; a write of the program's into
+// it, by any writer, or the file standing otherwise (an empty file removed, a missing one made
+// again) asks again.
+TEST(LeftEmpty, TheBackupsCopyKeptStaysChosenWhileTheFileStandsAsItDid)
+{
+    const auto kept = [](const QString& folder) {
+        const QSet<QString> names = files::keptBackupsCopies(folder);
+        QStringList out(names.begin(), names.end());
+        out.sort();
+        return out;
+    };
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t;
+        t.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 3\nlost-missing DORI1.EQY\nempty DORI2.DIV\n");
+        t.write("DORI3.DIV", "");
+        t.write("DORI2.DIV", "");
+        files::keepBackupsCopies(t.path(), {"DORI3.DIV", "DORI3.EQY", "notes.txt"});
+        EXPECT_EQ(kept(t.path()), QStringList({"DORI3.DIV", "DORI3.EQY"}));
+        EXPECT_EQ(lost(t.path()), QStringList{"DORI1.EQY"});  // the record's other lines as they were
+        EXPECT_EQ(noted(t.path()), QStringList{"DORI2.DIV"});
+
+        ASSERT_FALSE(w.write(t.file("DORI3.DIV"), "a dividend"));
+        EXPECT_EQ(kept(t.path()), QStringList{"DORI3.EQY"});
+        t.write("DORI3.EQY", "");  // made again outside
+        EXPECT_TRUE(kept(t.path()).isEmpty());
+
+        t.write("DORI3.DIV", "");
+        files::keepBackupsCopies(t.path(), {"DORI3.DIV"});
+        ASSERT_TRUE(QFile::remove(t.file("DORI3.DIV")));  // removed outside: asked again
+        EXPECT_TRUE(kept(t.path()).isEmpty());
+    }
+}

@@ -1034,8 +1034,10 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                                          : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
                     EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared || (!list && !shape.restore));
-                    EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
-                                                                                    : "Backup all files asks again"))
+                    EXPECT_TRUE(prompter.lastMessage()->text.contains(
+                        shape.restore ? "Restore all files asks again"
+                                      : "Backup all files keeps the backup's copy of each such file unasked while the data "
+                                        "folder's file stays as it is"))
                         << prompter.lastMessage()->text.toStdString();
                 } else {
                     completes(r, prompter);
@@ -1049,18 +1051,26 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                         << prompter.lastMessage()->text.toStdString();
                 }
 
-                // The same copy again asks again only while the copy holding data is kept.
+                // The same copy again asks again only while the copy holding data is kept in a
+                // restore; a Backup all keeps the backup's copy as chosen, unasked, naming it.
                 const CopyAllResult again = copyAll(from, to);
-                EXPECT_EQ(emptyQuestions(), keep ? 1 : 0);
+                EXPECT_EQ(emptyQuestions(), keep && shape.restore ? 1 : 0);
                 if (!keep)
                     completes(again, prompter);
+                if (keep && !shape.restore) {
+                    EXPECT_EQ(again.kept, QStringList{file});
+                    EXPECT_EQ(again.refused,
+                              QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen at an earlier Backup all files."});
+                    EXPECT_EQ(get(dataFile(to, file)), held);
+                }
                 prompter.standing.clear();  // Enter from here on
 
-                // Backup all, then Restore all: each completes, but a Backup all still asked about
-                // the data folder's empty file, which Enter keeps apart from its backup copy.
+                // Backup all, then Restore all: each completes, but a Backup all still keeps the
+                // data folder's empty file apart from its backup copy, as chosen.
                 const CopyAllResult backup = copyAll(data, bak);
                 if (keep && !shape.restore) {
-                    EXPECT_EQ(emptyQuestions(), 1);
+                    EXPECT_EQ(emptyQuestions(), 0);
+                    EXPECT_EQ(backup.kept, QStringList{file});
                 } else {
                     EXPECT_EQ(emptyQuestions(), 0);
                     completes(backup, prompter);
