@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <optional>
 #include <tuple>
 
@@ -36,7 +37,7 @@ QString backupCopy(const App& app, const QString& name)
 }
 
 // "5 trades": what the backup's copy of `name` holds of records `length` long, in whole records
-// (never bytes); empty where it holds none.
+// (never bytes), or of lines where `length` is 0 (a file of text); empty where it holds none.
 QString backupHolds(const App& app, const QString& name, qint64 length, const QString& one, const QString& many)
 {
     const QString copy = backupCopy(app, name);
@@ -44,7 +45,16 @@ QString backupHolds(const App& app, const QString& name, qint64 length, const QS
     if (size <= 0)
         return {};
     const QLocale english(QLocale::English);
-    const qint64 n = size / length;
+    qint64 n = 0;
+    if (length > 0) {
+        n = size / length;
+    } else {
+        FileError err;
+        const std::optional<QByteArray> text = files::readAllIfThere(copy, &err);
+        if (!text || text->trimmed().isEmpty())
+            return {};
+        n = text->count('\n') + (text->endsWith('\n') ? 0 : 1);
+    }
     if (n == 0)
         return QStringLiteral("part of one ") + one;
     return english.toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
@@ -59,7 +69,7 @@ struct FileKind {
 std::optional<FileKind> kindOf(const QString& name, int n)
 {
     // The bank files' records as the ledgers keep them (reflists/BankLedger.h).
-    constexpr qint64 PostingLength = 64, AccountLength = 160;
+    constexpr qint64 PostingLength = 64, AccountLength = 160, SrnLength = 48;
     const QString lead = QStringLiteral("DORI%1.").arg(n);
     if (name.startsWith(lead, Qt::CaseInsensitive)) {
         const QString ext = name.mid(lead.size()).toUpper();
@@ -80,8 +90,15 @@ std::optional<FileKind> kindOf(const QString& name, int n)
         if (ext == QLatin1String("BNK"))
             return FileKind{QStringLiteral("bank accounts list"), QStringLiteral("bank account"),
                             QStringLiteral("bank accounts"), AccountLength, 5};
+        if (ext == QLatin1String("SRN"))
+            return FileKind{QStringLiteral("holder reference numbers list"), QStringLiteral("holder reference number"),
+                            QStringLiteral("holder reference numbers"), SrnLength, 7};
+        if (ext == QLatin1String("ADJ"))
+            return FileKind{QStringLiteral("adjustment log"), QStringLiteral("line"), QStringLiteral("lines"), 0, 8};
         return std::nullopt;
     }
+    if (name.compare(QStringLiteral("HIN%1.dat").arg(n), Qt::CaseInsensitive) == 0)
+        return FileKind{QStringLiteral("holder-number file"), QStringLiteral("line"), QStringLiteral("lines"), 0, 9};
     if (name.startsWith(QStringLiteral("Bank%1.b").arg(n), Qt::CaseInsensitive)
         && QStringView(name).mid(QStringLiteral("Bank%1.b").arg(n).size()).toInt() > 0)
         return FileKind{QStringLiteral("bank ledger"), QStringLiteral("posting"), QStringLiteral("postings"), PostingLength, 6};
@@ -156,6 +173,33 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
                          .arg(name)
                          .arg(n)
                          .arg(kind.what, QFileInfo(path).fileName(), held);
+        }
+    }
+    // The shared bank accounts list and its ledgers, which every portfolio posts to.
+    if (app.settings.LimitBanks) {
+        static const QRegularExpression shared(QStringLiteral("^(?:BankList\\.dat|Bank\\d+\\.Dat)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QStringList sharedFiles;
+        for (const QString& b : backed)
+            if (shared.match(b).hasMatch())
+                sharedFiles << b;
+        std::sort(sharedFiles.begin(), sharedFiles.end(), [](const QString& a, const QString& b) {
+            const bool la = a.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
+            const bool lb = b.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
+            return la != lb ? la : a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        for (const QString& file : std::as_const(sharedFiles)) {
+            const QString path = files::resolve(dataFile(dp, file));
+            if (!lostToTell(path))
+                continue;
+            const bool list = file.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
+            const QString held = list ? backupHolds(app, file, 160, QStringLiteral("bank account"), QStringLiteral("bank accounts"))
+                                      : backupHolds(app, file, 64, QStringLiteral("posting"), QStringLiteral("postings"));
+            if (held.isEmpty() || !files::noteFoundLost(path))
+                continue;
+            lines << (list ? QStringLiteral("The shared bank accounts list %1; the backup's copy holds %2")
+                           : QStringLiteral("The bank ledger %1 of the shared bank accounts; the backup's copy holds %2"))
+                             .arg(QFileInfo(path).fileName(), held);
         }
     }
     // The settings of every portfolio: its dividend headings.

@@ -2037,6 +2037,9 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
     backedUpWithHeadings();
     vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
     ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
+    put(path("DORI3.SRN"), QByteArray(48, 'X'));
+    put(path("DORI3.ADJ"), "BHP split 2 for 1\n  parcel 1 adjusted\n");
+    put(path("HIN3.dat"), "X0012345678\n");
     completes(copyAll(data, bak), prompter);
     const struct Case {
         const char* file;
@@ -2047,6 +2050,10 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
         {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting"},
         {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP; the backup's copy holds 1 deposit"},
         {"JUV.ini", false, "The settings file JUV.ini; the backup's copy holds the dividend headings of 2 portfolios"},
+        {"DORI3.SRN", false,
+         "Family (portfolio 3): the holder reference numbers list DORI3.SRN; the backup's copy holds 1 holder reference number"},
+        {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ; the backup's copy holds 2 lines"},
+        {"HIN3.dat", false, "Family (portfolio 3): the holder-number file HIN3.dat; the backup's copy holds 1 line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -2085,6 +2092,31 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
         }
     }
     EXPECT_TRUE(files::lossesIn(data).isEmpty());
+}
+
+// The shared bank accounts list and its ledgers, which every portfolio posts to, went untold when
+// lost: the selection tells them as it tells a portfolio's own ledger.
+TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
+{
+    app.settings.LimitBanks = true;
+    backedUpPortfolios();
+    put(path("BankList.Dat"), QByteArray(160, ' '));
+    put(path("Bank2.Dat"), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400), posting("20040201", "Rent", 0, 400)}));
+    completes(copyAll(data, bak), prompter);
+    ASSERT_TRUE(QFile::remove(path("Bank2.Dat")));
+    put(path("BankList.Dat"), "");
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(
+        "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
+        "the backup's copies of them hold data:\nThe shared bank accounts list BankList.Dat; the backup's copy holds 1 bank "
+        "account\nThe bank ledger Bank2.Dat of the shared bank accounts; the backup's copy holds 2 postings\n\n"))
+        << prompter.shown[0].text.toStdString();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 1, "Growth", 0));
+    EXPECT_EQ(prompter.shown.size(), 1);  // told once
+    EXPECT_TRUE(files::lossesIn(data).contains("BankList.Dat"));
+    EXPECT_TRUE(files::lossesIn(data).contains("Bank2.Dat"));
 }
 
 // A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing
