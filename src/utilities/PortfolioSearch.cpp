@@ -17,6 +17,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
+#include <algorithm>
 #include <array>
 
 namespace vemo {
@@ -92,6 +93,11 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
         result.total += *held;
     }
     result.leftOut = reads.noted();
+    // A trades file lost and written since is read, but what it held before is in no total:
+    // marked and told with what was left out.
+    for (files::LinkAway& l : reads.takeWrittenSince())
+        if (std::none_of(result.leftOut.begin(), result.leftOut.end(), [&l](const files::LinkAway& k) { return k.link == l.link; }))
+            result.leftOut.push_back(std::move(l));
     return result;
 }
 
@@ -131,12 +137,22 @@ void FillSearchSheet(Sheet& sheet, const SearchResult& result)
         sheet.setText(row, 3, result.code);
         sheet.setMoney(row, 4, r.holding, HoldingText(r.holding));
     }
-    if (result.rows.empty())
+    if (result.rows.empty()) {
+        // A lost file written since is read: not counted as left out, but not all it held either.
+        const auto since = std::count_if(result.leftOut.begin(), result.leftOut.end(),
+                                         [](const files::LinkAway& l) { return l.writtenSince; });
+        const int left = int(result.leftOut.size() - size_t(since));
+        QStringList unread;
+        if (left > 0)
+            unread << FilesLeftOutText(left);
+        if (since > 0)
+            unread << (since == 1 ? QStringLiteral("1 file lost and written since, what it held before not read")
+                                  : QStringLiteral("%1 files lost and written since, what they held before not read").arg(since));
         sheet.setText(1, 2,
-                      result.leftOut.empty()
-                          ? QStringLiteral("All Portfolios checked. No holdings for ") + result.code
-                          : QStringLiteral("No holdings for %1 in the portfolios read; %2")
-                                .arg(result.code, FilesLeftOutText(int(result.leftOut.size()))));
+                      unread.isEmpty() ? QStringLiteral("All Portfolios checked. No holdings for ") + result.code
+                                       : QStringLiteral("No holdings for %1 in the portfolios read; %2")
+                                             .arg(result.code, unread.join(QStringLiteral("; "))));
+    }
     if (result.rows.size() > 1) {
         const int last = row + 2;  // the row after the portfolios stays empty
         sheet.setMaxRow(last);

@@ -2,7 +2,9 @@
 // them, the holding texts, the files that cannot be read, and the printed list.
 #include "utilities/PortfolioSearch.h"
 #include "print/PrintDevice.h"
+#include "core/FileIO.h"
 #include "core/Format.h"
+#include "core/LeftEmpty.h"
 #include "core/Sheet.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
@@ -205,4 +207,26 @@ TEST_F(Search, UnreadableFilesAreListedAlikeEachWithItsErrorText)
             EXPECT_TRUE(lines[n - 1].contains(path(QString("DORI%1.EQY").arg(n)))) << lines[n - 1].toStdString();
         }
     }
+}
+
+// A trades file lost outside the program, told at the selection, and written since (one buy) was
+// read as if it held all the portfolio's holding: the overall total fell short unmarked and the
+// box said nothing. It is marked under the grid and told, as lost and written since, and a search
+// that finds nothing says what was not read.
+TEST_F(Search, ATradesFileLostAndWrittenSinceIsMarkedAndToldWithTheTotal)
+{
+    writeRegister({{3, "Growth"}, {7, "Income"}});
+    writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2.5")});
+    ASSERT_EQ(files::noteFoundLost(path("DORI3.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_FALSE(files::writeAtomic(path("DORI3.EQY"), held("ABC", "1000").encode()));  // a buy since
+
+    const QStringList found = rows("ABC");
+    EXPECT_EQ(found.mid(0, 4), QStringList({"3|Growth|ABC| 1000", "7|Income|ABC| 2.5", "|||", "|Overall Total|| 1002.5"}));
+    EXPECT_TRUE(found.join('\n').contains("Lost outside the program and written since")) << found.join('\n').toStdString();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Lost outside the program and written since: ")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains("DORI3.EQY")) << prompter.shown[0].text.toStdString();
+
+    EXPECT_EQ(rows("XYZ").value(0),
+              "|No holdings for XYZ in the portfolios read; 1 file lost and written since, what it held before not read||");
 }
