@@ -320,10 +320,15 @@ bool putBack(const QString& folder, const QString& name, const Record& names)
     if (stamp == names.written.constEnd() || !isLoss(names.value(name)))
         return false;
     QString path = resolve(dataFile(folder, name));
-    if (const QFileInfo at(path); at.isSymLink())
-        path = at.canonicalFilePath();
     struct stat st {};
-    if (path.isEmpty() || ::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+    if (::lstat(native(path).constData(), &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        path = QFileInfo(path).canonicalFilePath();
+        if (path.isEmpty() || ::lstat(native(path).constData(), &st) != 0)
+            return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size == 0)
         return false;
     const QList<QByteArray> parts = stamp->split(' ');
     if (parts.size() != 2)
