@@ -1492,6 +1492,32 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
     }
 }
 
+// The data folder refusing the file brought together (a folder gone read-only): the backup holds
+// it whole, the data folder's file stays as it was and stays lost, asked again; the closing
+// message says so, never "completed".
+TEST_F(WholeBackup, ALostSettingsFileTheDataFolderCannotTakeBackStaysLostAndIsTold)
+{
+    static QString refused;
+    refused = path("JUV.ini");
+    backedUpWithHeadings();
+    ASSERT_TRUE(QFile::remove(path("JUV.ini")));
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+    const QByteArray remade = get(path("JUV.ini"));
+    files::writeFaultHook = [](const QString& p) { return p.startsWith(refused) ? EROFS : 0; };
+    const CopyAllResult r = copyAll(data, bak);
+    files::writeFaultHook = nullptr;
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(get(path("JUV.ini")), remade);
+    EXPECT_EQ(heading(bak, 1), "Growth rebate,1");
+    EXPECT_TRUE(files::lossesIn(data).contains("JUV.ini"));
+    ASSERT_EQ(r.leftAsIs.size(), 1);
+    EXPECT_TRUE(r.leftAsIs[0].startsWith("JUV.ini in the data folder could not be written with what the backup's copy "
+                                         "brings back"))
+        << r.leftAsIs[0].toStdString();
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+        << prompter.lastMessage()->text.toStdString();
+}
+
 // The question about empty files is the one a keyboard user meets after the From/To question
 // (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
 // portfolio is held back for a file kept in place. The backup takes every entry made since.
