@@ -1411,6 +1411,24 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
 // back, and settles the loss: the next Backup all tells nothing, Restore all brings back everything.
 TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAndHeadingsBackInBothFolders)
 {
+    // What both folders hold of portfolios 1 and 3: their names, or their first dividend headings.
+    const auto names = [this](const char* one, const char* three) {
+        return [this, one, three] {
+            for (const QString& folder : {data, bak}) {
+                const backup::PortfolioNames listed = backup::namesListedIn(folder).value_or(backup::PortfolioNames{});
+                EXPECT_EQ(listed[1], one);
+                EXPECT_EQ(listed[3], three);
+            }
+        };
+    };
+    const auto headings = [this](const char* one, const char* three) {
+        return [this, one, three] {
+            for (const QString& folder : {data, bak}) {
+                EXPECT_EQ(heading(folder, 1), one);
+                EXPECT_EQ(heading(folder, 3), three);
+            }
+        };
+    };
     const struct {
         const char* what;
         const char* file;
@@ -1418,36 +1436,18 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         const char* brought;
         std::function<void()> check;
     } cases[] = {
-        {"JUV.ini deleted, then a SELECT", "JUV.ini",
-         [this] { ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); },
+        {"JUV.ini deleted, then a SELECT", "JUV.ini", [this] { ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); },
          "the dividend headings of portfolios 1 and 3 brought back from the backup's copy",
-         [this] {
-             for (const QString& folder : {data, bak}) {
-                 EXPECT_EQ(heading(folder, 1), "Growth rebate,1");
-                 EXPECT_EQ(heading(folder, 3), "Family levy,0");
-             }
-         }},
+         headings("Growth rebate,1", "Family levy,0")},
         {"JUV.ini deleted, then a SELECT and portfolio 3's heading typed again", "JUV.ini",
          [this] {
              ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
              headed(3, "Family trust levy,1");
          },
          "the dividend headings of portfolio 1 brought back from the backup's copy",
-         [this] {
-             for (const QString& folder : {data, bak}) {
-                 EXPECT_EQ(heading(folder, 1), "Growth rebate,1");
-                 EXPECT_EQ(heading(folder, 3), "Family trust levy,1");
-             }
-         }},
+         headings("Growth rebate,1", "Family trust levy,1")},
         {"the list deleted, then one name typed back", "PFHEAD.JUV", [this] { listSavedWithFamily(); },
-         "1 portfolio (1 Growth) brought back from the backup's copy",
-         [this] {
-             for (const QString& folder : {data, bak}) {
-                 const backup::PortfolioNames names = backup::namesListedIn(folder).value_or(backup::PortfolioNames{});
-                 EXPECT_EQ(names[1], "Growth");
-                 EXPECT_EQ(names[3], "Family");
-             }
-         }},
+         "1 portfolio (1 Growth) brought back from the backup's copy", names("Growth", "Family")},
         {"the list deleted, then one name typed back otherwise", "PFHEAD.JUV",
          [this] {
              PortfolioList list(app);
@@ -1455,14 +1455,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
              list.nameEdited(3, "Family Trust");
              ASSERT_TRUE(list.save());
          },
-         "1 portfolio (1 Growth) brought back from the backup's copy",
-         [this] {
-             for (const QString& folder : {data, bak}) {
-                 const backup::PortfolioNames names = backup::namesListedIn(folder).value_or(backup::PortfolioNames{});
-                 EXPECT_EQ(names[1], "Growth");
-                 EXPECT_EQ(names[3], "Family Trust");
-             }
-         }},
+         "1 portfolio (1 Growth) brought back from the backup's copy", names("Growth", "Family Trust")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
