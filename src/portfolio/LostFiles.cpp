@@ -202,6 +202,17 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
                              .arg(QFileInfo(path).fileName(), held);
         }
     }
+    // The fixed values list, which every portfolio's value takes a code's value from.
+    for (const QString& file : std::as_const(backed)) {
+        if (file.compare(QStringLiteral("StaticMV.dat"), Qt::CaseInsensitive) != 0)  // one "CODE,amount" a line
+            continue;
+        const QString path = files::resolve(dataFile(dp, file));
+        if (!lostToTell(path))
+            continue;
+        const QString held = backupHolds(app, file, 0, QStringLiteral("fixed value"), QStringLiteral("fixed values"));
+        if (!held.isEmpty() && files::noteFoundLost(path))
+            lines << QStringLiteral("The fixed values list %1; the backup's copy holds %2").arg(QFileInfo(path).fileName(), held);
+    }
     // The settings of every portfolio: its dividend headings.
     const QString juv = files::resolve(JuvIniFile(dp));
     QString headings;

@@ -2050,7 +2050,8 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // SELECT said nothing (it spoke only of a trades or dividends file deleted outright), and the
 // reports read them as files of no data. The SELECT tells each, whatever its kind, naming it and
 // what the backup's copy holds in a user's words, once; the user's own copy put back is back, and
-// a loss after that is told again.
+// a loss after that is told again. So are the holder reference numbers list, the adjustment log,
+// the holder-number file and the fixed values list, which went untold.
 TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
 {
     backedUpWithHeadings();
@@ -2059,6 +2060,7 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
     put(path("DORI3.SRN"), QByteArray(48, 'X'));
     put(path("DORI3.ADJ"), "BHP split 2 for 1\n  parcel 1 adjusted\n");
     put(path("HIN3.dat"), "X0012345678\n");
+    put(path("StaticMV.dat"), "ABC,1.50\r\nXYZ,2.00\r\n");
     completes(copyAll(data, bak), prompter);
     const struct Case {
         const char* file;
@@ -2073,6 +2075,7 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
          "Family (portfolio 3): the holder reference numbers list DORI3.SRN; the backup's copy holds 1 holder reference number"},
         {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ; the backup's copy holds 2 lines"},
         {"HIN3.dat", false, "Family (portfolio 3): the holder-number file HIN3.dat; the backup's copy holds 1 line"},
+        {"StaticMV.dat", false, "The fixed values list StaticMV.dat; the backup's copy holds 2 fixed values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
