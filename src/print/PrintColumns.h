@@ -97,6 +97,9 @@ public:
     // readable size.
     double smallestPoints() const { return smallestPoints_ * scale_; }
     bool belowReadable() const { return belowReadable_; }
+    // The smallest type the fitted printout prints in, its headings among it (they may print
+    // smaller than the rows where their words alone are too wide), in points.
+    double leastPrinted() const;
     // The scale the same texts would take on a page `right` wide (the layout's places
     // stretched to it).
     double scaleAt(double right) const;
@@ -145,6 +148,8 @@ private:
         Widths left, right;
     };
 
+    // A copy fitted to a page `right` wide (the layout's places stretched to it).
+    PrintColumns fittedAt(double right) const;
     void addPair(const Text& a, const Text& b, std::map<PairKey, Widths>& to) const;
     void measured(const PrintDevice& dev);  // the font of a text told
     // The headings of a set as they stand, printed at `hs` of their size.

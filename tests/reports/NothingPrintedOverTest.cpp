@@ -138,6 +138,7 @@ protected:
         ASSERT_TRUE(QFile::link(dir.path() + "/Sync/vemo/" + name, path(name)));
     }
     Sheet listDivs;  // the dividends of the transaction listing printed last
+    QStringList titles;  // the title lines a grid print was given, printed at their own size
 
     Printouts()
     {
@@ -291,6 +292,7 @@ protected:
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
             o.keyColumns = GridKeyColumns(key);
+            titles = QStringList{o.title} + o.subTitles;
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);  // as the window does
@@ -319,6 +321,7 @@ protected:
             o.title = PrintSpecialHeader(" PORTFOLIO REPORT ", app.pf.PFName);
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            titles = QStringList{o.title} + o.subTitles;
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);
@@ -465,6 +468,7 @@ protected:
             SheetPrintOptions o;
             o.title = "Bank Accounts List";
             o.subTitles = {app.pf.PFName};
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -479,6 +483,7 @@ protected:
             o.title = name.startsWith("OptDate") ? "OPTIONS - Date Sequence" : "OPTIONS - Code Sequence";
             o.subTitles = {app.pf.PFName};
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -490,6 +495,7 @@ protected:
             SheetPrintOptions o;
             o.title = "Static Market Values                 6/07/2004";
             o.titleAtLeft = true;
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -753,6 +759,55 @@ protected:
         app.repStyle.RepFonts[ReportElement::Title].size = points + 12;
     }
 
+    // The size the body of printout `name` was asked to print in: the printer fonts', or the
+    // body text's of the report style a report loads for itself.
+    double chosen(const QString& name, int points) const
+    {
+        static const QStringList styled = {"CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep",
+                                           "GSTRep", "DepositList", "DepositReport"};
+        return styled.contains(name) ? app.repStyle.RepFonts[ReportElement::BodyText].size : double(points);
+    }
+
+    // The smallest type of a printout's body: all it prints but what stands at a size of its own
+    // by design, each with the reason.
+    double smallestBodyText(const vemo::test::PrintRecord& rec, double asked) const
+    {
+        struct Own {
+            QRegularExpression text;
+            const char* why;
+        };
+        static const Own own[] = {
+            {QRegularExpression(QStringLiteral("^Page\\s+\\d+")), "the page number, in the page heading's size"},
+            {QRegularExpression(QStringLiteral("^Vemo Investor Software$")), "the maker's line, at its own size"},
+            {QRegularExpression(QStringLiteral("^Bank Account ")), "a statement's title, at its own ten points"},
+            {QRegularExpression(QStringLiteral("^\\d\\d-[A-Z][a-z]{2}-\\d\\d$")), "a ledger title's date, at the title's size"},
+        };
+        double least = 1e9;
+        for (const auto& t : rec.texts) {
+            const QString ink = t.text.trimmed();
+            if (ink.isEmpty() || t.font.pointSizeF() >= asked - 0.2)
+                continue;
+            // A grid print's titles, in the report style's title font, fitted to the page.
+            if (std::any_of(titles.begin(), titles.end(), [&](const QString& title) { return title.contains(ink); }))
+                continue;
+            if (std::any_of(std::begin(own), std::end(own), [&](const Own& o) { return o.text.match(ink).hasMatch(); }))
+                continue;
+            least = std::min(least, t.font.pointSizeF());
+        }
+        return least;
+    }
+
+    // The size the user was told a landscape page holds the printout in, 0 for none.
+    double toldLandscape() const
+    {
+        static const QRegularExpression size(QStringLiteral("landscape page holds it in ([0-9.]+) point type"));
+        for (const PromptRecord& p : prompter.shown)
+            if (const auto m = size.match(p.text); m.hasMatch())
+                return m.captured(1).toDouble();
+        return 0;
+    }
+    double landscapeTold = 0;
+
     // The bank report's portfolio with `count` accounts, each a column of the report.
     void accounts(int count)
     {
@@ -799,6 +854,9 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
             useSize(points, orient);
             printer.record.clear();
             gridWords.clear();
+            titles.clear();
+            if (orient == 1)
+                landscapeTold = 0;
             prompter.shown.clear();
             app.print.SmallTypeTold.clear();
             print(name);
@@ -830,6 +888,18 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
                                           [](const PromptRecord& p) { return p.text.contains("point type"); });
             EXPECT_TRUE(smallest >= std::min<double>(points, PrintColumns::ReadablePoints) - 0.2 || told)
                 << smallest << " points: " << smallestText.toStdString();
+            // Body text (rows, figures, names, the column headings they are read by) in type
+            // under the size chosen only where the user is told; in a portrait page's note, the
+            // size the landscape page holds it in is the size a landscape page prints.
+            const double body = smallestBodyText(printer.record, chosen(name, points));
+            EXPECT_TRUE(body >= chosen(name, points) - 0.2 || told) << body << " points under " << chosen(name, points);
+            const double landscape = toldLandscape();
+            if (orient == 1)
+                landscapeTold = landscape;
+            else if (landscapeTold > 0)
+                EXPECT_NEAR(std::min(body, chosen(name, points)), landscapeTold, 0.15) << "the landscape page told";
+            if (orient == 2)
+                EXPECT_EQ(landscape, 0) << "a landscape page offered the landscape page";
             if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
                 recording = nullptr;
                 files.clear();
