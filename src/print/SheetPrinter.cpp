@@ -809,11 +809,8 @@ public:
                 const int room = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
                 if (!plan_.dropped(at, page > 1 && onPage == 0, room)) {
                     // A total's mark stays with it.
-                    if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at)))) {
-                        if (qEnvironmentVariableIsSet("VEMO_DBG"))
-                            fprintf(stderr, "turn at %zu room %d pageLines %d kept %d needed %d own %d step %d y %g bottom %d\n", at, room, pageLines, plan_.keptLines(at), plan_.neededLines(at, pageLines), own, step_, dev_.currentY(), area_.bottom);
+                    if (plan_.turnsBefore(at, onPage > 0, room, pageLines) || (onPage > 0 && !rowFits(own + markLines(at))))
                         turnPage(page, onPage, at);
-                    }
                     printRow(r, dev_.currentY());
                     ++onPage;
                 }
