@@ -114,8 +114,12 @@ int namedInBackup(const App& app)
     return n;
 }
 
-const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File; Backup all "
-                                          "files asks before it copies %2 over the backup's copy.");
+const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File, keeping what "
+                                          "is entered meanwhile (of an options or property file, naming it to type again); "
+                                          "Backup all files sets the backup's copy aside before it copies %2.");
+const QString ListRestoreWay = QStringLiteral("Restore Data From Backup brings it back with Restore Selected File, keeping "
+                                              "every name typed meanwhile; Backup all files sets the backup's copy aside "
+                                              "before it copies the list.");
 
 } // namespace
 
@@ -234,7 +238,7 @@ void TellListCut(App& app, bool filesBeside, const QString& title)
                                  "portfolio now.\n\n%3")
                 : QStringLiteral("The portfolio list %1 in the data folder is empty%2: it may have been cut or deleted outside "
                                  "the program, and it names no portfolio now.\n\n%3");
-    app.prompter->message(found.arg(QFileInfo(path).fileName(), why, way) + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("the list")),
+    app.prompter->message(found.arg(QFileInfo(path).fileName(), why, way) + ListRestoreWay,
                           title, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

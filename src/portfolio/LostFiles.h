@@ -2,7 +2,7 @@
 // A portfolio's trades or dividends file, or the portfolio list, found gone or cut to nothing
 // outside the program, told where the program finds it, with the way to bring it back. Each loss
 // is told once: it is kept in the data folder's record as it is told (files::noteFoundLost), and
-// the next Backup all asks before it copies the file over the backup's copy.
+// the next Backup all sets the backup's copy aside before it copies the file.
 #include <QString>
 #include <utility>
 #include <vector>

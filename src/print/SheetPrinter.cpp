@@ -266,7 +266,7 @@ private:
     {
         scale_ = s;
         heading(1, false);
-        const int lines = GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines;
+        const int lines = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
         planRows();
         return plan_.pages(lines, lines, [this](int section) { return repeatedLines(section); });
     }

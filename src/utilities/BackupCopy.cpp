@@ -456,7 +456,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {
-        const QByteArray bytes = readLooked(plan->src, &err);
+        const QByteArray bytes = plan->merged ? *plan->merged : readLooked(plan->src, &err);
         if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
             break;
     }
@@ -542,16 +542,29 @@ Held destinationHeld(const Folders& f, files::FolderIndex& destination, Destinat
     return out;
 }
 
-// The groups of the files passed over so far.
-QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras)
+// In a backup, a portfolio's file kept in place as the user chose (the data folder's empty or
+// missing) is a good copy that Restore all brings back: the portfolio's other files go in as the
+// data folder holds them, so the backup holds every entry made since and nothing stays stale for
+// it, except where the two lists name the portfolio apart or the two settings files hold its
+// headings otherwise (then it is held back, so no name or headings pair with another's files).
+bool keptInBackup(const Refusal& r, bool intoData)
 {
-    QSet<QString> out;
+    return !intoData && r.why == Refusal::Why::Kept;
+}
+
+// The groups of the files passed over so far; those kept in a backup, in `kept`.
+QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Extra>& extras, bool intoData,
+                            QSet<QString>* kept = nullptr)
+{
+    QSet<QString> out, inPlace;
     for (const Item& item : items)
         if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
-            out << item.group;
+            (keptInBackup(item.plan.refusal, intoData) ? inPlace : out) << item.group;
     for (const Extra& x : extras)
         if (!x.refusal.isEmpty())
-            out << x.group;
+            (keptInBackup(x.refusal, intoData) ? inPlace : out) << x.group;
+    if (kept)
+        *kept = inPlace;
     return out;
 }
 
@@ -586,10 +599,11 @@ QSet<QString> groupsDiffering(const Folders& f, const std::vector<Item>& items, 
 // What the copy leaves as it is: the rule of heldBack over what the steps before found.
 HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& held, ListedOnce& listed)
 {
-    const QSet<QString> passing = passingGroups(items, held.extras);
+    QSet<QString> kept;
+    QSet<QString> passing = passingGroups(items, held.extras, f.c.intoData, &kept);
     const bool list = passed(items, isList), settings = passed(items, isSettings);
     // The lists and the settings files are read only where something is passed over.
-    if (passing.isEmpty() && !list && !settings)
+    if (passing.isEmpty() && kept.isEmpty() && !list && !settings)
         return heldBack(passing, held.groups, {}, false);
     QSet<QString> namedApart = groupsNamedApart(listed.sourceNames(), listed.destinationNames(), f.sharedBanks);
     QSet<QString> setApart = listed.groupsSetApart();
@@ -602,6 +616,10 @@ HeldBack holdBack(const Folders& f, const std::vector<Item>& items, const Held& 
         if (listed.settingsUnread())
             setApart |= differing;
     }
+    // A copy kept in place pairs with a name or headings otherwise only where the source's list or
+    // settings file goes over the backup's.
+    passing |= kept & ((listed.sourceHolds(PFHeadFile) ? namedApart : QSet<QString>())
+                       | (listed.sourceHolds(SettingsFile) ? setApart : QSet<QString>()));
     return heldBack(passing, held.groups, namedApart, list, setApart, settings);
 }
 
@@ -621,23 +639,36 @@ bool lostOverOtherData(const Folders& f, const Item& item)
         && !plan.written.isEmpty() && plan.destination.file && plan.destination.size > 0 && !holdSame(plan.src, plan.written);
 }
 
+// A file lost outside the program and written since goes in as the data folder holds it, so that
+// the backup holds every entry made since; the backup's earlier copy is set aside where Restore
+// Data From Backup lists it, told in the copy's question. Nothing is asked, so no answer can lose
+// either, and nothing is held back for it. A list or settings file so copied is taken for what it
+// names, before anything is judged by what it names.
+void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& listed)
+{
+    for (Item& item : items)
+        if (lostOverOtherData(f, item)) {
+            item.plan.replacesData = true;
+            item.plan.keep = item.plan.written;
+            listed.trust(item.name);
+        }
+}
+
 // An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
-// missing from the data folder that the backup holds, or one lost outside the program and written
-// since beside a copy holding other data) which the program's own record does not account for:
-// damage, or an earlier version's doing. Which, the user says, knowing what each side holds, in one
-// question for all; keeping the copies holding data is the default (Enter and Esc), each then held
-// as a file passed over. What the program itself emptied or removed asks nothing and is copied, the
-// copy holding data set aside; so does a file lost whose backup copy holds nothing it would replace.
+// missing from the data folder that the backup holds) which the program's own record does not
+// account for: damage, or an earlier version's doing. Which, the user says, knowing what each side
+// holds, in one question for all; keeping the copies holding data is the default (Enter and Esc),
+// each then kept as a file passed over (see holdBack for what it holds back). Neither answer loses
+// a copy: No sets the destination's aside. What the program itself emptied or removed asks nothing
+// and is copied, the copy holding data set aside.
 void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
                          ListedOnce& listed, CopyAllResult& r)
 {
-    // An empty file is not asked about where it is held back anyway; a lost one is, since what is
-    // held back may change with the answers, and nothing sets its backup copy aside unasked.
+    // An empty file is not asked about where it is held back anyway.
     std::vector<Item*> asked;
     for (Item& item : items)
-        if (item.plan.refusal.isEmpty()
-            && ((item.plan.emptiesData && !heldWith(item, already) && !leftByProgram(item.name, f.leftBySource))
-                || lostOverOtherData(f, item)))
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
+            && !leftByProgram(item.name, f.leftBySource))
             asked.push_back(&item);
     std::vector<Extra*> missing;
     if (!f.c.intoData) {
@@ -660,10 +691,6 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
             lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
                                      f.c.intoData, listed.names());
             kinds.empty = true;
-        } else {
-            lines << lostBesideData(item->destination, *f.lossOf(item->name), holdsText(plan.src, item->name, plan.source.size),
-                                    holdsText(plan.written, item->destination, plan.destination.size), listed.names());
-            kinds.lost = true;
         }
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
@@ -675,20 +702,17 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
         ofPortfolio = true;
     }
     kinds.missing = !missing.empty();
-    const QString withThem = tied ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
-        : ofPortfolio             ? QStringLiteral(", each with the other files of its portfolio left as they are")
-                                  : QString();
+    const QString withThem = !f.c.intoData && ofPortfolio
+        ? QStringLiteral(" in place, where Restore all files brings them back, and the other files of each portfolio go into "
+                         "the backup as the data folder holds them (a portfolio the two lists name apart, or whose "
+                         "dividend headings differ, is left as it is)")
+        : tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+        : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                      : QString();
     const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
         == MsgAnswer::No) {
-        // The data folder's files go in, the backup's copies set aside; a list or settings file
-        // so chosen is taken for what it names.
-        for (Item* item : asked)
-            if (!item->plan.emptiesData) {
-                item->plan.replacesData = true;
-                item->plan.keep = item->plan.written;
-                listed.trust(item->name);
-            }
+        // The empty files go in, the destination's copies set aside (as each plan says).
         return;
     }
     qsizetype line = 0;
@@ -712,6 +736,17 @@ struct Gathered {
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies, as chosen
 };
+
+// A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
+// holds.
+QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
+{
+    FileError err;
+    const QByteArray now = readLooked(item.plan.src, &err);
+    const QByteArray earlier = readLooked(item.plan.keep, &err);
+    return lostBesideData(item.destination, *f.lossOf(item.name), entriesText(item.name, now),
+                          entriesText(item.destination, earlier), listed.names());
+}
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
                 DestinationLooks& looksThere, const QStringList& linkedFromData, ListedOnce& listed, CopyAllResult& r)
@@ -756,7 +791,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
             else if (plan.replacesData)
-                g.lostReplaced << item.destination;
+                g.lostReplaced << lostCopiedLine(f, item, listed);
             else
                 g.emptied << item.destination;
         }
@@ -862,6 +897,12 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     // backup to lose; an empty file beside nothing; a missing file's copy set aside, as chosen) is
     // answered for. Noted after the copy: a stop between leaves it to the next backup, which finds
     // the two the same.
+    QStringList lostEarlier;
+    for (const Item* item : g.copies)
+        if (!f.c.intoData && item->plan.replacesData)
+            lostEarlier << item->destination;
+    if (!lostEarlier.isEmpty())
+        MarkLostEarlierCopies(keptPath, lostEarlier);
     if (f.intoBackup && !f.lostBySource.isEmpty()) {
         QStringList settled = copied + r.skipped;
         for (const QString& path : g.removed)
@@ -876,11 +917,14 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
 void tell(Prompter& ask, const Folders& f, const Gathered& g, const CopyAllResult& r)
 {
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
+    const ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
-        ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
+        ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
+                        BackupRestoreTitle);
         return;
     }
     ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r.copied.size()), {}}, passedOver(f, g, true, r.refused));
+    told = JoinListMessages(told, lostTold);
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {}, ListLayout::Lines));
     told = JoinListMessages(told, asideTold);
@@ -902,6 +946,37 @@ struct Selected {
     SelectedAsks asks;
     QStringList aside;       // what is set aside: the others, then the file it replaces
 };
+
+// Brought back over the data folder's file made again after its loss (or from the earlier copy a
+// backup set aside for that loss): the earlier copy's entries and those entered since, each once,
+// so that nothing needs typing again and no posting or trade stands twice. The file as it is is
+// set aside all the same.
+void mergeWithSince(const Folders& f, Item& item, bool fromAside)
+{
+    CopyPlan& plan = item.plan;
+    if (plan.keep.isEmpty())
+        return;
+    const bool lostThere = lossesByName(f.c.toFound).contains(item.destination.toCaseFolded());
+    if (!lostThere && !(fromAside && LostEarlierCopy(folderForm(f.from), item.name)))
+        return;
+    FileError err;
+    const QByteArray earlier = readLooked(plan.src, &err);
+    if (err)
+        return;
+    const QByteArray since = readLooked(plan.keep, &err);
+    if (err)
+        return;
+    if (!mergesEntries(item.name)) {
+        // Not brought together: what was entered since is named, to be typed again.
+        plan.since = entriesText(item.destination, since);
+        return;
+    }
+    const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
+    if (!merged || merged->count == 0)
+        return;  // all it holds is in the earlier copy: that comes back as it is
+    plan.merged = merged->bytes;
+    plan.since = merged->added.isEmpty() ? entriesText(item.destination, since) : entriesText(item.destination, merged->added);
+}
 
 // The file paired and planned as a copy of all files plans it; then, where it is copied, the
 // destination's other names of it, and what of its portfolio, or of the portfolios the list or
@@ -928,6 +1003,8 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
+    if (f.c.intoData && plan.replacesData)
+        mergeWithSince(f, s.item, s.fromAside);
     if (lostOverOtherData(f, s.item)) {
         plan.replacesData = true;
         plan.keep = plan.written;
@@ -991,18 +1068,28 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
-                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart};
-    if (s.asks.tellReplaced)
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}};
+    if (plan.merged) {
+        FileError err;
+        q.merged = mergedLine(s.item.destination, plan.since,
+                              entriesText(s.item.name, readLooked(plan.src, &err)),
+                              s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
+                              listed.names());
+    } else if (s.asks.tellReplaced) {
+        q.retype = plan.since;
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
                                               plan, s.item.name),
                                   listed.names());
+    }
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
-    if (s.asks.askLost)
-        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), holdsText(plan.src, s.item.name, plan.source.size),
-                                holdsText(plan.keep, s.item.destination, plan.destination.size), listed.names());
+    if (s.asks.askLost) {
+        FileError err;
+        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), entriesText(s.item.name, readLooked(plan.src, &err)),
+                                entriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
+    }
     const ListMessage m = selectedQuestion(q);
     return m.text.isEmpty()
         || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) == MsgAnswer::Ok;
@@ -1066,6 +1153,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         readThrough(items, f.c.intoData);
     }
     Held held = destinationHeld(f, destination, looksThere);
+    takeLostFiles(f, items, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
@@ -1118,8 +1206,14 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     // A loss the backup now holds as the data folder does is answered for.
     if (f.intoBackup && f.lossOf(s.item.name))
         files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
-    const ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
-                                          dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+    if (s.asks.askLost)
+        MarkLostEarlierCopies(dataFile(f.c.toFound, f.keptFolder), {s.item.destination});
+    ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
+                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+    if (s.item.plan.merged)
+        done.text += mergedDone(s.item.plan.since);
+    else if (!s.item.plan.since.isEmpty())
+        done.text += retypeDone(s.item.plan.since);
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
     if (f.c.intoData)
         AfterFileRestored(app, fromFolder, s.item.destination);  // what it owes made, a code since changed told
@@ -1153,6 +1247,34 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
             out.push_back({kept, name, QStringLiteral("%1 (set aside %2, %3)").arg(name, when, where)});
     }
     return out;
+}
+
+namespace {
+// Kept in a set-aside folder: the names of the files in it that are a lost file's earlier copy,
+// set aside by a backup that put the file made again in its place. Restore Selected File brings
+// such a copy back with what was entered since kept.
+const QString LostEarlierMark = QStringLiteral(".vemo-lost-earlier");
+} // namespace
+
+void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names)
+{
+    // Only a help to the way back: where it cannot be written, the copy comes back in place of
+    // the data folder's file, which is set aside, as any other.
+    QFile mark(dataFile(setAsideFolder, LostEarlierMark));
+    if (mark.open(QIODevice::Append))
+        mark.write((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+bool LostEarlierCopy(const QString& setAsideFolder, const QString& name)
+{
+    FileError err;
+    const std::optional<QByteArray> bytes = files::readAllIfThere(dataFile(setAsideFolder, LostEarlierMark), &err);
+    if (!bytes)
+        return false;
+    for (const QByteArray& line : bytes->split('\n'))
+        if (QString::fromUtf8(line).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString NothingToRestoreText(const QString& backupFolder)

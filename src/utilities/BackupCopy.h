@@ -57,6 +57,12 @@ struct SetAsideFile {
 // the latest folder first, each folder's files by name.
 std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where);
 
+// The files of a set-aside folder that are a lost file's earlier copy, which a backup set aside to
+// put the file made again since in its place: kept in the folder, so that Restore Selected File
+// brings each back with what was entered since kept (see CopySelectedFile).
+void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names);
+bool LostEarlierCopy(const QString& setAsideFolder, const QString& name);
+
 // The message of a copy that failed, naming its file.
 QString CopyFailureText(const FileError& err);
 
@@ -93,16 +99,21 @@ struct CopyAllResult {
 // Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
 // file in its place, that file set aside. So is, in a backup, a file of a portfolio that the data
 // folder no longer holds but the backup does, where the program did not remove it (with its
-// portfolio deleted, or by its record); and a file of the data folder lost outside the program and
-// written since (files::lossesIn) beside a copy holding other data, where No puts it in, that copy
-// set aside. A copy into the backup folder the settings name, asked or with nothing there it would
-// replace, answers for the loss. Each portfolio is to stand in the destination as the
+// portfolio deleted, or by its record). A file of the data folder lost outside the program and
+// written since (files::lossesIn) beside a copy holding other data is asked about nowhere: it goes
+// in, so that the backup holds every entry made since, the backup's earlier copy set aside (and
+// marked so, MarkLostEarlierCopies) where Restore Selected File brings it back with those entries
+// kept; the question and the message name both in entries and names. A copy into the backup folder
+// the settings name answers for the loss. Each portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
 // source does not hold are set aside, not left to mix in. A file that cannot be copied
-// (unreadable, of partial records, a link that names nothing, kept beside an empty file) is
-// passed over, named, and holds back the rest of its portfolio (where the portfolios share one
-// bank list, every portfolio's with it) only where the destination holds any of it; so does, in a
-// restore, a file of the data folder that cannot be reached. The portfolio list goes with every
+// (unreadable, of partial records, a link that names nothing) is passed over, named, and holds
+// back the rest of its portfolio (where the portfolios share one bank list, every portfolio's with
+// it) only where the destination holds any of it; so does, in a restore, a file of the data folder
+// that cannot be reached, and in a restore a file kept beside an empty one. In a backup a copy kept
+// in place beside an empty or missing file holds back its portfolio only where the source's list
+// names it otherwise or the source's JUV.ini holds its headings otherwise: else the portfolio's
+// other files go in, so the backup never stays stale for it. The portfolio list goes with every
 // portfolio it names: where a portfolio left as it is is named otherwise by the two lists, or the
 // list itself is passed over, the list stays as it is and so does every portfolio the two lists
 // name apart, so that no portfolio ever stands under another's name. In a restore, each file of
@@ -126,7 +137,12 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 // aside after asking, named with its portfolio and what each holds, Cancel the default) and "File ... copied", naming a link it replaced and the
 // destination's names of it in another letter case; in a backup those the data folder does not
 // hold are set aside with the copy, after asking. From a set-aside folder of the destination
-// (ListSetAsideFiles) the file comes back into the folder it was set aside from.
+// (ListSetAsideFiles) the file comes back into the folder it was set aside from. Brought back over
+// a file of the data folder made again after its loss (its record shows the loss, or the copy is
+// the earlier copy a backup set aside for it), a file of entries (trades, dividends, deposits,
+// postings, the portfolio list, JUV.ini) comes back with what was entered since kept, each entry
+// once (backup::mergeEntries), so that nothing needs typing again; the question and the message
+// name what was entered since. This is the way back the program names for a lost file.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

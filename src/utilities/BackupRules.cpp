@@ -202,6 +202,12 @@ QString ownedLine(const QString& owner, const QString& line)
 
 QString holdsText(const QString& path, const QString& name, qint64 size)
 {
+    // JUV.ini by what a user knows of it: whose dividend headings it holds, never its bytes.
+    if (name.compare(SettingsFile, Qt::CaseInsensitive) == 0 && !path.isEmpty()) {
+        FileError err;
+        if (const QByteArray bytes = readLooked(path, &err); !err && bytes.size() == size)
+            return entriesText(name, bytes);
+    }
     const FileKind* k = kindOf(name);
     if (!k || k->length == 0 || size % k->length != 0)
         return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
@@ -675,8 +681,9 @@ QString lostBesideData(const QString& name, files::Loss loss, const QString& hol
 {
     const QString found = loss == files::Loss::Missing ? QStringLiteral("was found missing and made again since")
                                                         : QStringLiteral("was found empty and written since");
-    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's copy holds %5")
-                                               .arg(kindText(name), name, found, holds, held));
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's earlier copy holds %5")
+                         .arg(kindText(name), name, found, holds, held));
 }
 
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
@@ -700,6 +707,11 @@ const QString MissingFileHint = QStringLiteral(
     "The program removes a portfolio's files when the portfolio is deleted with its name; a file missing otherwise "
     "(deleted outside the program, or by a sync tool) may be lost, and the copy that holds data may be the only good one.");
 
+const QString LostWayBack = QStringLiteral(
+    "Restore Data From Backup lists it there, and Restore Selected File brings it back into the data folder with what "
+    "was entered since kept, each entry once (a file of trades, dividends, deposits or postings, the portfolio list "
+    "or JUV.ini; a file of another kind comes back in place of the data folder's, which is set aside).");
+
 const QString LostFileHint = QStringLiteral(
     "A file found missing or empty outside the program (deleted by mistake, cut by a sync tool, a stick pulled out) "
     "and written since holds only what was entered after: the backup's copy may hold what was entered before, and "
@@ -710,47 +722,41 @@ ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKin
 {
     const QString head = intoData
         ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
-        : kinds.lost ? (kinds.empty || kinds.missing
-                            ? QStringLiteral("These files of the data folder are empty or missing, or were found so outside the "
-                                             "program and written since, and the backup's copies of them hold other data:\n")
-                            : QStringLiteral("These files of the data folder were found missing or empty outside the program "
-                                             "and written since, and the backup's copies of them hold other data:\n"))
         : kinds.missing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
                                          "data:\n")
                         : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
     const QString choice = intoData
         ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their places, each of "
                          "those files set aside first in the folder %2 of the data folder.")
-        : kinds.lost ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the data folder's files in their "
-                                      "places%3, each copy set aside first in the folder %2 of the backup folder.")
         : kinds.missing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
                                          "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
                                          "of the backup folder.")
                         : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
                                          "each copy set aside first in the folder %2 of the backup folder.");
-    QStringList hints;
-    if (kinds.empty || intoData || !kinds.lost)
-        hints << EmptyFileHint;
+    QStringList hints{EmptyFileHint};
     if (kinds.missing)
         hints << MissingFileHint;
-    if (kinds.lost)
-        hints << LostFileHint;
-    QString asked = choice.arg(withThem, keptFolder);
-    if (kinds.lost && !intoData)
-        asked = asked.arg(kinds.missing ? QStringLiteral(" and takes out the copies of the missing ones") : QString());
-    return MakeListMessage(head, lines, QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + asked,
+    return MakeListMessage(head, lines,
+                           QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n")
+                               + choice.arg(withThem, keptFolder),
                            ListLayout::Lines);
 }
 
-ListMessage lostReplacedNote(const QStringList& names, const QString& keptFolder)
+ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done)
 {
-    if (names.isEmpty())
+    if (lines.isEmpty())
         return {};
-    return MakeListMessage(QStringLiteral("\n\nThese files were found missing or empty outside the program and written since: "),
-                           names,
-                           QStringLiteral(". The backup's copies of them, which hold other data, are set aside in the folder %1 "
-                                          "beside them, and the data folder's put in their places.")
-                               .arg(keptFolder));
+    return MakeListMessage(
+        QStringLiteral("\n\nThese files were found missing or empty outside the program and written since:\n"), lines,
+        (done ? QStringLiteral("\n\nEach went into the backup as the data folder holds it, so the backup holds every entry "
+                               "made since; the backup's earlier copy of each was set aside first in the folder %1 of the "
+                               "backup folder. ")
+              : QStringLiteral("\n\nEach goes into the backup as the data folder holds it, so the backup holds every entry "
+                               "made since; the backup's earlier copy of each is set aside first in the folder %1 of the "
+                               "backup folder. "))
+                .arg(keptFolder)
+            + LostWayBack,
+        ListLayout::Lines);
 }
 
 ListMessage asideNote(const QStringList& asideText)
@@ -947,16 +953,53 @@ SelectedAsks selectedAsks(const CopyPlan& plan, bool intoData, bool leftByProgra
     return {plan.emptiesData && !leftSo, (plan.replacesData && intoData) || (leftSo && intoData), plan.replacesData && !intoData};
 }
 
+QString mergedLine(const QString& name, const QString& since, const QString& earlier, const QString& copy,
+                   const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 in the data folder was lost outside the program and holds %3 entered since; "
+                                    "%4 holds %5")
+                         .arg(kindText(name), name, since, copy, earlier));
+}
+
+QString mergedDone(const QString& since)
+{
+    return QStringLiteral("\n\nKept with it, entered since the loss: %1. Nothing needs typing again: each entry stands "
+                          "once, and the postings of those entered since stand already.")
+        .arg(since);
+}
+
+namespace {
+const QString RetypeText = QStringLiteral(
+    "Entered since the loss, and set aside with the file as it is now: %1. Type them again once it is back; the postings "
+    "any of them made to a bank stand already: do not post them again.");
+} // namespace
+
+QString retypeDone(const QString& since)
+{
+    return QStringLiteral("\n\n") + RetypeText.arg(since);
+}
+
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.asideText.isEmpty() && q.apart.isEmpty()
-        && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty()
+        && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
         // What the data folder's file holds, and what comes in its place.
         m.text = q.replaced + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
+                             "Backup lists it.")
+                  .arg(q.keptFolder)
+            + (q.retype.isEmpty() ? QString() : QStringLiteral("\n\n") + RetypeText.arg(q.retype));
+    if (!q.merged.isEmpty())
+        // Both are kept: what was entered since the loss and what the copy brings back.
+        m.text = q.merged + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is brought back with what was entered since "
+                                                                            "kept, each entry once, so nothing needs typing "
+                                                                            "again and no posting or trade stands twice. ")
+            + q.dst
+            + QStringLiteral(" as it is now is set aside first in the folder %1 of the data folder, where Restore Data From "
                              "Backup lists it.")
                   .arg(q.keptFolder);
     if (!q.empty.isEmpty())
@@ -967,7 +1010,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
     if (!q.lost.isEmpty())
         m.text = q.lost + QStringLiteral(".\n\n") + LostFileHint + QStringLiteral("\n\n") + q.src
             + QStringLiteral(" is copied to ") + q.dst
-            + QStringLiteral(", which is set aside first in the folder %1 beside it.").arg(q.keptFolder);
+            + QStringLiteral(", which is set aside first in the folder %1 beside it. ").arg(q.keptFolder) + LostWayBack;
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes.

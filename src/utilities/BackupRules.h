@@ -218,6 +218,10 @@ struct CopyPlan {
     files::AtLink atLink = files::AtLink::Replace;
     QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
     Look source, destination;
+    // In a restore over a file made again after its loss: the backup's entries and those entered
+    // since, each once, put in place of the copy's bytes; what was entered since, in words.
+    std::optional<QByteArray> merged;
+    QString since;
 };
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
                   const QString& destinationName);
@@ -286,16 +290,20 @@ extern const QString EmptyFileHint;
 // What a file lost outside the program and written since may have lost.
 extern const QString LostFileHint;
 // What the one question about empty or missing files beside copies holding data names of them: any
-// empty, any missing, any lost outside the program and written since (in a backup).
+// empty, any missing. (A file lost outside the program and written since is asked about nowhere: a
+// backup puts it in, the backup's copy set aside, told.)
 struct EmptyKinds {
-    bool empty = false, missing = false, lost = false;
+    bool empty = false, missing = false;
 };
 // The one question about the files `lines` names.
 ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
                                const QString& keptFolder);
-// The files lost outside the program whose backup copies, holding other data, a backup sets aside
-// to put the data folder's in their places, as chosen.
-ListMessage lostReplacedNote(const QStringList& names, const QString& keptFolder);
+// The files lost outside the program and written since (`lines`, lostBesideData's) whose backup
+// copies, holding other data, a backup sets aside to put the data folder's in their places, with
+// the way back; before the copy, or `done`.
+ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done = false);
+// How a lost file's earlier copy, set aside, comes back.
+extern const QString LostWayBack;
 ListMessage asideNote(const QStringList& asideText);
 ListMessage emptiedNote(const QStringList& names, const QString& keptFolder);
 ListMessage replacedNote(const QStringList& lines, const QString& keptFolder);
@@ -308,6 +316,27 @@ ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool he
 QString copyStoppedWayOn(const FileError& err, bool intoData, bool whole);
 // The way on after a folder of the copy could not be listed (nothing was copied).
 QString listingStoppedWayOn(const QString& folder, bool intoData, bool whole);
+
+// ---- entries in a user's words, and a lost file's entries brought together ----
+
+// What `bytes`, the content of the data file `name`, holds, in words a user can judge: "1 trade
+// (NAB 01/03/2005)", "12 postings dated 01/07/2004 to 30/06/2005", "2 portfolios (1 Growth,
+// 3 Family)", "the dividend headings of portfolios 1 and 3"; never bytes.
+QString entriesText(const QString& name, const QByteArray& bytes);
+// Whether a file of `name` is brought back from an earlier copy with what was entered into it
+// since its loss kept: trades, dividends, deposits, bank ledgers, the portfolio list, JUV.ini.
+bool mergesEntries(const QString& name);
+struct MergedEntries {
+    QByteArray bytes;      // the whole file
+    qsizetype count = 0;   // entries (names, values) of the file made again that were not in the earlier copy
+    QByteArray added;      // of a file of records, those records
+};
+// The earlier copy's entries followed by those of the file made again after the loss (`since`),
+// each once (a record both hold is one entry), then the file's own sort; trades' parcels keep a
+// number of their own. For the list, each portfolio named since under that name, the others as
+// the earlier copy names them; for JUV.ini, each value set since over the earlier copy's. nullopt
+// where either is not whole records of its kind.
+std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since);
 
 // ---- one file copied alone (Copy Selected File) ----
 
@@ -353,7 +382,19 @@ struct SelectedQuestion {
     QStringList namedApart; // namedApartAlone(...)
     QStringList setApart;   // setApartAlone(...)
     bool headingsApart = false;  // headingsApartAlone(...)
+    QString merged;    // mergedLine(...) where the copy is brought back with what was entered since kept
+    QString retype;    // where it replaces a lost file's entries made since without keeping them: those entries
 };
+// A file of the data folder made again after its loss, brought back from `copy` with what was
+// entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost
+// outside the program and holds 1 trade (NAB 01/03/2005) entered since; the backup's copy holds 5
+// trades dated ...".
+QString mergedLine(const QString& name, const QString& since, const QString& earlier, const QString& copy,
+                   const ListedNames& names);
+// Said after it: what was entered since, kept.
+QString mergedDone(const QString& since);
+// Said after a file of a kind not brought together: what was entered since, set aside, to type again.
+QString retypeDone(const QString& since);
 // The question, OK or Cancel; empty where there is nothing to ask.
 ListMessage selectedQuestion(const SelectedQuestion& q);
 // Why the file is not copied ("File not found", or its refusal); empty where it is.

@@ -7,6 +7,7 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
+#include "core/Ini.h"
 #include "core/LeftEmpty.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
@@ -1979,4 +1980,90 @@ TEST_F(Backup, ASetAsideFileBroughtBackOverOneChangedSinceLosesNothingWhereverIt
             EXPECT_TRUE(newerKept());
         }
     }
+}
+
+// A lost file's earlier copy brought together with the file made again since: each entry once
+// (a record both hold is one), in the file's own order, a new buy of a parcel the earlier copy
+// numbers too given a number of its own, its sale with it; a file not of whole records is no file
+// to bring together.
+TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
+{
+    using vemo::testing::eqy;
+    using vemo::testing::recordBytes;
+    const EqyRecord held = eqy("BHP", "20030301", "B", 1);
+    const EqyRecord again = eqy("NAB", "20050301", "B", 1);
+    const EqyRecord sameDay = eqy("BHP", "20030301", "B", 1);  // a second parcel of that day, numbered 1 in the new file
+    EqyRecord sameDayDetails = sameDay;
+    sameDayDetails.Details = QStringLiteral("second parcel");
+    const EqyRecord sale = eqy("BHP", "20050601", "S", 1, "20030301");  // a sale of that second parcel
+
+    // BHP's two parcels of 01/03/2003: the earlier copy's keeps 1, the one since takes 2, its sale with it.
+    const std::optional<backup::MergedEntries> trades =
+        backup::mergeEntries("DORI3.EQY", recordBytes<EqyRecord>({held}), recordBytes<EqyRecord>({again, held, sameDayDetails, sale}));
+    ASSERT_TRUE(trades);
+    EXPECT_EQ(trades->count, 3);  // the BHP buy both hold is one entry
+    std::vector<EqyRecord> got;
+    for (qsizetype at = 0; at < trades->bytes.size(); at += EqyRecord::Length)
+        got.push_back(EqyRecord::decode(QByteArrayView(trades->bytes).sliced(at, EqyRecord::Length)));
+    ASSERT_EQ(got.size(), 4u);
+    QStringList shown;
+    for (const EqyRecord& r : got)
+        shown << QStringLiteral("%1 %2 %3 %4 %5").arg(r.Code.trimmed(), r.TranDate.trimmed(), r.TranType.trimmed()).arg(r.SeqNo).arg(r.Details.trimmed());
+    EXPECT_EQ(shown, QStringList({"BHP 20030301 B 1 ", "BHP 20030301 B 2 second parcel", "BHP 20050601 S 2 ", "NAB 20050301 B 1 "}));
+    EXPECT_EQ(backup::entriesText("DORI3.EQY", trades->added), "3 trades (NAB 01/03/2005, BHP 01/03/2003, BHP 01/06/2005)");
+
+    // A ledger keeps the order its postings were made in: the earlier copy's, then those since.
+    const QByteArray before = recordBytes<BankTxRecord>({vemo::testing::posting("20040101", "Rent", 0, 400)});
+    const QByteArray since = recordBytes<BankTxRecord>({vemo::testing::posting("20030301", "NAB", 5029.95, 0)});
+    const std::optional<backup::MergedEntries> ledger = backup::mergeEntries("Bank3.b1", before, since);
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->bytes, before + since);
+    EXPECT_EQ(backup::entriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
+
+    // Cut short: not brought together.
+    EXPECT_FALSE(backup::mergeEntries("DORI3.DIV", QByteArray(DivRecord::Length, ' '), QByteArray(10, ' ')));
+    EXPECT_FALSE(backup::mergesEntries("DORI3.OPT"));
+}
+
+// The portfolio list made again with a name typed back, and JUV.ini made again by a SELECT: brought
+// together with the earlier copy, every portfolio keeps its name and dividend headings, and what was
+// set since stands.
+TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
+{
+    auto list = [](const std::map<int, const char*>& names) {
+        QByteArray out;
+        const int last = names.empty() ? 0 : names.rbegin()->first;
+        for (int n = 1; n <= last; ++n) {
+            PFHeadRecord r;
+            if (const auto it = names.find(n); it != names.end()) {
+                r.PortName = QString::fromLatin1(it->second);
+                r.EqyFileName = portfolioFileName(n, "EQY");
+                r.DivFileName = portfolioFileName(n, "DIV");
+            }
+            out += r.encode();
+        }
+        return out;
+    };
+    const std::optional<backup::MergedEntries> names =
+        backup::mergeEntries("PFHEAD.JUV", list({{1, "Growth"}, {3, "Family"}}), list({{3, "Family"}, {5, "Super"}}));
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->count, 1);  // Super
+    EXPECT_EQ(names->bytes, list({{1, "Growth"}, {3, "Family"}, {5, "Super"}}));
+    EXPECT_EQ(backup::entriesText("PFHEAD.JUV", names->bytes), "3 portfolios (1 Growth, 3 Family, 5 Super)");
+
+    const QByteArray earlier = "[Portfolio]\r\nLastPF=1\r\n[DORI1]\r\nDiv0=Rebate,1\r\n[DORI3]\r\nDiv0=Levy,0\r\n";
+    const std::optional<backup::MergedEntries> settings =
+        backup::mergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=3\r\n");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->count, 1);
+    TestFolder dir;
+    dir.write("JUV.ini", settings->bytes);
+    FileError err;
+    EXPECT_EQ(ReadJuvIni(dir.path(), "DORI1", "Div0", &err), "Rebate,1");
+    EXPECT_EQ(ReadJuvIni(dir.path(), "DORI3", "Div0", &err), "Levy,0");
+    EXPECT_EQ(ReadJuvIni(dir.path(), "Portfolio", "LastPF", &err), "3");
+    EXPECT_FALSE(err);
+    EXPECT_EQ(backup::entriesText("JUV.ini", earlier), "the dividend headings of portfolios 1 and 3");
+    // Nothing set since that the earlier copy lacks: nothing to bring together.
+    EXPECT_EQ(backup::mergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
 }

@@ -284,11 +284,12 @@ protected:
         return {
             {"the trades file deleted, then a buy saved", "DORI3.EQY",
              "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-             "and holds 1 trade; the backup's copy holds 1 trade",
+             "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
              deleted("DORI3.EQY"), [](WholeBackup& t) { t.buy(3, "NAB", "20050301"); }},
             {"the dividends file deleted, then a dividend saved", "DORI3.DIV",
              "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was found missing and made again "
-             "since, and holds 1 dividend; the backup's copy holds 2 dividends",
+             "since, and holds 1 dividend (NAB 01/09/2005); the backup's earlier copy holds 2 dividends (BHP 01/09/2003, "
+             "BHP 01/03/2004)",
              deleted("DORI3.DIV"),
              [](WholeBackup& t) {
                  files::StagedFiles staged(t.data);
@@ -297,20 +298,32 @@ protected:
              }},
             {"the ledger cut to nothing, then a posting saved", "Bank3.b1",
              "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
-             "holds 1 posting; the backup's copy holds 1 posting",
+             "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
              cut("Bank3.b1"),
              [](WholeBackup& t) { ASSERT_FALSE(files::append(t.path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)}))); }},
+            // An earlier version's clearance left no record of its emptying: the file is found empty.
+            {"the dividends file an earlier version's clearance emptied, then a dividend saved", "DORI3.DIV",
+             "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was found empty and written since, and "
+             "holds 1 dividend (NAB 01/09/2005); the backup's earlier copy holds 2 dividends (BHP 01/09/2003, BHP "
+             "01/03/2004)",
+             cut("DORI3.DIV"),
+             [](WholeBackup& t) {
+                 files::StagedFiles staged(t.data);
+                 ASSERT_FALSE(staged.stage(t.path("DORI3.DIV"), get(t.path("DORI3.DIV"))
+                                                                  + recordBytes<DivRecord>({dividend("NAB", "20050901", 70, 0)})));
+                 ASSERT_FALSE(staged.commit());
+             }},
             {"JUV.ini deleted, then a SELECT", "JUV.ini",
-             "The settings file JUV.ini in the data folder was found missing and made again since, and holds 21 bytes; the "
-             "backup's copy holds 57 bytes",
+             "The settings file JUV.ini in the data folder was found missing and made again since, and holds no "
+             "portfolio's dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
              deleted("JUV.ini"), [](WholeBackup& t) { ASSERT_TRUE(MakePortfolioCurrent(t.app, 3, "Family", 0)); }},
             {"the list deleted, then saved with one name typed back", "PFHEAD.JUV",
              "The portfolio list PFHEAD.JUV in the data folder was found missing and made again since, and holds 1 "
-             "portfolio; the backup's copy holds 2 portfolios",
+             "portfolio (3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              deleted("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
             {"the list cut to nothing, then saved with one name typed back", "PFHEAD.JUV",
-             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio; "
-             "the backup's copy holds 2 portfolios",
+             "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 1 portfolio "
+             "(3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
     }
@@ -995,6 +1008,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 const bool tied = shared && !list;
                 // What Yes leaves as it is with the copy it keeps.
                 EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                            : !shape.restore ? "? Yes keeps them in place, where Restore all files brings them "
+                                                               "back, and the other files of each portfolio go into the "
+                                                               "backup as the data folder holds them"
                                             : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
                                                      "are left as they are; No"
                                                    : "? Yes keeps them, each with the other files of its portfolio left as "
@@ -1007,14 +1023,17 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
                     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
-                    // Its portfolio held as it is, the rest copied. The list kept holds back with
-                    // it every portfolio whose files differ, whom it may name otherwise.
+                    // In a restore its portfolio held as it is, the rest copied; in a backup the
+                    // copy kept in place holds nothing back, so the backup takes every entry made
+                    // since. The list kept holds back with it every portfolio whose files differ,
+                    // whom it may name otherwise.
                     const QStringList heldBack = list ? (shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "DORI3.EQY"})
                                                                 : QStringList({"Bank3.b1", "DORI3.DIV", "DORI3.EQY"}))
-                        : tied ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
-                               : QStringList({"Bank3.b1", "DORI3.DIV"});
+                        : !shape.restore ? QStringList()
+                        : tied           ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"})
+                                         : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
-                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared);
+                    EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared || (!list && !shape.restore));
                     EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
                                                                                     : "Backup all files asks again"))
                         << prompter.lastMessage()->text.toStdString();
@@ -1074,8 +1093,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 // A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
 // set aside from the backup with one line in the From/To question, Cancel its default, naming no
 // portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
-// and what the backup's copy holds: Enter and Esc keep the copy, its portfolio left as it is; No
-// sets it aside. One the program removed itself asks nothing.
+// and what the backup's copy holds: Enter and Esc keep the copy in place, the rest of its
+// portfolio going in (the trade saved since with it); No sets it aside. One the program removed
+// itself asks nothing.
 TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
 {
     for (const bool shared : {false, true})
@@ -1103,8 +1123,8 @@ TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
             }
             EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
-            EXPECT_EQ(r.heldBack, shared ? QStringList({"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.EQY"})
-                                         : QStringList({"Bank3.b1", "DORI3.EQY"}));
+            EXPECT_EQ(r.heldBack, QStringList());
+            EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
             EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                 << prompter.lastMessage()->text.toStdString();
         }
@@ -1303,72 +1323,155 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 
 // A file lost outside the program and written by it before the user noticed (a buy saved into a
 // trades file deleted by mistake, a dividend, a posting into a ledger a sync tool cut, a SELECT
-// writing a JUV.ini that was deleted, the list saved with only some names typed back) was never
-// asked about: Backup all put it over the backup's only good copy, "completed". It is asked about
-// as an empty file is, with its portfolio and what each copy holds: Enter and Esc keep the backup's
-// copy, its portfolio (or what the list or settings file names) held back, and every Backup all
-// after asks again, however the file is written meanwhile; No puts the data folder's file in, the
-// backup's copy set aside, and asks no more. Restore all, or that answer, settles it.
-TEST_F(WholeBackup, AFileLostOutsideAndWrittenSinceNeverReplacesTheBackupsCopyUnasked)
+// writing a JUV.ini that was deleted, the list saved with only some names typed back) was asked
+// about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
+// backup never changed. Backup all with Enter at every question puts it in as the data folder holds
+// it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
+// since go in at the next Backup all unasked; Restore all brings back the work as it stands, and
+// Restore Selected File the earlier copy with what was entered since kept.
+TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
-    for (const LostShape& shape : lostShapes())
-        for (const auto& [answer, given] : EmptyAnswers) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(shape.what, answer).toStdString());
-            prompter.standing.clear();
-            backedUpWithHeadings();
-            const QMap<QString, QByteArray> backupBefore = files(bak);
-            const QString file = QString::fromLatin1(shape.file);
-            shape.lose(*this);
-            shape.write(*this);
-            ASSERT_TRUE(QFileInfo(path(file)).size() > 0);
-            const QByteArray written = get(path(file));
-            const bool keep = given != MsgAnswer::No;
+    for (const LostShape& shape : lostShapes()) {
+        SCOPED_TRACE(shape.what);
+        prompter.standing.clear();  // Enter at every question (the From/To question after Shift+Tab)
+        backedUpWithHeadings();
+        const QMap<QString, QByteArray> backupBefore = files(bak);
+        const QString file = QString::fromLatin1(shape.file);
+        shape.lose(*this);
+        shape.write(*this);
+        ASSERT_TRUE(QFileInfo(path(file)).size() > 0);
 
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
-            CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            const PromptRecord q = emptyQuestion();
-            EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nA file found missing or empty outside the program"))
-                << q.text.toStdString();
-            EXPECT_FALSE(r.error);
-            if (keep) {
-                EXPECT_EQ(r.kept, QStringList{file});
-                EXPECT_EQ(get(bak + file), backupBefore[file]);
-                EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
-                EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
-                    << prompter.lastMessage()->text.toStdString();
-                // Written again meanwhile, it is asked about again.
-                shape.write(*this);
-                r = copyAll(data, bak);
-                EXPECT_EQ(emptyQuestions(), 1);
-                EXPECT_EQ(get(bak + file), backupBefore[file]);
-                // Restore all brings each portfolio back as the backup holds it, and settles it.
-                prompter.standing.clear();
-                completes(copyAll(bak, data), prompter);
-                EXPECT_EQ(get(path(file)), backupBefore[file]);
-            } else {
-                completes(r, prompter);
-                EXPECT_EQ(r.replaced, QStringList{file});
-                EXPECT_EQ(get(bak + file), written);
-                EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
-                EXPECT_TRUE(namedIn(copyQuestion(), "\n\nThese files were found missing or empty outside the program and written "
-                                                    "since: " + file + ". The backup's copies of them, which hold other data, "
-                                                    "are set aside in the folder vemo-set-aside-"))
-                    << copyQuestion().text.toStdString();
-            }
-            // Settled: the next Backup all asks nothing and completes.
-            prompter.standing.clear();
-            completes(copyAll(data, bak), prompter);
-            EXPECT_EQ(emptyQuestions(), 0);
-            EXPECT_EQ(named(files(bak)), named(files(data)));
+        CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_EQ(get(bak + file), get(path(file)));
+        EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
+        EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+        for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()}) {
+            EXPECT_TRUE(namedIn(shown, QString::fromLatin1(shape.line))) << shown.text.toStdString() << shown.detail.toStdString();
+            EXPECT_TRUE(namedIn(shown, "Restore Selected File brings it back into the data folder with what was entered since kept"))
+                << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains("bytes")) << shown.text.toStdString();
         }
+
+        // More entries, and Backup all again: current, asking and telling nothing of the loss.
+        shape.write(*this);
+        r = copyAll(data, bak);
+        completes(r, prompter);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
+        EXPECT_EQ(named(files(bak)), named(files(data)));
+
+        // Restore all into a data folder a lost disk emptied: the work as it stands; the earlier
+        // copy where Restore Selected File reaches it.
+        const QMap<QString, QByteArray> now = files(data);
+        clearFolder(data);
+        completes(copyAll(bak, data), prompter);
+        EXPECT_EQ(named(files(data)), named(now));
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].name, file);
+        EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
+
+        // The earlier copy brought back keeps what was entered since: each record of both, or each
+        // portfolio's name and dividend headings.
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
+        if (file == "PFHEAD.JUV") {
+            const backup::PortfolioNames names = backup::namesListedIn(data).value_or(backup::PortfolioNames{});
+            EXPECT_EQ(names[1], "Growth");
+            EXPECT_EQ(names[3], "Family");
+        } else if (file == "JUV.ini") {
+            EXPECT_EQ(heading(data, 1), "Growth rebate,1");
+            EXPECT_EQ(heading(data, 3), "Family levy,0");
+        } else {
+            EXPECT_EQ(get(path(file)).size(), backupBefore[file].size() + now[file].size());
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
+                << prompter.lastMessage()->text.toStdString();
+        }
+    }
+}
+
+// The question about empty files is the one a keyboard user meets after the From/To question
+// (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
+// portfolio is held back for a file kept in place. The backup takes every entry made since.
+TEST_F(WholeBackup, NoAnswerOfTheEmptyFilesQuestionLosesACopyOrHoldsAPortfolioBack)
+{
+    for (const auto& [answer, given] : EmptyAnswers) {
+        SCOPED_TRACE(answer);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        const QMap<QString, QByteArray> backupBefore = files(bak);
+        put(path("DORI3.DIV"), "");  // cut outside the program
+        buy(3, "NAB", "20050301");   // and a buy of its portfolio since
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+        const CopyAllResult r = copyAll(data, bak);
+        ASSERT_EQ(emptyQuestions(), 1);
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
+        EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+        EXPECT_EQ(get(bak + "DORI3.DIV"), given == MsgAnswer::No ? QByteArray() : backupBefore["DORI3.DIV"]);
+    }
+}
+
+// After the SELECT told a file lost, the way back it names (Restore Selected File) brought back
+// the backup's copy over the file holding what was entered since: the buy typed again, its posting
+// stood twice; for a ledger, the trade stood twice. The restore keeps what was entered since beside
+// the backup's entries, each once, and names it; so does the earlier copy a Backup all set aside.
+TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
+{
+    const struct Case {
+        const char* what;
+        const char* file;
+        bool fromAside;  // the earlier copy a Backup all set aside, else the backup's copy
+        const char* since;  // what the messages name as entered since
+    } cases[] = {
+        {"trades file", "DORI3.EQY", false, "1 trade (NAB 01/03/2005)"},
+        {"ledger", "Bank3.b1", false, "1 posting (NAB 01/03/2005)"},
+        {"trades file, from the copy set aside", "DORI3.EQY", true, "1 trade (NAB 01/03/2005)"},
+        {"ledger, from the copy set aside", "Bank3.b1", true, "1 posting (NAB 01/03/2005)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        const QByteArray trades = get(path("DORI3.EQY")), ledger = get(path("Bank3.b1"));
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        buy(3, "NAB", "20050301");  // the trade and its posting
+        QString from = bak;
+        if (c.fromAside) {
+            completes(copyAll(data, bak), prompter);
+            const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+            ASSERT_EQ(aside.size(), 1u);
+            from = aside[0].folder;
+        }
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, from, data, c.file));  // OK, as Shift+Tab, Enter answers
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("holds %1 entered since").arg(c.since)))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
+                                                                   "typing again").arg(c.since)))
+            << prompter.shown[1].text.toStdString();
+        // Each entry once: the first buy and the one since, in both files.
+        const QByteArray nab = recordBytes<EqyRecord>({vemo::testing::eqyRow("NAB", "20050301", "B", 1000, 1000, 5029.95)});
+        const QByteArray nabPosting = recordBytes<BankTxRecord>({posting("20050301", "NAB", 5029.95, 0)});
+        EXPECT_EQ(get(path("DORI3.EQY")), trades + nab);
+        EXPECT_EQ(get(path("Bank3.b1")), ledger + nabPosting);
+        EXPECT_FALSE(files::lossesIn(data).contains(c.file));
+    }
 }
 
 // A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
 // only until the next write (the list saved, a SELECT): the next Backup all completed over the
-// backup's copy. Kept, it is asked about again after that write, and the backup keeps each
-// portfolio's name and dividend headings for a Restore all.
-TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWrite)
+// backup's copy. Kept, then written, it goes in at the next Backup all with the backup's earlier
+// copy set aside, named; after a lost data folder, Restore all and Restore Selected File of that
+// copy bring back each portfolio's name and dividend headings.
+TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWhereRestoreReachesIt)
 {
     const struct Case {
         const char* file;
@@ -1389,15 +1492,17 @@ TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWr
         c.write();
         ASSERT_GT(QFileInfo(path(c.file)).size(), 0);
         r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(emptyQuestion().text.contains(QString(c.file) + " in the data folder was found empty and written since"))
-            << emptyQuestion().text.toStdString();
-        EXPECT_TRUE(r.kept.contains(c.file));
-        EXPECT_EQ(get(bak + c.file), held);
-        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_TRUE(namedIn(copyQuestion(), QString(c.file) + " in the data folder was found empty and written since"))
+            << copyQuestion().text.toStdString();
+        EXPECT_EQ(get(r.keptFolder + "/" + c.file), held);
 
         clearFolder(data);  // the data folder lost
         completes(copyAll(bak, data), prompter);
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        ASSERT_EQ(aside.size(), 1u);
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, c.file));
         EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
         EXPECT_EQ(heading(data, 1), "Growth rebate,1");
         EXPECT_EQ(heading(data, 3), "Family levy,0");
@@ -1407,9 +1512,11 @@ TEST_F(WholeBackup, AListOrSettingsFileCutAndKeptIsAskedAboutAgainAfterTheNextWr
 // After a lost data folder, the start made an empty list, a portfolio's name typed back into its
 // own number counted as a new portfolio the program emptied, and one buy later Backup all replaced
 // the backup's trades and set its dividends aside with no question. The start tells the list found
-// empty, the name typed back tells its files gone, both with the way back; Backup all asks about
-// every file, and Enter keeps the backup whole for Restore all.
-TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhole)
+// empty, the name typed back tells its files gone, both with the way back; Backup all with Enter
+// asks only of the empty dividends file (kept in place), puts the list, the buy and its posting in,
+// the earlier copies set aside: Restore all brings back the work as it stands, and nothing the
+// backup held is lost.
+TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndTakesTheBuy)
 {
     backedUpWithHeadings();
     const QMap<QString, QByteArray> backupBefore = files(bak);
@@ -1423,8 +1530,8 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
                   "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
                   "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
                   "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
-                  "it back with Restore Selected File; Backup all files asks before it copies the list over the backup's "
-                  "copy.");
+                  "it back with Restore Selected File, keeping every name typed meanwhile; Backup all files sets the "
+                  "backup's copy aside before it copies the list.");
         list.nameEdited(3, "Family");
         ASSERT_EQ(prompter.shown.size(), 2);
         // Every file of the portfolio the backup holds, and the settings, each in a user's words.
@@ -1435,24 +1542,62 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsTheBackupWhol
             "(portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting\nThe settings file JUV.ini; the "
             "backup's copy holds the dividend headings of 2 portfolios\n\n"))
             << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.contains("Restore Data From Backup brings each back with Restore Selected File; "
-                                                    "Backup all files asks before it copies one over the backup's copy."));
+        EXPECT_TRUE(prompter.shown[1].text.contains(
+            "Restore Data From Backup brings each back with Restore Selected File, keeping what is entered meanwhile (of an "
+            "options or property file, naming it to type again); Backup all files sets the backup's copy aside before it "
+            "copies one."))
+            << prompter.shown[1].text.toStdString();
         ASSERT_TRUE(list.save());
         EXPECT_EQ(prompter.shown.size(), 2);  // told once
     }
     buy(3, "NAB", "20050301");
     const CopyAllResult r = copyAll(data, bak);  // Enter
     ASSERT_EQ(emptyQuestions(), 1);
-    for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "DORI3.DIV", "Bank3.b1"})
-        EXPECT_TRUE(r.kept.contains(file)) << file << ": " << emptyQuestion().text.toStdString();
-    for (auto it = backupBefore.begin(); it != backupBefore.end(); ++it)
-        EXPECT_EQ(get(bak + it.key()), it.value()) << it.key().toStdString();
-    EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+    EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
+    EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+    for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
+        EXPECT_EQ(get(bak + file), get(path(file))) << file;
+    EXPECT_EQ(get(bak + "DORI3.DIV"), backupBefore["DORI3.DIV"]);
+    EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
 
-    completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(named(files(data)), named(files(bak)));
-    EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
+    const QMap<QString, QByteArray> now = files(data);
+    clearFolder(data);
+    (void)copyAll(bak, data);
+    EXPECT_EQ(get(path("DORI3.EQY")), now["DORI3.EQY"]);
+    EXPECT_EQ(get(path("Bank3.b1")), now["Bank3.b1"]);
+    EXPECT_EQ(get(path("DORI3.DIV")), backupBefore["DORI3.DIV"]);
     EXPECT_EQ(heading(data, 3), "Family levy,0");
+}
+
+// An options file is not brought together with what was entered since (a closing refers to its
+// opening): restored over the file made again after its loss, the question and the message name
+// each entry entered since, set aside, to type again, and that their postings stand already.
+TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
+{
+    auto option = [](const char* code, const char* date) {
+        OptRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.TranDate = QString::fromLatin1(date);
+        return r;
+    };
+    backedUpWithHeadings();
+    vemo::testing::writeRecords<OptRecord>(path("DORI3.OPT"), {option("BHP", "20040101")});
+    completes(copyAll(data, bak), prompter);
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+    files::StagedFiles staged(data);
+    ASSERT_FALSE(staged.stage(path("DORI3.OPT"), recordBytes<OptRecord>({option("NAB", "20050301")})));
+    ASSERT_FALSE(staged.commit());
+    ASSERT_TRUE(files::lossesIn(data).contains("DORI3.OPT"));
+
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.OPT"));
+    ASSERT_EQ(prompter.shown.size(), 2);
+    const QString retype = "Entered since the loss, and set aside with the file as it is now: 1 option entry (NAB 01/03/2005). "
+                           "Type them again once it is back; the postings any of them made to a bank stand already: do not "
+                           "post them again.";
+    EXPECT_TRUE(prompter.shown[0].text.contains(retype)) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[1].text.contains(retype)) << prompter.shown[1].text.toStdString();
+    EXPECT_EQ(get(path("DORI3.OPT")), get(bak + "DORI3.OPT"));
 }
 
 // A file the program makes for the first time (a fresh data folder's files, a portfolio's first
@@ -1506,8 +1651,9 @@ TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingTo
 }
 
 // Backup Selected File of a trades file lost and written since put it over the backup's copy
-// unasked. It is asked first, Cancel the default, naming what each copy holds; OK sets the copy
-// aside and settles it. A copy into another folder, which held nothing of it, settles nothing.
+// unasked. It is asked first, Cancel the default, naming what each copy holds; neither answer
+// loses a copy: OK sets the copy aside where Restore Selected File brings it back with the entries
+// made since, and settles it. A copy into another folder, which held nothing of it, settles nothing.
 TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 {
     backedUpWithHeadings();
@@ -1525,7 +1671,8 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(
         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, and holds "
-        "1 trade; the backup's copy holds 1 trade.\n\nA file found missing or empty outside the program"))
+        "1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003).\n\nA file found missing or "
+        "empty outside the program"))
         << prompter.shown[0].text.toStdString();
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI3.EQY"), held);
@@ -1538,14 +1685,18 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
     prompter.clear();
     completes(copyAll(data, bak), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
+    // The earlier copy comes back with the buy made since, each once.
+    const QByteArray since = get(path("DORI3.EQY"));
+    ASSERT_TRUE(CopySelectedFile(app, ListSetAsideFiles(bak, "backup folder")[0].folder, data, "DORI3.EQY"));
+    EXPECT_EQ(get(path("DORI3.EQY")), held + since);
 }
 
 // The loss is noted before the data that follows it goes in: stopped at any step of the write (a
 // buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
 // SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
-// as it was found or the loss noted, and Backup all with Enter never replaces the backup's copy.
-// Nor does a Backup all that copies the file as chosen, stopped at any step: the backup's copy
-// stands in place or set aside.
+// as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
+// it puts the file in. A Backup all stopped at any step leaves the backup's copy in place or set
+// aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -1571,7 +1722,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray held = get(bak + c.file);
+        const QByteArray held = bakTree.value(c.file);
         plant(data, dataTree);
         c.lose();
         const QByteArray found = get(path(c.file));
@@ -1592,30 +1743,30 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || files::lossesIn(data).contains(c.file));
             }
-        // Written whole after all, then Backup all with Enter: the backup's copy stays.
+        // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
+        // file written going in.
         plant(bak, bakTree);
         c.write();
         prompter.standing.clear();
-        (void)copyAll(data, bak);
-        EXPECT_EQ(emptyQuestions(), 1);
-        EXPECT_EQ(get(bak + c.file), held);
+        const CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(get(r.keptFolder + "/" + c.file), held);
+        EXPECT_EQ(get(bak + c.file), get(path(c.file)));
     }
 
-    // Backup all told to copy the lost trades file, stopped at each step: the backup's copy stays
-    // in place or set aside, and the next Backup all (Enter) keeps it so.
+    // Backup all copying the lost trades file, stopped at each step: the backup's copy stays in
+    // place or set aside, and the next Backup all (Enter) keeps it so.
     plant(data, dataTree);
     plant(bak, bakTree);
     const QByteArray held = get(bak + "DORI3.EQY");
     QFile::remove(path("DORI3.EQY"));
     buyNab();
     const QMap<QString, QByteArray> lostTree = tree(data);
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
     const QStringList steps = IoSteps::recorded([&] { (void)copyAll(data, bak); });
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("Backup all stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         plant(data, lostTree);
         plant(bak, bakTree);
-        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
         ASSERT_TRUE(diesAt("", n, [&] { (void)copyAll(data, bak); }));
         EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
         prompter.standing.clear();
@@ -1625,11 +1776,6 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     }
 }
 
-// At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
-// one question names all 99 (the first few in its text, every one in its detail), Enter keeps
-// the whole backup, Restore all brings every portfolio back and settles each loss, and the next
-// Backup all completes unasked. The folder's record is read a bounded number of times, whatever
-// the count of files.
 // After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
 // said it "was found missing and made again since ... holds only what was entered after", and
 // Enter held the portfolio back at every Backup all. The copy put back is back: Backup all asks
@@ -1688,7 +1834,13 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
     EXPECT_TRUE(files::lossesIn(data).isEmpty());
 }
 
-TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
+// At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
+// Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
+// question names them (the first few in its text, every one in its detail); the next Backup all
+// tells nothing more; Restore all brings back the work as it stands, and each earlier copy comes
+// back with its buy kept. The folder's record is read a bounded number of times, whatever the count
+// of files.
+TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
     app.settings.LimitBanks = false;
     clearFolder(data);
@@ -1715,18 +1867,27 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreAskedAboutOnceAndRestoredWhole)
     const CopyAllResult r = copyAll(data, bak);  // Enter
     files::readFaultHook = nullptr;
     EXPECT_LE(opensByPath.value(QFileInfo(path(files::LeftEmptyRecordName)).absoluteFilePath()), 2);
-    ASSERT_EQ(emptyQuestions(), 1);
-    EXPECT_EQ(r.kept.size(), MaxPortfolios);
-    EXPECT_TRUE(emptyQuestion().detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY in the data folder"))
-        << emptyQuestion().detail.toStdString();
-    EXPECT_LT(emptyQuestion().text.size(), 3000);
-    EXPECT_EQ(files(bak), backupBefore);
-
-    completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(files(data), backupBefore);
+    EXPECT_EQ(emptyQuestions(), 0);
+    completes(r, prompter);
+    EXPECT_EQ(r.replaced.size(), MaxPortfolios);
+    EXPECT_TRUE(copyQuestion().detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY in the data folder"))
+        << copyQuestion().detail.toStdString();
+    EXPECT_LT(copyQuestion().text.size(), 3000);
+    EXPECT_EQ(files(bak), files(data));
+    const QList<QByteArray> kept = everything(bak);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        EXPECT_TRUE(kept.contains(backupBefore[portfolioFileName(n, "EQY")])) << n;
     EXPECT_TRUE(files::lossesIn(data).isEmpty());
     completes(copyAll(data, bak), prompter);
-    EXPECT_EQ(emptyQuestions(), 0);
+    EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
+
+    const QMap<QString, QByteArray> now = files(data);
+    clearFolder(data);
+    completes(copyAll(bak, data), prompter);
+    EXPECT_EQ(files(data), now);
+    const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
+    ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
+    EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -1745,8 +1906,9 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
               "the backup's copy of it holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
               "1 trade\n\nIt may have been deleted or cut outside the program (by mistake, or by a sync tool). Until it is "
               "back, every report and list marks what it leaves out of it, and what is saved into it holds only what is "
-              "entered from now on. Restore Data From Backup brings it back with Restore Selected File; Backup all files asks "
-              "before it copies it over the backup's copy. A copy of your own put back in its place is taken as it is.");
+              "entered from now on. Restore Data From Backup brings it back with Restore Selected File, keeping what is "
+              "entered meanwhile (of an options or property file, naming it to type again); Backup all files sets the "
+              "backup's copy aside before it copies it. A copy of your own put back in its place is taken as it is.");
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -1822,11 +1984,11 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
 // or removes. A write through the link noted no loss: the next buy saved (or a posting appended,
 // the list saved, a SELECT writing JUV.ini) put one record there, and Backup all copied it over the
 // backup's whole copy, "completed". The loss is kept in the data folder's record under the link's
-// own name, as Backup all looks it up, and Enter keeps the backup's copy; a file the user said is
+// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named; a file the user said is
 // new where the link's file was gone was found missing. Nothing is written into the synced folder
 // but the file itself. The program's own emptying through a link (a clearance, every entry
 // deleted) still asks nothing.
-TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
+TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBackupAll)
 {
     // Each write, with the moment the sync tool cuts or removes the file (`lose`) in it.
     using Lose = std::function<void()>;
@@ -1839,11 +2001,11 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
     } cases[] = {
         {"a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
-         "holds 1 trade; the backup's copy holds 1 trade",
+         "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
          false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
         {"a posting appended", "Bank3.b1",
          "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
-         "holds 1 posting; the backup's copy holds 1 posting",
+         "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
          false,
          [this](const Lose& lose) {
              lose();
@@ -1851,8 +2013,8 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
          }},
         // Cut while the list window stood open: its load had nothing to tell.
         {"the list saved with a portfolio named", "PFHEAD.JUV",
-         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios; "
-         "the backup's copy holds 2 portfolios",
+         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
+         "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
          false,
          [this](const Lose& lose) {
              PortfolioList list(app);
@@ -1862,12 +2024,12 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
              ASSERT_TRUE(list.save());
          }},
         {"a SELECT writing JUV.ini", "JUV.ini",
-         "The settings file JUV.ini in the data folder was found empty and written since, and holds 21 bytes; the "
-         "backup's copy holds 57 bytes",
+         "The settings file JUV.ini in the data folder was found empty and written since, and holds no portfolio's "
+         "dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
          false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
         {"removed, said new, then a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-         "and holds 1 trade; the backup's copy holds 1 trade",
+         "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
          true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
     };
     for (const Case& c : cases) {
@@ -1892,10 +2054,11 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsAskedAboutAtBackupAll)
         ASSERT_TRUE(QFileInfo(path(file)).isSymLink());
 
         const CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(emptyQuestion().text.contains(QString::fromLatin1(c.line))) << emptyQuestion().text.toStdString();
-        EXPECT_EQ(r.kept, QStringList{file});
-        EXPECT_EQ(get(bak + file), held);
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(c.line))) << copyQuestion().text.toStdString();
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_EQ(get(bak + file), get(synced.file(file)));
+        EXPECT_EQ(get(r.keptFolder + "/" + file), held);
         // Nothing of the program's beside the file in the synced folder: no record, no work file.
         EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
