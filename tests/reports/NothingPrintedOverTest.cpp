@@ -1131,9 +1131,47 @@ TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
         printAt(c.name, 0, c.orient);
         SaveSetting(key, QString());
         const auto pages = pageTexts(recorder.record);
-        fprintf(stderr, "PAGES %s %d: %d\n", c.name, c.orient, int(pages.size()));
         if (c.pages)
             EXPECT_LE(int(pages.size()), c.pages);
+        // The lines of each page: their baselines, and the first text of each.
+        std::map<int, std::map<double, QString>> lines;
+        double step = 1e9;
+        for (const auto& t : recorder.record.texts)
+            if (!t.text.trimmed().isEmpty()) {
+                QString& first = lines[t.page][std::round(t.baseline)];
+                if (first.isEmpty())
+                    first = t.text.trimmed();
+            }
+        for (const auto& [page, onPage] : lines)
+            for (auto it = onPage.begin(); std::next(it) != onPage.end(); ++it)
+                if (it->second.startsWith('X') && std::next(it)->first - it->first > 1)
+                    step = std::min(step, std::next(it)->first - it->first);
+        auto dev = recorder.device();
+        dev->setOrientation(c.orient);
+        const PrintArea area = applyPageMargins(*dev, app.print);
+        static const QRegularExpression holding(QStringLiteral("^X\\d\\d$"));
+        for (auto page = lines.begin(); std::next(page) != lines.end(); ++page) {
+            SCOPED_TRACE(page->first);
+            // The next page's first holding, with its total where that stands under it.
+            const auto& next = std::next(page)->second;
+            auto code = std::find_if(next.begin(), next.end(), [](const auto& l) { return holding.match(l.second).hasMatch(); });
+            if (code == next.end())
+                continue;
+            auto after = std::find_if(std::next(code), next.end(), [](const auto& l) {
+                return holding.match(l.second).hasMatch() || l.second.startsWith("Total");
+            });
+            ASSERT_NE(after, next.end());
+            const double end = after->second.startsWith("Total") ? after->first : std::prev(after)->first;
+            const int needs = int(std::lround((end - code->first) / step)) + 1;
+            // The rows of this page end where the next line would not fit that.
+            double last = 0;
+            for (const auto& [y, first] : page->second)
+                if (first != "Vemo Investor Software")
+                    last = std::max(last, y);
+            // (Lines from the last baseline; more may stand with the holding than the test sees.)
+            const double left = (area.top + area.bottom - last) / step;
+            EXPECT_LT(left, needs + 1) << left << " lines left, " << needs << " needed";
+        }
     }
 }
 
