@@ -817,6 +817,7 @@ protected:
         return 0;
     }
     double landscapeTold = 0;
+    double portraitBody = 0;  // the size a portrait page told it printed in, 0 for none
 
     // The bank report's portfolio with `count` accounts, each a column of the report.
     void accounts(int count)
@@ -906,15 +907,18 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
             EXPECT_TRUE(body >= chosen(name, points) - 0.2 || told)
                 << body << " points under " << chosen(name, points) << ": " << bodyText.toStdString();
             const double landscape = toldLandscape();
-            if (orient == 1)
+            if (orient == 1) {
                 landscapeTold = landscape;
-            else if (landscapeTold > 0) {
+                portraitBody = told ? std::min(body, chosen(name, points)) : 0;
+            } else if (portraitBody > 0 && landscapeTold == 0) {
+                // Where the landscape page prints it larger, the portrait page's note said so.
+                EXPECT_LE(std::min(body, chosen(name, points)), portraitBody * 1.1 + 0.2)
+                    << "portrait's note offered no landscape page";
+            } else if (landscapeTold > 0) {
                 // The note gives a tenth of a point, and smaller type is not quite its share of
-                // the width; a landscape page may take a little smaller type still to keep its
-                // last rows off a page of their own, and says so.
-                const bool keptPage = std::any_of(prompter.shown.begin(), prompter.shown.end(),
-                                                  [](const PromptRecord& p) { return p.text.contains("do not take a page"); });
-                EXPECT_GE(std::min(body, chosen(name, points)), landscapeTold * (keptPage ? 0.9 : 0.97) - 0.05)
+                // the width; a landscape page may take a little smaller type still (down to nine
+                // tenths) where that saves it a page, and says so.
+                EXPECT_GE(std::min(body, chosen(name, points)), landscapeTold * (told ? 0.9 : 0.97) - 0.05)
                     << "the landscape page told: " << bodyText.toStdString();
             }
             if (orient == 2)
@@ -1097,9 +1101,9 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
 
 // The valuation of sixty holdings in six industries, Print Special at the default printer
 // fonts: it took 5 pages in portrait before the columns went on sheets across, and 10 after.
-// On one sheet across it takes no more, in portrait and landscape, by code and by industry;
-// and every page but the last is filled as far as its depth allows: the lines left under its
-// last row could not hold the next page's first holding with its total.
+// On one sheet across it takes no more, by code and by industry; and every page but the last,
+// in either orientation and at a large type too, is filled as far as its depth allows: the
+// lines left under its last row could not hold the next page's first holding with its total.
 TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
 {
     std::vector<AsxRecord> codes;
@@ -1120,15 +1124,16 @@ TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
     struct Case {
         const char* name;
         int orient;
-        int pages;  // at most
+        int points;  // 0: the default printer fonts
+        int pages;   // at most
     };
-    for (const Case& c : {Case{"ValueSpecial", 1, 5}, Case{"ValueIndSpecial", 1, 5}, Case{"ValueSpecial", 2, 0},
-                          Case{"ValueIndSpecial", 2, 0}}) {
-        SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
+    for (const Case& c : {Case{"ValueSpecial", 1, 0, 5}, Case{"ValueIndSpecial", 1, 0, 5}, Case{"ValueSpecial", 2, 0, 0},
+                          Case{"ValueIndSpecial", 2, 0, 0}, Case{"ValueSpecial", 1, 20, 0}, Case{"ValueIndSpecial", 2, 20, 0}}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 at %3").arg(c.name, c.orient == 1 ? "portrait" : "landscape").arg(c.points).toStdString());
         // The report's own layout keeps the orientation its page set-up chose.
         const QString key = QString::fromLatin1(c.name).chopped(7);
         SaveSetting(key, QStringLiteral("0,%1,True").arg(c.orient));
-        printAt(c.name, 0, c.orient);
+        printAt(c.name, c.points, c.orient);
         SaveSetting(key, QString());
         const auto pages = pageTexts(recorder.record);
         if (c.pages)
