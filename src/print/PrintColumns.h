@@ -10,7 +10,8 @@
 //      blanks, over more lines;
 //   3. then lets each name (a text the printout may wrap) take more lines, down to its longest
 //      word;
-//   4. prints headings whose words alone are too wide smaller, down to the readable size;
+//   4. prints headings whose words alone are too wide smaller, down to the readable size (a
+//      heading smaller than the rows it heads is told as the rest of the fit is);
 //   5. and only where the figures alone are still too wide for the page prints every font of
 //      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
 //      size (ReadablePoints), and below it only where even that is not enough, down to a

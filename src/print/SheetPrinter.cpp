@@ -292,6 +292,11 @@ private:
         if (pages.size() < 2 || (last > 2 && !fitted))
             return;
         const double least = std::max(was * 0.9, std::min(was, readable()));
+        // Nothing to look for where even the least saves no page (a long grid is laid out once).
+        if (least >= was || pagesAt(least).size() >= pages.size()) {
+            scale_ = was;
+            return;
+        }
         for (int step = 1; was * (1 - 0.02 * step) >= least - 1e-9; ++step) {
             const double s = was * (1 - 0.02 * step);
             if (pagesAt(s).size() < pages.size()) {
