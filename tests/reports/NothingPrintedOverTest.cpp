@@ -685,7 +685,12 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // their twins), a case a face ("PriceList|Liberation Mono"): in DejaVu Sans and Liberation Mono
 // at 18 to 20 points the holder-number and index-number lists printed "Vemo Portfolio Manager"
 // over "Page 1", the price list's "Page 1" ran past the right edge and the property list printed
-// its page number in 5.2 point type untold.
+// its page number in 5.2 point type untold. Column headings whose words were too wide for
+// their columns printed smaller than the rows they head, untold (the holdings report's "Code" in
+// 6.7 point type under 14 point rows); a portrait page's note promised a landscape page's size
+// the listing's dividends, on a landscape page of their own, never print in. The body of every
+// printout (all but what stands at a size of its own: smallestBodyText) is at the size chosen or
+// the size is told, and the landscape page a portrait note offers prints in the size it told.
 class TypeSizes : public Printouts {
 protected:
     QString face = QStringLiteral("Liberation Sans");
