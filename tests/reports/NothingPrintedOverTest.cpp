@@ -687,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // over "Page 1", the price list's "Page 1" ran past the right edge and the property list printed
 // its page number in 5.2 point type untold. Column headings whose words were too wide for
 // their columns printed smaller than the rows they head, untold (the holdings report's "Code" in
-// 6.7 point type under 14 point rows); a portrait page's note promised a landscape page's size
+// 6.7 point type under 14 point rows, in Times New Roman's twin, landscape); a portrait page's note promised a landscape page's size
 // the listing's dividends, on a landscape page of their own, never print in. The body of every
 // printout (all but what stands at a size of its own: smallestBodyText) is at the size chosen or
 // the size is told, and the landscape page a portrait note offers prints in the size it told.
