@@ -368,23 +368,38 @@ double PrintColumns::scaleAt(double right) const
 {
     if (right_ <= 0 || right <= 0)
         return 0;
+    return fittedAt(right).scale_;
+}
+
+PrintColumns PrintColumns::fittedAt(double right) const
+{
     PrintColumns other = *this;
     const double stretch = right / right_;
     for (double& at : other.spec_)
         at = std::nearbyint(at * stretch);
     other.right_ = right;
     other.pos_ = other.spec_;
-    return other.fit();
+    other.fit();
+    return other;
+}
+
+double PrintColumns::leastPrinted() const
+{
+    double least = smallestPoints_;
+    if (headingScale_ < 1 && headingPoints_ > 0)
+        least = std::min(least, headingPoints_ * headingScale_);
+    return least * scale_;
 }
 
 void PrintColumns::fitTo(PrintDevice& dev)
 {
     dev.setFontScale(fit());
-    // Type smaller than the fonts chosen is told, at any size.
-    if (scale_ >= 1)
+    // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
+    // than the rows they head too.
+    if (scale_ >= 1 && headingScale_ >= 1)
         return;
-    const double turned = scaleAt(dev.turnedWidth());
-    dev.noteSmallType({smallestPoints(), turned * smallestPoints_, dev.orientation()});
+    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).leastPrinted() : 0;
+    dev.noteSmallType({leastPrinted(), turned, dev.orientation()});
 }
 
 void PrintColumns::wrapHeadings(double f)

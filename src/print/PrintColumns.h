@@ -10,7 +10,8 @@
 //      blanks, over more lines;
 //   3. then lets each name (a text the printout may wrap) take more lines, down to its longest
 //      word;
-//   4. prints headings whose words alone are too wide smaller, down to the readable size;
+//   4. prints headings whose words alone are too wide smaller, down to the readable size (a
+//      heading smaller than the rows it heads is told as the rest of the fit is);
 //   5. and only where the figures alone are still too wide for the page prints every font of
 //      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
 //      size (ReadablePoints), and below it only where even that is not enough, down to a
@@ -97,6 +98,9 @@ public:
     // readable size.
     double smallestPoints() const { return smallestPoints_ * scale_; }
     bool belowReadable() const { return belowReadable_; }
+    // The smallest type the fitted printout prints in, its headings among it (they may print
+    // smaller than the rows where their words alone are too wide), in points.
+    double leastPrinted() const;
     // The scale the same texts would take on a page `right` wide (the layout's places
     // stretched to it).
     double scaleAt(double right) const;
@@ -145,6 +149,8 @@ private:
         Widths left, right;
     };
 
+    // A copy fitted to a page `right` wide (the layout's places stretched to it).
+    PrintColumns fittedAt(double right) const;
     void addPair(const Text& a, const Text& b, std::map<PairKey, Widths>& to) const;
     void measured(const PrintDevice& dev);  // the font of a text told
     // The headings of a set as they stand, printed at `hs` of their size.

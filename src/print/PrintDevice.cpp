@@ -106,8 +106,21 @@ double PrintDevice::scaleHeight() const
 
 void PrintDevice::noteSmallType(const SmallType& t)
 {
-    if (t.points > 0 && (smallType_.points <= 0 || t.points < smallType_.points))
+    if (t.points <= 0)
+        return;
+    if (smallType_.points <= 0) {
         smallType_ = t;
+        return;
+    }
+    // The smallest part is told; the page turned holds the printout only as large as its
+    // smallest part there, which need not be the part smallest on this page. A part printed on
+    // a page of the other orientation (the listing's dividends) keeps its size.
+    const SmallType kept = t.points < smallType_.points ? t : smallType_;
+    const SmallType other = t.points < smallType_.points ? smallType_ : t;
+    const double otherTurned = other.orientation == kept.orientation ? other.turnedPoints : other.points;
+    smallType_ = kept;
+    if (kept.turnedPoints > 0 && otherTurned > 0)
+        smallType_.turnedPoints = std::min(kept.turnedPoints, otherTurned);
 }
 
 PrintDevice::SmallType PrintDevice::takeSmallType()

@@ -273,8 +273,10 @@ private:
 
     // Where the last row or two and the maker's line would take a page of their own, a little
     // smaller type (down to nine tenths, never below the readable size) that keeps them on the
-    // page before, where one does. Every total still stands with the rows it adds up: the page
-    // plan lays the rows as it does at any size.
+    // page before, where one does. Where the columns already took type under the size chosen,
+    // any page saved is worth that little more: a page of that type holds a tenth more rows.
+    // Every total still stands with the rows it adds up: the page plan lays the rows as it does
+    // at any size.
     void keepLastRows()
     {
         if (rowList_.empty() || !opt_.footer)
@@ -286,14 +288,20 @@ private:
             for (size_t i = pages.back().first; i < plan_.size(); ++i)
                 last += plan_.row(i).kind == PlanKind::Row || plan_.row(i).kind == PlanKind::Total;
         scale_ = was;
-        if (pages.size() < 2 || last > 2)
+        const bool fitted = was < 1;  // the figures already took type under the size chosen
+        if (pages.size() < 2 || (last > 2 && !fitted))
             return;
         const double least = std::max(was * 0.9, std::min(was, readable()));
+        // Nothing to look for where even the least saves no page (a long grid is laid out once).
+        if (least >= was || pagesAt(least).size() >= pages.size()) {
+            scale_ = was;
+            return;
+        }
         for (int step = 1; was * (1 - 0.02 * step) >= least - 1e-9; ++step) {
             const double s = was * (1 - 0.02 * step);
             if (pagesAt(s).size() < pages.size()) {
                 scale_ = s;
-                keptPage_ = true;
+                keptPage_ = !fitted;  // else told as the figures' size
                 return;
             }
         }

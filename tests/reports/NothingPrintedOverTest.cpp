@@ -51,6 +51,7 @@
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
 #include "core/Format.h"
+#include "core/SettingsStore.h"
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -138,6 +139,7 @@ protected:
         ASSERT_TRUE(QFile::link(dir.path() + "/Sync/vemo/" + name, path(name)));
     }
     Sheet listDivs;  // the dividends of the transaction listing printed last
+    QStringList titles;  // the title lines a grid print was given, printed at their own size
 
     Printouts()
     {
@@ -291,6 +293,7 @@ protected:
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
             o.keyColumns = GridKeyColumns(key);
+            titles = QStringList{o.title} + o.subTitles;
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);  // as the window does
@@ -319,6 +322,7 @@ protected:
             o.title = PrintSpecialHeader(" PORTFOLIO REPORT ", app.pf.PFName);
             o.titleFont = app.repStyle.RepFonts[ReportElement::Title];
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            titles = QStringList{o.title} + o.subTitles;
             countWords(sheet);
             EXPECT_TRUE(PrintSheet(*dev, sheet, app.print, o).ok);
             TellSmallType(app, *dev);
@@ -359,6 +363,7 @@ protected:
         req.PrnAdjs = true;
         req.HideIndexCols = hideIndexCols;
         req.adjPath = path("DORI3.ADJ");
+        titles = {"TRANSACTION LISTING", app.pf.PFName};
         EXPECT_TRUE(PrintTransList(app, trading, divs, req, jobs).printed);
         listDivs = divs;
     }
@@ -435,6 +440,7 @@ protected:
             app.report.AllTrans = true;
             auto dev = newDevice();
             if (name == "PropertyList") {
+                titles = {"Property Transactions", app.pf.PFName};
                 PropertyLedger ledger(app, grid);
                 ASSERT_TRUE(ledger.load());
                 EXPECT_TRUE(PrintPropReport(app, *dev, grid, ledger.mode()).printed);
@@ -450,6 +456,7 @@ protected:
             if (name == "BankLedgerLongNames")
                 app.hand.BankNames = {"062-000-123456789012", "COMMONWEALTH BANK OF AUSTRALIA DIVERSIFIED HOLDINGS ACCOUNTS",
                                       "DIVERSIFIED INDUSTRIAL ZEALAND", ""};
+            titles = app.hand.BankNames;
             BankLedgerSheet ledger(app, grid);
             ledger.load();
             auto dev = newDevice();
@@ -465,6 +472,7 @@ protected:
             SheetPrintOptions o;
             o.title = "Bank Accounts List";
             o.subTitles = {app.pf.PFName};
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -479,6 +487,7 @@ protected:
             o.title = name.startsWith("OptDate") ? "OPTIONS - Date Sequence" : "OPTIONS - Code Sequence";
             o.subTitles = {app.pf.PFName};
             o.orientation = app.print.RepOrient == 1 ? 1 : 2;
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -490,6 +499,7 @@ protected:
             SheetPrintOptions o;
             o.title = "Static Market Values                 6/07/2004";
             o.titleAtLeft = true;
+            titles = QStringList{o.title} + o.subTitles;
             auto dev = newDevice();
             countWords(grid);
             EXPECT_TRUE(PrintSheet(*dev, grid, app.print, o).ok);
@@ -675,7 +685,12 @@ INSTANTIATE_TEST_SUITE_P(EveryGridPrint, GridPrintouts,
 // their twins), a case a face ("PriceList|Liberation Mono"): in DejaVu Sans and Liberation Mono
 // at 18 to 20 points the holder-number and index-number lists printed "Vemo Portfolio Manager"
 // over "Page 1", the price list's "Page 1" ran past the right edge and the property list printed
-// its page number in 5.2 point type untold.
+// its page number in 5.2 point type untold. Column headings whose words were too wide for
+// their columns printed smaller than the rows they head, untold (the holdings report's "Code" in
+// 6.7 point type under 14 point rows, in Times New Roman's twin, landscape); a portrait page's note promised a landscape page's size
+// the listing's dividends, on a landscape page of their own, never print in. The body of every
+// printout (all but what stands at a size of its own: smallestBodyText) is at the size chosen or
+// the size is told, and the landscape page a portrait note offers prints in the size it told.
 class TypeSizes : public Printouts {
 protected:
     QString face = QStringLiteral("Liberation Sans");
@@ -753,6 +768,62 @@ protected:
         app.repStyle.RepFonts[ReportElement::Title].size = points + 12;
     }
 
+    // The size the body of printout `name` was asked to print in: the printer fonts', or the
+    // body text's of the report style a report loads for itself.
+    double chosen(const QString& name, int points) const
+    {
+        static const QStringList styled = {"CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep",
+                                           "GSTRep", "DepositList", "DepositReport"};
+        return styled.contains(name) ? app.repStyle.RepFonts[ReportElement::BodyText].size : double(points);
+    }
+
+    // The smallest type of a printout's body: all it prints but what stands at a size of its own
+    // by design, each with the reason.
+    double smallestBodyText(const vemo::test::PrintRecord& rec, double asked, QString* which = nullptr) const
+    {
+        struct Own {
+            QRegularExpression text;
+            const char* why;
+        };
+        static const Own own[] = {
+            {QRegularExpression(QStringLiteral("^Page\\s+\\d+")), "the page number, in the page heading's size"},
+            {QRegularExpression(QStringLiteral("^Vemo Investor Software$")), "the maker's line, at its own size"},
+            {QRegularExpression(QStringLiteral("^Bank Account ")), "a statement's title, at its own ten points"},
+            {QRegularExpression(QStringLiteral("\\d\\d-[A-Z][a-z]{2}-\\d\\d$")), "a ledger title's date, at the title's size"},
+        };
+        double least = 1e9;
+        for (const auto& t : rec.texts) {
+            const QString ink = t.text.trimmed();
+            if (ink.isEmpty() || t.font.pointSizeF() >= asked - 0.2)
+                continue;
+            // A grid print's titles, in the report style's title font, fitted to the page.
+            // (The parts of a title laid on one line stand apart by blanks.)
+            const QStringList parts = ink.split(QRegularExpression(QStringLiteral("\\s{3,}")));
+            if (std::all_of(parts.begin(), parts.end(), [&](const QString& part) {
+                    return std::any_of(titles.begin(), titles.end(), [&](const QString& title) { return title.contains(part); });
+                }))
+                continue;
+            if (std::any_of(std::begin(own), std::end(own), [&](const Own& o) { return o.text.match(ink).hasMatch(); }))
+                continue;
+            if (t.font.pointSizeF() < least && which)
+                *which = ink;
+            least = std::min(least, t.font.pointSizeF());
+        }
+        return least;
+    }
+
+    // The size the user was told a landscape page holds the printout in, 0 for none.
+    double toldLandscape() const
+    {
+        static const QRegularExpression size(QStringLiteral("landscape page holds it in ([0-9.]+) point type"));
+        for (const PromptRecord& p : prompter.shown)
+            if (const auto m = size.match(p.text); m.hasMatch())
+                return m.captured(1).toDouble();
+        return 0;
+    }
+    double landscapeTold = 0;
+    double portraitBody = 0;  // the size a portrait page told it printed in, 0 for none
+
     // The bank report's portfolio with `count` accounts, each a column of the report.
     void accounts(int count)
     {
@@ -799,6 +870,9 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
             useSize(points, orient);
             printer.record.clear();
             gridWords.clear();
+            titles.clear();
+            if (orient == 1)
+                landscapeTold = 0;
             prompter.shown.clear();
             app.print.SmallTypeTold.clear();
             print(name);
@@ -830,6 +904,30 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
                                           [](const PromptRecord& p) { return p.text.contains("point type"); });
             EXPECT_TRUE(smallest >= std::min<double>(points, PrintColumns::ReadablePoints) - 0.2 || told)
                 << smallest << " points: " << smallestText.toStdString();
+            // Body text (rows, figures, names, the column headings they are read by) in type
+            // under the size chosen only where the user is told; in a portrait page's note, the
+            // size the landscape page holds it in is the size a landscape page prints.
+            QString bodyText;
+            const double body = smallestBodyText(printer.record, chosen(name, points), &bodyText);
+            EXPECT_TRUE(body >= chosen(name, points) - 0.2 || told)
+                << body << " points under " << chosen(name, points) << ": " << bodyText.toStdString();
+            const double landscape = toldLandscape();
+            if (orient == 1) {
+                landscapeTold = landscape;
+                portraitBody = told ? std::min(body, chosen(name, points)) : 0;
+            } else if (portraitBody > 0 && landscapeTold == 0) {
+                // Where the landscape page prints it larger, the portrait page's note said so.
+                EXPECT_LE(std::min(body, chosen(name, points)), portraitBody * 1.1 + 0.2)
+                    << "portrait's note offered no landscape page";
+            } else if (landscapeTold > 0) {
+                // The note gives a tenth of a point, and smaller type is not quite its share of
+                // the width; a landscape page may take a little smaller type still (down to nine
+                // tenths) where that saves it a page, and says so.
+                EXPECT_GE(std::min(body, chosen(name, points)), landscapeTold * (told ? 0.9 : 0.97) - 0.05)
+                    << "the landscape page told: " << bodyText.toStdString();
+            }
+            if (orient == 2)
+                EXPECT_EQ(landscape, 0) << "a landscape page offered the landscape page";
             if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
                 recording = nullptr;
                 files.clear();
@@ -1002,6 +1100,87 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
                 lastPage = onSheet;
             }
             EXPECT_GE(split, 2);
+        }
+    }
+}
+
+// The valuation of sixty holdings in six industries, Print Special at the default printer
+// fonts: it took 5 pages in portrait before the columns went on sheets across, and 10 after.
+// On one sheet across it takes no more, by code and by industry; and every page but the last,
+// in either orientation and at a large type too, is filled as far as its depth allows: the
+// lines left under its last row could not hold the next page's first holding with its total.
+TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
+{
+    std::vector<AsxRecord> codes;
+    std::vector<EqyRecord> trades;
+    QByteArray prices;
+    for (int k = 0; k < ManyHoldings; ++k) {
+        const QByteArray code = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+        AsxRecord a = asx(code.constData(), "DIVERSIFIED INDUSTRIAL LIMITED");
+        a.IndClass = QStringLiteral("%1").arg(11 + k % 6, 3, 10, QLatin1Char('0'));
+        codes.push_back(a);
+        trades.push_back(eqyRow(code.constData(), "20030905", "B", 1000 + k, 1000 + k, 12345.67 * (k + 1), 12.3456f,
+                                std::int16_t(11 + k % 6)));
+        prices += code + "," + QByteArray::number(10 + k % 7) + ".25\r\n";
+    }
+    write(AsxCodesFile, codes);
+    write("DORI3.EQY", trades);
+    writeValues("05JUL04.mv", prices);
+    struct Case {
+        const char* name;
+        int orient;
+        int points;  // 0: the default printer fonts
+        int pages;   // at most
+    };
+    for (const Case& c : {Case{"ValueSpecial", 1, 0, 5}, Case{"ValueIndSpecial", 1, 0, 5}, Case{"ValueSpecial", 2, 0, 0},
+                          Case{"ValueIndSpecial", 2, 0, 0}, Case{"ValueSpecial", 1, 20, 0}, Case{"ValueIndSpecial", 2, 20, 0}}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 at %3").arg(c.name, c.orient == 1 ? "portrait" : "landscape").arg(c.points).toStdString());
+        // The report's own layout keeps the orientation its page set-up chose.
+        const QString key = QString::fromLatin1(c.name).chopped(7);
+        SaveSetting(key, QStringLiteral("0,%1,True").arg(c.orient));
+        printAt(c.name, c.points, c.orient);
+        SaveSetting(key, QString());
+        const auto pages = pageTexts(recorder.record);
+        if (c.pages)
+            EXPECT_LE(int(pages.size()), c.pages);
+        // The lines of each page: their baselines, and the first text of each.
+        std::map<int, std::map<double, QString>> lines;
+        double step = 1e9;
+        for (const auto& t : recorder.record.texts)
+            if (!t.text.trimmed().isEmpty()) {
+                QString& first = lines[t.page][std::round(t.baseline)];
+                if (first.isEmpty())
+                    first = t.text.trimmed();
+            }
+        for (const auto& [page, onPage] : lines)
+            for (auto it = onPage.begin(); std::next(it) != onPage.end(); ++it)
+                if (it->second.startsWith('X') && std::next(it)->first - it->first > 1)
+                    step = std::min(step, std::next(it)->first - it->first);
+        auto dev = recorder.device();
+        dev->setOrientation(c.orient);
+        const PrintArea area = applyPageMargins(*dev, app.print);
+        static const QRegularExpression holding(QStringLiteral("^X\\d\\d$"));
+        for (auto page = lines.begin(); std::next(page) != lines.end(); ++page) {
+            SCOPED_TRACE(page->first);
+            // The next page's first holding, with its total where that stands under it.
+            const auto& next = std::next(page)->second;
+            auto code = std::find_if(next.begin(), next.end(), [](const auto& l) { return holding.match(l.second).hasMatch(); });
+            if (code == next.end())
+                continue;
+            auto after = std::find_if(std::next(code), next.end(), [](const auto& l) {
+                return holding.match(l.second).hasMatch() || l.second.startsWith("Total");
+            });
+            ASSERT_NE(after, next.end());
+            const double end = after->second.startsWith("Total") ? after->first : std::prev(after)->first;
+            const int needs = int(std::lround((end - code->first) / step)) + 1;
+            // The rows of this page end where the next line would not fit that.
+            double last = 0;
+            for (const auto& [y, first] : page->second)
+                if (first != "Vemo Investor Software")
+                    last = std::max(last, y);
+            // (Lines from the last baseline; more may stand with the holding than the test sees.)
+            const double left = (area.top + area.bottom - last) / step;
+            EXPECT_LT(left, needs + 1) << left << " lines left, " << needs << " needed";
         }
     }
 }
