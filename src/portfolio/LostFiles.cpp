@@ -202,16 +202,34 @@ void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>
                              .arg(QFileInfo(path).fileName(), held);
         }
     }
-    // The fixed values list, which every portfolio's value takes a code's value from.
-    for (const QString& file : std::as_const(backed)) {
-        if (file.compare(QStringLiteral("StaticMV.dat"), Qt::CaseInsensitive) != 0)  // one "CODE,amount" a line
-            continue;
-        const QString path = files::resolve(dataFile(dp, file));
-        if (!lostToTell(path))
-            continue;
-        const QString held = backupHolds(app, file, 0, QStringLiteral("fixed value"), QStringLiteral("fixed values"));
-        if (!held.isEmpty() && files::noteFoundLost(path))
-            lines << QStringLiteral("The fixed values list %1; the backup's copy holds %2").arg(QFileInfo(path).fileName(), held);
+    // The lists every portfolio reads (codes, brokers, index numbers, names, fixed values): a
+    // holding, a broker or an indexed gain would otherwise go unpriced or unnamed untold.
+    struct SharedList {
+        const char *name, *what, *one, *many;
+        qint64 length;  // of a record; 0: a line of text
+    };
+    static const SharedList sharedLists[] = {
+        {"ASXCodes.lst", "security code list", "code", "codes", AsxRecord::Length},
+        {"MisCodes.DAT", "other codes list", "code", "codes", MiscRecord::Length},
+        {"brokers.dat", "brokers list", "broker", "brokers", 0},
+        {"Indexnos.dat", "index numbers list", "index number", "index numbers", 12},
+        {"VemoName.Mas", "security names list", "name", "names", 62},
+        {"StaticMV.dat", "fixed values list", "fixed value", "fixed values", 0},  // one "CODE,amount" a line
+    };
+    for (const SharedList& l : sharedLists) {
+        const QString want = QLatin1String(l.name);
+        for (const QString& file : std::as_const(backed)) {
+            if (file.compare(want, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString path = files::resolve(dataFile(dp, file));
+            if (!lostToTell(path))
+                continue;
+            const QString held =
+                backupHolds(app, file, l.length, QLatin1String(l.one), QLatin1String(l.many));
+            if (!held.isEmpty() && files::noteFoundLost(path))
+                lines << QStringLiteral("The %1 %2; the backup's copy holds %3")
+                             .arg(QLatin1String(l.what), QFileInfo(path).fileName(), held);
+        }
     }
     // The settings of every portfolio: its dividend headings.
     const QString juv = files::resolve(JuvIniFile(dp));

@@ -2051,7 +2051,8 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // reports read them as files of no data. The SELECT tells each, whatever its kind, naming it and
 // what the backup's copy holds in a user's words, once; the user's own copy put back is back, and
 // a loss after that is told again. So are the holder reference numbers list, the adjustment log,
-// the holder-number file and the fixed values list, which went untold.
+// the holder-number file and the lists every portfolio reads (codes, brokers, index numbers, fixed
+// values), which went untold.
 TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
 {
     backedUpWithHeadings();
@@ -2061,6 +2062,10 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
     put(path("DORI3.ADJ"), "BHP split 2 for 1\n  parcel 1 adjusted\n");
     put(path("HIN3.dat"), "X0012345678\n");
     put(path("StaticMV.dat"), "ABC,1.50\r\nXYZ,2.00\r\n");
+    put(path("ASXCodes.lst"), QByteArray(3 * AsxRecord::Length, ' '));
+    put(path("MisCodes.DAT"), QByteArray(2 * MiscRecord::Length, ' '));
+    put(path("brokers.dat"), "Ann,555,Broker Co,1 St,City 3000,B1\r\n");
+    put(path("Indexnos.dat"), QByteArray(4 * 12, ' '));
     completes(copyAll(data, bak), prompter);
     const struct Case {
         const char* file;
@@ -2076,6 +2081,10 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
         {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ; the backup's copy holds 2 lines"},
         {"HIN3.dat", false, "Family (portfolio 3): the holder-number file HIN3.dat; the backup's copy holds 1 line"},
         {"StaticMV.dat", false, "The fixed values list StaticMV.dat; the backup's copy holds 2 fixed values"},
+        {"ASXCodes.lst", true, "The security code list ASXCodes.lst; the backup's copy holds 3 codes"},
+        {"MisCodes.DAT", false, "The other codes list MisCodes.DAT; the backup's copy holds 2 codes"},
+        {"brokers.dat", false, "The brokers list brokers.dat; the backup's copy holds 1 broker"},
+        {"Indexnos.dat", true, "The index numbers list Indexnos.dat; the backup's copy holds 4 index numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
