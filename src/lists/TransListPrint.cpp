@@ -333,6 +333,8 @@ private:
     // made smaller only where the figures alone are too wide, and the line step taken at them.
     void layTrading();
     void layDividends();
+    // The dividends' page (landscape where they print in a job of their own) and columns.
+    void placeDividends();
     void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
     void tradingSection();
     QString tradingDetailText(int r) const;
@@ -908,14 +910,7 @@ void Listing::dividendSection()
         dev_->setFontBold(ps().Font1Bold);
         dev_->setFontItalic(ps().Font1Italic);
     }
-    if (layout_.dividendsOwnJob) {
-        dev_->setOrientation(2);
-        setUpPage();
-    }
-    for (const auto& [c, f] : DividendPlaces)
-        D[c] = qint32(std::nearbyint(W * f));
-    dev_->setFontScale(1);
-    layDividends();
+    placeDividends();
     // In the job already open the dividends start on a page of their own.
     heading(ownJob);
     QString previous;
@@ -998,6 +993,18 @@ void Listing::adjustmentSection()
     footer();
 }
 
+void Listing::placeDividends()
+{
+    if (layout_.dividendsOwnJob) {
+        dev_->setOrientation(2);
+        setUpPage();
+    }
+    for (const auto& [c, f] : DividendPlaces)
+        D[c] = qint32(std::nearbyint(W * f));
+    dev_->setFontScale(1);
+    layDividends();
+}
+
 double Listing::measure(PrintDevice& dev, double points)
 {
     dev_ = &dev;
@@ -1019,14 +1026,7 @@ double Listing::measure(PrintDevice& dev, double points)
         scale = std::min(scale, tradingCols_.scale());
     }
     if (req_.PrnDivs) {
-        if (layout_.dividendsOwnJob) {
-            dev_->setOrientation(2);
-            setUpPage();
-        }
-        for (const auto& [c, f] : DividendPlaces)
-            D[c] = qint32(std::nearbyint(W * f));
-        dev_->setFontScale(1);
-        layDividends();
+        placeDividends();
         scale = std::min(scale, divCols_.scale());
     }
     dev_->setFontScale(1);
