@@ -111,10 +111,10 @@ AutoListOutcome CreateMarketValueList(App& app)
     }
     // The codes of a file behind a link into a folder that is away are not priced: told, and
     // the list is made for the rest.
-    if (!codes.leftOut.empty())
-        ShowListMessage(*app.prompter, CodesLeftOutNote(codes.leftOut), ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!codes.leftOut.empty() || !codes.writtenSince.empty())
+        ShowListMessage(*app.prompter, CodesLeftOutNote(codes.leftOut, codes.writtenSince), ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
     if (codes.codes.isEmpty()) {
-        if (codes.leftOut.empty())
+        if (codes.leftOut.empty() && codes.writtenSince.empty())
             app.prompter->message(QStringLiteral("There are no stocks in your portfolios"), ProgramName);
         return finish(AutoListOutcome::NoCodes);
     }

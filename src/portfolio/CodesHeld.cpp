@@ -8,6 +8,7 @@
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
+#include <QDir>
 #include <algorithm>
 #include <array>
 #include <set>
@@ -124,6 +125,11 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
     }
 
     result.leftOut = reads.noted();
+    // A trades file lost and written since is read, but the codes only its earlier trades held
+    // are in no file read: told, so that their prices are not passed over in silence.
+    for (files::LinkAway& l : reads.takeWrittenSince())
+        if (std::none_of(result.leftOut.begin(), result.leftOut.end(), [&l](const files::LinkAway& k) { return k.link == l.link; }))
+            result.writtenSince.push_back(std::move(l));
     std::vector<CodeHeldRecord> recs;
     recs.reserve(size_t(result.codes.size()));
     for (const CodeHeld& h : result.codes)
@@ -133,14 +139,28 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
     return result;
 }
 
-ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left)
+ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left, const std::vector<files::LinkAway>& writtenSince)
 {
+    ListMessage since;
+    if (!writtenSince.empty()) {
+        QStringList names;
+        for (const files::LinkAway& l : writtenSince)
+            names << QDir::toNativeSeparators(l.link);
+        since = MakeListMessage(QStringLiteral("Lost outside the program and written since: "), names,
+                                QStringLiteral(".\nThe codes only what %1 before held are not in the list. %2")
+                                    .arg(writtenSince.size() == 1 ? QStringLiteral("it held") : QStringLiteral("they held"),
+                                         LostWayBack(writtenSince)));
+    }
     if (left.empty())
-        return {};
-    return LeftOutRefusal(QString(), left,
+        return since;
+    ListMessage m = LeftOutRefusal(QString(), left,
                           (left.size() == 1 ? QStringLiteral("\nThe codes it holds are not in the list; ")
                                             : QStringLiteral("\nThe codes they hold are not in the list; "))
                               + OnceBack(left) + QStringLiteral(", make the list again."));
+    if (writtenSince.empty())
+        return m;
+    since.text.prepend(QStringLiteral("\n\n"));
+    return JoinListMessages(m, since);
 }
 
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out)

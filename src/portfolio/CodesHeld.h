@@ -26,6 +26,9 @@ struct CodeListResult {
     FileError error;            // the failure that ended the scan; the file holds what was found
     // Files behind links into a folder that is away: their codes are not in the list.
     std::vector<files::LinkAway> leftOut;
+    // Files lost outside the program and written since (LinkAway::writtenSince): read, but the
+    // codes only what they held before held are not in the list.
+    std::vector<files::LinkAway> writtenSince;
 };
 
 // Arguments as the callers pass them (True is -1, False 0):
@@ -38,10 +41,13 @@ struct CodeListResult {
 // cleared, by a build) and reports an error with the file-error message.
 CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends, int portfolios);
 
-// Reads PFCodes.tmp back.
 // What a list of codes built without the files it left out says of them: each file, and that
-// the codes it holds are not in the list; empty for none.
-ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left);
+// the codes it holds are not in the list; so too of each file lost and written since, whose
+// earlier codes are not; empty for none.
+ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left,
+                             const std::vector<files::LinkAway>& writtenSince = {});
+
+// Reads PFCodes.tmp back.
 
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out);
 

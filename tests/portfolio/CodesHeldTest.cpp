@@ -2,6 +2,8 @@
 #include "portfolio/CodesHeld.h"
 #include "portfolio/Records.h"
 #include "core/App.h"
+#include "core/FileIO.h"
+#include "core/LeftEmpty.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -116,4 +118,44 @@ TEST_F(CodesHeldFixture, DamagedFileEndsTheScanWithWhatWasFound)
     EXPECT_EQ(r.error.number, FileErr::BadFileFormat);
     EXPECT_EQ(listed(), QStringList{"CBAE    "});
     EXPECT_EQ(t.read("DORI2.EQY").size(), EqyRecord::Length + 1);
+}
+
+// A trades file lost outside the program is never read as one that holds no codes: lost and
+// holding nothing it is left out, lost and written since it is read but told, each by name.
+TEST_F(CodesHeldFixture, LostTradesFilesAreToldNeverTakenForFilesWithoutCodes)
+{
+    names({{2, "Two"}, {3, "Three"}, {5, "Five"}});
+    writeRecords<EqyRecord>(t.file("DORI2.EQY"), {share("ANZ", 1)});
+    ASSERT_EQ(files::noteFoundLost(t.file("DORI3.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_FALSE(files::writeAtomic(t.file("DORI3.EQY"), share("NEW", 1).encode()));  // a buy since
+    ASSERT_EQ(files::noteFoundLost(t.file("DORI5.EQY")), files::Loss::Missing);  // still missing
+
+    for (int portfolios : {0, -1}) {
+        SCOPED_TRACE(portfolios);
+        app.pf.EqyFile = "DORI3.EQY";
+        const CodeListResult r = BuildPortfolioCodeList(app, -1, 0, portfolios);
+        EXPECT_FALSE(r.error);
+        ASSERT_EQ(r.writtenSince.size(), 1u);
+        EXPECT_TRUE(r.writtenSince[0].link.endsWith("DORI3.EQY"));
+        const QString note = CodesLeftOutNote(r.leftOut, r.writtenSince).text;
+        EXPECT_TRUE(note.contains("Lost outside the program and written since: ")) << note.toStdString();
+        EXPECT_TRUE(note.contains("DORI3.EQY")) << note.toStdString();
+        EXPECT_TRUE(note.contains("not in the list")) << note.toStdString();
+        if (portfolios == 0) {
+            EXPECT_EQ(listed(), (QStringList{"ANZE    ", "NEWE    "}));
+            ASSERT_EQ(r.leftOut.size(), 1u);
+            EXPECT_TRUE(r.leftOut[0].lost);
+            EXPECT_TRUE(note.contains("DORI5.EQY")) << note.toStdString();
+        } else {
+            EXPECT_EQ(listed(), (QStringList{"NEWE    "}));
+            EXPECT_TRUE(r.leftOut.empty());
+        }
+    }
+
+    // Files that are whole say nothing.
+    app.pf.EqyFile = "DORI2.EQY";
+    const CodeListResult whole = BuildPortfolioCodeList(app, -1, 0, -1);
+    EXPECT_TRUE(whole.leftOut.empty());
+    EXPECT_TRUE(whole.writtenSince.empty());
+    EXPECT_TRUE(CodesLeftOutNote(whole.leftOut, whole.writtenSince).text.isEmpty());
 }

@@ -345,8 +345,8 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
         return;
     }
     // The codes of a file behind a link into a folder that is away are not in the list: told.
-    if (!codes.leftOut.empty())
-        ShowListMessage(*app.prompter, CodesLeftOutNote(codes.leftOut), QString(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!codes.leftOut.empty() || !codes.writtenSince.empty())
+        ShowListMessage(*app.prompter, CodesLeftOutNote(codes.leftOut, codes.writtenSince), QString(), MsgButtons::Ok, MsgIcon::Exclamation);
     Sheet& s = editor->sheet();
     pu.HasOptionCodes = FillUpdateRows(s, codes.codes);
     if (codes.codes.isEmpty()) {
