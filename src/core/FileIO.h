@@ -262,6 +262,11 @@ struct LinkAway {
     // Lost so, and written by the program since (`lost` too): read, what was entered since
     // counted; what it held before is left out, so every total of it is marked.
     bool writtenSince = false;
+    // The settings file that keeps a portfolio's dividend headings (JUV.ini), lost so (`lost` and
+    // `writtenSince` too): what it holds since was made again, so the headings read from it are
+    // not the ones it held (read "unnamed", the extended amounts off). Nothing is left out of a
+    // total's files, but the headings are marked.
+    bool divHeadings = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
 // way can be followed to a file, a file simply missing where no link stands in its own place,

@@ -80,10 +80,12 @@ int LeftOutOfTotal(const Sheet& s, int row, const std::vector<files::LinkAway>& 
     if (!s.isTotalsRow(row))
         return 0;
     const QStringList sources = s.totalsSources(row);
+    // Headings not read leave no file's data out of a total: marked in the notes alone.
     if (sources.isEmpty())
-        return int(left.size());
+        return int(std::count_if(left.begin(), left.end(), [](const files::LinkAway& l) { return !l.divHeadings; }));
     return int(std::count_if(left.begin(), left.end(), [&sources](const files::LinkAway& l) {
-        return std::any_of(sources.begin(), sources.end(), [&l](const QString& p) { return samePath(p, l.link); });
+        return !l.divHeadings
+            && std::any_of(sources.begin(), sources.end(), [&l](const QString& p) { return samePath(p, l.link); });
     }));
 }
 
@@ -123,9 +125,9 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
     for (const Run& run : runs)
         marked.push_back(run.last);
 
-    std::vector<files::LinkAway> away, lost;
+    std::vector<files::LinkAway> away, lost, headings;
     for (const files::LinkAway& l : left)
-        (l.lost ? lost : away).push_back(l);
+        (l.divHeadings ? headings : l.lost ? lost : away).push_back(l);
     const QStringList folders = files::awayFolders(away);
     QStringList lines;
     if (!away.empty()) {
@@ -156,6 +158,8 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
         }
         lines << LostWayBack(lost);
     }
+    for (const files::LinkAway& l : headings)
+        lines << DivHeadingsNotReadText(l.link);
 
     const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;

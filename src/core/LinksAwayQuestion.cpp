@@ -514,13 +514,32 @@ QString LostWayBack(const std::vector<files::LinkAway>& lost)
                             : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File.");
 }
 
+QString DivHeadingsNotReadText(const QString& path)
+{
+    return QStringLiteral("Dividend headings not read: %1 was lost outside the program and made again; the headings and "
+                          "the extended amounts switch shown are not the ones it held. ")
+               .arg(QDir::toNativeSeparators(path))
+        + LostWayBack({files::LinkAway{path, path, QString()}});
+}
+
 namespace {
 // The notice of files lost outside the program that a window's reads left out.
 ListMessage lostNotice(const std::vector<files::LinkAway>& all)
 {
-    std::vector<files::LinkAway> lost, since;
+    std::vector<files::LinkAway> lost, since, headings;
     for (const files::LinkAway& l : all)
-        (l.writtenSince ? since : lost).push_back(l);
+        (l.divHeadings ? headings : l.writtenSince ? since : lost).push_back(l);
+    if (!headings.empty()) {
+        ListMessage m;
+        m.text = DivHeadingsNotReadText(headings.front().link);
+        if (lost.empty() && since.empty())
+            return m;
+        std::vector<files::LinkAway> rest = lost;
+        rest.insert(rest.end(), since.begin(), since.end());
+        ListMessage more = lostNotice(rest);
+        more.text.prepend(QStringLiteral("\n\n"));
+        return JoinListMessages(m, more);
+    }
     if (lost.empty()) {
         QStringList names;
         for (const files::LinkAway& l : since)

@@ -111,6 +111,9 @@ bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
 // of their names, and the way back.
 QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost);
 QString LostWayBack(const std::vector<files::LinkAway>& lost);
+// Of a portfolio's dividend headings whose settings file `path` was lost (LinkAway::divHeadings):
+// the line that says they are not read.
+QString DivHeadingsNotReadText(const QString& path);
 // Of those lost and written since (LinkAway::writtenSince): the heading of their names.
 QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since);
 // The same of several files, those left out named together.

@@ -1,4 +1,5 @@
 #include "lists/TransLists.h"
+#include "portfolio/DivHeadings.h"
 #include "core/LinksAwayQuestion.h"
 #include "lists/DividendList.h"
 #include "lists/TradingList.h"
@@ -163,6 +164,9 @@ void TransLists::load(const std::function<void(qint64, qint64)>& progress)
     tradeReads.reset();
 
     GridBuildReads divReads;
+    // The dividend columns (their headings, and which count in the total) are marked with this
+    // build where they were not read.
+    DivHeadingsToRead(app_);
     const RecordFile<DivRecord> div(dataFile(data, app_.pf.DivFile.trimmed()));
     const bool divsRead = readAll(div, dividends_);
     divsSource_ = {div.path(), divsRead && dividends_.empty() && IsLeftOut(div.path())};

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/LeftEmpty.h"
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,19 @@ namespace vemo {
 namespace {
 QString sectionOf(const QString& number) { return QStringLiteral("DORI") + number; }
 } // namespace
+
+const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app)
+{
+    if (files::AwayReads::gathering()) {
+        const QString juv = JuvIniFile(app.settings.DataPath);
+        if (files::foundLost(juv)) {
+            files::LinkAway l{juv, juv, QString()};
+            l.lost = l.writtenSince = l.divHeadings = true;
+            files::AwayReads::noteWrittenSince(l);
+        }
+    }
+    return app.pf.ExtDivHeads;
+}
 
 FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended)
 {

@@ -21,6 +21,13 @@ struct App;
 // as an error and nothing is changed, never taken for one without the headings ("unnamed").
 FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended);
 
+// The current portfolio's headings for a report or list that shows or counts by them. Where its
+// JUV.ini was lost outside the program (files::foundLost: made again since, the headings read
+// "unnamed" and the switch off), the build that gathers what its reads leave out
+// (files::AwayReads) is told so, to mark them as not read (LinkAway::divHeadings). One look at
+// the loss record; a build calls it once.
+const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app);
+
 // The section of JUV.ini that holds portfolio n's headings and switch.
 QString DivHeadingsSection(int n);
 

@@ -1,4 +1,5 @@
 #include "reports/ClassicStatus.h"
+#include "portfolio/DivHeadings.h"
 #include "core/LinksAwayQuestion.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
@@ -500,8 +501,9 @@ FileError StatusBuilder::dividends(bool& empty)
         heads << QStringLiteral("T");
     heads << QStringLiteral("Div.Rcd") << QStringLiteral("Unfranked") << QStringLiteral("Franked") << l_.imputedHeading
           << QStringLiteral("W/H Tax");
+    const std::array<ExtDivHead, 7>& divHeads = DivHeadingsToRead(app_);
     for (int k = 0; k < 6; ++k) {
-        const QString h = app_.pf.ExtDivHeads[size_t(k)].heading;
+        const QString h = divHeads[size_t(k)].heading;
         heads << (l_.blankUnnamed && h.trimmed() == QLatin1String("unnamed") ? QString() : h);
     }
     headings(title, heads);
@@ -519,7 +521,7 @@ FileError StatusBuilder::dividends(bool& empty)
         }
         if (!inPeriod(r.TranDate))
             continue;
-        const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads);
+        const DividendSums d = DividendSums::of(r, divHeads);
         group.add(d);
         total.add(d);
         const int row = addRow(ReportElement::BodyText);

@@ -1,4 +1,5 @@
 #include "reports/EquityStatus.h"
+#include "portfolio/DivHeadings.h"
 #include "reports/PositionCells.h"
 #include "adjust/Recalc.h"
 #include "marketvalues/PriceLists.h"
@@ -315,8 +316,9 @@ void EquityStatusBuilder::summary(const DividendTotals& t, bool noDividends, boo
         s_.setText(row, 2, label);
         put(amount);
     }
+    const std::array<ExtDivHead, 7>& heads = DivHeadingsToRead(app_);
     for (size_t k = 0; k < t.ext.size(); ++k) {
-        s_.setText(row, 2, app_.pf.ExtDivHeads[k].heading);
+        s_.setText(row, 2, heads[k].heading);
         put(t.ext[k]);
     }
 }

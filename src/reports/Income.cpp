@@ -1,4 +1,5 @@
 #include "reports/Income.h"
+#include "portfolio/DivHeadings.h"
 #include "core/LinksAwayQuestion.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
@@ -162,6 +163,7 @@ FileError IncomeBuilder::dividends(const std::vector<DivRecord>& records)
     if (!records.empty())
         if (FileError e = names.read(app_.settings.DataPath))
             return e;
+    const std::array<ExtDivHead, 7>& divHeads = DivHeadingsToRead(app_);
     bool first = true;
     QString previous;
     for (const DivRecord& r : records) {
@@ -174,7 +176,7 @@ FileError IncomeBuilder::dividends(const std::vector<DivRecord>& records)
         if (!inPeriod(r.TranDate))
             continue;
         Money included;
-        const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads, &included);
+        const DividendSums d = DividendSums::of(r, divHeads, &included);
         group_.add(d);
         total_.add(d);
 

@@ -48,6 +48,7 @@
 #include "core/FileHelpers.h"
 #include "core/LinksAwayQuestion.h"
 #include "core/LeftEmpty.h"
+#include "core/Ini.h"
 #include "support/ShownWhole.h"
 #include <QDir>
 #include <QRegularExpression>
@@ -788,4 +789,42 @@ TEST_F(LeftOutOnPaper, ALostFileWrittenSinceIsReadAndItsTotalsMarkedTillItIsBack
         buildReport(key);
         EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
     }
+}
+
+// JUV.ini lost outside the program and made again (a selection writing the last portfolio) holds
+// no dividend headings: every report that shows or counts by them says they are not read, naming
+// the file; one that does not read them says nothing; the user's own copy put back is read as it is.
+TEST_F(LeftOutOnPaper, DividendHeadingsOfALostSettingsFileAreMarkedNotReadTillItIsBack)
+{
+    const QString juv = JuvIniFile(app.settings.DataPath);
+    const QByteArray kept = QFile::exists(juv) ? dir.read("JUV.ini") : QByteArray("[DORI3]\r\nDiv0=Bonus,1\r\n");
+    QFile::remove(juv);
+    ASSERT_TRUE(files::noteFoundLost(juv));
+    ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // a selection since
+
+    const struct {
+        const char* key;
+        bool reads;
+    } cases[] = {{"CStatus", true}, {"PFIncome", true}, {"PStatusClsc", true}, {"Value", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        buildReport(QString::fromLatin1(c.key));
+        QStringList marks, notes;
+        for (int r = 1; r <= sheet.maxRow(); ++r) {
+            if (sheet.isMarkRow(r))
+                marks << sheet.textRC(r, 1);
+            else if (sheet.isNoteRow(r))
+                notes << sheet.textRC(r, 1);
+        }
+        EXPECT_TRUE(marks.isEmpty()) << marks.join("\n").toStdString();  // no file's data left out of a total
+        if (c.reads)
+            EXPECT_EQ(notes, QStringList{DivHeadingsNotReadText(juv)});
+        else
+            EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
+    }
+    EXPECT_TRUE(DivHeadingsNotReadText(juv).startsWith("Dividend headings not read: " + QDir::toNativeSeparators(juv)));
+
+    dir.write("JUV.ini", kept);  // the user's own copy put back
+    buildReport("PFIncome");
+    EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
 }

@@ -1,4 +1,5 @@
 #include "lists/ui/HistoryListWindow.h"
+#include "portfolio/DivHeadings.h"
 #include "core/LeftOutRows.h"
 #include "core/LinksAwayQuestion.h"
 #include <memory>
@@ -225,6 +226,8 @@ void DataLstX::load()
     std::vector<DivRecord> divs;
     e = {};
     GridBuildReads divReads;
+    // The dividend sheet's headings are marked with its build where they were not read.
+    DivHeadingsToRead(app_);
     if (!divName.isEmpty()) {
         const QString divPath = dataFile(data, divName);
         e = key == HistoryKey::DateSeq ? SortDividendsByDate(divPath, divs) : RecordFile<DivRecord>(divPath).readAll(divs);
