@@ -300,7 +300,11 @@ void AwayReads::forget(const QString& link)
 
 bool AwayReads::anyNoted()
 {
-    return innermostAwayReads && (!innermostAwayReads->noted_.empty() || !innermostAwayReads->since_.empty());
+    // Headings not read leave no file's data out of a total.
+    return innermostAwayReads
+        && (!innermostAwayReads->noted_.empty()
+            || std::any_of(innermostAwayReads->since_.begin(), innermostAwayReads->since_.end(),
+                           [](const LinkAway& l) { return !l.divHeadings; }));
 }
 
 FileError AwayReads::writeRefusal()

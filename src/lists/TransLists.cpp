@@ -1,4 +1,5 @@
 #include "lists/TransLists.h"
+#include <algorithm>
 #include "portfolio/DivHeadings.h"
 #include "core/LinksAwayQuestion.h"
 #include "lists/DividendList.h"
@@ -141,7 +142,8 @@ void TransLists::load(const std::function<void(qint64, qint64)>& progress)
     auto leftOut = [&](GridBuildReads& reads, Sheet& s, std::vector<files::LinkAway>& kept) {
         for (files::LinkAway& l : reads.finish(s, kept))
             toTell.push_back(std::move(l));
-        if (!kept.empty())
+        // Headings not read leave no record out: the list is still edited as it stands.
+        if (std::any_of(kept.begin(), kept.end(), [](const files::LinkAway& l) { return !l.divHeadings; }))
             complete_ = false;
     };
     auto tradeReads = std::make_unique<GridBuildReads>();

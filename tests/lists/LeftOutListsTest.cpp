@@ -11,6 +11,9 @@
 #include "print/PrintDevice.h"
 #include "print/SheetPrinter.h"
 #include "core/LeftOutRows.h"
+#include "core/Ini.h"
+#include "core/LeftEmpty.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/SheetExport.h"
 #include "support/PdfWords.h"
 #include "support/TransListFixture.h"
@@ -220,4 +223,24 @@ TEST_F(LeftOutLists, TheHistoryListShowsItsFileLeftOutInItsGridPrintoutsAndExpor
         ASSERT_TRUE(QFile::remove(path(file)));
         dir.write(file, kept);
     }
+}
+
+// JUV.ini lost outside the program and made again: the dividend list's headings and which of its
+// columns count are not the ones it held, so that list says so, naming the file; nothing is
+// left out of a total, the trading list says nothing, and the lists are edited as before.
+TEST_F(LeftOutLists, TheTransactionListMarksDividendHeadingsOfALostSettingsFileNotRead)
+{
+    const QString juv = JuvIniFile(app.settings.DataPath);
+    QFile::remove(juv);
+    ASSERT_TRUE(files::noteFoundLost(juv));
+    ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // a selection since
+    open();
+    const Told t = told(divs, 3);
+    EXPECT_TRUE(t.marks.isEmpty());
+    EXPECT_TRUE(t.notRead.isEmpty());
+    EXPECT_EQ(t.notes, QStringList{DivHeadingsNotReadText(juv)});
+    EXPECT_FALSE(trading.hasNoteRows());
+    EXPECT_TRUE(lists->editable());
+    EXPECT_EQ(prompter.messages().size(), 1);  // told once as the list opens
+    EXPECT_TRUE(prompter.messages().value(0).contains("Dividend headings not read")) << prompter.messages().value(0).toStdString();
 }
