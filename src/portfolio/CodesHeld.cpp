@@ -27,7 +27,9 @@ public:
     bool scan(const QString& path, QChar kind, QualifiesFn qualifies)
     {
         Code last{};
+        bool any = false;
         const FileError e = RecordFile<R>(path).forEach([&](const R& r, qint64) {
+            any = true;
             const Code code = normalised(r.Code);
             // A blank code names nothing and is never listed.
             if (code.n == 0 || code == last)
@@ -41,6 +43,11 @@ public:
         });
         if (e)
             result_.error = e;
+        // A file that gave no codes is asked whether it is left out (lost outside the program,
+        // behind a link away, owed a change): its codes are then not known, never none.
+        else if (!any)
+            if (std::optional<files::LinkAway> l = files::leftOutFile(path))
+                files::AwayReads::noteLeftOut(*l);
         return !e;
     }
 
