@@ -96,11 +96,11 @@ void scanAll(const QString& dataPath, Collector& c, bool withDividends, CodeList
         if (regs[i].PortName.trimmed().isEmpty())
             continue;
         const int p = int(i) + 1;
-        if (!c.shares(dataFile(dataPath, portfolioFileName(p, QStringLiteral("Eqy")))))
+        if (!c.shares(dataFile(dataPath, portfolioFileName(p, QStringLiteral("EQY")))))
             return;
-        if (withDividends && !c.dividends(dataFile(dataPath, portfolioFileName(p, QStringLiteral("Div")))))
+        if (withDividends && !c.dividends(dataFile(dataPath, portfolioFileName(p, QStringLiteral("DIV")))))
             return;
-        if (!c.options(dataFile(dataPath, portfolioFileName(p, QStringLiteral("Opt")))))
+        if (!c.options(dataFile(dataPath, portfolioFileName(p, QStringLiteral("OPT")))))
             return;
     }
 }
