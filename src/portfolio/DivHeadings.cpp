@@ -5,12 +5,21 @@
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/LeftEmpty.h"
+#include <QFileInfo>
 #include <utility>
 #include <vector>
 
 namespace vemo {
 
 namespace {
+bool toldLost(const QString& folder, const QString& name)
+{
+    const QHash<QString, files::Loss> losses = files::lossesIn(folder);
+    for (auto it = losses.cbegin(); it != losses.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 QString sectionOf(const QString& number) { return QStringLiteral("DORI") + number; }
 } // namespace
 
@@ -18,7 +27,8 @@ const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app)
 {
     if (files::AwayReads::gathering()) {
         const QString juv = JuvIniFile(app.settings.DataPath);
-        if (files::foundLost(juv)) {
+        // Told lost (the record names it), not a JUV.ini simply never made.
+        if (files::foundLost(juv) && toldLost(app.settings.DataPath, QFileInfo(juv).fileName())) {
             files::LinkAway l{juv, juv, QString()};
             l.lost = l.writtenSince = l.divHeadings = true;
             files::AwayReads::noteWrittenSince(l);
