@@ -43,6 +43,16 @@ std::optional<QStringList> usedCodes(App& app)
                             QString(), MsgButtons::Ok, MsgIcon::Exclamation);
         return std::nullopt;
     }
+    // And a file lost outside the program and written since: the codes only its earlier entries
+    // held are not in it.
+    if (!built.writtenSince.empty()) {
+        if (app.prompter) {
+            ListMessage m = CodesLeftOutNote({}, built.writtenSince);
+            m.text.prepend(QStringLiteral("The codes in use cannot all be known. Nothing has been changed.\n\n"));
+            ShowListMessage(*app.prompter, m, QString(), MsgButtons::Ok, MsgIcon::Exclamation);
+        }
+        return std::nullopt;
+    }
     QStringList codes;
     for (const CodeHeld& h : built.codes)
         if (!h.code.trimmed().isEmpty())

@@ -2,6 +2,8 @@
 #include "reflists/CodeLists.h"
 #include "core/Sheet.h"
 #include "support/CodeListFixture.h"
+#include "core/FileIO.h"
+#include "core/LeftEmpty.h"
 
 using namespace vemo;
 
@@ -99,4 +101,21 @@ TEST_F(CodeUpkeep, AddReportsADamagedNamesFileAndKeepsTheRowsAdded)
     EXPECT_EQ(s.maxRow(), 4);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_TRUE(prompter.lastMessage()->text.contains("ASXCodes.dat"));
+}
+
+// A trades file lost outside the program and written since holds only what was entered after: the
+// codes its earlier entries held would be taken for codes no portfolio uses and removed. Nothing is
+// removed, and the file is named with the way back.
+TEST_F(CodeUpkeep, ATradesFileLostAndWrittenSinceRemovesNoCode)
+{
+    writeRegister({{1, "One"}});
+    ASSERT_EQ(files::noteFoundLost(path("DORI1.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_FALSE(files::writeAtomic(path("DORI1.EQY"), buy("BHP", "20200101", 1).encode()));  // a buy since
+    Sheet s = listOf({{"BHP", "BHP LTD", "060"}, {"CBA", "COMMONWEALTH BANK", "060"}});
+    EXPECT_FALSE(RemoveCodesNotInPortfolios(app, s));
+    ASSERT_TRUE(prompter.lastMessage());
+    const QString text = prompter.lastMessage()->text;
+    EXPECT_TRUE(text.startsWith("The codes in use cannot all be known. Nothing has been changed.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DORI1.EQY")) << text.toStdString();
+    EXPECT_EQ(column(s, 1), (QStringList{"BHP", "CBA"}));
 }
