@@ -335,6 +335,8 @@ private:
     void layDividends();
     // The dividends' page (landscape where they print in a job of their own) and columns.
     void placeDividends();
+    // The first page's orientation and the printer font, at `points` where that is above 0.
+    void startPage(double points);
     void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
     void tradingSection();
     QString tradingDetailText(int r) const;
@@ -993,6 +995,21 @@ void Listing::adjustmentSection()
     footer();
 }
 
+void Listing::startPage(double points)
+{
+    dev_->setOrientation(ps().RepOrient);
+    PrintFont font = printerFont(ps(), true);
+    if (points > 0)
+        font.size = points;
+    dev_->setFont(font);
+    dev_->setFontBold(ps().Font1Bold);
+    dev_->setFontItalic(ps().Font1Italic);
+    baseBold = ps().Font1Bold;
+    baseItalic = ps().Font1Italic;
+    setUpPage();
+    dev_->setFontScale(1);
+}
+
 void Listing::placeDividends()
 {
     if (layout_.dividendsOwnJob) {
@@ -1008,16 +1025,7 @@ void Listing::placeDividends()
 double Listing::measure(PrintDevice& dev, double points)
 {
     dev_ = &dev;
-    dev_->setOrientation(ps().RepOrient);
-    PrintFont font = printerFont(ps(), true);
-    font.size = points;
-    dev_->setFont(font);
-    dev_->setFontBold(ps().Font1Bold);
-    dev_->setFontItalic(ps().Font1Italic);
-    baseBold = ps().Font1Bold;
-    baseItalic = ps().Font1Italic;
-    setUpPage();
-    dev_->setFontScale(1);
+    startPage(points);
     double scale = 1;
     if (req_.PrnTrades) {
         for (const auto& [c, f] : layout_.tradingPositions)
@@ -1047,14 +1055,7 @@ ListingResult Listing::run()
     }
     dev_ = job_.get();
     ++result_.jobs;
-    dev_->setOrientation(ps().RepOrient);
-    dev_->setFont(printerFont(ps(), true));
-    dev_->setFontBold(ps().Font1Bold);
-    dev_->setFontItalic(ps().Font1Italic);
-    baseBold = ps().Font1Bold;
-    baseItalic = ps().Font1Italic;
-    setUpPage();
-    dev_->setFontScale(1);
+    startPage(0);
     LH = printerLineStep(*dev_);
     if (LH <= 0)
         LH = 1;
