@@ -110,6 +110,18 @@ protected:
         const bool own = QDir::cleanPath(folder) == QDir::cleanPath(dir.path());
         ASSERT_TRUE(emptyFolderMade(folder, own ? dir.path() : backups.path()));
     }
+    // Both folders emptied and every number of the list named "Portfolio <n>", each with a bank
+    // list of its own.
+    void ninetyNineNamed()
+    {
+        app.settings.LimitBanks = false;
+        clearFolder(data);
+        clearFolder(bak);
+        std::map<int, QString> names;
+        for (int n = 1; n <= MaxPortfolios; ++n)
+            names[n] = QStringLiteral("Portfolio %1").arg(n);
+        writeRegister(names);
+    }
     CopyAllResult copyAll(const QString& from, const QString& to)
     {
         prompter.clear();
@@ -1928,13 +1940,7 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
 // is back.
 TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 {
-    app.settings.LimitBanks = false;
-    clearFolder(data);
-    clearFolder(bak);
-    std::map<int, QString> names;
-    for (int n = 1; n <= MaxPortfolios; ++n)
-        names[n] = QStringLiteral("Portfolio %1").arg(n);
-    writeRegister(names);
+    ninetyNineNamed();
     for (int n = 1; n <= MaxPortfolios; ++n)
         put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
     completes(copyAll(data, bak), prompter);
@@ -1968,13 +1974,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 // of files.
 TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
-    app.settings.LimitBanks = false;
-    clearFolder(data);
-    clearFolder(bak);
-    std::map<int, QString> names;
-    for (int n = 1; n <= MaxPortfolios; ++n)
-        names[n] = QStringLiteral("Portfolio %1").arg(n);
-    writeRegister(names);
+    ninetyNineNamed();
     for (int n = 1; n <= MaxPortfolios; ++n) {
         put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
         put(path(portfolioFileName(n, "DIV")), recordBytes<DivRecord>({dividend("BHP", "20030901", 50, 0)}));
