@@ -1,5 +1,6 @@
 // The program: one copy per user, the settings loader with the login, the splash window,
 // then the main window with the portfolio list.
+#include "portfolio/LostFiles.h"
 #include "core/WindowNames.h"
 #include "core/App.h"
 #include "portfolio/PendingCodeChanges.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     app.prompter = &prompter;
     // No read of a portfolio file that still owes a code change finds it before it is made.
     vemo::PendingCodeChangeGuard owedChanges(app);
+    // A data file lost outside the program is told once, whatever meets it.
+    vemo::LossRules losses(app);
 
     vemo::ProgramWindows windows;
     vemo::WindowRegistry& registry = windows.registry;

@@ -1,3 +1,4 @@
+#include "core/DataFileKinds.h"
 #include "adjust/IndexNumbers.h"
 #include "portfolio/RecordFile.h"
 #include "core/Dates.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 
 namespace vemo {
+
+static_assert(DataFileLength::Index == IndexRecord::Length);
 
 QString indexFilePath(const QString& sysPath) { return dataFile(sysPath, IndexFileName); }
 

@@ -496,6 +496,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         }
         leftEmpty_.insert(e.via, writeOf(e.via, data.isEmpty(), e.target));
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
+        if (recordNotesLost(e.via))
+            lostData_.insert(e.via, data);
         return {};
     }
     // How the write finds the file, looked at before anything of the change is written; kept
@@ -555,6 +557,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     }
     leftEmpty_.insert(e.via, emptying);
     written_.insert(e.via, writtenStamp(e.size, e.hash));
+    if (ownDataFileName(QFileInfo(e.via).fileName()) && recordNotesLost(e.via))
+        lostData_.insert(e.via, data);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
     return {};
@@ -735,6 +739,8 @@ FileError StagedFiles::stageLeftEmpty()
     const QString home = given.isEmpty() ? QString() : cleanFolder(given);
     QHash<QString, QHash<QString, LeftBy>> byFolder;
     QHash<QString, QHash<QString, QByteArray>> writtenByFolder;
+    QHash<QString, QHash<QString, QString>> copiesByFolder;
+    QHash<QString, QHash<QString, QByteArray>> dataByFolder;
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
         const QString folder = cleanFolder(fi.absolutePath());
@@ -742,15 +748,50 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder].insert(fi.fileName(), *it);
             if (const auto w = written_.constFind(it.key()); w != written_.constEnd())
                 writtenByFolder[folder].insert(fi.fileName(), *w);
+            if (const auto d = lostData_.constFind(it.key()); d != lostData_.constEnd())
+                dataByFolder[folder].insert(fi.fileName(), *d);
+        }
+    }
+    // A loss the change brings the entries of back comes after what its write does to the file.
+    for (const QString& path : std::as_const(settled_)) {
+        const QFileInfo fi(resolve(path));
+        if (ownDataFileName(fi.fileName()))
+            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), LeftBy::Settled);
+    }
+    for (auto it = lossCopies_.begin(); it != lossCopies_.end(); ++it) {
+        const QFileInfo fi(resolve(it.key()));
+        if (ownDataFileName(fi.fileName())) {
+            const QString folder = cleanFolder(fi.absolutePath());
+            copiesByFolder[folder].insert(fi.fileName(), *it);
+            byFolder[folder];  // the record of its folder is looked at, whatever else changes there
         }
     }
     leftEmpty_.clear();
     written_.clear();
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
-        if (const std::optional<QByteArray> text = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key())))
-            if (FileError err = stage(leftEmptyRecord(it.key()), *text, AtLink::Replace))
+    lostData_.clear();
+    settled_.clear();
+    lossCopies_.clear();
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()));
+        if (after.text)
+            if (FileError err = stage(leftEmptyRecord(it.key()), *after.text, AtLink::Replace))
                 return err;
+        // What is entered into a lost file is kept beside it with the change; a loss the change
+        // ends takes that copy with it.
+        const QHash<QString, QByteArray> data = dataByFolder.value(it.key());
+        for (auto s = after.since.begin(); s != after.since.end(); ++s)
+            if (const auto d = data.constFind(s.key()); d != data.constEnd())
+                if (FileError err = stage(*s, *d, AtLink::Replace))
+                    return err;
+        for (const QString& since : after.ended)
+            if (standing(since))
+                if (FileError err = stageRemoval(since))
+                    return err;
+        metLoss_ = metLoss_ || after.met;
+    }
     leftEmpty_.clear();
+    written_.clear();
+    lostData_.clear();
     return {};
 }
 
@@ -881,6 +922,8 @@ FileError StagedFiles::commit()
     const QStringList done = targets();
     discard();
     (void)clearJournal(std::exchange(journal_, QString()), done);
+    if (std::exchange(metLoss_, false))
+        tellLossMet();
     return {};
 }
 

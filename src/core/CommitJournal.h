@@ -60,6 +60,12 @@ public:
     // A symbolic link is removed itself, never the file it names, and put back as a link. A
     // folder, a pipe or a device is refused (NotAFile).
     FileError stageRemoval(const QString& path);
+    // The loss of the data file at `path` (LeftEmpty.h) is over once the change stands: its entries
+    // are brought back by it. The file is taken as the change leaves it.
+    void settleLoss(const QString& path) { settled_ << path; }
+    // The entries the loss of `path` lacks are in `copy` once the change stands (the earlier copy
+    // it sets aside), no longer in the backup's copy of the same name.
+    void moveLossCopy(const QString& path, const QString& copy) { lossCopies_.insert(path, copy); }
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
@@ -114,6 +120,12 @@ private:
     QHash<QString, detail::LeftBy> leftEmpty_;
     // What the change leaves in each of them (detail::writtenStamp), by the same name.
     QHash<QString, QByteArray> written_;
+    // Of files lost outside the program: what the change writes into them, kept beside each as
+    // the program's copy of what was entered since.
+    QHash<QString, QByteArray> lostData_;
+    QStringList settled_;
+    QHash<QString, QString> lossCopies_;
+    bool metLoss_ = false;  // the change met a loss, told once it stands
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 

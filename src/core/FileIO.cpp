@@ -2,6 +2,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
 #include "core/FolderIndex.h"
+#include "core/LeftEmpty.h"
 #include "core/LinksAwayQuestion.h"
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,7 @@ qint64 size(const QString& path)
 
 namespace {
 using detail::folderOf;
+using detail::native;
 
 // An error number with its description naming the file.
 FileError fileError(int number, const QString& path, const QString& what)
@@ -1773,7 +1775,7 @@ struct EmptyAnswers {
     int looks = 0;
     QHash<QString, bool> known;
     QHash<QString, QStringList> owed;  // owedAway's answers, by folder
-    QHash<QString, QSet<QString>> lost;  // the names each folder's record notes lost
+    QHash<QString, QHash<QString, bool>> lost;  // whether each folder's record knows a name (held or lost)
 };
 thread_local EmptyAnswers emptyAnswers;
 
@@ -1835,13 +1837,21 @@ bool detail::owedAway(const QString& path) { return owedNamed(path); }
 bool detail::lostNamed(const QString& path)
 {
     const QString folder = QDir::cleanPath(folderOf(path));
-    const QString name = QFileInfo(path).fileName().toCaseFolded();
+    const QString name = QFileInfo(path).fileName();
+    if (!ownDataFileName(name))
+        return false;
     if (emptyAnswers.looks == 0)
-        return recordLosses(folder).contains(name);
-    auto it = emptyAnswers.lost.constFind(folder);
-    if (it == emptyAnswers.lost.constEnd())
-        it = emptyAnswers.lost.insert(folder, recordLosses(folder));
-    return it->contains(name);
+        return recordKnows(folder, name);
+    // The names the record knows, by the folder, for the command's many looks.
+    auto it = emptyAnswers.lost.find(folder);
+    if (it == emptyAnswers.lost.end())
+        it = emptyAnswers.lost.insert(folder, {});
+    const QString key = name.toCaseFolded();
+    if (const auto known = it->constFind(key); known != it->constEnd())
+        return *known;
+    const bool knows = recordKnows(folder, name);
+    it->insert(key, knows);
+    return knows;
 }
 
 bool detail::owedUntaken(const QString& path, FileError* err)
@@ -1860,16 +1870,19 @@ bool detail::owedUntaken(const QString& path, FileError* err)
         }
         return true;
     }
-    // A lost file found empty is left out by a command's looks as one owed a change is.
+    // A lost file holding nothing is left out by a command's looks as one owed a change is; one
+    // written since is read, and noted so that what it leaves out of the totals is marked.
     if (!err && gathering) {
-        if (std::optional<LinkAway> lost = lostLeftOut(path)) {
+        bool since = false;
+        if (std::optional<LinkAway> lost = lostLeftOut(path, &since)) {
             AwayReads::noteLeftOut(*lost);
             return true;
         }
-        // Read, and noted so that what it leaves out of the totals is marked.
-        if (lostWrittenSince(path)) {
+        if (since) {
             LinkAway l{path, path, QString()};
             l.lost = l.writtenSince = true;
+            if (const std::optional<LostFile> loss = lossOf(path))
+                l.copy = loss->copy;
             AwayReads::noteWrittenSince(l);
         }
     }

@@ -262,6 +262,9 @@ struct LinkAway {
     // Lost so, and written by the program since (`lost` too): read, what was entered since
     // counted; what it held before is left out, so every total of it is marked.
     bool writtenSince = false;
+    // Of a lost file: where the entries it lacks are (LostFile::copy): empty for the backup's copy
+    // of the same name, else the earlier copy set aside for it.
+    QString copy = {};
     // The settings file that keeps a portfolio's dividend headings (JUV.ini), lost so (`lost` and
     // `writtenSince` too): what it holds since was made again, so the headings read from it are
     // not the ones it held (read "unnamed", the extended amounts off). Nothing is left out of a

@@ -286,11 +286,13 @@ bool owedAway(const QString& path);
 // (LeftOut) given there, the note taken back.
 bool owedUntaken(const QString& path, FileError* err = nullptr);
 // `path` as a file lost outside the program that holds nothing now (LinkAway::lost); nullopt for
-// any other.
-std::optional<LinkAway> lostLeftOut(const QString& path);
-// The names (case-folded) the record of `folder` notes lost, as it stands, settling nothing.
-QSet<QString> recordLosses(const QString& folder);
-// Whether the record of the folder of `path` notes its name lost: its record looked at once for a
+// any other. `writtenSince` set where it is lost and holds what was entered since.
+std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince = nullptr);
+// Whether the record of `folder` knows `name` (held or lost): only such a file can be lost.
+bool recordKnows(const QString& folder, const QString& name);
+// Whether the record of the folder of `path` notes its name lost, as it stands, looking at no file.
+bool recordNotesLost(const QString& path);
+// Whether the record of the folder of `path` knows its name: its record looked at once for a
 // folder while an EmptyLooks lives (a command's many looks cost it one).
 bool lostNamed(const QString& path);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
@@ -334,13 +336,20 @@ FileError noteFilling(const QString& path, LeftBy how);
 void noteLeftEmpty(const QString& path, LeftBy how);
 // The record's path in `folder`.
 QString leftEmptyRecord(const QString& folder);
-// The record's content once `changes` (by name in `folder`) are made: nullopt where it stays as it is.
-std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes);
-// The same, `written` giving what the change leaves in each file it writes (by name: writtenStamp),
-// kept for those still lost, so that a copy of the user's put back later is told from it.
-std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                                         const QHash<QString, QByteArray>& written);
+// The record of `folder` once `changes` (by name in `folder`) are made, `written` giving what the
+// change leaves in each file it writes (by name: writtenStamp), kept for those still lost, and
+// `copies` where the entries each loss lacks are now (a copy set aside for it).
+struct RecordAfter {
+    std::optional<QByteArray> text;  // nullopt where it stays as it is
+    bool met = false;                // a loss met by the change
+    QStringList ended;               // the program's copies of what was entered since, of losses over
+    QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
+};
+RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
+                           const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
+// Tells the hook of losses met (files::setLossMet) that one was met.
+void tellLossMet();
 // After a write of the program's own that left data at `path` (the name given; `reached` the file
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.

@@ -1,13 +1,13 @@
 #include "core/FileIO.h"
 #include "core/FileIOInternal.h"
+#include "core/FolderIndex.h"
 #include "core/LeftEmpty.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 #include <algorithm>
-#include <optional>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,70 +17,124 @@ using namespace detail;
 
 namespace {
 
-// The record's form: a line of each name, saying whether the program left the file empty or
-// removed it, found it missing and made it again empty, or found it missing or empty and wrote it
-// since. The earlier forms named the files alone, or without the losses; an earlier version
-// reading this form takes it for none it knows, and so accounts for nothing (it asks), rather
-// than forget a loss. A version of this form that does not know a word passes its line over.
-const QByteArray LeftEmptyHead = QByteArrayLiteral("VEMO LEFT EMPTY 3");
-const QByteArray LeftEmptyHeadWithoutLosses = QByteArrayLiteral("VEMO LEFT EMPTY 2");
-const QByteArray LeftEmptyHeadNamesOnly = QByteArrayLiteral("VEMO LEFT EMPTY 1");
-const QByteArray EmptyWord = QByteArrayLiteral("empty ");
-const QByteArray RemovedWord = QByteArrayLiteral("removed ");
+// The record's form: a line a name. "held" the program last knew the file holding entries;
+// "lost-missing" or "lost-empty" a held file met so where the program did not remove or empty it,
+// with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
+// nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
+// entries, where that is not the backup's copy of the same name). An earlier version reading this
+// form takes it for one it does not know, and so accounts for nothing; a version of this form
+// that does not know a word passes its line over.
+const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
+// The earlier forms: 3 kept what the program left empty or removed and the losses (told or not),
+// 2 the first without losses, 1 the names alone. Only a loss told is taken from them: one noted
+// and never told may have been none (a new user's settings file). What each file holds is learnt
+// again at the next start.
+const QByteArray Head3 = QByteArrayLiteral("VEMO LEFT EMPTY 3");
+const QByteArray Head2 = QByteArrayLiteral("VEMO LEFT EMPTY 2");
+const QByteArray Head1 = QByteArrayLiteral("VEMO LEFT EMPTY 1");
+const QByteArray HeldWord = QByteArrayLiteral("held ");
 const QByteArray LostMissingWord = QByteArrayLiteral("lost-missing ");
 const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
-const QByteArray FoundMissingWord = QByteArrayLiteral("found-missing ");
-// Of a lost file, what the program itself last left in it: "written <name> <length> <crc>" (0
-// and 00000000 for nothing: missing or empty). A file found holding other data is the user's
-// own copy put back (a sync finished): back, its loss settled. A loss without this line (an
-// earlier version's record, or a write of the program's own not finished) is never taken as back.
-// An earlier reader of this form passes the line over.
 const QByteArray WrittenWord = QByteArrayLiteral("written ");
-const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
-// A loss a start or a selection found and told (the backup's copy holding data): "told <name>".
-// Only such a loss is marked in the reports once the program writes into the file again; a file
-// the program made anew with data (a first ledger) is noted as a loss too, and may be none.
 const QByteArray ToldWord = QByteArrayLiteral("told ");
-// An empty or missing file whose backup copy the user chose to keep at Backup all:
-// "kept-empty <name>" or "kept-missing <name>", as the file stood then. The answer stands while the
-// file stands so and the program writes nothing into it; an earlier reader passes the line over.
-const QByteArray KeptEmptyWord = QByteArrayLiteral("kept-empty ");
-const QByteArray KeptMissingWord = QByteArrayLiteral("kept-missing ");
+const QByteArray CopyWord = QByteArrayLiteral("copy ");
+const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
-// FoundMissing: found missing where the program did not remove it, and made again empty (a list
-// opened at a start, a file the user said is new behind a link); not the program's own, and a
-// loss found missing as soon as it is told or written.
-enum class Left { Empty, Removed, LostMissing, LostEmpty, FoundMissing };
-struct Record : QHash<QString, Left> {
-    QHash<QString, QByteArray> written;  // of lost names: "<length> <crc>" (WrittenWord)
-    QSet<QString> told;                  // of lost names: those told (ToldWord)
-    QHash<QString, Left> kept;           // the backup's copy kept: Empty or Removed, as the file stood
+struct Lost {
+    QString name;
+    bool missing = false;
+    QByteArray written;  // empty: not known (a write of the program's own not finished)
+    bool told = false;
+    QString copy;
+    bool operator==(const Lost&) const = default;
 };
 
-bool isLoss(std::optional<Left> l) { return l == Left::LostMissing || l == Left::LostEmpty; }
+struct Record {
+    QHash<QString, QString> held;  // by the name case-folded: the name as kept
+    QHash<QString, Lost> lost;     // by the name case-folded
+    bool operator==(const Record&) const = default;
+};
 
-const std::pair<QByteArray, Left> Words[] = {{EmptyWord, Left::Empty},
-                                             {RemovedWord, Left::Removed},
-                                             {LostMissingWord, Left::LostMissing},
-                                             {LostEmptyWord, Left::LostEmpty},
-                                             {FoundMissingWord, Left::FoundMissing}};
+QString keyOf(const QString& name) { return name.toCaseFolded(); }
 
-// The state a name of `folder` stands in now: missing, an empty file, or neither (holding data, a
-// link, something else).
-std::optional<Left> standsNow(const QString& folder, const QString& name)
+// How a name stands now: holding data, empty, missing, or away (the user's link that reaches
+// nothing, something that is no file: neither held data nor lost).
+enum class Stands { Data, Empty, Missing, Away };
+
+// The entries of folders looked into for a name not there as written, each kept while the folder
+// stands as it was read (a folder's time changes with every name made, removed or renamed in it).
+struct FolderSeen {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec modified {};
+    FolderNames names;
+};
+QMutex& seenLock()
 {
-    const QByteArray path = native(resolve(dataFile(folder, name)));
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? std::optional(Left::Removed) : std::nullopt;
-    // Through a link of the user's, as the file it names.
-    if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0)
-        return std::nullopt;
-    return S_ISREG(st.st_mode) && st.st_size == 0 ? std::optional(Left::Empty) : std::nullopt;
+    static QMutex m;
+    return m;
+}
+QHash<QString, FolderSeen>& seen()
+{
+    static QHash<QString, FolderSeen> s;
+    return s;
 }
 
-// The record of one folder as last read, by the look that found it: each write asks for it, and
-// it changes seldom.
+// The entry of `folder` that `name` names in any letter case: from a FolderIndex living on this
+// thread, else from a reading kept while the folder is unchanged, so that a lost file looked at
+// again and again costs the folder one reading.
+QString caseEntry(const QString& folder, const QString& name)
+{
+    if (const FolderNames* names = indexedNames(folder))
+        return names->name(name);
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0)
+        return {};
+    {
+        QMutexLocker lock(&seenLock());
+        const auto it = seen().constFind(folder);
+        if (it != seen().constEnd() && it->dev == st.st_dev && it->ino == st.st_ino
+            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec)
+            return it->names.name(name);
+    }
+    FolderNames names(folder, folderEntries(folder));
+    const QString found = names.name(name);
+    QMutexLocker lock(&seenLock());
+    if (seen().size() > 64)
+        seen().clear();
+    seen().insert(folder, {st.st_dev, st.st_ino, st.st_mtim, std::move(names)});
+    return found;
+}
+
+// The path of `name` in `folder` as it stands (letter case found), and how it stands. Through the
+// user's link, as the file it reaches.
+Stands standsAt(const QString& folder, const QString& name, QString* at = nullptr)
+{
+    QString path = dataFile(folder, name);
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return Stands::Away;
+        const QString entry = caseEntry(folder, name);
+        if (entry.isEmpty() || entry == name)
+            return Stands::Missing;
+        path = dataFile(folder, entry);
+        if (::lstat(native(path).constData(), &st) != 0)
+            return errno == ENOENT ? Stands::Missing : Stands::Away;
+    }
+    if (at)
+        *at = path;
+    if (S_ISLNK(st.st_mode) && ::stat(native(path).constData(), &st) != 0)
+        return Stands::Away;
+    if (!S_ISREG(st.st_mode))
+        return Stands::Away;
+    return st.st_size == 0 ? Stands::Empty : Stands::Data;
+}
+
+bool holdsNothing(Stands s) { return s == Stands::Missing || s == Stands::Empty; }
+
+// ---- reading and writing the record ----
+
 struct RecordRead {
     dev_t dev = 0;
     ino_t ino = 0;
@@ -88,7 +142,6 @@ struct RecordRead {
     struct timespec modified {};
     Record names;
 };
-
 QMutex& readsLock()
 {
     static QMutex m;
@@ -100,14 +153,62 @@ QHash<QString, RecordRead>& reads()
     return r;
 }
 
-FileError writeRecord(const QString& folder, const Record& names);
+Record parse(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    Record out;
+    if (lines.isEmpty())
+        return out;
+    const QByteArray head = lines.front();
+    if (head != Head && head != Head3)
+        return out;  // of a form that knew no loss, or one this version does not write: nothing known
+    const bool earlier = head == Head3;
+    auto nameAt = [](const QByteArray& line, const QByteArray& word) {
+        const QString name = QString::fromUtf8(line.mid(word.size()));
+        return ownDataFileName(name) ? name : QString();
+    };
+    QSet<QString> told;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (!earlier && line.startsWith(HeldWord)) {
+            if (const QString name = nameAt(line, HeldWord); !name.isEmpty())
+                out.held.insert(keyOf(name), name);
+        } else if (line.startsWith(LostMissingWord) || line.startsWith(LostEmptyWord)) {
+            const bool missing = line.startsWith(LostMissingWord);
+            if (const QString name = nameAt(line, missing ? LostMissingWord : LostEmptyWord); !name.isEmpty())
+                out.lost.insert(keyOf(name), Lost{name, missing, {}, false, {}});
+        } else if (line.startsWith(ToldWord)) {
+            if (const QString name = nameAt(line, ToldWord); !name.isEmpty())
+                told << keyOf(name);
+        }
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.startsWith(WrittenWord)) {
+            const QList<QByteArray> parts = line.mid(WrittenWord.size()).split(' ');
+            if (parts.size() == 3)
+                if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
+                    it->written = parts[1] + ' ' + parts[2];
+        } else if (!earlier && line.startsWith(CopyWord)) {
+            const QByteArray rest = line.mid(CopyWord.size());
+            const qsizetype space = rest.indexOf(' ');
+            if (space > 0)
+                if (const auto it = out.lost.find(keyOf(QString::fromUtf8(rest.left(space)))); it != out.lost.end())
+                    it->copy = QString::fromUtf8(rest.mid(space + 1));
+        }
+    }
+    for (auto it = out.lost.begin(); it != out.lost.end(); ++it)
+        it->told = told.contains(it.key());
+    // Of the earlier form, a loss never told may have been none: nothing is claimed of it.
+    if (earlier)
+        for (auto it = out.lost.begin(); it != out.lost.end();)
+            it = it->told ? std::next(it) : out.lost.erase(it);
+    for (auto it = out.lost.cbegin(); it != out.lost.cend(); ++it)
+        out.held.remove(it.key());
+    return out;
+}
 
-// The names the record of `folder` holds; none where it is not there, is no file of ours (a link
-// or the like in its place), or cannot be read. A name of the earlier form, which did not say
-// which, is taken as the file stands when it is first read: removed where it is missing, left
-// empty where it is empty, and no more where it holds data. The record is written anew in this
-// form at once, so that a file it named holding data, cut outside later, is not taken for the
-// program's emptying at a later start.
+// The record of `folder`; none where it is not there, is no file of ours, or cannot be read.
 Record readRecord(const QString& folder)
 {
     const QString path = leftEmptyRecord(folder);
@@ -125,73 +226,34 @@ Record readRecord(const QString& folder)
     QByteArray text;
     if (f.openLooked(path, false) || f.readRest(text))
         return {};
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty()
-        || (lines.front() != LeftEmptyHead && lines.front() != LeftEmptyHeadWithoutLosses
-            && lines.front() != LeftEmptyHeadNamesOnly))
-        return {};  // of a form this version does not write: it accounts for nothing
-    const bool namesOnly = lines.front() == LeftEmptyHeadNamesOnly;
-    Record names;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (namesOnly) {
-            if (const QString name = QString::fromUtf8(line); ownDataFileName(name))
-                if (const std::optional<Left> now = standsNow(folder, name))
-                    names.insert(name, *now);
-            continue;
-        }
-        for (const auto& [word, left] : Words)
-            if (line.startsWith(word))
-                if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
-                    names.insert(name, left);
-        for (const auto& [word, left] : {std::pair{KeptEmptyWord, Left::Empty}, std::pair{KeptMissingWord, Left::Removed}})
-            if (line.startsWith(word))
-                if (const QString name = QString::fromUtf8(line.mid(word.size())); ownDataFileName(name))
-                    names.kept.insert(name, left);
-        if (line.startsWith(ToldWord))
-            if (const QString name = QString::fromUtf8(line.mid(ToldWord.size())); ownDataFileName(name))
-                names.told << name;
-        if (line.startsWith(WrittenWord))
-            if (const QList<QByteArray> parts = line.mid(WrittenWord.size()).split(' '); parts.size() == 3)
-                if (const QString name = QString::fromUtf8(parts[0]); ownDataFileName(name))
-                    names.written.insert(name, parts[1] + ' ' + parts[2]);
-    }
-    // A stamp of a name that is no loss says nothing.
-    for (auto it = names.told.begin(); it != names.told.end();)
-        it = isLoss(names.contains(*it) ? std::optional(names.value(*it)) : std::nullopt) ? std::next(it) : names.told.erase(it);
-    for (auto it = names.written.begin(); it != names.written.end();)
-        it = isLoss(names.contains(it.key()) ? std::optional(names.value(it.key())) : std::nullopt) ? std::next(it)
-                                                                                                   : names.written.erase(it);
-    if (namesOnly)
-        (void)writeRecord(folder, names);  // a failure leaves the earlier form, read so again
+    Record names = parse(text);
     QMutexLocker lock(&readsLock());
     reads().insert(folder, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, names});
     return names;
 }
 
-QByteArray recordText(const Record& names)
+QByteArray recordText(const Record& r)
 {
-    QStringList sorted(names.keyBegin(), names.keyEnd());
-    std::sort(sorted.begin(), sorted.end());
-    QByteArray text = LeftEmptyHead + '\n';
-    for (const QString& name : std::as_const(sorted))
-        for (const auto& [word, left] : Words)
-            if (names.value(name) == left)
-                text += word + name.toUtf8() + '\n';
-    for (const QString& name : std::as_const(sorted))
-        if (isLoss(names.value(name)) && names.written.contains(name))
-            text += WrittenWord + name.toUtf8() + ' ' + names.written.value(name) + '\n';
-    for (const QString& name : std::as_const(sorted))
-        if (isLoss(names.value(name)) && names.told.contains(name))
-            text += ToldWord + name.toUtf8() + '\n';
-    QStringList kept(names.kept.keyBegin(), names.kept.keyEnd());
-    std::sort(kept.begin(), kept.end());
-    for (const QString& name : std::as_const(kept))
-        text += (names.kept.value(name) == Left::Removed ? KeptMissingWord : KeptEmptyWord) + name.toUtf8() + '\n';
+    QStringList held(r.held.begin(), r.held.end());
+    std::sort(held.begin(), held.end());
+    QList<Lost> lost(r.lost.begin(), r.lost.end());
+    std::sort(lost.begin(), lost.end(), [](const Lost& a, const Lost& b) { return a.name < b.name; });
+    QByteArray text = Head + '\n';
+    for (const QString& name : std::as_const(held))
+        text += HeldWord + name.toUtf8() + '\n';
+    for (const Lost& l : std::as_const(lost)) {
+        text += (l.missing ? LostMissingWord : LostEmptyWord) + l.name.toUtf8() + '\n';
+        if (!l.written.isEmpty())
+            text += WrittenWord + l.name.toUtf8() + ' ' + l.written + '\n';
+        if (l.told)
+            text += ToldWord + l.name.toUtf8() + '\n';
+        if (!l.copy.isEmpty())
+            text += CopyWord + l.name.toUtf8() + ' ' + l.copy.toUtf8() + '\n';
+    }
     return text;
 }
 
-// The record of `folder` written anew, flushed; the failure (see noteFilling).
+// The record of `folder` written anew, flushed; the failure.
 FileError writeRecord(const QString& folder, const Record& names)
 {
     const QString path = leftEmptyRecord(folder);
@@ -206,76 +268,120 @@ FileError writeRecord(const QString& folder, const Record& names)
     return {};
 }
 
-// What the record says of a name once the program's write `how` is done: only what the program
-// emptied or removed itself is its own. A file made again where it was missing stays its own
-// only where the program removed it, and is noted as found missing otherwise; one written empty
-// over an empty one stays as it was. Data written where the file was missing or empty otherwise
-// is a loss (found missing where it was noted so); a loss stays whatever is written after, till a
-// copy brings the file in, the program removes it, or it is answered for.
-std::optional<Left> leftAfter(std::optional<Left> before, LeftBy how)
+// ---- the losses met, told to the hook ----
+
+QMutex& hooksLock()
 {
-    const bool lost = isLoss(before);
-    const bool foundMissing = before == Left::FoundMissing;
-    switch (how) {
-    case LeftBy::Filled: return lost ? before : std::nullopt;
-    case LeftBy::FilledAnew: return lost ? before : before == Left::Removed ? std::nullopt : std::optional(Left::LostMissing);
-    case LeftBy::FilledOverEmpty:
-        return lost           ? before
-            : foundMissing    ? std::optional(Left::LostMissing)
-            : before == Left::Empty || before == Left::Removed ? std::nullopt
-                                                               : std::optional(Left::LostEmpty);
-    case LeftBy::Emptied: return lost ? before : Left::Empty;
-    case LeftBy::MadeAnew:
-        return lost || foundMissing ? before : before == Left::Removed ? std::optional(Left::Empty) : std::optional(Left::FoundMissing);
-    case LeftBy::AlreadyEmpty: return lost || foundMissing || before == Left::Empty ? before : std::nullopt;
-    case LeftBy::Copied: return std::nullopt;
-    case LeftBy::CopiedAnew: return before == Left::Removed ? std::optional(Left::Empty) : std::nullopt;
-    case LeftBy::CopiedOverEmpty: return before == Left::Empty ? before : std::nullopt;
-    case LeftBy::Removed: return Left::Removed;
-    case LeftBy::Settled: return lost || foundMissing ? std::nullopt : before;
-    }
-    return std::nullopt;
+    static QMutex m;
+    return m;
+}
+LossMet& lossMetHook()
+{
+    static LossMet h;
+    return h;
+}
+SinceMerge& sinceMergeHook()
+{
+    static SinceMerge h;
+    return h;
+}
+std::vector<PutBack>& putBackNoted()
+{
+    static std::vector<PutBack> v;
+    return v;
 }
 
-// `changes` applied to `names`: whether any changed.
-bool apply(Record& names, const QHash<QString, LeftBy>& changes)
+} // namespace
+
+void detail::tellLossMet()
 {
-    bool changed = false;
-    for (auto it = changes.begin(); it != changes.end(); ++it) {
-        if (!ownDataFileName(it.key()))
-            continue;
-        // Whatever the program does with the file, a choice made of it as it stood is made again.
-        changed = names.kept.remove(it.key()) > 0 || changed;
-        const auto at = names.constFind(it.key());
-        const std::optional<Left> before = at == names.constEnd() ? std::nullopt : std::optional(*at);
-        const std::optional<Left> after = leftAfter(before, it.value());
-        // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
-        // empty; not known where it leaves data, till the write stands (noteWrittenLost).
-        if (isLoss(after)) {
-            const LeftBy how = it.value();
-            const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty
-                || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
-            const auto stamp = names.written.constFind(it.key());
-            if (leavesEmpty && (stamp == names.written.constEnd() || *stamp != NothingWritten)) {
-                names.written.insert(it.key(), NothingWritten);
-                changed = true;
-            } else if (!leavesEmpty && stamp != names.written.constEnd()) {
-                names.written.remove(it.key());
-                changed = true;
-            }
-        } else {
-            changed = names.written.remove(it.key()) > 0 || changed;
-            changed = names.told.remove(it.key()) || changed;
-        }
-        if (after == before)
-            continue;
-        changed = true;
-        if (after)
-            names.insert(it.key(), *after);
-        else
-            names.remove(it.key());
+    LossMet hook;
+    {
+        QMutexLocker lock(&hooksLock());
+        hook = lossMetHook();
     }
-    return changed;
+    if (hook)
+        hook();
+}
+
+namespace {
+
+// ---- what a write does to a name ----
+
+QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
+
+// The name's loss, met now as the file `now` stands (missing or empty), where the record knew it
+// holding entries; or, of a loss whose file held what was entered since, the same met again.
+// Whether it is news to tell.
+bool meet(Record& r, const QString& key, const QString& name, Stands now)
+{
+    if (!holdsNothing(now))
+        return false;
+    if (const auto it = r.lost.find(key); it != r.lost.end()) {
+        // What was entered since is gone with it too: the program's copy of it stays, and the
+        // loss is told again.
+        if (it->written.isEmpty() || it->written == NothingWritten)
+            return false;
+        it->written = NothingWritten;
+        it->told = false;
+        return true;
+    }
+    if (!r.held.contains(key))
+        return false;
+    r.held.remove(key);
+    r.lost.insert(key, Lost{name, now == Stands::Missing, NothingWritten, false, {}});
+    return true;
+}
+
+// What the record says of a name once the program's write `how` is done. `met` is set where a
+// loss is met by it (a held file the write finds missing or empty).
+void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met)
+{
+    const QString key = keyOf(name);
+    const bool lost = r.lost.contains(key);
+    switch (how) {
+    case LeftBy::Filled:
+    case LeftBy::Copied:
+        if (!lost)
+            r.held.insert(key, name);
+        break;
+    case LeftBy::FilledAnew:
+    case LeftBy::FilledOverEmpty:
+        if (meet(r, key, name, how == LeftBy::FilledAnew ? Stands::Missing : Stands::Empty))
+            *met = true;
+        if (!r.lost.contains(key))
+            r.held.insert(key, name);
+        break;
+    case LeftBy::MadeAnew:
+    case LeftBy::AlreadyEmpty:
+        if (meet(r, key, name, how == LeftBy::MadeAnew ? Stands::Missing : Stands::Empty))
+            *met = true;
+        break;
+    case LeftBy::Emptied:
+    case LeftBy::CopiedAnew:
+    case LeftBy::CopiedOverEmpty:
+        if (!lost)
+            r.held.remove(key);
+        break;
+    case LeftBy::Removed:
+        r.held.remove(key);
+        r.lost.remove(key);
+        break;
+    case LeftBy::Settled:
+        r.lost.remove(key);
+        if (holdsData)
+            r.held.insert(key, name);
+        else
+            r.held.remove(key);
+        break;
+    }
+    // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
+    // empty; not known where it leaves data, till the write stands (noteWrittenLost).
+    if (const auto it = r.lost.find(key); it != r.lost.end() && how != LeftBy::Settled) {
+        const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty
+            || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
+        it->written = leavesEmpty ? NothingWritten : QByteArray();
+    }
 }
 
 // The checksum of a file as last looked at, by its state then: a report's many looks at a lost
@@ -310,16 +416,14 @@ QByteArray crcOf(const QString& path, const struct stat& st, qint64* size)
     return crc;
 }
 
-// Whether the lost `name` of `folder` holds data now that the program did not leave in it: the
+// Whether the lost `l` of `folder` holds data now that the program did not leave in it: the
 // user's own copy put back, a sync finished. Only where the record knows what the program last
-// left there. Through the user's link, the file it reaches is looked at, as its writes stamp it
-// (noteWrittenLost); a link that reaches nothing is not back.
-bool putBack(const QString& folder, const QString& name, const Record& names)
+// left there. Through the user's link, the file it reaches is looked at.
+bool putBack(const QString& folder, const Lost& l)
 {
-    const auto stamp = names.written.constFind(name);
-    if (stamp == names.written.constEnd() || !isLoss(names.value(name)))
+    if (l.written.isEmpty())
         return false;
-    QString path = resolve(dataFile(folder, name));
+    QString path = resolve(dataFile(folder, l.name));
     struct stat st {};
     if (::lstat(native(path).constData(), &st) != 0)
         return false;
@@ -330,7 +434,7 @@ bool putBack(const QString& folder, const QString& name, const Record& names)
     }
     if (!S_ISREG(st.st_mode) || st.st_size == 0)
         return false;
-    const QList<QByteArray> parts = stamp->split(' ');
+    const QList<QByteArray> parts = l.written.split(' ');
     if (parts.size() != 2)
         return false;
     if (parts[0].toLongLong() != qint64(st.st_size))
@@ -340,29 +444,83 @@ bool putBack(const QString& folder, const QString& name, const Record& names)
     return !crc.isEmpty() && (size != qint64(st.st_size) || crc != parts[1]);
 }
 
-// The record of `folder` with each lost file found put back settled (written so where any was), and
-// each loss without a stamp whose file holds nothing now stamped so: whatever the program wrote
-// into it is gone, so data found there later is not the program's.
-Record readSettled(const QString& folder)
+thread_local int madeByProgram = 0;
+thread_local int copiedIn = 0;
+thread_local int bringingBack = 0;  // a put-back file taking what was entered since
+
+// The user's own copy of the lost `l` put back: what the program's copy of what was entered since
+// holds is brought into it (each entry once), and the loss is over. Where that cannot be written,
+// the loss stays, to be taken up again.
+bool takePutBack(const QString& folder, Record& r, const QString& key)
 {
-    Record names = readRecord(folder);
-    QHash<QString, LeftBy> back;
-    bool stamped = false;
-    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-        if (!isLoss(it.value()))
-            continue;
-        if (putBack(folder, it.key(), names))
-            back.insert(it.key(), LeftBy::Settled);
-        else if (!names.written.contains(it.key()) && standsNow(folder, it.key()))
-            stamped = true;
+    const Lost l = r.lost.value(key);
+    const QString path = resolve(dataFile(folder, l.name));
+    const QString since = sincePath(folder, l.name);
+    QByteArray added;
+    FileError err;
+    const std::optional<QByteArray> sinceBytes = readAllIfThere(since, &err);
+    SinceMerge merge;
+    {
+        QMutexLocker lock(&hooksLock());
+        merge = sinceMergeHook();
     }
-    if (stamped)
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it)
-            if (isLoss(it.value()) && !names.written.contains(it.key()) && standsNow(folder, it.key()))
-                names.written.insert(it.key(), NothingWritten);
-    if (apply(names, back) || stamped)
-        (void)writeRecord(folder, names);  // not kept: looked at again
-    return names;
+    if (sinceBytes && !sinceBytes->isEmpty() && merge) {
+        const QByteArray copy = readAll(path, &err);
+        if (err)
+            return false;
+        const std::optional<QByteArray> merged = merge(l.name, copy, *sinceBytes);
+        if (merged && *merged != copy) {
+            ++bringingBack;
+            const CopiedIn copying;
+            err = writeAtomic(path, *merged);
+            --bringingBack;
+            if (err)
+                return false;
+            added = *merged;
+        }
+    }
+    r.lost.remove(key);
+    r.held.insert(key, l.name);
+    if (writeRecord(folder, r))
+        return false;
+    if (merge || !sinceBytes || sinceBytes->isEmpty())
+        ::unlink(native(since).constData());
+    QMutexLocker lock(&hooksLock());
+    putBackNoted().push_back({path, added.isEmpty() ? QByteArray() : *sinceBytes});
+    return true;
+}
+
+// The loss `key` of `folder` as it stands: one met again or put back looked at first (the record
+// written so, `r` with it). Null where it is no loss (or put back).
+std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString& key, bool* met)
+{
+    auto it = r.lost.find(key);
+    if (it == r.lost.end())
+        return std::nullopt;
+    QString at;
+    const Stands now = standsAt(folder, it->name, &at);
+    if (now == Stands::Data && bringingBack == 0 && putBack(folder, *it)) {
+        if (takePutBack(folder, r, key))
+            return std::nullopt;
+        it = r.lost.find(key);
+        if (it == r.lost.end())
+            return std::nullopt;
+    }
+    if (meet(r, key, it->name, now)) {
+        *met = true;
+        it = r.lost.find(key);
+    }
+    LostFile out;
+    out.name = it->name;
+    out.path = at.isEmpty() ? dataFile(folder, it->name) : at;
+    out.foundMissing = it->missing;
+    out.holdsNothing = holdsNothing(now);
+    out.writtenSince = now == Stands::Data;
+    out.told = it->told;
+    out.copy = it->copy;
+    if (const QString since = sincePath(folder, it->name); QFileInfo(since).isFile())
+        out.since = since;
+    return out;
 }
 
 // The change to one name of the record of the folder `path` lies in. Where it notes a loss, a
@@ -374,193 +532,182 @@ FileError noteName(const QString& path, LeftBy how)
     if (!ownDataFileName(name))
         return {};
     const QString folder = cleanFolder(fi.absolutePath());
+    const QString key = keyOf(name);
     Record names = readRecord(folder);
-    const auto leftOf = [&names, &name] { return names.contains(name) ? std::optional(names.value(name)) : std::nullopt; };
     // A lost file the user put back is back before the program writes into it: what is written
     // now is written into the user's copy, no loss.
-    const bool back = putBack(folder, name, names) && apply(names, {{name, LeftBy::Settled}});
-    const bool lostBefore = isLoss(leftOf());
-    const bool stampedBefore = names.written.contains(name);
-    if (!apply(names, {{name, how}}) && !back)
+    if (bringingBack == 0)
+        if (const auto it = names.lost.constFind(key); it != names.lost.constEnd() && putBack(folder, *it))
+            if (takePutBack(folder, names, key))
+                names = readRecord(folder);
+    const Record before = names;
+    bool met = false;
+    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met);
+    if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
+    if (!err && met)
+        tellLossMet();
     // A loss noted now, or the stamp of a lost file about to be written over, that cannot be kept:
     // the write would forget the loss, or take the program's own data for the user's copy.
-    return isLoss(leftOf()) && (!lostBefore || (stampedBefore && !names.written.contains(name))) ? err : FileError{};
+    const bool lostNow = names.lost.contains(key);
+    const bool stampDropped = before.lost.contains(key) && !before.lost.value(key).written.isEmpty()
+        && names.lost.value(key).written.isEmpty();
+    if (lostNow && (!before.lost.contains(key) || stampDropped))
+        return err;
+    // A loss that ended takes the program's copy of what was entered since with it.
+    if (!err && before.lost.contains(key) && !lostNow)
+        ::unlink(native(sincePath(folder, name)).constData());
+    return {};
 }
-
-thread_local int madeByProgram = 0;
-thread_local int copiedIn = 0;
 
 } // namespace
 
-bool ownDataFileName(const QString& name)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^(DORI\\d+\\.(EQY|DIV|OPT|DEP|PRO|BNK|SRN|ADJ)|BANK\\d+\\.(B\\d+|DAT)|HIN\\d+\\.DAT|PFHEAD\\.JUV|"
-                       "JUV\\.INI|BANKLIST\\.DAT|ASXCODES\\.(LST|DAT)|MISCODES\\.DAT|INDCLASS\\.DAT|REPGROUP\\.DAT|"
-                       "BROKERS\\.DAT|INDEXNOS\\.DAT|VEMONAME\\.(MAS|IDX)|STATICMV\\.DAT)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return form.match(name).hasMatch();
-}
+bool ownDataFileName(const QString& name) { return DataFileKindOf(name) != nullptr; }
 
-QSet<QString> leftEmptyByProgram(const QString& folder)
-{
-    // Only a name that stands as the program left it: one emptied and since deleted outside, or
-    // removed and since made again outside, is not accounted for.
-    const QString f = cleanFolder(folder);
-    const Record names = readRecord(f);
-    QSet<QString> out;
-    for (auto it = names.begin(); it != names.end(); ++it)
-        if (!isLoss(it.value()) && standsNow(f, it.key()) == it.value())
-            out << it.key();
-    return out;
-}
-
-QHash<QString, Loss> lossesIn(const QString& folder)
-{
-    const Record names = readSettled(cleanFolder(folder));
-    QHash<QString, Loss> out;
-    for (auto it = names.begin(); it != names.end(); ++it)
-        if (isLoss(it.value()))
-            out.insert(it.key(), it.value() == Left::LostMissing ? Loss::Missing : Loss::Empty);
-    return out;
-}
-
-namespace {
-// The loss `path` stands in now, where the record does not account for it: none where the record
-// notes one already (`noted`), or the file holds data, or the program removed or emptied it. One
-// the record shows found missing and made again is found missing still.
-std::optional<Left> lossNow(const QString& path, bool* noted)
+std::optional<LostFile> lossOf(const QString& path)
 {
     const QFileInfo fi(path);
     const QString name = fi.fileName();
-    *noted = false;
     if (!ownDataFileName(name))
         return std::nullopt;
     const QString folder = cleanFolder(fi.absolutePath());
-    const Record names = readSettled(folder);
-    const std::optional<Left> before = names.contains(name) ? std::optional(names.value(name)) : std::nullopt;
-    if ((*noted = isLoss(before)))
-        return std::nullopt;
-    const std::optional<Left> now = standsNow(folder, name);
-    if (!now || before == Left::Removed || before == now)
-        return std::nullopt;
-    return now == Left::Removed || before == Left::FoundMissing ? Left::LostMissing : Left::LostEmpty;
-}
-} // namespace
-
-bool foundLost(const QString& path)
-{
-    bool noted = false;
-    return lossNow(path, &noted) || noted;
-}
-
-std::optional<Loss> noteFoundLost(const QString& path)
-{
-    bool noted = false;
-    const std::optional<Left> loss = lossNow(path, &noted);
-    const QFileInfo fi(path);
-    const QString folder = cleanFolder(fi.absolutePath());
-    if (!loss) {
-        // Noted by a write (a file made anew with data) and never told: told once, where it holds
-        // nothing now.
-        if (!noted)
+    Record r = readRecord(folder);
+    const QString key = keyOf(name);
+    const Record before = r;
+    bool met = false;
+    if (!r.lost.contains(key)) {
+        // A file held that stands holding data (the common case) costs one look and no write.
+        if (!r.held.contains(key))
             return std::nullopt;
-        Record names = readRecord(folder);
-        const QString name = fi.fileName();
-        if (names.told.contains(name) || !standsNow(folder, name))
+        const QString kept = r.held.value(key);
+        if (!meet(r, key, kept, standsAt(folder, kept)))
             return std::nullopt;
-        names.told << name;
-        names.written.insert(name, NothingWritten);
-        (void)writeRecord(folder, names);
-        return names.value(name) == Left::LostMissing ? Loss::Missing : Loss::Empty;
+        met = true;
     }
-    Record names = readRecord(folder);
-    names.insert(fi.fileName(), *loss);
-    names.written.insert(fi.fileName(), NothingWritten);  // found holding nothing
-    names.told << fi.fileName();
-    (void)writeRecord(folder, names);  // not kept: found and told again
-    return loss == Left::LostMissing ? Loss::Missing : Loss::Empty;
+    std::optional<LostFile> out = lossNow(folder, r, key, &met);
+    if (!(r == before) && !writeRecord(folder, r) && met)
+        tellLossMet();
+    return out;
 }
 
-namespace {
-// Of a loss the record notes and a start or a selection told: whether the file holds nothing now
-// (missing or empty); nullopt where `path` is no such loss. Its folder and name in `folder`, `name`.
-std::optional<bool> toldLossHoldsNothing(const QString& path, QString* folder, QString* name)
+std::vector<LostFile> lossesIn(const QString& folder)
 {
-    const QFileInfo fi(path);
-    *name = fi.fileName();
-    if (!ownDataFileName(*name) || !lostNamed(path))
-        return std::nullopt;
-    *folder = cleanFolder(fi.absolutePath());
-    const Record names = readRecord(*folder);
-    const auto at = names.constFind(*name);
-    if (at == names.constEnd() || !isLoss(*at) || !names.told.contains(*name))
-        return std::nullopt;
-    return standsNow(*folder, *name).has_value();
-}
-} // namespace
-
-bool lostHoldingNothing(const QString& path)
-{
-    QString folder, name;
-    return toldLossHoldsNothing(path, &folder, &name).value_or(false);
+    const QString f = cleanFolder(folder);
+    Record r = readRecord(f);
+    const Record before = r;
+    bool met = false;
+    std::vector<LostFile> out;
+    const QStringList keys = r.lost.keys();
+    for (const QString& key : keys)
+        if (std::optional<LostFile> l = lossNow(f, r, key, &met))
+            out.push_back(std::move(*l));
+    if (!(r == before) && !writeRecord(f, r) && met)
+        tellLossMet();
+    std::sort(out.begin(), out.end(), [](const LostFile& a, const LostFile& b) { return a.name < b.name; });
+    return out;
 }
 
-bool lostWrittenSince(const QString& path)
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both)
 {
-    QString folder, name;
-    if (toldLossHoldsNothing(path, &folder, &name) != false)
-        return false;
-    const Record names = readSettled(folder);  // the user's copy put back is back
-    const auto at = names.constFind(name);
-    return at != names.constEnd() && isLoss(*at) && names.told.contains(name);
+    const QString f = cleanFolder(resolve(folder));
+    const auto ours = [which, both](const QString& name) {
+        const DataFileKind* k = DataFileKindOf(name);
+        return k && (both || k->folder == which);
+    };
+    FolderIndex index(f);
+    const FolderNames& listed = index.names();
+    if (listed.error())
+        return {};
+    Record r = readRecord(f);
+    const Record before = r;
+    bool met = false;
+    // What each file of ours holds, looked at once: one holding data is held from now on.
+    QHash<QString, Stands> stood;
+    for (const QString& name : listed.all()) {
+        if (!ours(name) || listed.name(name) != name)
+            continue;
+        const Stands s = standsAt(f, name);
+        stood.insert(keyOf(name), s);
+        if (s == Stands::Data && !r.held.contains(keyOf(name)) && !r.lost.contains(keyOf(name)))
+            r.held.insert(keyOf(name), name);
+    }
+    // Every file held that is not there, or is empty, is met lost now.
+    const QStringList held = r.held.keys();
+    for (const QString& key : held) {
+        const QString name = r.held.value(key);
+        if (!ours(name))
+            continue;
+        const Stands s = stood.value(key, Stands::Missing);
+        if (meet(r, key, name, s))
+            met = true;
+    }
+    std::vector<LostFile> out;
+    const QStringList lost = r.lost.keys();
+    for (const QString& key : lost)
+        if (ours(r.lost.value(key).name))
+            if (std::optional<LostFile> l = lossNow(f, r, key, &met))
+                out.push_back(std::move(*l));
+    if (!(r == before) && !writeRecord(f, r) && met)
+        tellLossMet();
+    std::sort(out.begin(), out.end(), [](const LostFile& a, const LostFile& b) { return a.name < b.name; });
+    return out;
+}
+
+bool leftByProgram(const QString& folder, const QString& name)
+{
+    const Record r = readRecord(cleanFolder(folder));
+    return !r.held.contains(keyOf(name)) && !r.lost.contains(keyOf(name));
+}
+
+void markTold(const QString& folder, const QStringList& names)
+{
+    const QString f = cleanFolder(folder);
+    Record r = readRecord(f);
+    bool changed = false;
+    for (const QString& name : names)
+        if (const auto it = r.lost.find(keyOf(name)); it != r.lost.end() && !it->told) {
+            it->told = true;
+            changed = true;
+        }
+    if (changed)
+        (void)writeRecord(f, r);  // not kept: told again
 }
 
 void settleLosses(const QString& folder, const QStringList& names)
 {
-    QSet<QString> given;
+    const QString f = cleanFolder(folder);
+    Record r = readRecord(f);
+    QStringList ended;
     for (const QString& name : names)
-        given << name.toCaseFolded();
-    const QString f = cleanFolder(folder);
-    Record record = readRecord(f);
-    // By name in any letter case: a copy names the file as the folder's listing spells it.
-    QHash<QString, LeftBy> changes;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        if ((isLoss(it.value()) || it.value() == Left::FoundMissing) && given.contains(it.key().toCaseFolded()))
-            changes.insert(it.key(), LeftBy::Settled);
-    if (apply(record, changes))
-        (void)writeRecord(f, record);  // kept: asked again
-}
-
-void keepBackupsCopies(const QString& folder, const QStringList& names)
-{
-    const QString f = cleanFolder(folder);
-    Record record = readRecord(f);
-    bool changed = false;
-    for (const QString& name : names) {
-        if (!ownDataFileName(name))
-            continue;
-        const std::optional<Left> now = standsNow(f, name);
-        if (now && record.kept.value(name, Left::FoundMissing) != *now) {
-            record.kept.insert(name, *now);
-            changed = true;
+        if (const auto it = r.lost.constFind(keyOf(name)); it != r.lost.constEnd()) {
+            const QString kept = it->name;
+            bool met = false;
+            applyWrite(r, kept, LeftBy::Settled, standsAt(f, kept) == Stands::Data, &met);
+            ended << kept;
         }
-    }
-    if (changed)
-        (void)writeRecord(f, record);  // not kept: asked again
+    if (ended.isEmpty() || writeRecord(f, r))
+        return;  // kept: asked again
+    for (const QString& name : std::as_const(ended))
+        ::unlink(native(sincePath(f, name)).constData());
 }
 
-QSet<QString> keptBackupsCopies(const QString& folder)
+LossMet setLossMet(LossMet hook)
 {
-    const QString f = cleanFolder(folder);
-    const Record record = readRecord(f);
-    QSet<QString> out;
-    for (auto it = record.kept.begin(); it != record.kept.end(); ++it)
-        if (standsNow(f, it.key()) == it.value())
-            out << it.key();
-    return out;
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(lossMetHook(), std::move(hook));
+}
+
+SinceMerge setSinceMerge(SinceMerge merge)
+{
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(sinceMergeHook(), std::move(merge));
+}
+
+std::vector<PutBack> takePutBack()
+{
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(putBackNoted(), {});
 }
 
 MadeByProgram::MadeByProgram() { ++madeByProgram; }
@@ -604,43 +751,56 @@ FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, h
 
 void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how); }
 
-std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes)
-{
-    return leftEmptyAfter(folder, changes, {});
-}
-
-std::optional<QByteArray> leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                                         const QHash<QString, QByteArray>& written)
+RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
+                           const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies)
 {
     const QString f = cleanFolder(folder);
-    Record names = readRecord(f);
+    Record r = readRecord(f);
     // A lost file the user put back is back before the change writes it.
-    QHash<QString, LeftBy> back;
     for (auto it = changes.begin(); it != changes.end(); ++it)
-        if (putBack(f, it.key(), names))
-            back.insert(it.key(), LeftBy::Settled);
-    bool changed = apply(names, back);
-    changed = apply(names, changes) || changed;
+        if (const auto l = r.lost.constFind(keyOf(it.key())); l != r.lost.constEnd() && bringingBack == 0 && putBack(f, *l))
+            if (takePutBack(f, r, keyOf(it.key())))
+                r = readRecord(f);
+    const Record before = r;
+    RecordAfter out;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (!ownDataFileName(it.key()))
+            continue;
+        const bool wasLost = r.lost.contains(keyOf(it.key()));
+        bool met = false;
+        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && standsAt(f, it.key()) == Stands::Data, &met);
+        out.met = out.met || met;
+        if (wasLost && !r.lost.contains(keyOf(it.key())))
+            out.ended << sincePath(f, it.key());
+    }
     // What the change leaves in a file still lost is the program's own, stamped with it.
     for (auto it = written.begin(); it != written.end(); ++it)
-        if (isLoss(names.contains(it.key()) ? std::optional(names.value(it.key())) : std::nullopt)
-            && names.written.value(it.key()) != *it) {
-            names.written.insert(it.key(), *it);
-            changed = true;
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end()) {
+            l->written = *it;
+            if (*it != NothingWritten)
+                out.since.insert(it.key(), sincePath(f, it.key()));
         }
-    if (!changed)
-        return std::nullopt;
-    return recordText(names);
+    // Where the entries a loss lacks are now: a copy set aside for it.
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+            l->copy = *it;
+    if (!(r == before))
+        out.text = recordText(r);
+    return out;
 }
 
-QSet<QString> recordLosses(const QString& folder)
+bool recordKnows(const QString& folder, const QString& name)
 {
-    const Record names = readRecord(cleanFolder(folder));
-    QSet<QString> out;
-    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
-        if (isLoss(it.value()))
-            out << it.key().toCaseFolded();
-    return out;
+    const Record r = readRecord(cleanFolder(folder));
+    const QString key = keyOf(name);
+    return r.held.contains(key) || r.lost.contains(key);
+}
+
+bool recordNotesLost(const QString& path)
+{
+    const QFileInfo fi(path);
+    const Record r = readRecord(cleanFolder(fi.absolutePath()));
+    return r.lost.contains(keyOf(fi.fileName()));
 }
 
 QByteArray writtenStamp(qint64 size, const QByteArray& crc)
@@ -650,20 +810,27 @@ QByteArray writtenStamp(qint64 size, const QByteArray& crc)
 
 void noteWrittenLost(const QString& path, const QString& reached)
 {
+    if (bringingBack > 0)
+        return;
     const QFileInfo fi(path);
     const QString name = fi.fileName();
     if (!ownDataFileName(name))
         return;
     const QString folder = cleanFolder(fi.absolutePath());
     Record names = readRecord(folder);
-    if (!isLoss(names.contains(name) ? std::optional(names.value(name)) : std::nullopt) || names.written.contains(name))
+    const auto it = names.lost.find(keyOf(name));
+    if (it == names.lost.end() || !it->written.isEmpty())
         return;
-    qint64 size = -1;
-    const QByteArray crc = contentCrc(reached.isEmpty() ? resolve(path) : reached, &size);
-    if (crc.isEmpty())
+    FileError err;
+    const QByteArray bytes = readAll(reached.isEmpty() ? resolve(path) : reached, &err);
+    if (err)
         return;  // not known: never taken as put back
-    names.written.insert(name, writtenStamp(size, crc));
-    (void)writeRecord(folder, names);  // not kept: not known, the loss stays
+    it->written = writtenStamp(bytes.size(), crcText(bytes));
+    if (writeRecord(folder, names))
+        return;  // not known, the loss stays
+    // What was entered since is kept beside it, so that every way back brings it again.
+    if (!bytes.isEmpty())
+        (void)writeFlushed(sincePath(folder, name), bytes);
 }
 
 } // namespace detail

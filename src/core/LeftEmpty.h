@@ -1,86 +1,111 @@
 #pragma once
-// What a folder's own record shows of its data files that the program itself left empty or
-// removed: a year-end clearance, a portfolio named, duplicated or deleted, every entry of a file
-// deleted, an empty copy the user chose. Every writer of the file layer keeps it: a name goes in
-// as a write empties a file that held data (or, in the data folder a change is journaled in,
-// removes it) and comes out as a write leaves data there; a change of several files carries the
-// record with it, so that a stop and the next start leave the two as one. A file found missing
-// and made again empty (a list opened, the files of every named portfolio at a list save) is not
-// the program's emptying: unless the program itself removed it before, it is noted as found
-// missing, so that what is written into it later is a loss of a file found missing. It is kept
-// in the folder itself, by name, so that it goes wherever the folder is copied or moved; an
-// empty or missing file it does not name (cut outside the program, or left by an earlier version)
-// is one the program cannot account for. The record says of each name whether the program left
-// the file empty or removed it: one found otherwise now (emptied, then deleted outside) is not
-// accounted for. A write from outside that leaves the same state (deleted and made again empty)
-// is not seen.
+// What a folder's own record knows of its data files: which the program last knew holding
+// entries, and which of those it then met missing or emptied where it did not remove or empty
+// them itself (lost). One rule answers for every reader, writer and copier:
 //
-// The same record keeps the losses the program did not cause: a file it found missing (not
-// removed by it) or empty (not emptied by it) and then wrote data into (an entry saved, the list
-// saved, a selection writing JUV.ini), or that a start or a selection found so and told. Such a
-// name stays, whatever the file holds since, till the loss is answered for: a copy into the backup
-// folder that asked about it and was told to go on, or that found nothing there it would replace;
-// the file brought back from a backup; the file removed by the program (its portfolio deleted). So
-// the backup's copy is never replaced unasked in between, however often the file is written.
+// - A file is held once the program writes entries into it, copies it in holding data, or finds
+//   it holding data at a start or a selection (an earlier version's files among them). The
+//   program's own emptying or removal (a clearance, every entry deleted, a portfolio deleted)
+//   makes it no longer held. A file the program never knew holding entries (a new user's first
+//   files, an earlier version's cleared files) is never lost.
+// - A held file met missing or empty, however it is met (a start, a selection, a report's read,
+//   an entry written into it, the program open or not), is lost from then on: noted, not yet
+//   told. The hook set by setLossMet hears of it, so that it is told once.
+// - A loss lasts till its entries are back (a restore of the copy that holds them, the user's own
+//   copy put back) or the user lets them go (settleLosses). No routine step ends it: neither a
+//   backup nor a start. While it lasts the record says where its entries are (the backup's copy
+//   of the same name, or an earlier copy a backup set aside), and what the program wrote into it
+//   since is kept beside it too, so that every way back brings each entry once.
 //
-// A data file that is the user's link into a folder elsewhere (a synced folder, a stick) is kept
-// in the record of the folder the link stands in, under the link's own name, as the file it
-// reaches stands: that is where a backup of the data folder looks, and nothing is written beside
-// that file in the folder the link leads to (a record there would make an empty mount point look
-// used).
-#include <QHash>
-#include <QSet>
+// It is kept in the folder itself, by name, so that it goes wherever the folder is copied or
+// moved. A data file that is the user's link into a folder elsewhere (a synced folder, a stick)
+// is kept in the record of the folder the link stands in, under the link's own name, as the file
+// it reaches stands; nothing is written beside the file the link leads to.
+#include "core/DataFileKinds.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vemo::files {
 
 // The record's name in its folder: hidden, never a data file to copy.
 inline const QString LeftEmptyRecordName = QStringLiteral(".vemo-left-empty");
+// The program's own copy of what was entered into a lost file since its loss: this, then the
+// file's name in small letters, beside the file. Hidden, never a data file to copy.
+inline const QString LostSincePrefix = QStringLiteral(".vemo-since-");
 
-// Whether `name` (any letter case) is one the program gives a data file of its own: a
-// portfolio's files, its bank files, the register and the shared lists. Only such names are
-// kept in the record.
+// The folders a backup or a restore sets what it takes out aside in: this, then the date and time
+// it was made ("vemo-set-aside-20261217-103105").
+inline const QString SetAsideFolderPrefix = QStringLiteral("vemo-set-aside-");
+
+// A loss whose entries no copy holds (the backup held none of the file when a backup took it in).
+inline const QString NoLossCopy = QStringLiteral("none");
+
+// Whether `name` (any letter case) is one the program gives a data file of its own
+// (DataFileKindOf). Only such names are kept in the record.
 bool ownDataFileName(const QString& name);
 
-// The names (as they stand, letter case and all) that the record of `folder` shows the program
-// left empty or removed; none where there is no record, or one that cannot be read (nothing is
-// then accounted for).
-QSet<QString> leftEmptyByProgram(const QString& folder);
+// A file lost outside the program, as the record keeps it and the file stands now.
+struct LostFile {
+    QString name;                // as the record keeps it
+    QString path;                // in its folder
+    bool foundMissing = false;   // first met missing (else emptied)
+    bool holdsNothing = false;   // missing or empty now
+    bool writtenSince = false;   // holding what the program wrote into it since
+    bool told = false;
+    // Where the entries it lacks are: empty for the backup's copy of the same name; else the path
+    // of the earlier copy a backup set aside for it, or NoLossCopy where no copy holds them.
+    QString copy;
+    // The program's own copy of what was entered into it since (LostSincePrefix); empty where
+    // nothing was.
+    QString since;
+};
 
-// How a file was lost: found missing, or found empty.
-enum class Loss { Missing, Empty };
-// The names (as they stand) that the record of `folder` shows lost outside the program and not
-// yet answered for, whatever the files hold now.
-QHash<QString, Loss> lossesIn(const QString& folder);
-// Whether the file at `path` is lost as far as the record tells: noted so, or standing missing or
-// empty where the program did not remove or empty it.
-bool foundLost(const QString& path);
-// The file at `path`, found missing or empty where the program did not remove or empty it, is
-// noted as lost (a start or a selection that tells the user so); how, where it was not told
-// before (one a write noted lost and that holds nothing now is told once too). One found missing
-// and made again empty since is noted as found missing. Only a loss told so is left out or marked
-// by the readers (lostHoldingNothing, lostWrittenSince).
-std::optional<Loss> noteFoundLost(const QString& path);
-// Whether the file at `path` is one the record notes lost and it holds nothing now (missing, or
-// empty): what it held is in no file a reader reads, so every reader that gathers what its reads
-// leave out leaves it out, marked (LinkAway::lost), never read as a file of no data.
-bool lostHoldingNothing(const QString& path);
-// Whether it is one the record notes lost that holds only what the program wrote into it since
-// (not the user's copy put back, which is back, settled as it is found): read, but what it held
-// before is in no file a reader reads.
-bool lostWrittenSince(const QString& path);
-// The losses of `names` in `folder` are answered for (a Backup all copied them, asked or with
-// nothing to lose in the backup). A record that cannot be written keeps them: asked again.
+// Whether the file at `path` is lost now, and what it lacks: the one answer every reader, writer
+// and copier asks. A held file met missing or empty is noted lost now (untold); a lost file found
+// holding the user's own copy (not what the program last wrote into it) is back, what was entered
+// since brought into it (setSinceMerge), and is no loss. A file behind the user's link that cannot
+// reach it is away, never lost.
+std::optional<LostFile> lossOf(const QString& path);
+// The losses the record of `folder` keeps, each looked at as lossOf looks (one put back is
+// back), in the order of their names. No file that is not lost yet is looked at.
+std::vector<LostFile> lossesIn(const QString& folder);
+// A start's or a selection's look at `folder`, listed once: every data file of the kinds read from
+// `which` folder (both where the two folders are one, `both`) found holding data is held from now
+// on; every held file found missing or empty is lost; every lost one is looked at as lossOf looks.
+// The losses of those kinds, as lossesIn gives them.
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false);
+// Whether the record of `folder` accounts for `name` standing empty or missing: the program does
+// not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
+bool leftByProgram(const QString& folder, const QString& name);
+// The losses of `names` in `folder` are told: not told again while they stand as they were.
+void markTold(const QString& folder, const QStringList& names);
+// The losses of `names` (any letter case) in `folder` are over: their entries are back, or the user
+// let them go. Each file is taken as it stands; the program's copy of what was entered since goes.
+// A record that cannot be written keeps them.
 void settleLosses(const QString& folder, const QStringList& names);
-// The user chose at Backup all to keep the backup's copy of each of `names` in `folder`, each empty
-// or missing there: the answer is kept with the file as it stands, so that a later Backup all keeps
-// the copy unasked. Any write of the program's into the file, or the file standing otherwise (made
-// again, cut, filled from outside), asks again.
-void keepBackupsCopies(const QString& folder, const QStringList& names);
-// The names of `folder` whose backup copy the user chose to keep and that stand as they did then.
-QSet<QString> keptBackupsCopies(const QString& folder);
+
+// Told that a loss was met and noted (not yet told): set by the program for its run, so that every
+// loss is told once, whatever met it. The previous hook is returned.
+using LossMet = std::function<void()>;
+LossMet setLossMet(LossMet hook);
+// How the entries of a lost file's content and of the program's copy of what was entered since
+// come together, each once (by the file's kind): set by the program for its run. Without one, a
+// copy of the user's put back is taken as it is and the program's copy of what was entered since
+// stays beside it.
+using SinceMerge = std::function<std::optional<QByteArray>(const QString& name, const QByteArray& copy, const QByteArray& since)>;
+SinceMerge setSinceMerge(SinceMerge merge);
+// The lost files found holding the user's own copy since this was last asked, and what of the
+// program's copy of what was entered since was brought into each (its bytes: none where nothing
+// was), to be told.
+struct PutBack {
+    QString path;
+    QByteArray added;
+};
+std::vector<PutBack> takePutBack();
 
 // While one lives on this thread, every file the writers make or leave empty is the program's own
 // emptying: the files of a portfolio named or duplicated in this step, made where they were
@@ -95,8 +120,8 @@ public:
 };
 
 // While one lives on this thread, what the writers put in place is a copy of another folder's
-// file (a backup, a restore): nothing of the place it goes is lost, and a loss noted of it is
-// answered for by the copy.
+// file (a backup, a restore): nothing of the place it goes is met missing or empty by it. A loss
+// it writes into stays till the command that brings the entries back settles it.
 class CopiedIn {
 public:
     CopiedIn();

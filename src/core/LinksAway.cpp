@@ -128,12 +128,24 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 } // namespace
 
 namespace detail {
-std::optional<LinkAway> lostLeftOut(const QString& path)
+std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince)
 {
-    if (!lostHoldingNothing(path))
+    if (writtenSince)
+        *writtenSince = false;
+    // The record is looked at first: a file it does not know is read as it is, at no further cost.
+    if (!lostNamed(path))
         return std::nullopt;
+    const std::optional<LostFile> loss = lossOf(path);
+    if (!loss)
+        return std::nullopt;
+    if (!loss->holdsNothing) {
+        if (writtenSince)
+            *writtenSince = loss->writtenSince;
+        return std::nullopt;
+    }
     LinkAway l{path, path, QString()};
     l.lost = true;
+    l.copy = loss->copy;
     struct stat st {};
     l.emptyFile = ::stat(native(path).constData(), &st) == 0;
     return l;

@@ -12,25 +12,18 @@
 namespace vemo {
 
 namespace {
-bool toldLost(const QString& folder, const QString& name)
-{
-    const QHash<QString, files::Loss> losses = files::lossesIn(folder);
-    for (auto it = losses.cbegin(); it != losses.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 QString sectionOf(const QString& number) { return QStringLiteral("DORI") + number; }
 } // namespace
 
 const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app)
 {
     if (files::AwayReads::gathering()) {
-        const QString juv = JuvIniFile(app.settings.DataPath);
-        // Told lost (the record names it), not a JUV.ini simply never made.
-        if (files::foundLost(juv) && toldLost(app.settings.DataPath, QFileInfo(juv).fileName())) {
-            files::LinkAway l{juv, juv, QString()};
+        // Lost outside the program, the headings read are not the ones it held; a JUV.ini never
+        // made, or one the program knew holding nothing, is no loss.
+        if (const std::optional<files::LostFile> lost = files::lossOf(files::resolve(JuvIniFile(app.settings.DataPath)))) {
+            files::LinkAway l{lost->path, lost->path, QString()};
             l.lost = l.writtenSince = l.divHeadings = true;
+            l.copy = lost->copy;
             files::AwayReads::noteWrittenSince(l);
         }
     }

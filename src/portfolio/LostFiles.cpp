@@ -1,24 +1,25 @@
 #include "portfolio/LostFiles.h"
-#include "portfolio/PortfolioFiles.h"
-#include "portfolio/PortfolioRegister.h"
-#include "portfolio/Records.h"
-#include "core/App.h"
-#include "core/FileHelpers.h"
-#include "core/FileIO.h"
-#include "core/LeftEmpty.h"
-#include "core/ListMessage.h"
-#include "core/Ini.h"
+#include "portfolio/DataFileEntries.h"
 #include "portfolio/DivHeadings.h"
-#include <algorithm>
+#include "portfolio/PortfolioRegister.h"
+#include "core/App.h"
+#include "core/DataFileKinds.h"
+#include "core/FileIO.h"
+#include "core/Ini.h"
+#include "core/MainCaption.h"
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <optional>
-#include <tuple>
 
 namespace vemo {
 
 namespace {
+
+QString clean(const QString& folder) { return QDir::cleanPath(files::resolve(folder.trimmed())); }
 
 // The backup folder, where there is one other than the data folder.
 QString backupFolder(const App& app)
@@ -26,293 +27,309 @@ QString backupFolder(const App& app)
     const QString bak = app.settings.PFBakPath.trimmed(), data = app.settings.DataPath.trimmed();
     if (bak.isEmpty() || QFileInfo(bak).canonicalFilePath() == QFileInfo(data).canonicalFilePath())
         return {};
-    return files::resolve(bak);
+    return clean(bak);
 }
 
-// The backup folder's file of `name`, where there is a backup folder other than the data folder.
-QString backupCopy(const App& app, const QString& name)
+// The program folder, where it is not the data folder.
+QString programFolder(const App& app)
 {
-    const QString bak = backupFolder(app);
-    return bak.isEmpty() ? QString() : files::resolve(dataFile(bak, name));
-}
-
-// "5 trades": what the backup's copy of `name` holds of records `length` long, in whole records
-// (never bytes), or of lines where `length` is 0 (a file of text); empty where it holds none.
-QString backupHolds(const App& app, const QString& name, qint64 length, const QString& one, const QString& many)
-{
-    const QString copy = backupCopy(app, name);
-    const qint64 size = copy.isEmpty() ? -1 : files::size(copy);
-    if (size <= 0)
+    const QString sys = app.settings.SysPath.trimmed();
+    if (sys.isEmpty() || QFileInfo(sys).canonicalFilePath() == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
         return {};
-    const QLocale english(QLocale::English);
-    qint64 n = 0;
-    if (length > 0) {
-        n = size / length;
-    } else {
-        FileError err;
-        const std::optional<QByteArray> text = files::readAllIfThere(copy, &err);
-        if (!text || text->trimmed().isEmpty())
-            return {};
-        n = text->count('\n') + (text->endsWith('\n') ? 0 : 1);
-    }
-    if (n == 0)
-        return QStringLiteral("part of one ") + one;
-    return english.toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+    return clean(sys);
 }
 
-// A portfolio's own file by its name: what it is and what its records are, in the user's words.
-struct FileKind {
-    QString what, one, many;
-    qint64 length = 0;
-    int rank = 0;  // the order the notice names them in
-};
-std::optional<FileKind> kindOf(const QString& name, int n)
+// "Growth (portfolio 1): ", "The bank accounts the portfolios share: ", or nothing for a list.
+QString ownerOf(const QString& name, const RegisterData& reg)
 {
-    // The bank files' records as the ledgers keep them (reflists/BankLedger.h).
-    constexpr qint64 PostingLength = 64, AccountLength = 160, SrnLength = 48;
-    const QString lead = QStringLiteral("DORI%1.").arg(n);
-    if (name.startsWith(lead, Qt::CaseInsensitive)) {
-        const QString ext = name.mid(lead.size()).toUpper();
-        if (ext == QLatin1String("EQY"))
-            return FileKind{QStringLiteral("trades file"), QStringLiteral("trade"), QStringLiteral("trades"), EqyRecord::Length, 0};
-        if (ext == QLatin1String("DIV"))
-            return FileKind{QStringLiteral("dividends file"), QStringLiteral("dividend"), QStringLiteral("dividends"),
-                            DivRecord::Length, 1};
-        if (ext == QLatin1String("OPT"))
-            return FileKind{QStringLiteral("options file"), QStringLiteral("option trade"), QStringLiteral("option trades"),
-                            OptRecord::Length, 2};
-        if (ext == QLatin1String("DEP"))
-            return FileKind{QStringLiteral("deposits file"), QStringLiteral("deposit"), QStringLiteral("deposits"),
-                            DepRecord::Length, 3};
-        if (ext == QLatin1String("PRO"))
-            return FileKind{QStringLiteral("property file"), QStringLiteral("property entry"),
-                            QStringLiteral("property entries"), ProRecord::Length, 4};
-        if (ext == QLatin1String("BNK"))
-            return FileKind{QStringLiteral("bank accounts list"), QStringLiteral("bank account"),
-                            QStringLiteral("bank accounts"), AccountLength, 5};
-        if (ext == QLatin1String("SRN"))
-            return FileKind{QStringLiteral("holder reference numbers list"), QStringLiteral("holder reference number"),
-                            QStringLiteral("holder reference numbers"), SrnLength, 7};
-        if (ext == QLatin1String("ADJ"))
-            return FileKind{QStringLiteral("adjustment log"), QStringLiteral("line"), QStringLiteral("lines"), 0, 8};
+    if (const int n = DataFilePortfolio(name); n > 0) {
+        const QString who = n <= MaxPortfolios && !reg.error ? reg.names[size_t(n)].trimmed() : QString();
+        return who.isEmpty() ? QStringLiteral("Portfolio %1: ").arg(n) : QStringLiteral("%1 (portfolio %2): ").arg(who).arg(n);
+    }
+    const DataFileKind* k = DataFileKindOf(name);
+    if (k && k->form == EntryForm::Postings)
+        return QStringLiteral("The bank accounts the portfolios share: ");
+    return {};
+}
+
+// What a file holds, read whole; nullopt where it is not there or cannot be read.
+std::optional<QByteArray> contentOf(const QString& path)
+{
+    if (path.isEmpty())
         return std::nullopt;
+    FileError err;
+    std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);
+    return err ? std::nullopt : bytes;
+}
+
+// "Family (portfolio 3): the trades file DORI3.EQY is not there; the backup's copy holds 5 trades
+// (...)": a loss in a user's words.
+QString lossLine(const App& app, const files::LostFile& l, const RegisterData& reg)
+{
+    const DataFileKind* kind = DataFileKindOf(l.name);
+    const QString what = kind ? QLatin1String(kind->what) : QStringLiteral("file");
+    QString now;
+    if (!l.holdsNothing) {
+        const std::optional<QByteArray> bytes = contentOf(l.path);
+        now = QStringLiteral("holds only what was entered since it was lost (%1)")
+                  .arg(bytes ? EntriesText(l.name, *bytes) : QStringLiteral("not read"));
+    } else {
+        now = l.foundMissing && !QFileInfo::exists(l.path) ? QStringLiteral("is not there") : QStringLiteral("is empty");
     }
-    if (name.compare(QStringLiteral("HIN%1.dat").arg(n), Qt::CaseInsensitive) == 0)
-        return FileKind{QStringLiteral("holder-number file"), QStringLiteral("line"), QStringLiteral("lines"), 0, 9};
-    if (name.startsWith(QStringLiteral("Bank%1.b").arg(n), Qt::CaseInsensitive)
-        && QStringView(name).mid(QStringLiteral("Bank%1.b").arg(n).size()).toInt() > 0)
-        return FileKind{QStringLiteral("bank ledger"), QStringLiteral("posting"), QStringLiteral("postings"), PostingLength, 6};
-    return std::nullopt;
+    QString line = ownerOf(l.name, reg) + QStringLiteral("the %1 %2 %3; %4").arg(what, QFileInfo(l.path).fileName(), now, LossCopyHolds(app, l));
+    if (l.holdsNothing && !l.since.isEmpty())
+        if (const std::optional<QByteArray> since = contentOf(l.since); since && !since->isEmpty())
+            line += QStringLiteral("; what was entered since it was first lost (%1) is kept by the program and comes back "
+                                   "with it")
+                        .arg(EntriesText(l.name, *since));
+    return line;
 }
 
-// Whether the data folder's `path` is lost as a start or a selection tells it: not there or empty,
-// though the program did not remove or empty it, and neither away nor owed a code change (each
-// told as such where it is read).
-bool lostToTell(const QString& path)
+// The losses of the data folder, then of the program folder: looked at anew (`look`), or as the
+// record keeps them.
+std::vector<files::LostFile> lossesOf(const App& app, bool look)
 {
-    if (!files::foundLost(path))
-        return false;
-    FileError err;
-    qint64 size = 0;
-    const bool there = files::fileToRead(path, &err, &size, files::AwayLink::Unread);
-    return !err && (!there || size == 0);
+    const QString data = app.settings.DataPath.trimmed();
+    if (data.isEmpty())
+        return {};
+    const QString program = programFolder(app);
+    const bool one = program.isEmpty() && !app.settings.SysPath.trimmed().isEmpty();
+    // Each kind where the program reads it: a list of the program folder kept in the data folder
+    // is no file of the program's there.
+    const auto readThere = [](std::vector<files::LostFile> found, DataFolder folder, bool both) {
+        std::erase_if(found, [&](const files::LostFile& l) {
+            const DataFileKind* k = DataFileKindOf(l.name);
+            return !k || (!both && k->folder != folder);
+        });
+        return found;
+    };
+    std::vector<files::LostFile> out = readThere(
+        look ? files::findLosses(data, DataFolder::Data, one) : files::lossesIn(data), DataFolder::Data, one);
+    if (!program.isEmpty()) {
+        const std::vector<files::LostFile> more = readThere(
+            look ? files::findLosses(program, DataFolder::Program) : files::lossesIn(program), DataFolder::Program, false);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    std::stable_sort(out.begin(), out.end(), [](const files::LostFile& a, const files::LostFile& b) {
+        const int pa = DataFilePortfolio(a.name), pb = DataFilePortfolio(b.name);
+        if (pa != pb)
+            return (pa == 0 ? 1000 : pa) < (pb == 0 ? 1000 : pb);
+        const DataFileKind *ka = DataFileKindOf(a.name), *kb = DataFileKindOf(b.name);
+        const int ra = ka ? ka->rank : 99, rb = kb ? kb->rank : 99;
+        return ra != rb ? ra < rb : a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return out;
 }
 
-// The portfolios the backup's list names.
-int namedInBackup(const App& app)
+const QString WayBack = QStringLiteral(
+    "Restore Data From Backup brings %1 back with Restore Selected File of the copy named, keeping what is entered "
+    "meanwhile, each entry once; a copy of your own put back in %2 place is taken, with what was entered since.");
+
+// What a lost JUV.ini means for the portfolio selected: its dividend headings read "unnamed".
+QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
 {
-    const QString copy = backupCopy(app, PFHeadFile);
-    FileError err;
-    const std::optional<QByteArray> bytes = copy.isEmpty() ? std::nullopt : files::readAllIfThere(copy, &err);
-    int n = 0;
-    for (qsizetype at = 0; bytes && at + PFHeadRecord::Length <= bytes->size(); at += PFHeadRecord::Length)
-        if (!PFHeadRecord::decode(QByteArrayView(*bytes).sliced(at, PFHeadRecord::Length)).PortName.isBlank())
-            ++n;
-    return n;
+    const int n = app.pf.number();
+    if (n < 1)
+        return {};
+    for (const files::LostFile& l : told) {
+        const DataFileKind* k = DataFileKindOf(l.name);
+        if (!k || k->form != EntryForm::Settings)
+            continue;
+        const QString copy = LossCopyPath(app, l);
+        const ini::File earlier(copy);
+        const bool extended = !copy.isEmpty() && earlier.value(DivHeadingsSection(n), QStringLiteral("Extended")).toInt() != 0;
+        return QStringLiteral("\n\nUntil it is brought back, the dividend headings of portfolio %1 read as \"unnamed\"").arg(n)
+            + (extended ? QStringLiteral(", and its extended dividend columns, on in that copy, are off: a dividend entered "
+                                         "now is totalled without them.")
+                        : QStringLiteral("."));
+    }
+    return {};
 }
-
-const QString RestoreWay = QStringLiteral("Restore Data From Backup brings %1 back with Restore Selected File, keeping what "
-                                          "is entered meanwhile (of an options or property file, naming it to type again); "
-                                          "Backup all files sets the backup's copy aside before it copies %2.");
-const QString ListRestoreWay = QStringLiteral("Restore Data From Backup brings it back with Restore Selected File, keeping "
-                                              "every name typed meanwhile; Backup all files sets the backup's copy aside "
-                                              "before it copies the list.");
 
 } // namespace
 
-void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>& portfolios, const QString& title)
+std::vector<files::LostFile> CurrentLosses(const App& app) { return lossesOf(app, false); }
+
+QString LossCopyPath(const App& app, const files::LostFile& l)
+{
+    if (l.copy == files::NoLossCopy)
+        return {};
+    if (!l.copy.isEmpty())
+        return l.copy;
+    const QString bak = backupFolder(app);
+    return bak.isEmpty() ? QString() : files::resolve(dataFile(bak, l.name));
+}
+
+QString LossCopyName(const App& app, const files::LostFile& l)
+{
+    if (l.copy == files::NoLossCopy)
+        return QStringLiteral("no copy");
+    if (l.copy.isEmpty()) {
+        const QString bak = backupFolder(app);
+        return bak.isEmpty() ? QStringLiteral("the backup's copy")
+                             : QStringLiteral("the backup's copy in %1").arg(QDir::toNativeSeparators(bak));
+    }
+    const QFileInfo copy(l.copy);
+    const QString aside = copy.dir().dirName();
+    const QDateTime made = QDateTime::fromString(aside.mid(files::SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString where = QDir::toNativeSeparators(QFileInfo(copy.absolutePath()).absolutePath());
+    return made.isValid() ? QStringLiteral("the copy set aside on %1 in %2")
+                                .arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), where)
+                          : QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(l.copy));
+}
+
+QString LossCopyHolds(const App& app, const files::LostFile& l)
+{
+    if (l.copy == files::NoLossCopy)
+        return QStringLiteral("no copy of what it held is known (the backup held none when it was lost)");
+    const QString path = LossCopyPath(app, l);
+    if (path.isEmpty())
+        return QStringLiteral("no backup folder is set, and no copy of it is known");
+    const std::optional<QByteArray> bytes = contentOf(path);
+    if (!bytes)
+        return l.copy.isEmpty() ? QStringLiteral("no copy of it is in the backup folder %1").arg(QDir::toNativeSeparators(backupFolder(app)))
+                                : QStringLiteral("%1 is not there now").arg(LossCopyName(app, l));
+    return QStringLiteral("%1 holds %2").arg(LossCopyName(app, l), EntriesText(l.name, *bytes));
+}
+
+void TellLosses(App& app, const QString& title, bool look)
 {
     if (!app.prompter)
         return;
-    const QString dp = app.settings.DataPath;
-    // The backup folder is read once, whatever the count of portfolios: only a file whose copy
-    // there holds data is told.
-    const QString bak = backupFolder(app);
-    const QStringList backed = bak.isEmpty() ? QStringList() : files::listFolder(bak).names;
-    QStringList lines;
-    for (const auto& [n, name] : portfolios) {
-        QStringList own;
-        for (const QString& b : backed)
-            if (kindOf(b, n))
-                own << b;
-        std::sort(own.begin(), own.end(), [n = n](const QString& a, const QString& b) {
-            const int ra = kindOf(a, n)->rank, rb = kindOf(b, n)->rank;
-            return ra != rb ? ra < rb : a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        for (const QString& file : std::as_const(own)) {
-            const FileKind kind = *kindOf(file, n);
-            const QString path = files::resolve(dataFile(dp, file));
-            // The record is looked at first: a selection of a portfolio with nothing lost looks no
-            // further.
-            if (!lostToTell(path))
-                continue;
-            const QString held = backupHolds(app, file, kind.length, kind.one, kind.many);
-            if (held.isEmpty() || !files::noteFoundLost(path))
-                continue;  // nothing to bring back, or told before
-            lines << QStringLiteral("%1 (portfolio %2): the %3 %4; the backup's copy holds %5")
-                         .arg(name)
-                         .arg(n)
-                         .arg(kind.what, QFileInfo(path).fileName(), held);
-        }
-    }
-    // The shared bank accounts list and its ledgers, which every portfolio posts to.
-    if (app.settings.LimitBanks) {
-        static const QRegularExpression shared(QStringLiteral("^(?:BankList\\.dat|Bank\\d+\\.Dat)$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        QStringList sharedFiles;
-        for (const QString& b : backed)
-            if (shared.match(b).hasMatch())
-                sharedFiles << b;
-        std::sort(sharedFiles.begin(), sharedFiles.end(), [](const QString& a, const QString& b) {
-            const bool la = a.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
-            const bool lb = b.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
-            return la != lb ? la : a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        for (const QString& file : std::as_const(sharedFiles)) {
-            const QString path = files::resolve(dataFile(dp, file));
-            if (!lostToTell(path))
-                continue;
-            const bool list = file.startsWith(QStringLiteral("BankList"), Qt::CaseInsensitive);
-            const QString held = list ? backupHolds(app, file, 160, QStringLiteral("bank account"), QStringLiteral("bank accounts"))
-                                      : backupHolds(app, file, 64, QStringLiteral("posting"), QStringLiteral("postings"));
-            if (held.isEmpty() || !files::noteFoundLost(path))
-                continue;
-            lines << (list ? QStringLiteral("The shared bank accounts list %1; the backup's copy holds %2")
-                           : QStringLiteral("The bank ledger %1 of the shared bank accounts; the backup's copy holds %2"))
-                             .arg(QFileInfo(path).fileName(), held);
-        }
-    }
-    // The lists every portfolio reads (codes, brokers, index numbers, names, fixed values): a
-    // holding, a broker or an indexed gain would otherwise go unpriced or unnamed untold.
-    struct SharedList {
-        const char *name, *what, *one, *many;
-        qint64 length;  // of a record; 0: a line of text
-    };
-    static const SharedList sharedLists[] = {
-        {"ASXCodes.lst", "security code list", "code", "codes", AsxRecord::Length},
-        {"MisCodes.DAT", "other codes list", "code", "codes", MiscRecord::Length},
-        {"brokers.dat", "brokers list", "broker", "brokers", 0},
-        {"Indexnos.dat", "index numbers list", "index number", "index numbers", 12},
-        {"VemoName.Mas", "security names list", "name", "names", 62},
-        {"StaticMV.dat", "fixed values list", "fixed value", "fixed values", 0},  // one "CODE,amount" a line
-    };
-    for (const SharedList& l : sharedLists) {
-        const QString want = QLatin1String(l.name);
-        for (const QString& file : std::as_const(backed)) {
-            if (file.compare(want, Qt::CaseInsensitive) != 0)
-                continue;
-            const QString path = files::resolve(dataFile(dp, file));
-            if (!lostToTell(path))
-                continue;
-            const QString held =
-                backupHolds(app, file, l.length, QLatin1String(l.one), QLatin1String(l.many));
-            if (!held.isEmpty() && files::noteFoundLost(path))
-                lines << QStringLiteral("The %1 %2; the backup's copy holds %3")
-                             .arg(QLatin1String(l.what), QFileInfo(path).fileName(), held);
-        }
-    }
-    // The settings of every portfolio: its dividend headings.
-    const QString juv = files::resolve(JuvIniFile(dp));
-    QString headings;
-    if (backed.contains(QFileInfo(juv).fileName(), Qt::CaseInsensitive) && lostToTell(juv)) {
-        const ini::File copy(backupCopy(app, QFileInfo(juv).fileName()));
-        int named = 0;
-        for (int k = 1; k <= MaxPortfolios; ++k)
-            if (copy.value(DivHeadingsSection(k), QStringLiteral("Div0")) != IniUnknown)
-                ++named;
-        if (named > 0 && files::noteFoundLost(juv)) {
-            lines << QStringLiteral("The settings file %1; the backup's copy holds the dividend headings of %2")
-                         .arg(QFileInfo(juv).fileName(),
-                              named == 1 ? QStringLiteral("1 portfolio") : QStringLiteral("%1 portfolios").arg(named));
-            // What the headings made anew mean for the portfolio selected: a dividend's extended
-            // columns are counted only where the setting says so.
-            if (portfolios.size() == 1) {
-                const int n = portfolios.front().first;
-                const bool extended = copy.value(DivHeadingsSection(n), QStringLiteral("Extended")).toInt() != 0;
-                headings = QStringLiteral("\n\nUntil it is brought back, the dividend headings of portfolio %1 read as "
-                                          "\"unnamed\"")
-                               .arg(n)
-                    + (extended ? QStringLiteral(", and its extended dividend columns, on in the backup's copy, are off: a "
-                                                 "dividend entered now is totalled without them.")
-                                : QStringLiteral("."));
-            }
-        }
-    }
-    if (lines.isEmpty())
+    const std::vector<files::LostFile> all = lossesOf(app, look);
+    std::vector<files::LostFile> told;
+    for (const files::LostFile& l : all)
+        if (!l.told)
+            told.push_back(l);
+    // A copy of the user's own put back meanwhile, and what it took of what was entered since.
+    QStringList back;
+    for (const files::PutBack& p : files::takePutBack())
+        if (!p.added.isEmpty())
+            back << QStringLiteral("%1: your copy put back is taken, with what was entered since it was lost (%2)")
+                        .arg(QDir::toNativeSeparators(p.path), EntriesText(QFileInfo(p.path).fileName(), p.added));
+    if (!back.isEmpty())
+        ShowListMessage(*app.prompter,
+                        MakeListMessage(QStringLiteral("A file lost outside the program is back:\n"), back, QString(), ListLayout::Lines),
+                        title, MsgButtons::Ok, MsgIcon::Information);
+    if (told.empty())
         return;
-    const bool one = lines.size() == 1;
-    ShowListMessage(*app.prompter,
-                    MakeListMessage(one ? QStringLiteral("This file of the data folder is not there or is empty, though the "
-                                                         "program did not remove or empty it, and the backup's copy of it "
-                                                         "holds data:\n")
-                                        : QStringLiteral("These files of the data folder are not there or are empty, though "
-                                                         "the program did not remove or empty them, and the backup's copies "
-                                                         "of them hold data:\n"),
-                                    lines,
-                                    QStringLiteral("\n\n")
-                                        + (one ? QStringLiteral("It may have been deleted or cut outside the program (by "
-                                                                "mistake, or by a sync tool). Until it is back, every report "
-                                                                "and list marks what it leaves out of it, and what is saved "
-                                                                "into it holds only what is entered from now on. ")
-                                                     + RestoreWay.arg(QStringLiteral("it"), QStringLiteral("it"))
-                                               : QStringLiteral("They may have been deleted or cut outside the program (by "
-                                                                "mistake, or by a sync tool). Until each is back, every report "
-                                                                "and list marks what it leaves out of it, and what is saved "
-                                                                "into it holds only what is entered from now on. ")
-                                                     + RestoreWay.arg(QStringLiteral("each"), QStringLiteral("one")))
-                                        + QStringLiteral(" A copy of your own put back in its place is taken as it is.")
-                                        + headings,
-                                    ListLayout::Lines),
-                    title, MsgButtons::Ok, MsgIcon::Exclamation);
+    const RegisterData reg = ReadRegister(app.settings.DataPath);
+    QStringList lines;
+    for (const files::LostFile& l : told)
+        lines << lossLine(app, l, reg);
+    const bool one = told.size() == 1;
+    const QString text =
+        (one ? QStringLiteral("This file was lost outside the program (deleted or cut, by mistake or by a sync tool): the "
+                              "program knew it holding entries, and did not remove or empty it itself:\n")
+             : QStringLiteral("These files were lost outside the program (deleted or cut, by mistake or by a sync tool): the "
+                              "program knew them holding entries, and did not remove or empty them itself:\n"));
+    const QString after = QStringLiteral("\n\n")
+        + (one ? QStringLiteral("Until its entries are back, every report, list and total marks what it leaves out of it, and "
+                                "Duplicate, Combine and the year-end clearance leave its portfolio as it is. ")
+                     + WayBack.arg(QStringLiteral("them"), QStringLiteral("its"))
+               : QStringLiteral("Until the entries of each are back, every report, list and total marks what it leaves out, and "
+                                "Duplicate, Combine and the year-end clearance leave its portfolio as it is. ")
+                     + WayBack.arg(QStringLiteral("them"), QStringLiteral("its")))
+        + headingsNote(app, told)
+        + (one ? QStringLiteral("\n\nKeep it marked lost till its entries are back? Yes keeps it so; No lets its entries go, "
+                                "and the file is taken as it stands from now on.")
+               : QStringLiteral("\n\nKeep them marked lost till their entries are back? Yes keeps them so; No lets their "
+                                "entries go, and each file is taken as it stands from now on."));
+    const MsgAnswer a = ShowListMessage(*app.prompter, MakeListMessage(text, lines, after, ListLayout::Lines), title,
+                                        MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation);
+    // By folder: told, and, on the user's No, over.
+    QHash<QString, QStringList> byFolder;
+    for (const files::LostFile& l : told)
+        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+        files::markTold(it.key(), *it);
+        if (a == MsgAnswer::No)
+            files::settleLosses(it.key(), *it);
+    }
 }
 
-void TellListCut(App& app, bool filesBeside, const QString& title)
+ListMessage LossesStanding(const App& app)
 {
-    const QString path = files::resolve(dataFile(app.settings.DataPath, PFHeadFile));
-    if (!app.prompter || files::size(path) > 0 || !files::foundLost(path))
-        return;
-    const int named = namedInBackup(app);
-    if (!filesBeside && named == 0)
-        return;
-    const std::optional<files::Loss> loss = files::noteFoundLost(path);
-    if (!loss)
-        return;
-    // Found missing (and made again, empty, by the start that read it) or cut: told as it was found.
-    const bool missing = loss == files::Loss::Missing;
-    const QString why = QStringLiteral(", though the program did not %1%2")
-                            .arg(missing ? QStringLiteral("remove it") : QStringLiteral("leave it so"),
-                                 filesBeside ? QStringLiteral(" and the folder holds files of portfolios") : QString());
-    const QString way = named > 0 ? QStringLiteral("The backup's copy names %1: ")
-                                        .arg(named == 1 ? QStringLiteral("1 portfolio") : QStringLiteral("%1 portfolios").arg(named))
-                                  : QString();
-    const QString found =
-        missing ? QStringLiteral("The portfolio list %1 was not in the data folder%2: it may have been deleted outside the "
-                                 "program (by mistake, or by a sync tool). The program made it again, empty, and it names no "
-                                 "portfolio now.\n\n%3")
-                : QStringLiteral("The portfolio list %1 in the data folder is empty%2: it may have been cut or deleted outside "
-                                 "the program, and it names no portfolio now.\n\n%3");
-    app.prompter->message(found.arg(QFileInfo(path).fileName(), why, way) + ListRestoreWay,
-                          title, MsgButtons::Ok, MsgIcon::Exclamation);
+    const std::vector<files::LostFile> lost = lossesOf(app, false);
+    if (lost.empty())
+        return {};
+    const RegisterData reg = ReadRegister(app.settings.DataPath);
+    QStringList lines;
+    for (const files::LostFile& l : lost)
+        lines << lossLine(app, l, reg);
+    const bool one = lost.size() == 1;
+    return MakeListMessage(one ? QStringLiteral("\n\nLost outside the program, its entries not back yet:\n")
+                               : QStringLiteral("\n\nLost outside the program, their entries not back yet:\n"),
+                           lines,
+                           QStringLiteral("\n\nEvery report and list marks what %1 leaves out till then. ")
+                                   .arg(one ? QStringLiteral("it") : QStringLiteral("each"))
+                               + WayBack.arg(QStringLiteral("them"), QStringLiteral("its")),
+                           ListLayout::Lines);
+}
+
+bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title)
+{
+    std::vector<files::LostFile> lost;
+    for (const QString& p : paths)
+        if (std::optional<files::LostFile> l = files::lossOf(files::resolve(p)))
+            if (std::none_of(lost.begin(), lost.end(), [&l](const files::LostFile& o) { return o.path == l->path; }))
+                lost.push_back(std::move(*l));
+    if (lost.empty())
+        return true;
+    if (!app.prompter)
+        return false;
+    const RegisterData reg = ReadRegister(app.settings.DataPath);
+    QStringList lines;
+    for (const files::LostFile& l : lost)
+        lines << lossLine(app, l, reg);
+    const bool one = lost.size() == 1;
+    const QString text = lead
+        + (one ? QStringLiteral("this file of it was lost outside the program, and its entries are not back:\n")
+               : QStringLiteral("these files of it were lost outside the program, and their entries are not back:\n"));
+    const QString after = QStringLiteral("\n\nNo file has been changed. ") + WayBack.arg(QStringLiteral("them"), QStringLiteral("its"))
+        + QStringLiteral(" Then do this again.")
+        + (one ? QStringLiteral("\n\nLet its entries go, and go on with the file as it stands? No keeps them lost, and changes "
+                                "nothing.")
+               : QStringLiteral("\n\nLet their entries go, and go on with the files as they stand? No keeps them lost, and "
+                                "changes nothing."));
+    if (ShowListMessage(*app.prompter, MakeListMessage(text, lines, after, ListLayout::Lines), title,
+                        MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
+        != MsgAnswer::Yes)
+        return false;
+    QHash<QString, QStringList> byFolder;
+    for (const files::LostFile& l : lost)
+        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+        files::markTold(it.key(), *it);
+        files::settleLosses(it.key(), *it);
+    }
+    // Where the record could not be written, they stay lost: refused all the same.
+    return std::none_of(lost.begin(), lost.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
+}
+
+LossRules::LossRules(App& app)
+{
+    // The notice waits for the command that met the loss to finish; one is asked for at a time.
+    auto pending = std::make_shared<bool>(false);
+    previousMet_ = files::setLossMet([&app, pending] {
+        if (*pending || !app.prompter)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, [&app, pending] {
+            *pending = false;
+            TellLosses(app, ProgramName, false);
+        });
+    });
+    previousMerge_ = files::setSinceMerge([](const QString& name, const QByteArray& copy, const QByteArray& since) {
+        const std::optional<MergedEntries> merged = MergeEntries(name, copy, since);
+        return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
+    });
+}
+
+LossRules::~LossRules()
+{
+    files::setSinceMerge(std::move(previousMerge_));
+    files::setLossMet(std::move(previousMet_));
 }
 
 } // namespace vemo

@@ -1,24 +1,62 @@
 #pragma once
-// A portfolio's trades or dividends file, or the portfolio list, found gone or cut to nothing
-// outside the program, told where the program finds it, with the way to bring it back. Each loss
-// is told once: it is kept in the data folder's record as it is told (files::noteFoundLost), and
-// the next Backup all sets the backup's copy aside before it copies the file.
+// Data files lost outside the program (LeftEmpty.h) in a user's words: told once, with the copy
+// that holds what each lacks and the way back; asked whether their entries may go; and the one
+// refusal of every command that copies, combines or clears a whole portfolio while one of its
+// files is lost.
+#include "core/LeftEmpty.h"
+#include "core/ListMessage.h"
 #include <QString>
-#include <utility>
+#include <QStringList>
 #include <vector>
 
 namespace vemo {
 
 struct App;
 
-// Of the portfolios given (number and name), the trades and dividends files not in the data folder
-// that the program did not remove, and whose copies in the backup folder hold data: told in one
-// message titled `title`, before the program makes them again or reads them as empty.
-void TellPortfolioFilesGone(App& app, const std::vector<std::pair<int, QString>>& portfolios, const QString& title);
+// Every loss of the data folder and of the program folder not yet told, told in one message
+// titled `title`: each file by its portfolio and kind, what it holds now, where its entries are and
+// what that copy holds (in entries, never bytes), and the way back. Yes (the default, and Esc)
+// keeps each marked lost till its entries are back; No lets them go, the files taken as they
+// stand. With `look`, the two folders are looked at first as a start or a selection looks
+// (files::findLosses): a file the program knew holding entries found missing or empty is lost now.
+void TellLosses(App& app, const QString& title, bool look = true);
 
-// The portfolio list of the data folder found empty (or made so, found missing) where the program
-// did not leave it so, while the folder holds files of portfolios (`filesBeside`) or the backup's
-// list names portfolios: told, titled `title`.
-void TellListCut(App& app, bool filesBeside, const QString& title);
+// The losses of both folders as they stand, looking at no file that is not lost yet.
+std::vector<files::LostFile> CurrentLosses(const App& app);
+// The path of the copy that holds what the loss `l` lacks: the earlier copy set aside for it, or
+// the backup folder's file of its name (in any letter case); empty where there is no backup folder.
+QString LossCopyPath(const App& app, const files::LostFile& l);
+// "the backup's copy", "the copy set aside on 17/12/2026 10:31:05 in /home/u/vemowin/pfbak":
+// the copy that holds what a loss lacks, as the user finds it.
+QString LossCopyName(const App& app, const files::LostFile& l);
+// "the backup's copy holds 5 trades (...)", "no copy of it is in the backup folder": that copy and
+// what it holds.
+QString LossCopyHolds(const App& app, const files::LostFile& l);
+
+// Every loss of both folders as it stands after a command (a backup, a restore): each file with the
+// copy that holds what it lacks and what that holds, and the way back; empty where none stands.
+ListMessage LossesStanding(const App& app);
+
+// The losses among `paths` (files a command is to copy, combine or clear), and the refusal of the
+// command (`lead`: "The portfolio was not duplicated: "), naming each lost file, where its entries
+// are and the way back; then the question whether their entries may go (No, the default, keeps
+// them lost and the command refused). True where none is lost, or the user let them all go: the
+// command goes on.
+bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title);
+
+// While one lives, the program's rules of losses hold for `app`: a loss met by any command is told
+// once the command is done (TellLosses, on the event loop), and a copy of the user's put back in
+// a lost file's place takes what was entered since (MergeEntries). Set by the program for its run.
+class LossRules {
+public:
+    explicit LossRules(App& app);
+    ~LossRules();
+    LossRules(const LossRules&) = delete;
+    LossRules& operator=(const LossRules&) = delete;
+
+private:
+    files::LossMet previousMet_;
+    files::SinceMerge previousMerge_;
+};
 
 } // namespace vemo

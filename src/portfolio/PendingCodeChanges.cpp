@@ -35,9 +35,7 @@ namespace {
 bool emptyByProgram(const QString& path)
 {
     const QFileInfo fi(path);
-    const QSet<QString> left = files::leftEmptyByProgram(fi.absolutePath());
-    return std::any_of(left.begin(), left.end(),
-                       [&fi](const QString& n) { return n.compare(fi.fileName(), Qt::CaseInsensitive) == 0; });
+    return files::leftByProgram(fi.absolutePath(), fi.fileName());
 }
 
 const QString ChangedTitle = QStringLiteral("Code Changed");

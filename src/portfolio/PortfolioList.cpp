@@ -80,8 +80,9 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     pf.StopLossPct = stop.value_or(stopPct);
     pf.ExtDivHeads = heads;
     pf.ExtDivOn = extended;
-    // Its trades or dividends file gone outside the program is told before it is read as empty.
-    TellPortfolioFilesGone(app, {{n, name}}, QStringLiteral("Select Portfolio"));
+    // A file of it (or of the lists every portfolio reads) lost outside the program is told before
+    // anything reads it.
+    TellLosses(app, QStringLiteral("Select Portfolio"));
 
     if (app.shell)
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
@@ -138,21 +139,10 @@ void PortfolioList::load()
             ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     }
     markFiles();
-    // The list cut to nothing or lost beside the portfolios' files is told as it is found.
+    // A file of any portfolio, or the list itself, lost outside the program is told as it is found,
+    // before a report that reads every portfolio takes it for one without data.
     if (!data_.error)
-        TellListCut(app_, std::find(eqy_.begin(), eqy_.end(), true) != eqy_.end()
-                              || std::find(div_.begin(), div_.end(), true) != div_.end(),
-                    ListTitle);
-    // So is a file of any named portfolio lost outside the program, before a report that reads
-    // every portfolio takes it for one without data.
-    if (!data_.error) {
-        std::vector<std::pair<int, QString>> named;
-        for (int i = 1; i <= MaxPortfolios; ++i)
-            if (!data_.names[size_t(i)].trimmed().isEmpty())
-                named.emplace_back(i, data_.names[size_t(i)].trimmed());
-        if (!named.empty())
-            TellPortfolioFilesGone(app_, named, ListTitle);
-    }
+        TellLosses(app_, ListTitle);
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).
@@ -235,10 +225,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
             // own doing; a portfolio renamed whose files are missing has lost them, and so has one
             // named again in a list that was lost or cut itself: its number is no free one.
             std::optional<files::MadeByProgram> made;
-            if (!named && !files::foundLost(files::resolve(dataFile(dp, PFHeadFile))))
+            if (!named && !files::lossOf(files::resolve(dataFile(dp, PFHeadFile))))
                 made.emplace();
             else
-                TellPortfolioFilesGone(app_, {{row, typed}}, ListTitle);
+                TellLosses(app_, ListTitle);
             makeDataFiles(dp, row);
         }
         // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
@@ -423,7 +413,7 @@ void PortfolioList::registerWritten(const RegisterData& out, bool makeFiles)
         if (!out.names[size_t(i)].isEmpty())
             named.emplace_back(i, out.names[size_t(i)]);
     if (!named.empty())
-        TellPortfolioFilesGone(app_, named, ListTitle);
+        TellLosses(app_, ListTitle);
     for (const auto& [i, name] : named)
         makeDataFiles(app_.settings.DataPath, i);
     data_.stopPcts = out.stopPcts;

@@ -1,3 +1,4 @@
+#include "core/DataFileKinds.h"
 #include "reflists/BankLedger.h"
 #include "core/CurrentPortfolio.h"
 #include "core/Format.h"
@@ -6,6 +7,8 @@
 #include "portfolio/RecordFile.h"
 
 namespace vemo {
+
+static_assert(DataFileLength::Posting == BankTxRecord::Length && DataFileLength::Account == BankListRecord::Length);
 
 QByteArray BankTxRecord::encode() const { return reccodec::encode(*this); }
 BankTxRecord BankTxRecord::decode(QByteArrayView bytes) { return reccodec::decode<BankTxRecord>(bytes); }

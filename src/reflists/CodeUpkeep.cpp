@@ -1,3 +1,4 @@
+#include "core/DataFileKinds.h"
 #include "reflists/CodeUpkeep.h"
 #include "reflists/CodeLists.h"
 #include "portfolio/RecordFile.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace vemo {
+
+static_assert(DataFileLength::AsxDat == AsxDatRecord::Length);
 
 QByteArray AsxDatRecord::encode() const { return reccodec::encode(*this); }
 AsxDatRecord AsxDatRecord::decode(QByteArrayView bytes) { return reccodec::decode<AsxDatRecord>(bytes); }

@@ -1,3 +1,4 @@
+#include "core/DataFileKinds.h"
 #include "reflists/SrnList.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace vemo {
+
+static_assert(DataFileLength::Srn == SrnRecord::Length);
 
 QByteArray SrnRecord::encode() const { return reccodec::encode(*this); }
 SrnRecord SrnRecord::decode(QByteArrayView bytes) { return reccodec::decode<SrnRecord>(bytes); }

@@ -1,4 +1,6 @@
 #include "utilities/BackupCopy.h"
+#include "portfolio/DataFileEntries.h"
+#include "portfolio/LostFiles.h"
 #include "utilities/BackupRules.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "marketvalues/StaticValues.h"
@@ -233,29 +235,33 @@ struct Folders {
     files::FolderListing source;
     CopyContext c;
     QString keptFolder;          // the name of the folder the copy sets files aside in, in the destination
-    QSet<QString> leftBySource;  // the source's files the program itself left empty or removed
-    // The source's files lost outside the program and not answered for, by name case-folded: in a
-    // backup, the data folder's (a backup folder holds none).
-    QHash<QString, files::Loss> lostBySource;
+    QString sourceFolder;        // the source as found
+    // The files of the data folder lost outside the program, by name case-folded: in a backup
+    // the source's, in a restore the destination's (a backup folder holds none).
+    QHash<QString, files::LostFile> lost;
     QSet<int> sourcePortfolios;  // the portfolios the source holds any file of
     bool sharedBanks = false;
-    // The destination is the backup folder the settings name: only a copy there answers for a
-    // loss (one into another folder says nothing of the backup's copy).
+    // The destination is the backup folder the settings name: only there is the backup's copy of
+    // a lost file the copy that holds its entries.
     bool intoBackup = false;
-    std::optional<files::Loss> lossOf(const QString& name) const
+    // The source is the backup folder the settings name (a restore from it).
+    bool fromBackup = false;
+    const files::LostFile* lossOf(const QString& name) const
     {
-        const auto it = lostBySource.constFind(name.toCaseFolded());
-        return it == lostBySource.constEnd() ? std::nullopt : std::optional(*it);
+        const auto it = lost.constFind(name.toCaseFolded());
+        return it == lost.constEnd() ? nullptr : &*it;
     }
+    // Whether the source's file `name`, empty or missing, is so as the program left it (or never
+    // knew it holding entries): no damage to ask about.
+    bool leftBySource(const QString& name) const { return files::leftByProgram(sourceFolder, name); }
 };
 
-// A folder's losses (files::lossesIn), by name case-folded.
-QHash<QString, files::Loss> lossesByName(const QString& folder)
+// A folder's losses, by name case-folded.
+QHash<QString, files::LostFile> lossesByName(const QString& folder)
 {
-    QHash<QString, files::Loss> out;
-    const QHash<QString, files::Loss> lost = files::lossesIn(folder);
-    for (auto it = lost.begin(); it != lost.end(); ++it)
-        out.insert(it.key().toCaseFolded(), *it);
+    QHash<QString, files::LostFile> out;
+    for (const files::LostFile& l : files::lossesIn(folder))
+        out.insert(l.name.toCaseFolded(), l);
     return out;
 }
 
@@ -286,14 +292,15 @@ struct Held {
 // known (it may be damaged).
 class ListedOnce {
 public:
-    explicit ListedOnce(const Folders& f) : f_(f), lostThere_(lossesByName(f.c.toFound)) {}
+    explicit ListedOnce(const Folders& f) : f_(f) {}
     const ListedNames& names()
     {
         if (!names_) {
             const QString sourceFile = sourcePath(PFHeadFile), thereFile = files::resolve(dataFile(f_.c.toFound, PFHeadFile));
-            const std::optional<PortfolioNames> source = lostUntrusted(sourceFile, true) ? std::nullopt : known(sourceFile, f_.leftBySource);
+            const std::optional<PortfolioNames> source =
+                lostUntrusted(sourceFile, true) ? std::nullopt : known(sourceFile, f_.sourceFolder);
             const std::optional<PortfolioNames> there =
-                lostUntrusted(thereFile, false) ? std::nullopt : known(thereFile, files::leftEmptyByProgram(f_.c.toFound));
+                lostUntrusted(thereFile, false) ? std::nullopt : known(thereFile, f_.c.toFound);
             names_ = f_.c.intoData ? ListedNames{there, source} : ListedNames{source, there};
             namesUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
@@ -313,9 +320,11 @@ public:
             // A settings file not there holds each portfolio's defaults.
             const QString sourceFile = sourcePath(SettingsFile), thereFile = files::resolve(dataFile(f_.c.toFound, SettingsFile));
             const std::optional<PortfolioSettings> source =
-                lostUntrusted(sourceFile, true) ? std::nullopt : settingsAt(sourceFile, f_.leftBySource);
+                lostUntrusted(sourceFile, true) ? std::nullopt
+                                                : settingsAt(sourceFile, f_.leftBySource(SettingsFile));
             const std::optional<PortfolioSettings> there =
-                lostUntrusted(thereFile, false) ? std::nullopt : settingsAt(thereFile, files::leftEmptyByProgram(f_.c.toFound));
+                lostUntrusted(thereFile, false) ? std::nullopt
+                                                : settingsAt(thereFile, files::leftByProgram(f_.c.toFound, SettingsFile));
             settings_ = f_.c.intoData ? ListedSettings{there, source} : ListedSettings{source, there};
             settingsUnread_ = thereUnread(sourceFile, source.has_value()) || thereUnread(thereFile, there.has_value());
         }
@@ -366,7 +375,8 @@ private:
     bool lostUntrusted(const QString& path, bool source) const
     {
         const QString name = QFileInfo(path).fileName().toCaseFolded();
-        return !path.isEmpty() && !trusted_.contains(name) && (source ? f_.lostBySource : lostThere_).contains(name);
+        // The losses are the data folder's: the source's in a backup, the destination's in a restore.
+        return !path.isEmpty() && !trusted_.contains(name) && source != f_.c.intoData && f_.lost.contains(name);
     }
     // The source's file of that name, found in the reading already made of its folder (or, where
     // that failed, as the program finds it); empty where it holds none.
@@ -394,15 +404,14 @@ private:
         return (info.isSymLink() && !info.exists()) || files::size(path) >= 0;
     }
     // A list not there, or cut to nothing outside the program, names no portfolio that is known.
-    static std::optional<PortfolioNames> known(const QString& path, const QSet<QString>& leftEmpty)
+    static std::optional<PortfolioNames> known(const QString& path, const QString& folder)
     {
         const qint64 size = path.isEmpty() ? -1 : files::size(path);
-        if (size < 0 || (size == 0 && !leftEmpty.contains(QFileInfo(path).fileName())))
+        if (size < 0 || (size == 0 && !files::leftByProgram(folder, QFileInfo(path).fileName())))
             return std::nullopt;
         return namesListedAt(path);
     }
     const Folders& f_;
-    QHash<QString, files::Loss> lostThere_;
     QSet<QString> trusted_;
     std::unique_ptr<QTemporaryDir> work_;
     QHash<QString, QString> mergedAt_;
@@ -422,10 +431,13 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination, f.c.intoData, whole)))
         return false;
     f.keptFolder = freshAsideName(destination);
-    f.leftBySource = files::leftEmptyByProgram(files::resolve(folderForm(f.from)));
-    f.lostBySource = lossesByName(files::resolve(folderForm(f.from)));
+    f.sourceFolder = files::resolve(folderForm(f.from));
+    // The data folder's losses, as the record keeps them: its files are looked at no further.
+    f.lost = lossesByName(f.c.intoData ? f.c.toFound : f.sourceFolder);
     f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && f.c.toReal == realFolder(app.settings.PFBakPath);
+    f.fromBackup = f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
+        && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
     for (const QString& name : f.source.names)
         if (const int n = PortfolioOfFile(name); n > 0 && !IsProgramWorkFile(name))
@@ -488,6 +500,14 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     for (const QString& path : removed)
         if (!err)
             err = staged.stageRemoval(path);
+    // A loss the copy brings the entries of back is over with it; one whose entries the copy sets
+    // aside points at them from then on: in the same change, so that no stop or failure parts them.
+    for (const CopyPlan* plan : copies) {
+        if (plan->settlesLoss)
+            staged.settleLoss(plan->dst);
+        if (!plan->lossCopy.isEmpty())
+            staged.moveLossCopy(plan->src, plan->lossCopy);
+    }
     if (!err)
         err = StageCodeChangesOfCopy(owed, staged);
     if (!err)
@@ -583,7 +603,7 @@ QSet<QString> passingGroups(const std::vector<Item>& items, const std::vector<Ex
         if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
             (keptInBackup(item.plan.refusal, intoData) ? inPlace : out) << item.group;
     for (const Extra& x : extras)
-        if (!x.refusal.isEmpty())
+        if (!x.refusal.isEmpty() && x.refusal.holdsPortfolio)
             (keptInBackup(x.refusal, intoData) ? inPlace : out) << x.group;
     if (kept)
         *kept = inPlace;
@@ -653,128 +673,125 @@ bool heldWith(const Item& item, const HeldBack& h)
 
 // In a backup, a file of the data folder lost outside the program and written since (an entry
 // saved into it, the list saved, a selection writing JUV.ini), over the backup's copy that holds
-// other data: what it held before the loss may be only there.
+// other data and holds the entries the loss lacks: those entries may be only there.
 bool lostOverOtherData(const Folders& f, const Item& item)
 {
     const CopyPlan& plan = item.plan;
-    return !f.c.intoData && f.lossOf(item.name) && plan.refusal.isEmpty() && !plan.skipped && !plan.emptiesData
-        && !plan.written.isEmpty() && plan.destination.file && plan.destination.size > 0 && !holdSame(plan.src, plan.written);
+    const files::LostFile* l = f.lossOf(item.name);
+    return !f.c.intoData && f.intoBackup && l && !l->holdsNothing && l->copy.isEmpty() && plan.refusal.isEmpty()
+        && !plan.skipped && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file && plan.destination.size > 0
+        && !holdSame(plan.src, plan.written);
+}
+
+// Where the backup's earlier copy of a file goes when it is set aside in this copy.
+QString asidePath(const Folders& f, const QString& keep)
+{
+    return dataFile(dataFile(f.c.toFound, f.keptFolder), QFileInfo(keep).fileName());
 }
 
 // A file lost outside the program and written since goes in as the data folder holds it, so that
-// the backup holds every entry made since; the backup's earlier copy is set aside where Restore
-// Data From Backup lists it, told in the copy's question. Nothing is asked, so no answer can lose
-// either, and nothing is held back for it. A list or settings file so copied is taken for what it
-// names, before anything is judged by what it names. A list or JUV.ini made again (a name typed
-// back, a selection writing only the last portfolio) is brought together with the earlier copy
-// first, the names and values set since over the earlier copy's: what it holds and nothing typed
-// since goes into both folders, so that Restore all brings back the headings and the names.
+// the backup holds every entry made since; the backup's earlier copy, which holds the entries the
+// loss lacks, is set aside where Restore Data From Backup lists it, and the loss is kept pointing
+// at it, in the same change: nothing asked, nothing held back, and the loss stands till those
+// entries are back. A list or settings file so copied is taken for what it names, before anything
+// is judged by what it names. A list or JUV.ini made again (a name typed back, a selection writing
+// only the last portfolio) is brought together with the earlier copy first, the names and values
+// set since over the earlier copy's: what it holds and nothing typed since goes into both folders,
+// so that Restore all brings back the headings and the names, and its loss is over. One lost that
+// holds nothing never goes over the backup's copy.
 void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& listed)
 {
-    for (Item& item : items)
-        if (lostOverOtherData(f, item)) {
-            CopyPlan& plan = item.plan;
-            plan.replacesData = true;
-            plan.keep = plan.written;
-            if (isList(item.name) || isSettings(item.name)) {
-                FileError err;
-                const QByteArray since = readLooked(plan.src, &err);
-                const QByteArray earlier = err ? QByteArray() : readLooked(plan.keep, &err);
-                const QString back = err ? QString() : broughtBackText(item.name, earlier, since);
-                if (!back.isEmpty())
-                    if (const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
-                        merged && merged->bytes != since) {
-                        plan.merged = merged->bytes;
-                        plan.broughtBack = back;
-                        listed.merged(item.name, merged->bytes);
-                    }
+    if (f.c.intoData)
+        return;
+    for (Item& item : items) {
+        const files::LostFile* l = f.lossOf(item.name);
+        CopyPlan& plan = item.plan;
+        if (!l || !plan.refusal.isEmpty())
+            continue;
+        if (l->holdsNothing) {
+            if (plan.emptiesData) {
+                plan.emptiesData = false;
+                plan.refusal = lostKept(lostKeptLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
+                                                     false, listed.names()),
+                                        false);
             }
-            listed.trust(item.name);
+            continue;
         }
+        if (!f.intoBackup || !l->copy.isEmpty())
+            continue;  // the backup's copy holds none of what the loss lacks
+        if (!lostOverOtherData(f, item)) {
+            // The backup holds no copy of it: no copy holds what it lacks.
+            if (!plan.skipped && !(plan.destination.file && plan.destination.size > 0))
+                plan.lossCopy = LossNoCopy;
+            continue;
+        }
+        plan.replacesData = true;
+        plan.keep = plan.written;
+        plan.lossCopy = asidePath(f, plan.keep);
+        if (isList(item.name) || isSettings(item.name)) {
+            FileError err;
+            const QByteArray since = readLooked(plan.src, &err);
+            const QByteArray earlier = err ? QByteArray() : readLooked(plan.keep, &err);
+            const QString back = err ? QString() : BroughtBackText(item.name, earlier, since);
+            if (!back.isEmpty())
+                if (const std::optional<MergedEntries> merged = MergeEntries(item.name, earlier, since);
+                    merged && merged->bytes != since) {
+                    plan.merged = merged->bytes;
+                    plan.broughtBack = back;
+                    listed.merged(item.name, merged->bytes);
+                }
+        }
+        listed.trust(item.name);
+    }
 }
 
-// An empty file of the source beside a copy holding data (and, in a backup, a file of a portfolio
-// missing from the data folder that the backup holds) which the program's own record does not
-// account for: damage, or an earlier version's doing. Which, the user says, knowing what each side
-// holds, in one question for all; keeping the copies holding data is the default (Enter and Esc),
-// each then kept as a file passed over (see holdBack for what it holds back). Neither answer loses
-// a copy: No sets the destination's aside. What the program itself emptied or removed asks nothing
-// and is copied, the copy holding data set aside.
+// An empty file of the backup beside a file of the data folder holding data, which the backup
+// folder's own record does not account for (it was copied in holding data, and cut since): damage,
+// or an earlier version's doing. Which, the user says, knowing what each side holds, in one
+// question for all; keeping the data folder's files is the default (Enter and Esc), each then
+// kept as a file passed over (see holdBack for what it holds back). Neither answer loses a file:
+// No sets the data folder's aside. A backup asks nothing: a file of the data folder lost outside
+// the program keeps the backup's copy (takeLostFiles), and any other empty or missing file is the
+// program's own doing or one it never knew holding entries, copied or taken out, the backup's copy
+// set aside.
 void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& items, Held& held, const HeldBack& already,
                          ListedOnce& listed, CopyAllResult& r)
 {
+    if (!f.c.intoData) {
+        // A lost file not in the data folder: the backup's copy of it stays.
+        for (Extra& x : held.extras)
+            if (x.refusal.isEmpty() && x.look.holdsData())
+                if (const files::LostFile* l = f.lossOf(x.name); l && l->holdsNothing)
+                    x.refusal = lostKept(lostKeptLine(x.name, holdsText(dataFile(f.c.toFound, x.name), x.name, x.look.size), false,
+                                                      listed.names()),
+                                         false);
+        return;
+    }
+    // A file of the data folder lost outside the program that the backup does not hold stays.
+    for (Extra& x : held.extras)
+        if (x.refusal.isEmpty() && x.look.holdsData() && f.lossOf(x.name))
+            x.refusal = lostKept(lostKeptLine(x.name, QString(), true, listed.names()), true);
     // An empty file is not asked about where it is held back anyway.
     std::vector<Item*> asked;
     for (Item& item : items)
-        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already)
-            && !leftByProgram(item.name, f.leftBySource))
+        if (item.plan.refusal.isEmpty() && item.plan.emptiesData && !heldWith(item, already) && !f.leftBySource(item.name))
             asked.push_back(&item);
-    std::vector<Extra*> missing;
-    if (!f.c.intoData) {
-        QSet<QString> removed;
-        for (const QString& name : f.leftBySource)
-            removed << name.toCaseFolded();
-        for (Extra& x : held.extras)
-            if (x.refusal.isEmpty() && x.look.holdsData() && !already.groups.contains(x.group)
-                && !removed.contains(x.name.toCaseFolded()) && !portfolioGone(x.name, listed.sourceNames(), f.sourcePortfolios))
-                missing.push_back(&x);
-    }
-    // A file whose backup copy the user kept at an earlier Backup all, standing as it did then, is
-    // kept again unasked: told once per loss, named in the closing message.
-    if (f.intoBackup) {
-        QSet<QString> keptBefore;
-        for (const QString& name : files::keptBackupsCopies(files::resolve(folderForm(f.from))))
-            keptBefore << name.toCaseFolded();
-        const auto keptAgain = [&](const QString& name, const QString& line, Refusal& refusal) {
-            if (!keptBefore.contains(name.toCaseFolded()))
-                return false;
-            refusal = keptAsChosenBefore(line);
-            r.kept << name;
-            return true;
-        };
-        std::erase_if(asked, [&](Item* item) {
-            return keptAgain(item->name,
-                             emptyBesideData(item->destination,
-                                             holdsText(item->plan.keep, item->destination, lookAt(item->plan.keep).size),
-                                             false, listed.names()),
-                             item->plan.refusal);
-        });
-        std::erase_if(missing, [&](Extra* x) {
-            return keptAgain(x->name,
-                             emptyBesideData(x->name, holdsText(dataFile(f.c.toFound, x->name), x->name, x->look.size), false,
-                                             listed.names(), true),
-                             x->refusal);
-        });
-    }
-    if (asked.empty() && missing.empty())
+    if (asked.empty())
         return;
     QStringList lines;
     EmptyKinds kinds;
     bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
     for (Item* item : asked) {
         const CopyPlan& plan = item->plan;
-        if (plan.emptiesData) {
-            lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
-                                     f.c.intoData, listed.names());
-            kinds.empty = true;
-        }
+        lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
+                                 f.c.intoData, listed.names());
+        kinds.empty = true;
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
     }
-    for (Extra* x : missing) {
-        lines << emptyBesideData(x->name, holdsText(dataFile(f.c.toFound, x->name), x->name, x->look.size), false,
-                                 listed.names(), true);
-        tied = tied || x->group == QLatin1String("*");
-        ofPortfolio = true;
-    }
-    kinds.missing = !missing.empty();
-    const QString withThem = !f.c.intoData && ofPortfolio
-        ? QStringLiteral(" in place, where Restore all files brings them back, and the other files of each portfolio go into "
-                         "the backup as the data folder holds them (a portfolio the two lists name apart, or whose "
-                         "dividend headings differ, is left as it is)")
-        : tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
-        : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
-                      : QString();
+    const QString withThem = tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
+                             : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
+                                           : QString();
     const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
         == MsgAnswer::No) {
@@ -786,10 +803,6 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
         item->plan.refusal = keptAsChosen(lines[line++]);
         r.kept << item->name;
     }
-    for (Extra* x : missing) {
-        x->refusal = keptAsChosen(lines[line++]);
-        r.kept << x->name;
-    }
 }
 
 // What is copied, what is passed over or held back, and what is set aside, as the question
@@ -800,7 +813,9 @@ struct Gathered {
     QStringList aside;      // paths set aside: the files an empty file or (in a restore) a copy replaces, and those below
     QStringList removed;    // of them, the names that go: other names of a file, files of portfolios the source lacks
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
-    QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies, as chosen
+    QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies
+    QStringList lostKept;      // files lost outside the program that hold nothing, beside copies that stay
+    QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
 };
 
 // A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
@@ -810,8 +825,8 @@ QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
     FileError err;
     const QByteArray now = readLooked(item.plan.src, &err);
     const QByteArray earlier = readLooked(item.plan.keep, &err);
-    const QString line = lostBesideData(item.destination, *f.lossOf(item.name), entriesText(item.name, now),
-                                        entriesText(item.destination, earlier), listed.names());
+    const QString line = lostBesideData(item.destination, f.lossOf(item.name)->foundMissing, EntriesText(item.name, now),
+                                        EntriesText(item.destination, earlier), listed.names());
     return item.plan.broughtBack.isEmpty() ? line
                                            : line + QStringLiteral("; %1 brought back from the backup's copy into both folders")
                                                         .arg(item.plan.broughtBack);
@@ -835,7 +850,10 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         g.removed << others.aside;
         g.asideText << others.asideText;
         if (!plan.refusal.isEmpty()) {
-            g.refusals << plan.refusal;
+            if (plan.refusal.why == Refusal::Why::Lost)
+                g.lostKept << plan.refusal.reason;
+            else
+                g.refusals << plan.refusal;
             continue;
         }
         if (passed) {
@@ -852,10 +870,17 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         }
         if (!plan.linkReplaced.isEmpty())
             g.links << plan.linkReplaced;
+        // A lost file of the data folder that holds nothing takes the copy with what was entered since.
+        if (f.c.intoData && plan.merged && !plan.replacesData)
+            g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
+                                        QStringLiteral("the backup's copy"), listed.names());
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
-            if (f.c.intoData)
+            if (f.c.intoData && plan.merged)
+                g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
+                                            QStringLiteral("the backup's copy"), listed.names());
+            else if (f.c.intoData)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
@@ -868,6 +893,10 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
     }
     for (const Extra& x : held.extras)
         if (!x.refusal.isEmpty())
+            if (x.refusal.why == Refusal::Why::Lost)
+                g.lostKept << x.refusal.reason;
+    for (const Extra& x : held.extras)
+        if (!x.refusal.isEmpty() && x.refusal.why != Refusal::Why::Lost)
             g.refusals << x.refusal;
     for (const Refusal& why : std::as_const(g.refusals))
         r.refused << why.after();
@@ -920,6 +949,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
     ListMessage note = passedOver(f, g, false, now);
     note = JoinListMessages(note, JoinListMessages(emptiedNote(g.emptied, f.keptFolder), replacedNote(g.replacedLines, f.keptFolder)));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
+    note = JoinListMessages(note, mergedNote(g.mergedLines, f.keptFolder));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
     const QString question = QStringLiteral("From: \n") + folderForm(f.from) + QStringLiteral("\nTo  : \n") + folderForm(f.to)
@@ -962,50 +992,33 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     r.setAside = g.aside;
     if (!g.aside.isEmpty())
         r.keptFolder = keptPath;
-    // A loss the backup now holds as the data folder does (copied, asked or with nothing in the
-    // backup to lose; an empty file beside nothing; a missing file's copy set aside, as chosen) is
-    // answered for. Noted after the copy: a stop between leaves it to the next backup, which finds
-    // the two the same.
-    QStringList lostEarlier;
-    for (const Item* item : g.copies)
-        if (!f.c.intoData && item->plan.replacesData)
-            lostEarlier << item->destination;
-    if (!lostEarlier.isEmpty())
-        MarkLostEarlierCopies(keptPath, lostEarlier);
     // A lost list or JUV.ini brought together with the backup's earlier copy goes into the data
-    // folder too, the two then the same: its reports have the headings and names again. One that
-    // cannot be written there stays lost, asked again at the next Backup all.
-    QStringList unsettled;
+    // folder too, the two then the same: its reports have the headings and names again, and its
+    // loss is over. One that cannot be written there stays lost, its earlier copy set aside.
+    QStringList settled;
     for (const Item* item : g.copies)
         if (!f.c.intoData && item->plan.merged && !item->plan.broughtBack.isEmpty()) {
             const files::CopiedIn copying;  // the backup's names and values: no loss of the place
-            if (const FileError err = files::writeAtomic(item->plan.src, *item->plan.merged)) {
-                unsettled << item->name;
+            if (const FileError err = files::writeAtomic(item->plan.src, *item->plan.merged))
                 r.leftAsIs << QStringLiteral("%1 in the data folder could not be written with what the backup's copy "
                                              "brings back (%2); it holds what it held, and the backup holds both.")
                                   .arg(item->name, err.description);
-            }
+            else
+                settled << item->name;
         }
-    // The backup's copies the user kept: not asked again while each file stands so.
-    if (f.intoBackup && !r.kept.isEmpty())
-        files::keepBackupsCopies(files::resolve(folderForm(f.from)), r.kept);
-    if (f.intoBackup && !f.lostBySource.isEmpty()) {
-        QStringList settled = copied + r.skipped;
-        for (const QString& name : std::as_const(unsettled))
-            settled.removeAll(name);
-        for (const QString& path : g.removed)
-            settled << QFileInfo(path).fileName();
-        files::settleLosses(files::resolve(folderForm(f.from)), settled);
-    }
+    if (!settled.isEmpty())
+        files::settleLosses(f.sourceFolder, settled);
     return true;
 }
 
 // Done only when the two folders hold the same: else how many were copied, and the files passed
 // over, or left in another letter case, named.
-void tell(Prompter& ask, const Folders& f, const Gathered& g, const CopyAllResult& r)
+void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
 {
+    Prompter& ask = *app.prompter;
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
-    const ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
+    ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
+    lostTold = JoinListMessages(lostTold, LossesStanding(app));
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
         ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
                         BackupRestoreTitle);
@@ -1035,35 +1048,52 @@ struct Selected {
     QStringList aside;       // what is set aside: the others, then the file it replaces
 };
 
-// Brought back over the data folder's file made again after its loss (or from the earlier copy a
-// backup set aside for that loss): the earlier copy's entries and those entered since, each once,
-// so that nothing needs typing again and no posting or trade stands twice. The file as it is is
+// Brought back over a file of the data folder lost outside the program (or from the earlier copy
+// an earlier version's backup set aside for such a loss, marked so): the copy's entries, those the
+// data folder's file holds now and those the program kept of what was entered since the loss, each
+// once, so that nothing needs typing again and no posting or trade stands twice, however often the
+// same copy is brought back. Where the copy is the one that holds what the loss lacks (the
+// backup's, or the earlier copy set aside for it), the loss is over with it. The file as it is is
 // set aside all the same.
 void mergeWithSince(const Folders& f, Item& item, bool fromAside)
 {
     CopyPlan& plan = item.plan;
-    if (plan.keep.isEmpty())
+    if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing)
         return;
-    const bool lostThere = lossesByName(f.c.toFound).contains(item.destination.toCaseFolded());
-    if (!lostThere && !(fromAside && LostEarlierCopy(folderForm(f.from), item.name)))
+    const files::LostFile* l = f.lossOf(item.destination);
+    if (!l && !(fromAside && !plan.keep.isEmpty() && LostEarlierCopy(folderForm(f.from), item.name)))
         return;
     FileError err;
     const QByteArray earlier = readLooked(plan.src, &err);
     if (err)
         return;
-    const QByteArray since = readLooked(plan.keep, &err);
+    // What the data folder's file holds now: set aside where it holds other data, the copy's own
+    // content where it holds the same, nothing where it is empty or missing.
+    QByteArray now;
+    if (!plan.keep.isEmpty())
+        now = readLooked(plan.keep, &err);
+    else if (plan.destination.file && plan.destination.size > 0 && !plan.written.isEmpty())
+        now = readLooked(plan.written, &err);
     if (err)
         return;
-    if (!mergesEntries(item.name)) {
-        // Not brought together: what was entered since is named, to be typed again.
-        plan.since = entriesText(item.destination, since);
+    std::optional<QByteArray> kept;
+    if (l && !l->since.isEmpty())
+        kept = files::readAllIfThere(l->since, &err);
+    if (err)
+        kept.reset();
+    const std::optional<MergedEntries> withNow = MergeEntries(item.name, earlier, now);
+    const bool keptToo = withNow && kept && !kept->isEmpty();
+    const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept) : withNow;
+    if (!withNow || !merged)
         return;
-    }
-    const std::optional<MergedEntries> merged = mergeEntries(item.name, earlier, since);
-    if (!merged || merged->count == 0)
-        return;  // all it holds is in the earlier copy: that comes back as it is
+    if (l)
+        plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
+            || (!l->copy.isEmpty() && QFileInfo(l->copy).canonicalFilePath() == QFileInfo(plan.src).canonicalFilePath());
+    if (merged->bytes == earlier)
+        return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;
-    plan.since = merged->added.isEmpty() ? entriesText(item.destination, since) : entriesText(item.destination, merged->added);
+    const QByteArray added = keptToo ? withNow->added + merged->added : withNow->added;
+    plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
 // The file paired and planned as a copy of all files plans it; then, where it is copied, the
@@ -1091,11 +1121,21 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
-    if (f.c.intoData && plan.replacesData)
-        mergeWithSince(f, s.item, s.fromAside);
+    mergeWithSince(f, s.item, s.fromAside);
+    if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
+        // Nothing of it goes over the copy that may hold its entries.
+        plan.refusal = lostKept(lostKeptLine(s.item.destination, holdsText(plan.dst, s.item.destination, plan.destination.size),
+                                             false, listed.names()),
+                                false);
+        return s;
+    }
     if (lostOverOtherData(f, s.item)) {
         plan.replacesData = true;
         plan.keep = plan.written;
+        plan.lossCopy = asidePath(f, plan.keep);
+    } else if (const files::LostFile* l = f.lossOf(name);
+               !f.c.intoData && f.intoBackup && l && l->copy.isEmpty() && !(plan.destination.file && plan.destination.size > 0)) {
+        plan.lossCopy = LossNoCopy;  // the backup holds no copy of what it lacks
     }
     // Without the source's names known, none of the destination's can be told to go.
     const bool copying = !f.source.error;
@@ -1115,7 +1155,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     s.aside = s.others.aside;
     if (plan.emptiesData || plan.replacesData)
         s.aside << plan.keep;
-    s.asks = selectedAsks(plan, f.c.intoData, leftByProgram(name, f.leftBySource));
+    s.asks = selectedAsks(plan, f.c.intoData, f.leftBySource(name));
     if (!copying)
         return s;
     // A file a copy set aside, brought back: of its portfolio's other files, only those set
@@ -1139,6 +1179,12 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         const QSet<QString>& all = destination.names().all();
         s.notAside = postingsNotSetAside(name, f.source.names, f.c.toFound, QStringList(all.begin(), all.end()), f.sharedBanks);
     }
+    // Brought together with what was entered since, nothing of its portfolio's other files is
+    // left without its entry or posting: nothing to warn of there.
+    if (plan.merged) {
+        s.apart.clear();
+        s.notAside.clear();
+    }
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
         s.setApart = setApartAlone(listed.names(), listed.settings());
@@ -1160,7 +1206,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (plan.merged) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
-                              entriesText(s.item.name, readLooked(plan.src, &err)),
+                              EntriesText(s.item.name, readLooked(plan.src, &err)),
                               s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
                               listed.names());
     } else if (s.asks.tellReplaced) {
@@ -1175,12 +1221,16 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
                                   f.c.intoData, listed.names());
     if (s.asks.askLost) {
         FileError err;
-        q.lost = lostBesideData(s.item.destination, *f.lossOf(s.item.name), entriesText(s.item.name, readLooked(plan.src, &err)),
-                                entriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
+        q.lost = lostBesideData(s.item.destination, f.lossOf(s.item.name)->foundMissing,
+                                EntriesText(s.item.name, readLooked(plan.src, &err)),
+                                EntriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
     }
     const ListMessage m = selectedQuestion(q);
+    // Bringing a lost file's entries back loses nothing: the way back is the default.
+    const bool wayBack = plan.merged && s.namedApart.isEmpty() && s.setApart.isEmpty() && !s.headingsApart;
     return m.text.isEmpty()
-        || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) == MsgAnswer::Ok;
+        || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, wayBack ? MsgButtons::OkCancel : MsgButtons::OkCancelDefaultCancel)
+        == MsgAnswer::Ok;
 }
 
 // The copy and what it sets aside and takes out, put in place together; a copy that sets nothing
@@ -1194,9 +1244,9 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     // An empty file the program itself left so is its own doing where it is copied too.
     std::optional<files::MadeByProgram> own;
-    if (plan.source.file && plan.source.size == 0 && leftByProgram(s.item.name, f.leftBySource))
+    if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
-    if (s.aside.isEmpty() && !CodeChangesChangedBy(owed))
+    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !CodeChangesChangedBy(owed))
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
@@ -1240,6 +1290,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         BusyPointer busy(app.shell);
         readThrough(items, f.c.intoData);
     }
+    // A restore over a file of the data folder lost outside the program brings the copy's entries
+    // back beside those entered since, each once.
+    for (Item& item : items)
+        mergeWithSince(f, item, false);
     Held held = destinationHeld(f, destination, looksThere);
     takeLostFiles(f, items, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
@@ -1250,7 +1304,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     r.asked = true;
     if (!putInPlace(app, f, g, r))
         return r;
-    tell(ask, f, g, r);
+    tell(app, f, g, r);
     if (f.c.intoData)
         MakePendingCodeChanges(app, true);  // what the files brought back still owe, made or told
     return r;
@@ -1291,17 +1345,12 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         tellSelectedFailed(ask, f, s, err);
         return false;
     }
-    // A loss the backup now holds as the data folder does is answered for.
-    if (f.intoBackup && f.lossOf(s.item.name))
-        files::settleLosses(files::resolve(folderForm(f.from)), {s.item.name});
-    if (s.asks.askLost)
-        MarkLostEarlierCopies(dataFile(f.c.toFound, f.keptFolder), {s.item.destination});
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since);
-    else if (!s.item.plan.since.isEmpty())
-        done.text += retypeDone(s.item.plan.since);
+    // What a loss still lacks, and where it is, once this copy is in.
+    done = JoinListMessages(done, LossesStanding(app));
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
     if (f.c.intoData)
         AfterFileRestored(app, fromFolder, s.item.destination);  // what it owes made, a code since changed told

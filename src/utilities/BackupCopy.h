@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LeftEmpty.h"
 // Backup and restore: the data files copied one by one from one folder to another (the data
 // folder to the backup folder, or back). Every copy is written beside its destination and
 // renamed over it, so a failed copy leaves the destination file as it was.
@@ -44,7 +45,7 @@ QString FolderPairRefusal(const QString& from, const QString& to);
 int RecordLengthOfFile(const QString& name);
 
 // The folders a copy sets files aside in, in its destination: this, then the date and time.
-inline const QString SetAsideFolderPrefix = QStringLiteral("vemo-set-aside-");
+inline const QString SetAsideFolderPrefix = files::SetAsideFolderPrefix;
 
 // A file a backup or restore set aside, which Restore Selected File brings back into the data
 // folder.

@@ -1,4 +1,6 @@
 #include "utilities/BackupRules.h"
+#include "core/DataFileKinds.h"
+#include "portfolio/DataFileEntries.h"
 #include "utilities/BackupCopy.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
@@ -116,51 +118,6 @@ bool holdSame(const QString& a, const QString& b)
 
 namespace {
 
-// What a data file holds, by its name: its record length (0 for a file not of records), what the
-// user calls it, and what its records are.
-struct FileKind {
-    QRegularExpression pattern;
-    int length = 0;
-    QString what, one, many;  // "trades file", "trade", "trades"
-};
-
-const FileKind* kindOf(const QString& name)
-{
-    // Made once: a backup asks for every file it copies.
-    static const std::vector<FileKind> kinds = [] {
-        const struct {
-            const char* pattern;
-            int length;
-            const char *what, *one, *many;
-        } given[] = {
-            {"DORI\\d+\\.EQY", EqyRecord::Length, "trades file", "trade", "trades"},
-            {"DORI\\d+\\.DIV", DivRecord::Length, "dividends file", "dividend", "dividends"},
-            {"DORI\\d+\\.OPT", OptRecord::Length, "options file", "option entry", "option entries"},
-            {"DORI\\d+\\.DEP", DepRecord::Length, "deposits file", "deposit entry", "deposit entries"},
-            {"DORI\\d+\\.PRO", ProRecord::Length, "property file", "property entry", "property entries"},
-            {"DORI\\d+\\.BNK", BankListRecord::Length, "bank accounts list", "bank account", "bank accounts"},
-            {"DORI\\d+\\.SRN", SrnRecord::Length, "holder numbers file", "holder number", "holder numbers"},
-            {"PFHEAD\\.JUV", PFHeadRecord::Length, "portfolio list", "portfolio", "portfolios"},
-            {"ASXCodes\\.lst", AsxRecord::Length, "security code list", "code", "codes"},
-            {"MisCodes\\.DAT", MiscRecord::Length, "other codes list", "code", "codes"},
-            {"BankList\\.Dat", BankListRecord::Length, "shared bank accounts list", "bank account", "bank accounts"},
-            {"Bank\\d+\\.b\\d+", BankTxRecord::Length, "bank ledger", "posting", "postings"},
-            {"Bank\\d+\\.Dat", BankTxRecord::Length, "shared bank ledger", "posting", "postings"},
-            {"JUV\\.ini", 0, "settings file", "byte", "bytes"},
-        };
-        std::vector<FileKind> out;
-        for (const auto& g : given)
-            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(g.pattern)),
-                                              QRegularExpression::CaseInsensitiveOption),
-                           g.length, QLatin1String(g.what), QLatin1String(g.one), QLatin1String(g.many)});
-        return out;
-    }();
-    for (const FileKind& k : kinds)
-        if (k.pattern.match(name).hasMatch())
-            return &k;
-    return nullptr;
-}
-
 // "1,152 bytes", "1 trade".
 QString countOf(qint64 n, const QString& one, const QString& many)
 {
@@ -202,39 +159,33 @@ QString ownedLine(const QString& owner, const QString& line)
 
 QString holdsText(const QString& path, const QString& name, qint64 size)
 {
-    // JUV.ini by what a user knows of it: whose dividend headings it holds, never its bytes.
-    if (name.compare(SettingsFile, Qt::CaseInsensitive) == 0 && !path.isEmpty()) {
-        FileError err;
-        if (const QByteArray bytes = readLooked(path, &err); !err && bytes.size() == size)
-            return entriesText(name, bytes);
-    }
-    const FileKind* k = kindOf(name);
-    if (!k || k->length == 0 || size % k->length != 0)
+    // Every kind by its entries, never its bytes: a file of records counted by its length, one of
+    // lines, the list or JUV.ini read.
+    const DataFileKind* k = DataFileKindOf(name);
+    if (!k)
         return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
-    qint64 n = size / k->length;
-    if (k->length == PFHeadRecord::Length && name.compare(PFHeadFile, Qt::CaseInsensitive) == 0) {
-        FileError err;
-        const QByteArray bytes = readLooked(path, &err);
-        if (err || bytes.size() != size)
-            return countOf(n, QStringLiteral("record"), QStringLiteral("records"));
-        n = 0;
-        for (qsizetype at = 0; at + PFHeadRecord::Length <= bytes.size(); at += PFHeadRecord::Length)
-            if (!PFHeadRecord::decode(QByteArrayView(bytes).sliced(at, PFHeadRecord::Length)).PortName.isBlank())
-                ++n;
-    }
-    return countOf(n, k->one, k->many);
+    const bool byLength = k->length > 0 && k->form != EntryForm::Register;
+    if (byLength)
+        return size % k->length == 0 ? EntriesCount(*k, size / k->length) : countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
+    if (path.isEmpty())
+        return size == 0 ? EntriesCount(*k, 0) : countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
+    FileError err;
+    const QByteArray bytes = readLooked(path, &err);
+    if (err || bytes.size() != size)
+        return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
+    return EntriesCounted(name, bytes);
 }
 
 QString kindText(const QString& name)
 {
-    const FileKind* k = kindOf(name);
-    return k ? k->what : QStringLiteral("file");
+    const DataFileKind* k = DataFileKindOf(name);
+    return k ? QLatin1String(k->what) : QStringLiteral("file");
 }
 
 int recordLength(const QString& name)
 {
-    const FileKind* k = kindOf(name);
-    return k ? k->length : 0;
+    const DataFileKind* k = DataFileKindOf(name);
+    return k && k->form != EntryForm::Lines && k->form != EntryForm::Settings ? k->length : 0;
 }
 
 std::optional<PortfolioNames> namesListedIn(const QString& folder)
@@ -289,14 +240,14 @@ QSet<QString> groupsNamedApart(const std::optional<PortfolioNames>& source,
     return out;
 }
 
-std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QString>& leftEmpty)
+std::optional<PortfolioSettings> settingsAt(const QString& path, bool leftEmptyByProgram)
 {
     if (path.isEmpty())
         return PortfolioSettings{};
     // Read by the program's own reader, each key it reads of a portfolio's section: what differs
     // there differs in what the program shows.
     const ini::File juv(path);
-    if (juv.error() || (files::size(path) == 0 && !leftEmpty.contains(QFileInfo(path).fileName())))
+    if (juv.error() || (files::size(path) == 0 && !leftEmptyByProgram))
         return std::nullopt;
     static const QStringList keys{QStringLiteral("Div0"), QStringLiteral("Div1"), QStringLiteral("Div2"), QStringLiteral("Div3"),
                                   QStringLiteral("Div4"), QStringLiteral("Div5"), QStringLiteral("Extended")};
@@ -682,14 +633,39 @@ QString emptyBesideData(const QString& name, const QString& held, bool intoData,
     return ownedLine(ownerOf(name, names), line.arg(kindText(name) + QLatin1Char(' ') + name, held));
 }
 
-QString lostBesideData(const QString& name, files::Loss loss, const QString& holds, const QString& held,
+QString lostBesideData(const QString& name, bool foundMissing, const QString& holds, const QString& held,
                        const ListedNames& names)
 {
-    const QString found = loss == files::Loss::Missing ? QStringLiteral("was found missing and made again since")
-                                                        : QStringLiteral("was found empty and written since");
+    const QString found = foundMissing ? QStringLiteral("was found missing and made again since")
+                                       : QStringLiteral("was found empty and written since");
     return ownedLine(ownerOf(name, names),
                      QStringLiteral("the %1 %2 in the data folder %3, and holds %4; the backup's earlier copy holds %5")
                          .arg(kindText(name), name, found, holds, held));
+}
+
+QString lostKeptLine(const QString& name, const QString& held, bool intoData, const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names),
+                     (intoData ? QStringLiteral("the %1 %2 in the data folder was lost outside the program and holds what was "
+                                                "entered since; the backup holds no copy of it")
+                               : QStringLiteral("the %1 %2 in the data folder was lost outside the program and holds nothing; "
+                                                "the backup's copy, which holds %3, stays as it is"))
+                         .arg(kindText(name), name, held));
+}
+
+Refusal lostKept(const QString& line, bool intoData)
+{
+    Refusal r;
+    r.reason = line;
+    r.now = intoData ? QStringLiteral("it stays in the data folder as it is.")
+                     : QStringLiteral("it is not copied: Restore Data From Backup brings the entries back with Restore "
+                                      "Selected File.");
+    r.then = intoData ? QStringLiteral("it stayed in the data folder as it is.")
+                      : QStringLiteral("it was not copied: Restore Data From Backup brings the entries back with Restore "
+                                       "Selected File.");
+    r.holdsPortfolio = false;
+    r.why = Refusal::Why::Lost;
+    return r;
 }
 
 QString replacedLine(const QString& name, const QString& held, const QString& brought, const ListedNames& names)
@@ -763,6 +739,18 @@ ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder
                 .arg(keptFolder)
             + LostWayBack,
         ListLayout::Lines);
+}
+
+ListMessage mergedNote(const QStringList& lines, const QString& keptFolder)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nThese files of the data folder were lost outside the program: the backup's "
+                                          "copies come back into them with what was entered since kept, each entry once, "
+                                          "so nothing needs typing again; each as it is now is set aside first in the folder "
+                                          "%1 of the data folder:\n")
+                               .arg(keptFolder),
+                           lines, {}, ListLayout::Lines);
 }
 
 ListMessage asideNote(const QStringList& asideText)

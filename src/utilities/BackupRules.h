@@ -124,9 +124,9 @@ inline const QString SettingsGroup = QStringLiteral("=settings");
 // of its section as the program reads them (a key not there or empty as none).
 using PortfolioSettings = std::array<QString, MaxPortfolios + 1>;
 // Those of the JUV.ini at `path`: all none where there is no file (each portfolio's settings are
-// then its defaults); nullopt where it cannot be read, or is empty where the program did not
-// leave it so (`leftEmpty`, the folder's record): its settings are not known.
-std::optional<PortfolioSettings> settingsAt(const QString& path, const QSet<QString>& leftEmpty);
+// then its defaults); nullopt where it cannot be read, or is empty where the program did not leave
+// it so (`leftEmptyByProgram` false: files::leftByProgram): its settings are not known.
+std::optional<PortfolioSettings> settingsAt(const QString& path, bool leftEmptyByProgram);
 // The settings on each side, as the data folder's JUV.ini holds them and as the backup's does.
 struct ListedSettings {
     std::optional<PortfolioSettings> data, backup;
@@ -167,7 +167,9 @@ bool leftByProgram(const QString& name, const QSet<QString>& record);
 struct Refusal {
     // What the way on is: the same command once the file can be read; none from these folders
     // (a file damaged); or the user's own choice, asked again at the next copy of all files.
-    enum class Why { Other, Unread, Damaged, Kept };
+    // A file of the data folder lost outside the program that holds nothing (`Lost`): the other
+    // side's copy, which may hold its entries, stays as it is, and the copy goes on without it.
+    enum class Why { Other, Unread, Damaged, Kept, Lost };
     QString reason;
     QString now, then;  // "it is not copied." and "it was not copied."
     // Its portfolio's other files are left as they are with it where the destination holds any of
@@ -227,7 +229,14 @@ struct CopyPlan {
     // In a backup, of a lost list or JUV.ini made again: what of the backup's earlier copy the
     // merged file (`merged`) brings back, in words. The merged file goes into the data folder too.
     QString broughtBack;
+    // Of a file of the data folder lost outside the program: where the entries it lacks are once
+    // the copy stands (the backup's earlier copy set aside; LossNoCopy where none holds them), or,
+    // in a restore, that the copy brings them back (`settlesLoss`).
+    QString lossCopy;
+    bool settlesLoss = false;
 };
+// Where a loss's entries are once no copy holds them.
+inline const QString LossNoCopy = files::NoLossCopy;
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
                   const QString& destinationName);
 // In a restore, whether the copy of `plan` replaces a file of the data folder that holds other
@@ -277,12 +286,17 @@ void dropKept(const QStringList& kept, const QString& keptFolder);
 // destination's copy of `name` that holds `held`, with its portfolio as the lists name it.
 QString emptyBesideData(const QString& name, const QString& held, bool intoData, const ListedNames& names,
                         bool missing = false);
-// "Growth (portfolio 1): the trades file DORI1.EQY in the data folder was found missing and made
-// again since, and holds 1 trade; the backup's copy holds 5 trades": a file of the data folder lost
-// outside the program (`loss`) and written since, which holds `holds`, beside the backup's copy of
-// `name` that holds `held`.
-QString lostBesideData(const QString& name, files::Loss loss, const QString& holds, const QString& held,
+// "Growth (portfolio 1): the trades file DORI1.EQY in the data folder was lost outside the program
+// and holds 1 trade entered since; the backup's earlier copy holds 5 trades": a file of the data
+// folder lost outside the program (`foundMissing` how it was met) and written since, which holds
+// `holds`, beside the backup's copy of `name` that holds `held`.
+QString lostBesideData(const QString& name, bool foundMissing, const QString& holds, const QString& held,
                        const ListedNames& names);
+// "Growth (portfolio 1): the trades file DORI1.EQY in the data folder was lost outside the program
+// and holds nothing; the backup's copy, which holds 5 trades, stays": a lost file that holds nothing
+// beside the other side's copy, which is kept.
+QString lostKeptLine(const QString& name, const QString& held, bool intoData, const ListedNames& names);
+Refusal lostKept(const QString& line, bool intoData);
 // What the data folder's file of `name` that a restore replaces holds, and what comes in its
 // place (`brought`): "Family (portfolio 3): the trades file DORI3.EQY holds 2 trades; the
 // backup's copy holds 1 trade".
@@ -307,6 +321,9 @@ ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKin
 // copies, holding other data, a backup sets aside to put the data folder's in their places, with
 // the way back; before the copy, or `done`.
 ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done = false);
+// In a restore, the files of the data folder lost outside the program that the backup's copies come
+// back into with what was entered since kept (`lines`, mergedLine's), each set aside first.
+ListMessage mergedNote(const QStringList& lines, const QString& keptFolder);
 // How a lost file's earlier copy, set aside, comes back.
 extern const QString LostWayBack;
 ListMessage asideNote(const QStringList& asideText);
@@ -324,27 +341,7 @@ QString listingStoppedWayOn(const QString& folder, bool intoData, bool whole);
 
 // ---- entries in a user's words, and a lost file's entries brought together ----
 
-// What `bytes`, the content of the data file `name`, holds, in words a user can judge: "1 trade
-// (NAB 01/03/2005)", "12 postings dated 01/07/2004 to 30/06/2005", "2 portfolios (1 Growth,
-// 3 Family)", "the dividend headings of portfolios 1 and 3"; never bytes.
-QString entriesText(const QString& name, const QByteArray& bytes);
-// Whether a file of `name` is brought back from an earlier copy with what was entered into it
-// since its loss kept: trades, dividends, deposits, bank ledgers, the portfolio list, JUV.ini.
-bool mergesEntries(const QString& name);
-struct MergedEntries {
-    QByteArray bytes;      // the whole file
-    qsizetype count = 0;   // entries (names, values) of the file made again that were not in the earlier copy
-    QByteArray added;      // of a file of records, those records
-};
-// The earlier copy's entries followed by those of the file made again after the loss (`since`),
-// each once (a record both hold is one entry), then the file's own sort; trades' parcels keep a
-// number of their own. For the list, each portfolio named since under that name, the others as
-// the earlier copy names them; for JUV.ini, each value set since over the earlier copy's. nullopt
-// where either is not whole records of its kind.
-std::optional<MergedEntries> mergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since);
-// Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names
-// or values that the file made again does not hold, in words; empty where it brings nothing back.
-QString broughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);
+// (What a file holds in entries, and the entries of two copies brought together: DataFileEntries.h.)
 
 // ---- one file copied alone (Copy Selected File) ----
 

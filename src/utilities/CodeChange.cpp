@@ -90,11 +90,12 @@ private:
 // or that was never more than empty, owes nothing.
 std::optional<bool> lostNow(const QString& dataPath, BackupCopies& backup, const QString& name, const QString& resolved)
 {
+    Q_UNUSED(backup);
     const bool missing = resolved.isEmpty();
     if (!missing && files::size(resolved) != 0)
         return std::nullopt;
-    if (!files::foundLost(missing ? dataFile(dataPath, name) : resolved)
-        || !backup.holdData(name))
+    const std::optional<files::LostFile> lost = files::lossOf(missing ? dataFile(dataPath, name) : resolved);
+    if (!lost || !lost->holdsNothing)
         return std::nullopt;
     return missing;
 }

@@ -6,6 +6,7 @@
 #include "portfolio/Records.h"
 #include "core/App.h"
 #include "portfolio/PendingCodeChanges.h"
+#include "portfolio/LostFiles.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/RecordFixtures.h"
@@ -22,6 +23,7 @@ protected:
     vemo::FakeShell shell;
     vemo::App app;
     vemo::PendingCodeChangeGuard owedChanges{app};  // as the program runs
+    vemo::LossRules losses{app};
 
     PortfolioFixture()
     {

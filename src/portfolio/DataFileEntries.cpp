@@ -1,0 +1,440 @@
+// What a data file holds in a user's words, and the entries of two copies of it brought together.
+#include "portfolio/DataFileEntries.h"
+#include "portfolio/ParcelNumbers.h"
+#include "portfolio/PortfolioRegister.h"
+#include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
+#include "core/DataFileKinds.h"
+#include "core/Dates.h"
+#include "core/Ini.h"
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace vemo {
+
+static_assert(DataFileLength::Eqy == EqyRecord::Length && DataFileLength::Div == DivRecord::Length
+              && DataFileLength::Opt == OptRecord::Length && DataFileLength::Dep == DepRecord::Length
+              && DataFileLength::Pro == ProRecord::Length && DataFileLength::Register == PFHeadRecord::Length
+              && DataFileLength::Asx == AsxRecord::Length && DataFileLength::Misc == MiscRecord::Length);
+
+namespace {
+
+bool recordsForm(EntryForm f)
+{
+    return f == EntryForm::Trades || f == EntryForm::Dividends || f == EntryForm::Options || f == EntryForm::Deposits
+        || f == EntryForm::Property || f == EntryForm::Postings || f == EntryForm::Records;
+}
+
+QString countText(qint64 n, const QString& one, const QString& many)
+{
+    return QLocale(QLocale::English).toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+QString bytesText(qint64 n) { return countText(n, QStringLiteral("byte"), QStringLiteral("bytes")); }
+
+// A record's date and what names it: the code of a portfolio entry, the particulars of a posting.
+struct Said {
+    QString date;  // yyyymmdd, or blank
+    QString what;
+};
+
+Said saidOf(EntryForm form, QByteArrayView record)
+{
+    auto text = [&](int at, int length) { return QString::fromLatin1(record.sliced(at, length)).trimmed(); };
+    if (form == EntryForm::Postings)
+        return {text(1, 8), text(9, 30)};  // RecStatus, TranDate, Particulars
+    return {text(7, 8), text(1, 6)};      // RecStatus, Code, TranDate: the same places in each portfolio file
+}
+
+QString shownDate(const QString& ymd) { return ymd.size() == 8 ? DateYmdToDmy(ymd) : QStringLiteral("no date"); }
+
+// "NAB 01/03/2005"
+QString entryText(const Said& s) { return (s.what.isEmpty() ? QString() : s.what + QLatin1Char(' ')) + shownDate(s.date); }
+
+// The portfolio numbers `n` of a text: "portfolio 3", "portfolios 1 and 3", "portfolios 1, 3 and 7".
+QString portfoliosText(const QStringList& numbers)
+{
+    if (numbers.size() == 1)
+        return QStringLiteral("portfolio ") + numbers.front();
+    return QStringLiteral("portfolios ") + QStringList(numbers.begin(), numbers.end() - 1).join(QStringLiteral(", "))
+        + QStringLiteral(" and ") + numbers.back();
+}
+
+// The names of a portfolio list's content, by number.
+std::vector<std::pair<int, QString>> listedNames(const QByteArray& bytes)
+{
+    std::vector<std::pair<int, QString>> out;
+    for (qsizetype at = 0, n = 1; at + PFHeadRecord::Length <= bytes.size(); at += PFHeadRecord::Length, ++n)
+        if (const QString name = PFHeadRecord::decode(QByteArrayView(bytes).sliced(at, PFHeadRecord::Length)).PortName.trimmed();
+            !name.isEmpty())
+            out.emplace_back(int(n), name);
+    return out;
+}
+
+// The sections and values of a settings file's content, as its lines give them, in order.
+struct IniLine {
+    QString section, key, value;
+};
+std::vector<IniLine> iniValues(const QByteArray& bytes)
+{
+    std::vector<IniLine> out;
+    QString section;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            section = line.mid(1, line.size() - 2).trimmed();
+        else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0 && !section.isEmpty() && !line.startsWith(QLatin1Char(';')))
+            out.push_back({section, line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    return out;
+}
+
+// The portfolios whose dividend headings a settings file's content holds.
+QStringList headedPortfolios(const QByteArray& bytes)
+{
+    static const QRegularExpression own(QStringLiteral("^DORI(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    std::map<int, bool> out;
+    for (const IniLine& l : iniValues(bytes))
+        if (const QRegularExpressionMatch m = own.match(l.section); m.hasMatch() && !l.value.isEmpty())
+            out[m.captured(1).toInt()] = true;
+    QStringList numbers;
+    for (const auto& [n, _] : out)
+        numbers << QString::number(n);
+    return numbers;
+}
+
+QString headingsText(const QByteArray& bytes)
+{
+    const QStringList headed = headedPortfolios(bytes);
+    return headed.isEmpty() ? QStringLiteral("no portfolio's dividend headings")
+                            : QStringLiteral("the dividend headings of ") + portfoliosText(headed);
+}
+
+// The lines of a text file that are not blank, as they stand (without their line ends).
+QList<QByteArray> entryLines(const QByteArray& bytes)
+{
+    QList<QByteArray> out;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            out << line;
+    }
+    return out;
+}
+
+// What tells one entry from another, however a merge, a sort or a renumbering rewrote it: a
+// portfolio record read and written again as this version writes it (an earlier version's form
+// made this one's), a trade without its parcel's number and with its code as the lists keep
+// codes; a code list's entry by its code; any other record by its bytes.
+QByteArray entryKey(EntryForm form, const QString& name, QByteArrayView record)
+{
+    switch (form) {
+    case EntryForm::Trades: {
+        EqyRecord r = EqyRecord::decode(record);
+        r.SeqNo = 0;
+        r.Code = FixedText<6>(r.Code.trimmed().toUpper());
+        return r.encode();
+    }
+    case EntryForm::Dividends: return DivRecord::decode(record).encode();
+    case EntryForm::Options: return OptRecord::decode(record).encode();
+    case EntryForm::Deposits: return DepRecord::decode(record).encode();
+    case EntryForm::Property: return ProRecord::decode(record).encode();
+    case EntryForm::Records:
+        if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("MisCodes.DAT"), Qt::CaseInsensitive) == 0)
+            return record.sliced(0, 6).toByteArray().trimmed().toUpper();
+        return record.toByteArray();
+    default: return record.toByteArray();
+    }
+}
+
+// The file's entries: each record (or line), and its key.
+struct Entry {
+    QByteArray bytes, key;
+};
+std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QString& name, const QByteArray& bytes)
+{
+    std::vector<Entry> out;
+    if (kind.form == EntryForm::Lines) {
+        for (const QByteArray& line : entryLines(bytes))
+            out.push_back({line, line.trimmed()});
+        return out;
+    }
+    if (!recordsForm(kind.form) || kind.length <= 0 || bytes.size() % kind.length != 0)
+        return std::nullopt;
+    out.reserve(size_t(bytes.size() / kind.length));
+    for (qsizetype at = 0; at < bytes.size(); at += kind.length) {
+        const QByteArrayView record = QByteArrayView(bytes).sliced(at, kind.length);
+        out.push_back({record.toByteArray(), entryKey(kind.form, name, record)});
+    }
+    return out;
+}
+
+QByteArray joined(const DataFileKind& kind, const std::vector<Entry>& entries, const QByteArray& lineEnd)
+{
+    QByteArray out;
+    for (const Entry& e : entries)
+        out += kind.form == EntryForm::Lines ? e.bytes + lineEnd : e.bytes;
+    return out;
+}
+
+// The earlier copy's entries, then those of `since` it does not hold (by key, each as often as
+// `since` holds it beyond the earlier copy).
+std::vector<Entry> added(const std::vector<Entry>& earlier, const std::vector<Entry>& since)
+{
+    std::multiset<QByteArray> held;
+    for (const Entry& e : earlier)
+        held.insert(e.key);
+    std::vector<Entry> out;
+    for (const Entry& e : since)
+        if (const auto it = held.find(e.key); it != held.end())
+            held.erase(it);
+        else
+            out.push_back(e);
+    return out;
+}
+
+std::optional<MergedEntries> mergeSettings(const QByteArray& earlier, const QByteArray& since)
+{
+    // The earlier copy's values, each value set since written over it: the headings typed since
+    // and the last portfolio selected are the file made again's.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return std::nullopt;
+    const QString path = work.filePath(QStringLiteral("JUV.ini"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(earlier) != earlier.size())
+        return std::nullopt;
+    f.close();
+    // Only a value the earlier copy does not hold is something set since.
+    QHash<QString, QString> held;
+    for (const IniLine& l : iniValues(earlier))
+        held.insert(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), l.value);
+    std::vector<ini::Change> changes;
+    for (const IniLine& l : iniValues(since))
+        if (held.value(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), QStringLiteral("\n")) != l.value)
+            changes.push_back({ini::Change::Kind::Set, l.section, l.key, l.value});
+    FileError err;
+    const std::optional<QByteArray> out = ini::withChanges(path, changes, &err);
+    if (!out)
+        return std::nullopt;
+    return MergedEntries{*out, qsizetype(changes.size()), {}};
+}
+
+std::optional<MergedEntries> mergeRegister(const QByteArray& earlier, const QByteArray& since)
+{
+    // Each portfolio under the name the list made again gives it, else the earlier copy's.
+    const int length = PFHeadRecord::Length;
+    if (earlier.size() % length != 0 || since.size() % length != 0)
+        return std::nullopt;
+    QByteArray out = earlier;
+    qsizetype named = 0;
+    for (qsizetype at = 0; at + length <= since.size(); at += length) {
+        const QByteArrayView record = QByteArrayView(since).sliced(at, length);
+        if (PFHeadRecord::decode(record).PortName.isBlank())
+            continue;
+        while (out.size() < at + length)
+            out += PFHeadRecord{}.encode();  // a number the earlier list did not reach: blank
+        if (out.mid(at, length) != record.toByteArray())
+            ++named;
+        out.replace(at, length, record.toByteArray());
+    }
+    return MergedEntries{out, named, {}};
+}
+
+} // namespace
+
+QString EntriesCounted(const QString& name, const QByteArray& bytes)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (!kind)
+        return bytesText(bytes.size());
+    switch (kind->form) {
+    case EntryForm::Settings: return headingsText(bytes);
+    case EntryForm::Register:
+        if (bytes.size() % PFHeadRecord::Length != 0)
+            return bytesText(bytes.size());
+        return EntriesCount(*kind, qint64(listedNames(bytes).size()));
+    case EntryForm::Lines: return EntriesCount(*kind, entryLines(bytes).size());
+    default:
+        if (kind->length <= 0 || bytes.size() % kind->length != 0)
+            return bytesText(bytes.size());
+        return EntriesCount(*kind, bytes.size() / kind->length);
+    }
+}
+
+bool HoldsNoEntries(const QString& name, const QByteArray& bytes)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (!kind)
+        return bytes.isEmpty();
+    switch (kind->form) {
+    case EntryForm::Settings: return headedPortfolios(bytes).isEmpty();
+    case EntryForm::Register: return bytes.size() % PFHeadRecord::Length == 0 && listedNames(bytes).empty();
+    case EntryForm::Lines: return entryLines(bytes).isEmpty();
+    default: return bytes.isEmpty();
+    }
+}
+
+QString EntriesText(const QString& name, const QByteArray& bytes)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (!kind)
+        return bytesText(bytes.size());
+    if (kind->form == EntryForm::Register && bytes.size() % PFHeadRecord::Length == 0) {
+        const auto named = listedNames(bytes);
+        QStringList shown;
+        for (const auto& [n, who] : named)
+            if (shown.size() < 4)
+                shown << QStringLiteral("%1 %2").arg(n).arg(who);
+        if (named.size() > 4)
+            shown << QStringLiteral("...");
+        return EntriesCounted(name, bytes)
+            + (shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    const QString counted = EntriesCounted(name, bytes);
+    const bool ofPortfolio = kind->form == EntryForm::Trades || kind->form == EntryForm::Dividends
+        || kind->form == EntryForm::Options || kind->form == EntryForm::Deposits || kind->form == EntryForm::Property
+        || kind->form == EntryForm::Postings;
+    if (!ofPortfolio || kind->length <= 0 || bytes.size() % kind->length != 0)
+        return counted;
+    const qsizetype n = bytes.size() / kind->length;
+    if (n == 0)
+        return counted;
+    // A few are named each; more, by the dates they span.
+    std::vector<Said> said;
+    said.reserve(size_t(n));
+    for (qsizetype r = 0; r < n; ++r)
+        said.push_back(saidOf(kind->form, QByteArrayView(bytes).sliced(r * kind->length, kind->length)));
+    if (n <= 3) {
+        QStringList each;
+        for (const Said& s : said)
+            each << entryText(s);
+        return counted + QStringLiteral(" (") + each.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    QString first, last;
+    for (const Said& s : said)
+        if (s.date.size() == 8) {
+            first = first.isEmpty() ? s.date : std::min(first, s.date);
+            last = std::max(last, s.date);
+        }
+    if (first.isEmpty())
+        return counted;
+    return first == last ? counted + QStringLiteral(" of ") + shownDate(first)
+                         : counted + QStringLiteral(" dated ") + shownDate(first) + QStringLiteral(" to ") + shownDate(last);
+}
+
+std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (!kind)
+        return std::nullopt;
+    if (kind->form == EntryForm::Settings)
+        return mergeSettings(earlier, since);
+    if (kind->form == EntryForm::Register)
+        return mergeRegister(earlier, since);
+    const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier), b = entriesOf(*kind, name, since);
+    if (!a || !b)
+        return std::nullopt;
+    const std::vector<Entry> more = added(*a, *b);
+    // A list of lines keeps the line end it is written with; the program's own is CR LF.
+    const bool plainEnds = (earlier.contains('\n') && !earlier.contains("\r\n")) || (!earlier.contains('\n') && since.contains('\n') && !since.contains("\r\n"));
+    const QByteArray lineEnd = plainEnds ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+    MergedEntries out;
+    out.count = qsizetype(more.size());
+    out.added = joined(*kind, more, lineEnd);
+    if (more.empty()) {
+        out.bytes = earlier;
+        return out;
+    }
+    if (kind->form == EntryForm::Lines) {
+        out.bytes = earlier;
+        if (!out.bytes.isEmpty() && !out.bytes.endsWith('\n'))
+            out.bytes += lineEnd;
+        out.bytes += out.added;
+        return out;
+    }
+    out.bytes = earlier + out.added;
+    switch (kind->form) {
+    case EntryForm::Trades: {
+        // The parcels of the two take numbers of their own, each sale its parcel's.
+        std::vector<EqyRecord> records;
+        std::vector<int> groups;
+        for (qsizetype at = 0; at < out.bytes.size(); at += kind->length) {
+            records.push_back(EqyRecord::decode(QByteArrayView(out.bytes).sliced(at, kind->length)));
+            groups.push_back(at < earlier.size() ? 0 : 1);
+        }
+        if (!RenumberParcels(records, groups))
+            return std::nullopt;
+        SortEquityRecords(records);
+        out.bytes.clear();
+        for (const EqyRecord& r : records)
+            out.bytes += r.encode();
+        break;
+    }
+    case EntryForm::Dividends: SortRecordBytes(SortKind::Dividends, out.bytes); break;
+    case EntryForm::Options: SortRecordBytes(SortKind::Options, out.bytes); break;
+    case EntryForm::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
+    case EntryForm::Property: SortRecordBytes(SortKind::Property, out.bytes); break;
+    case EntryForm::Records:
+        if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0)
+            SortRecordBytes(SortKind::AsxCodes, out.bytes);
+        break;
+    default: break;  // a ledger stands in the order its postings were made; a list in its own
+    }
+    return out;
+}
+
+std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (!kind)
+        return std::nullopt;
+    if (kind->form == EntryForm::Settings || kind->form == EntryForm::Register) {
+        const QString back = BroughtBackText(name, copy, now);
+        return back.isEmpty() ? QByteArray() : copy;
+    }
+    const std::optional<std::vector<Entry>> c = entriesOf(*kind, name, copy), n = entriesOf(*kind, name, now);
+    if (!c || !n)
+        return std::nullopt;
+    return joined(*kind, added(*n, *c), QByteArrayLiteral("\r\n"));
+}
+
+QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (kind && kind->form == EntryForm::Settings) {
+        QSet<QString> set;
+        for (const IniLine& l : iniValues(since))
+            set << l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded();
+        QByteArray kept;
+        for (const IniLine& l : iniValues(earlier))
+            if (!set.contains(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded()))
+                kept += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(l.section, l.key, l.value).toUtf8();
+        return kept.isEmpty() || headingsText(kept) == headingsText({}) ? QString() : headingsText(kept);
+    }
+    const int length = PFHeadRecord::Length;
+    if (!kind || kind->form != EntryForm::Register || earlier.size() % length != 0 || since.size() % length != 0)
+        return {};
+    QByteArray kept;
+    bool any = false;
+    for (qsizetype at = 0; at + length <= earlier.size(); at += length) {
+        const QByteArrayView record = QByteArrayView(earlier).sliced(at, length);
+        const bool namedSince = at + length <= since.size()
+            && !PFHeadRecord::decode(QByteArrayView(since).sliced(at, length)).PortName.isBlank();
+        const bool keptHere = !namedSince && !PFHeadRecord::decode(record).PortName.isBlank();
+        kept += keptHere ? record.toByteArray() : PFHeadRecord{}.encode();
+        any = any || keptHere;
+    }
+    return any ? EntriesText(name, kept) : QString();
+}
+
+} // namespace vemo

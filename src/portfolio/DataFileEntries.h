@@ -1,0 +1,41 @@
+#pragma once
+// What a data file holds in a user's words, and the entries of two copies of one data file
+// brought together, each once, by the kind the table of data files gives it (DataFileKinds.h).
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace vemo {
+
+// What `bytes`, the content of the data file `name`, holds, in words a user can judge: "1 trade
+// (NAB 01/03/2005)", "12 postings dated 01/07/2004 to 30/06/2005", "2 portfolios (1 Growth,
+// 3 Family)", "the dividend headings of portfolios 1 and 3", "3 brokers"; never bytes. A file of
+// another name, or one that is not whole records of its kind, by its length.
+QString EntriesText(const QString& name, const QByteArray& bytes);
+// The count alone: "5 trades", "the dividend headings of 2 portfolios".
+QString EntriesCounted(const QString& name, const QByteArray& bytes);
+// Whether `bytes` holds no entry of its kind (no record, no line that is not blank, no portfolio's
+// dividend headings).
+bool HoldsNoEntries(const QString& name, const QByteArray& bytes);
+
+struct MergedEntries {
+    QByteArray bytes;      // the whole file
+    qsizetype count = 0;   // entries (names, values) of `since` that were not in the earlier copy
+    QByteArray added;      // of a file of records or lines, those records or lines
+};
+// The earlier copy's entries followed by those of `since` that it does not hold, each once, then
+// the file's own sort; trades' parcels keep a number of their own. An entry is the same entry
+// however a merge, a sort or a renumbering rewrote it (its parcel's number, the letter case of its
+// code, an earlier version's form of the record), so that bringing the same copy in twice adds
+// nothing the second time. For the list, each portfolio named in `since` under that name, the
+// others as the earlier copy names them; for JUV.ini, each value set in `since` over the earlier
+// copy's. nullopt where either is not whole records of its kind, or the name is of no data file.
+std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since);
+// The entries of `copy` that `now` does not hold, as MergeEntries tells entries apart (records or
+// lines of the kind, in `copy`'s order); nullopt where either cannot be read as its kind.
+std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now);
+// Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names or
+// values that the file made again does not hold, in words; empty where it brings nothing back.
+QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);
+
+} // namespace vemo
