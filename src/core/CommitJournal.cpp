@@ -773,8 +773,12 @@ FileError StagedFiles::stageLeftEmpty()
     lossCopies_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
         const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()));
+        // A record that cannot be written holds back only a change that would forget a loss.
+        // A record that cannot stand in its place (a folder there) knows nothing to keep; any other
+        // failure holds the change back, so that no file is left held that holds nothing.
         if (after.text)
-            if (FileError err = stage(leftEmptyRecord(it.key()), *after.text, AtLink::Replace))
+            if (FileError err = stage(leftEmptyRecord(it.key()), *after.text, AtLink::Replace);
+                err && (after.keepsLoss || err.number != FileErr::NotAFile))
                 return err;
         // What is entered into a lost file is kept beside it with the change; a loss the change
         // ends takes that copy with it.

@@ -19,7 +19,7 @@ constexpr int Asx = 104, Misc = 64, AsxDat = 101, Index = 12, Name = 62;
 enum class DataFolder { Data, Program };
 
 // How a kind's entries are told apart and come together (entries of two copies, each once).
-enum class EntryForm {
+enum class DataEntries {
     Trades, Dividends, Options, Deposits, Property,  // a portfolio's transaction records
     Postings,                                        // a bank ledger, in the order posted
     Records,                                         // a list of fixed-length records, one entry each
@@ -34,7 +34,7 @@ struct DataFileKind {
     DataFolder folder;
     const char *what, *one, *many;  // "trades file", "trade", "trades"
     int length;                     // of a record; 0 for a file of lines or settings
-    EntryForm form;
+    DataEntries form;
     int rank;       // the order a list of files names them in
     bool shared;    // read by every portfolio (no portfolio's own)
 };

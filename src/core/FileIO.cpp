@@ -1245,11 +1245,10 @@ namespace {
 FileError replace(const QString& tmp, const QString& target, qint64 size, const QString& via)
 {
     const LeftBy how = writeOf(via, size == 0, target);
-    if (size != 0)
-        if (FileError lost = noteFilling(via, how)) {
-            ::unlink(native(tmp).constData());
-            return lost;
-        }
+    if (FileError lost = noteFilling(via, how)) {
+        ::unlink(native(tmp).constData());
+        return lost;
+    }
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1258,10 +1257,8 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
         return errorForErrno(e, target, QStringLiteral("replace"));
     }
     noteNamed(target);
-    if (size == 0)
-        noteLeftEmpty(via, how);
-    else
-        noteWrittenLost(via, target);
+    if (size != 0)
+        noteWrittenLost(via, target, how);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1569,7 +1566,8 @@ FileError append(const QString& path, const QByteArray& data)
     if (FileError refused = owedMakeCheck(p))
         return refused;
     const LeftBy made = writeOf(given, data.isEmpty(), p);
-    if (!data.isEmpty())
+    // A file made empty (one of no entries yet) is noted as found: a held file found missing so is lost.
+    if (!data.isEmpty() || !existed)
         if (FileError lost = noteFilling(given, made))
             return lost;
     RecordWrite w(p);
@@ -1580,10 +1578,8 @@ FileError append(const QString& path, const QByteArray& data)
     } else {
         if (!existed)
             noteNamed(p);
-        if (!existed && data.isEmpty())
-            noteLeftEmpty(given, made);  // made empty: a file of no entries yet
-        else if (!data.isEmpty())
-            noteWrittenLost(given, p);
+        if (!data.isEmpty())
+            noteWrittenLost(given, p, made);
     }
     return w.error();
 }
@@ -1609,8 +1605,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
             return FileError{};
         }))
         return replaced;
+    const LeftBy how = writeOf(given, false, p);
     if (!data.isEmpty())
-        if (FileError lost = noteFilling(given, writeOf(given, false, p)))
+        if (FileError lost = noteFilling(given, how))
             return lost;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
@@ -1622,7 +1619,7 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
     else if (!data.isEmpty())
-        noteWrittenLost(given, p);
+        noteWrittenLost(given, p, how);
     return w.error();
 }
 
@@ -1655,11 +1652,12 @@ FileError remove(const QString& path)
         return {};
     if (FileError refused = pendingRefusal(p))
         return refused;
+    // Noted before it goes: a record that then misses the removal knows a file it need not.
+    noteLeftEmpty(p, LeftBy::Removed);
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
-    noteLeftEmpty(p, LeftBy::Removed);
     return {};
 }
 
@@ -1703,9 +1701,9 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     struct stat moved {};
     const bool holds = ::lstat(native(src).constData(), &moved) != 0 || moved.st_size != 0;
     const LeftBy how = writeOf(dst, !holds);  // no link kept there: `dst` is the name given
-    if (holds)
-        if (FileError lost = noteFilling(dst, how))
-            return lost;
+    if (FileError lost = noteFilling(dst, how))
+        return lost;
+    noteLeftEmpty(src, LeftBy::Removed);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1713,11 +1711,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
-    noteLeftEmpty(src, LeftBy::Removed);
-    if (!holds)
-        noteLeftEmpty(dst, how);
-    else
-        noteWrittenLost(dst);
+    if (holds)
+        noteWrittenLost(dst, {}, how);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

@@ -342,6 +342,7 @@ QString leftEmptyRecord(const QString& folder);
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
+    bool keepsLoss = false;          // a file the change writes is lost: the record must go with it
     QStringList ended;               // the program's copies of what was entered since, of losses over
     QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
 };
@@ -353,7 +354,7 @@ void tellLossMet();
 // After a write of the program's own that left data at `path` (the name given; `reached` the file
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.
-void noteWrittenLost(const QString& path, const QString& reached = {});
+void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::Filled);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

@@ -335,21 +335,24 @@ bool meet(Record& r, const QString& key, const QString& name, Stands now)
 
 // What the record says of a name once the program's write `how` is done. `met` is set where a
 // loss is met by it (a held file the write finds missing or empty).
-void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met)
+// A write's first entries make the file held: `learn` for a change whose record goes with it; a
+// single write learns them once its data stands (noteWrittenLost), so that a write that fails
+// leaves no file held that holds nothing.
+void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met, bool learn = true)
 {
     const QString key = keyOf(name);
     const bool lost = r.lost.contains(key);
     switch (how) {
     case LeftBy::Filled:
     case LeftBy::Copied:
-        if (!lost)
-            r.held.insert(key, name);
+        // Over data: a file the record does not know is learnt at the next start's look, so that
+        // a write over a file holding data costs the record nothing.
         break;
     case LeftBy::FilledAnew:
     case LeftBy::FilledOverEmpty:
         if (meet(r, key, name, how == LeftBy::FilledAnew ? Stands::Missing : Stands::Empty))
             *met = true;
-        if (!r.lost.contains(key))
+        if (learn && !r.lost.contains(key))
             r.held.insert(key, name);
         break;
     case LeftBy::MadeAnew:
@@ -542,7 +545,7 @@ FileError noteName(const QString& path, LeftBy how)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met);
+    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met, false);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -555,8 +558,9 @@ FileError noteName(const QString& path, LeftBy how)
         && names.lost.value(key).written.isEmpty();
     if (lostNow && (!before.lost.contains(key) || stampDropped))
         return err;
-    // A loss that ended takes the program's copy of what was entered since with it.
-    if (!err && before.lost.contains(key) && !lostNow)
+    // A loss that ended takes the program's copy of what was entered since with it; so does the
+    // program's own emptying of what was entered since (every entry deleted).
+    if (!err && before.lost.contains(key) && (!lostNow || how == LeftBy::Emptied))
         ::unlink(native(sincePath(folder, name)).constData());
     return {};
 }
@@ -770,8 +774,9 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         bool met = false;
         applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && standsAt(f, it.key()) == Stands::Data, &met);
         out.met = out.met || met;
-        if (wasLost && !r.lost.contains(keyOf(it.key())))
+        if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
             out.ended << sincePath(f, it.key());
+        out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
     // What the change leaves in a file still lost is the program's own, stamped with it.
     for (auto it = written.begin(); it != written.end(); ++it)
@@ -808,7 +813,7 @@ QByteArray writtenStamp(qint64 size, const QByteArray& crc)
     return size == 0 ? NothingWritten : QByteArray::number(size) + ' ' + crc;
 }
 
-void noteWrittenLost(const QString& path, const QString& reached)
+void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
 {
     if (bringingBack > 0)
         return;
@@ -819,7 +824,15 @@ void noteWrittenLost(const QString& path, const QString& reached)
     const QString folder = cleanFolder(fi.absolutePath());
     Record names = readRecord(folder);
     const auto it = names.lost.find(keyOf(name));
-    if (it == names.lost.end() || !it->written.isEmpty())
+    if (it == names.lost.end()) {
+        // Its first entries, standing: held from now on.
+        if ((how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty) && !names.held.contains(keyOf(name))) {
+            names.held.insert(keyOf(name), name);
+            (void)writeRecord(folder, names);  // not kept: learnt again at the next start's look
+        }
+        return;
+    }
+    if (!it->written.isEmpty())
         return;
     FileError err;
     const QByteArray bytes = readAll(reached.isEmpty() ? resolve(path) : reached, &err);

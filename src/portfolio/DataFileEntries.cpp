@@ -26,10 +26,10 @@ static_assert(DataFileLength::Eqy == EqyRecord::Length && DataFileLength::Div ==
 
 namespace {
 
-bool recordsForm(EntryForm f)
+bool recordsForm(DataEntries f)
 {
-    return f == EntryForm::Trades || f == EntryForm::Dividends || f == EntryForm::Options || f == EntryForm::Deposits
-        || f == EntryForm::Property || f == EntryForm::Postings || f == EntryForm::Records;
+    return f == DataEntries::Trades || f == DataEntries::Dividends || f == DataEntries::Options || f == DataEntries::Deposits
+        || f == DataEntries::Property || f == DataEntries::Postings || f == DataEntries::Records;
 }
 
 QString countText(qint64 n, const QString& one, const QString& many)
@@ -45,10 +45,10 @@ struct Said {
     QString what;
 };
 
-Said saidOf(EntryForm form, QByteArrayView record)
+Said saidOf(DataEntries form, QByteArrayView record)
 {
     auto text = [&](int at, int length) { return QString::fromLatin1(record.sliced(at, length)).trimmed(); };
-    if (form == EntryForm::Postings)
+    if (form == DataEntries::Postings)
         return {text(1, 8), text(9, 30)};  // RecStatus, TranDate, Particulars
     return {text(7, 8), text(1, 6)};      // RecStatus, Code, TranDate: the same places in each portfolio file
 }
@@ -134,20 +134,20 @@ QList<QByteArray> entryLines(const QByteArray& bytes)
 // portfolio record read and written again as this version writes it (an earlier version's form
 // made this one's), a trade without its parcel's number and with its code as the lists keep
 // codes; a code list's entry by its code; any other record by its bytes.
-QByteArray entryKey(EntryForm form, const QString& name, QByteArrayView record)
+QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record)
 {
     switch (form) {
-    case EntryForm::Trades: {
+    case DataEntries::Trades: {
         EqyRecord r = EqyRecord::decode(record);
         r.SeqNo = 0;
         r.Code = FixedText<6>(r.Code.trimmed().toUpper());
         return r.encode();
     }
-    case EntryForm::Dividends: return DivRecord::decode(record).encode();
-    case EntryForm::Options: return OptRecord::decode(record).encode();
-    case EntryForm::Deposits: return DepRecord::decode(record).encode();
-    case EntryForm::Property: return ProRecord::decode(record).encode();
-    case EntryForm::Records:
+    case DataEntries::Dividends: return DivRecord::decode(record).encode();
+    case DataEntries::Options: return OptRecord::decode(record).encode();
+    case DataEntries::Deposits: return DepRecord::decode(record).encode();
+    case DataEntries::Property: return ProRecord::decode(record).encode();
+    case DataEntries::Records:
         if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0
             || name.compare(QStringLiteral("MisCodes.DAT"), Qt::CaseInsensitive) == 0)
             return record.sliced(0, 6).toByteArray().trimmed().toUpper();
@@ -163,7 +163,7 @@ struct Entry {
 std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QString& name, const QByteArray& bytes)
 {
     std::vector<Entry> out;
-    if (kind.form == EntryForm::Lines) {
+    if (kind.form == DataEntries::Lines) {
         for (const QByteArray& line : entryLines(bytes))
             out.push_back({line, line.trimmed()});
         return out;
@@ -182,7 +182,7 @@ QByteArray joined(const DataFileKind& kind, const std::vector<Entry>& entries, c
 {
     QByteArray out;
     for (const Entry& e : entries)
-        out += kind.form == EntryForm::Lines ? e.bytes + lineEnd : e.bytes;
+        out += kind.form == DataEntries::Lines ? e.bytes + lineEnd : e.bytes;
     return out;
 }
 
@@ -258,12 +258,12 @@ QString EntriesCounted(const QString& name, const QByteArray& bytes)
     if (!kind)
         return bytesText(bytes.size());
     switch (kind->form) {
-    case EntryForm::Settings: return headingsText(bytes);
-    case EntryForm::Register:
+    case DataEntries::Settings: return headingsText(bytes);
+    case DataEntries::Register:
         if (bytes.size() % PFHeadRecord::Length != 0)
             return bytesText(bytes.size());
         return EntriesCount(*kind, qint64(listedNames(bytes).size()));
-    case EntryForm::Lines: return EntriesCount(*kind, entryLines(bytes).size());
+    case DataEntries::Lines: return EntriesCount(*kind, entryLines(bytes).size());
     default:
         if (kind->length <= 0 || bytes.size() % kind->length != 0)
             return bytesText(bytes.size());
@@ -277,9 +277,9 @@ bool HoldsNoEntries(const QString& name, const QByteArray& bytes)
     if (!kind)
         return bytes.isEmpty();
     switch (kind->form) {
-    case EntryForm::Settings: return headedPortfolios(bytes).isEmpty();
-    case EntryForm::Register: return bytes.size() % PFHeadRecord::Length == 0 && listedNames(bytes).empty();
-    case EntryForm::Lines: return entryLines(bytes).isEmpty();
+    case DataEntries::Settings: return headedPortfolios(bytes).isEmpty();
+    case DataEntries::Register: return bytes.size() % PFHeadRecord::Length == 0 && listedNames(bytes).empty();
+    case DataEntries::Lines: return entryLines(bytes).isEmpty();
     default: return bytes.isEmpty();
     }
 }
@@ -289,7 +289,7 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
     const DataFileKind* kind = DataFileKindOf(name);
     if (!kind)
         return bytesText(bytes.size());
-    if (kind->form == EntryForm::Register && bytes.size() % PFHeadRecord::Length == 0) {
+    if (kind->form == DataEntries::Register && bytes.size() % PFHeadRecord::Length == 0) {
         const auto named = listedNames(bytes);
         QStringList shown;
         for (const auto& [n, who] : named)
@@ -301,9 +301,9 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
             + (shown.isEmpty() ? QString() : QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     const QString counted = EntriesCounted(name, bytes);
-    const bool ofPortfolio = kind->form == EntryForm::Trades || kind->form == EntryForm::Dividends
-        || kind->form == EntryForm::Options || kind->form == EntryForm::Deposits || kind->form == EntryForm::Property
-        || kind->form == EntryForm::Postings;
+    const bool ofPortfolio = kind->form == DataEntries::Trades || kind->form == DataEntries::Dividends
+        || kind->form == DataEntries::Options || kind->form == DataEntries::Deposits || kind->form == DataEntries::Property
+        || kind->form == DataEntries::Postings;
     if (!ofPortfolio || kind->length <= 0 || bytes.size() % kind->length != 0)
         return counted;
     const qsizetype n = bytes.size() / kind->length;
@@ -337,9 +337,9 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     const DataFileKind* kind = DataFileKindOf(name);
     if (!kind)
         return std::nullopt;
-    if (kind->form == EntryForm::Settings)
+    if (kind->form == DataEntries::Settings)
         return mergeSettings(earlier, since);
-    if (kind->form == EntryForm::Register)
+    if (kind->form == DataEntries::Register)
         return mergeRegister(earlier, since);
     const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier), b = entriesOf(*kind, name, since);
     if (!a || !b)
@@ -355,7 +355,7 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         out.bytes = earlier;
         return out;
     }
-    if (kind->form == EntryForm::Lines) {
+    if (kind->form == DataEntries::Lines) {
         out.bytes = earlier;
         if (!out.bytes.isEmpty() && !out.bytes.endsWith('\n'))
             out.bytes += lineEnd;
@@ -364,7 +364,7 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     }
     out.bytes = earlier + out.added;
     switch (kind->form) {
-    case EntryForm::Trades: {
+    case DataEntries::Trades: {
         // The parcels of the two take numbers of their own, each sale its parcel's.
         std::vector<EqyRecord> records;
         std::vector<int> groups;
@@ -380,11 +380,11 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
             out.bytes += r.encode();
         break;
     }
-    case EntryForm::Dividends: SortRecordBytes(SortKind::Dividends, out.bytes); break;
-    case EntryForm::Options: SortRecordBytes(SortKind::Options, out.bytes); break;
-    case EntryForm::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
-    case EntryForm::Property: SortRecordBytes(SortKind::Property, out.bytes); break;
-    case EntryForm::Records:
+    case DataEntries::Dividends: SortRecordBytes(SortKind::Dividends, out.bytes); break;
+    case DataEntries::Options: SortRecordBytes(SortKind::Options, out.bytes); break;
+    case DataEntries::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
+    case DataEntries::Property: SortRecordBytes(SortKind::Property, out.bytes); break;
+    case DataEntries::Records:
         if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0)
             SortRecordBytes(SortKind::AsxCodes, out.bytes);
         break;
@@ -398,7 +398,7 @@ std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& 
     const DataFileKind* kind = DataFileKindOf(name);
     if (!kind)
         return std::nullopt;
-    if (kind->form == EntryForm::Settings || kind->form == EntryForm::Register) {
+    if (kind->form == DataEntries::Settings || kind->form == DataEntries::Register) {
         const QString back = BroughtBackText(name, copy, now);
         return back.isEmpty() ? QByteArray() : copy;
     }
@@ -411,7 +411,7 @@ std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& 
 QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since)
 {
     const DataFileKind* kind = DataFileKindOf(name);
-    if (kind && kind->form == EntryForm::Settings) {
+    if (kind && kind->form == DataEntries::Settings) {
         QSet<QString> set;
         for (const IniLine& l : iniValues(since))
             set << l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded();
@@ -422,7 +422,7 @@ QString BroughtBackText(const QString& name, const QByteArray& earlier, const QB
         return kept.isEmpty() || headingsText(kept) == headingsText({}) ? QString() : headingsText(kept);
     }
     const int length = PFHeadRecord::Length;
-    if (!kind || kind->form != EntryForm::Register || earlier.size() % length != 0 || since.size() % length != 0)
+    if (!kind || kind->form != DataEntries::Register || earlier.size() % length != 0 || since.size() % length != 0)
         return {};
     QByteArray kept;
     bool any = false;

@@ -47,7 +47,7 @@ QString ownerOf(const QString& name, const RegisterData& reg)
         return who.isEmpty() ? QStringLiteral("Portfolio %1: ").arg(n) : QStringLiteral("%1 (portfolio %2): ").arg(who).arg(n);
     }
     const DataFileKind* k = DataFileKindOf(name);
-    if (k && k->form == EntryForm::Postings)
+    if (k && k->form == DataEntries::Postings)
         return QStringLiteral("The bank accounts the portfolios share: ");
     return {};
 }
@@ -133,7 +133,7 @@ QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
         return {};
     for (const files::LostFile& l : told) {
         const DataFileKind* k = DataFileKindOf(l.name);
-        if (!k || k->form != EntryForm::Settings)
+        if (!k || k->form != DataEntries::Settings)
             continue;
         const QString copy = LossCopyPath(app, l);
         const ini::File earlier(copy);

@@ -164,7 +164,7 @@ QString holdsText(const QString& path, const QString& name, qint64 size)
     const DataFileKind* k = DataFileKindOf(name);
     if (!k)
         return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
-    const bool byLength = k->length > 0 && k->form != EntryForm::Register;
+    const bool byLength = k->length > 0 && k->form != DataEntries::Register;
     if (byLength)
         return size % k->length == 0 ? EntriesCount(*k, size / k->length) : countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
     if (path.isEmpty())
@@ -185,7 +185,7 @@ QString kindText(const QString& name)
 int recordLength(const QString& name)
 {
     const DataFileKind* k = DataFileKindOf(name);
-    return k && k->form != EntryForm::Lines && k->form != EntryForm::Settings ? k->length : 0;
+    return k && k->form != DataEntries::Lines && k->form != DataEntries::Settings ? k->length : 0;
 }
 
 std::optional<PortfolioNames> namesListedIn(const QString& folder)

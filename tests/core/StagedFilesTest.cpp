@@ -2667,9 +2667,9 @@ struct KeptLinks {
         out["outside/options.txt"] = "new juv.ini";
         out["outside/trades.dat"] = "new DORI3.EQY";
         out["outside/none.txt"] = "new DORI7.DIV";
-        // Lost, with what the change itself wrote there (its length and checksum), so that a copy
-        // of the user's put back later is told from it.
-        out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 3\nlost-missing DORI7.DIV\nwritten DORI7.DIV 13 bbc677ae\n";
+        // Its first entries: held from now on (an earlier record's note of it found missing made
+        // no loss of it: the program never knew it holding any).
+        out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 4\nheld DORI7.DIV\n";
         return out;
     }
 };
@@ -2849,8 +2849,8 @@ TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
         ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
         EXPECT_FALSE(set.commit());
         EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
-        // Beside the filler, only the record that the program removed the file.
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList({files::LeftEmptyRecordName, "filler"}));
+        // Beside the filler, nothing: the record knew nothing of the file to forget.
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList({"filler"}));
     }, &why);
     if (!ran)
         GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
@@ -2871,7 +2871,7 @@ TEST(StagedFiles, ARemovalWritesNoCopyOfWhatGoes)
             e = set.commit();
     }
     EXPECT_FALSE(e) << e.description.toStdString();
-    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList{files::LeftEmptyRecordName});
+    EXPECT_TRUE(QDir(t.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Where the file system cannot give a file a second name (some FAT mounts), the old content is
