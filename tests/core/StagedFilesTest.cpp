@@ -2657,8 +2657,7 @@ struct KeptLinks {
     {
         return {{"a.dat", "old a"}, {"JUV.ini", "-> <outside>/options.txt"}, {"DORI3.EQY", "-> chain.lnk"},
                 {"chain.lnk", "-> <outside>/trades.dat"}, {"DORI7.DIV", "-> <outside>/none.txt"},
-                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}, {"outside/none.txt", ""},
-                {files::LeftEmptyRecordName, "VEMO LEFT EMPTY 3\nfound-missing DORI7.DIV\n"}};
+                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}, {"outside/none.txt", ""}};
     }
     static QMap<QString, QByteArray> after()
     {
@@ -2667,8 +2666,8 @@ struct KeptLinks {
         out["outside/options.txt"] = "new juv.ini";
         out["outside/trades.dat"] = "new DORI3.EQY";
         out["outside/none.txt"] = "new DORI7.DIV";
-        // Its first entries: held from now on (an earlier record's note of it found missing made
-        // no loss of it: the program never knew it holding any).
+        // Its first entries: held from now on (made new behind the link on the user's word, it was
+        // never known holding any).
         out[files::LeftEmptyRecordName] = "VEMO LEFT EMPTY 4\nheld DORI7.DIV\n";
         return out;
     }
