@@ -340,7 +340,8 @@ TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLink
     const auto after = files();
     // With the data folder's record noting the ledger the link names found empty, under the link's name.
     ASSERT_EQ(steps.count("rename"), 3);
-    EXPECT_EQ(files::lossesIn(dir.path()).keys(), QStringList{"Bank3.b2"});
+    ASSERT_EQ(files::lossesIn(dir.path()).size(), 1u);
+    EXPECT_EQ(files::lossesIn(dir.path()).front().name, "Bank3.b2");
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {

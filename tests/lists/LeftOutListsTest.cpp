@@ -15,6 +15,7 @@
 #include "core/LeftEmpty.h"
 #include "core/LinksAwayQuestion.h"
 #include "core/SheetExport.h"
+#include "support/Losses.h"
 #include "support/PdfWords.h"
 #include "support/TransListFixture.h"
 #include "support/XlsxParts.h"
@@ -232,7 +233,7 @@ TEST_F(LeftOutLists, TheTransactionListMarksDividendHeadingsOfALostSettingsFileN
 {
     const QString juv = JuvIniFile(app.settings.DataPath);
     QFile::remove(juv);
-    ASSERT_TRUE(files::noteFoundLost(juv));
+    ASSERT_TRUE(lostOutside(juv));
     ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // a selection since
     open();
     const Told t = told(divs, 3);

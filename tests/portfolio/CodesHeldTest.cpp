@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/FileIO.h"
 #include "core/LeftEmpty.h"
+#include "support/Losses.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -126,9 +127,9 @@ TEST_F(CodesHeldFixture, LostTradesFilesAreToldNeverTakenForFilesWithoutCodes)
 {
     names({{2, "Two"}, {3, "Three"}, {5, "Five"}});
     writeRecords<EqyRecord>(t.file("DORI2.EQY"), {share("ANZ", 1)});
-    ASSERT_EQ(files::noteFoundLost(t.file("DORI3.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_TRUE(lostOutside(t.file("DORI3.EQY")));  // told by a selection
     ASSERT_FALSE(files::writeAtomic(t.file("DORI3.EQY"), share("NEW", 1).encode()));  // a buy since
-    ASSERT_EQ(files::noteFoundLost(t.file("DORI5.EQY")), files::Loss::Missing);  // still missing
+    ASSERT_TRUE(lostOutside(t.file("DORI5.EQY")));  // still missing
 
     for (int portfolios : {0, -1}) {
         SCOPED_TRACE(portfolios);

@@ -388,7 +388,7 @@ TEST_F(Register, ARemovedPortfoliosSettingsGoWithItsFilesAndANewOneStartsAsNever
         ASSERT_FALSE(has("DORI7.EQY"));
         EXPECT_EQ(dir.read("JUV.ini"), juvLines(7, ownBanks));
         // What the program removed is its own doing, as any file it removes.
-        EXPECT_TRUE(files::leftEmptyByProgram(dir.path()).contains("DORI7.EQY"));
+        EXPECT_TRUE(files::leftByProgram(dir.path(), "DORI7.EQY"));
 
         // A new portfolio in the number, named and selected.
         list.nameEdited(7, "Fresh");

@@ -1,6 +1,7 @@
 #include "reflists/CodeUpkeep.h"
 #include "reflists/CodeLists.h"
 #include "core/Sheet.h"
+#include "support/Losses.h"
 #include "support/CodeListFixture.h"
 #include "core/FileIO.h"
 #include "core/LeftEmpty.h"
@@ -109,7 +110,7 @@ TEST_F(CodeUpkeep, AddReportsADamagedNamesFileAndKeepsTheRowsAdded)
 TEST_F(CodeUpkeep, ATradesFileLostAndWrittenSinceRemovesNoCode)
 {
     writeRegister({{1, "One"}});
-    ASSERT_EQ(files::noteFoundLost(path("DORI1.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_TRUE(lostOutside(path("DORI1.EQY")));  // told by a selection
     ASSERT_FALSE(files::writeAtomic(path("DORI1.EQY"), buy("BHP", "20200101", 1).encode()));  // a buy since
     Sheet s = listOf({{"BHP", "BHP LTD", "060"}, {"CBA", "COMMONWEALTH BANK", "060"}});
     EXPECT_FALSE(RemoveCodesNotInPortfolios(app, s));

@@ -38,6 +38,7 @@
 #include "utilities/CodeChange.h"
 #include "reports/ReportsAsWindowsBuild.h"
 #include "reports/StatusRecords.h"
+#include "support/Losses.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
@@ -709,7 +710,7 @@ TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReport
             ASSERT_TRUE(QFile::resize(path(file), 0));
         else
             ASSERT_TRUE(QFile::remove(path(file)));
-        ASSERT_TRUE(files::noteFoundLost(path(file)));  // as the selection tells it
+        ASSERT_TRUE(lostOutside(path(file)));  // as the selection tells it
         prompter.clear();
         buildReport(key);
 
@@ -744,7 +745,7 @@ TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReport
         dir.write(file, kept);
         buildReport(key);
         EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
-        EXPECT_FALSE(files::foundLost(path(file)));
+        EXPECT_FALSE(files::lossOf(path(file)).has_value());
         if (file.endsWith("OPT"))
             write(file, std::vector<OptRecord>{});
     }
@@ -768,7 +769,7 @@ TEST_F(LeftOutOnPaper, ALostFileWrittenSinceIsReadAndItsTotalsMarkedTillItIsBack
         const QString key = QString::fromLatin1(c.key), file = QString::fromLatin1(c.file);
         const QByteArray kept = dir.read(file);
         ASSERT_TRUE(QFile::remove(path(file)));
-        ASSERT_TRUE(files::noteFoundLost(path(file)));
+        ASSERT_TRUE(lostOutside(path(file)));
         ASSERT_FALSE(files::append(path(file), c.entered));
         buildReport(key);
         QStringList marks, notes;
@@ -799,7 +800,7 @@ TEST_F(LeftOutOnPaper, DividendHeadingsOfALostSettingsFileAreMarkedNotReadTillIt
     const QString juv = JuvIniFile(app.settings.DataPath);
     const QByteArray kept = QFile::exists(juv) ? dir.read("JUV.ini") : QByteArray("[DORI3]\r\nDiv0=Bonus,1\r\n");
     QFile::remove(juv);
-    ASSERT_TRUE(files::noteFoundLost(juv));
+    ASSERT_TRUE(lostOutside(juv));
     ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // a selection since
 
     const struct {

@@ -3,6 +3,7 @@
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
 #include "utilities/BackupRules.h"
+#include "portfolio/DataFileEntries.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
@@ -292,7 +293,7 @@ TEST_F(Backup, AnEmptyFileCopiedAloneCarriesWhetherTheProgramLeftItSo)
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-        EXPECT_EQ(files::leftEmptyByProgram(bak).contains("DORI1.DIV"), own);
+        EXPECT_EQ(files::leftByProgram(bak, "DORI1.DIV"), own);
     }
 }
 
@@ -1839,23 +1840,23 @@ TEST(BackupRules, JUVIniHoldsEachPortfoliosDividendHeadingsAsTheProgramReadsThem
         SCOPED_TRACE(p.what);
         folder.write("a.ini", p.a);
         folder.write("b.ini", p.b);
-        const std::optional<backup::PortfolioSettings> a = backup::settingsAt(folder.file("a.ini"), {"a.ini", "b.ini"}),
-                                                       b = backup::settingsAt(folder.file("b.ini"), {"a.ini", "b.ini"});
+        const std::optional<backup::PortfolioSettings> a = backup::settingsAt(folder.file("a.ini"), true),
+                                                       b = backup::settingsAt(folder.file("b.ini"), true);
         EXPECT_EQ(backup::groupsSetApart(a, b, false), p.apart ? QSet<QString>{"7"} : QSet<QString>());
         EXPECT_EQ(backup::groupsSetApart(a, b, true), p.apart ? QSet<QString>{"*"} : QSet<QString>());
     }
     // A JUV.ini not there holds every portfolio's defaults; one cut to nothing outside the
     // program, or that cannot be read, holds none that is known, and sets no portfolio apart.
-    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), backup::PortfolioSettings{});
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), false), backup::PortfolioSettings{});
     folder.write("JUV.ini", "");
-    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), std::nullopt);
-    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {"JUV.ini"}), backup::PortfolioSettings{});
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), false), std::nullopt);
+    EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), true), backup::PortfolioSettings{});
     folder.write("JUV.ini", "[DORI7]\nDiv0=A,1\n");
     {
         ReadFaults faults({{"JUV.ini", EIO}});
-        EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), {}), std::nullopt);
+        EXPECT_EQ(backup::settingsAt(folder.file("JUV.ini"), false), std::nullopt);
     }
-    EXPECT_EQ(backup::groupsSetApart(std::nullopt, backup::settingsAt(folder.file("JUV.ini"), {}), false), QSet<QString>());
+    EXPECT_EQ(backup::groupsSetApart(std::nullopt, backup::settingsAt(folder.file("JUV.ini"), false), false), QSet<QString>());
 }
 
 // What a file copied alone asks first, each a rule of what the steps before found: an empty file
@@ -1998,8 +1999,8 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
     const EqyRecord sale = eqy("BHP", "20050601", "S", 1, "20030301");  // a sale of that second parcel
 
     // BHP's two parcels of 01/03/2003: the earlier copy's keeps 1, the one since takes 2, its sale with it.
-    const std::optional<backup::MergedEntries> trades =
-        backup::mergeEntries("DORI3.EQY", recordBytes<EqyRecord>({held}), recordBytes<EqyRecord>({again, held, sameDayDetails, sale}));
+    const std::optional<MergedEntries> trades =
+        MergeEntries("DORI3.EQY", recordBytes<EqyRecord>({held}), recordBytes<EqyRecord>({again, held, sameDayDetails, sale}));
     ASSERT_TRUE(trades);
     EXPECT_EQ(trades->count, 3);  // the BHP buy both hold is one entry
     std::vector<EqyRecord> got;
@@ -2010,19 +2011,19 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
     for (const EqyRecord& r : got)
         shown << QStringLiteral("%1 %2 %3 %4 %5").arg(r.Code.trimmed(), r.TranDate.trimmed(), r.TranType.trimmed()).arg(r.SeqNo).arg(r.Details.trimmed());
     EXPECT_EQ(shown, QStringList({"BHP 20030301 B 1 ", "BHP 20030301 B 2 second parcel", "BHP 20050601 S 2 ", "NAB 20050301 B 1 "}));
-    EXPECT_EQ(backup::entriesText("DORI3.EQY", trades->added), "3 trades (NAB 01/03/2005, BHP 01/03/2003, BHP 01/06/2005)");
+    EXPECT_EQ(EntriesText("DORI3.EQY", trades->added), "3 trades (NAB 01/03/2005, BHP 01/03/2003, BHP 01/06/2005)");
 
     // A ledger keeps the order its postings were made in: the earlier copy's, then those since.
     const QByteArray before = recordBytes<BankTxRecord>({vemo::testing::posting("20040101", "Rent", 0, 400)});
     const QByteArray since = recordBytes<BankTxRecord>({vemo::testing::posting("20030301", "NAB", 5029.95, 0)});
-    const std::optional<backup::MergedEntries> ledger = backup::mergeEntries("Bank3.b1", before, since);
+    const std::optional<MergedEntries> ledger = MergeEntries("Bank3.b1", before, since);
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->bytes, before + since);
-    EXPECT_EQ(backup::entriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
+    EXPECT_EQ(EntriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
 
     // Cut short: not brought together.
-    EXPECT_FALSE(backup::mergeEntries("DORI3.DIV", QByteArray(DivRecord::Length, ' '), QByteArray(10, ' ')));
-    EXPECT_FALSE(backup::mergesEntries("DORI3.OPT"));
+    EXPECT_FALSE(MergeEntries("DORI3.DIV", QByteArray(DivRecord::Length, ' '), QByteArray(10, ' ')));
+    EXPECT_TRUE(MergeEntries("DORI3.OPT", QByteArray(OptRecord::Length, ' '), QByteArray(OptRecord::Length, ' ')));
 }
 
 // The portfolio list made again with a name typed back, and JUV.ini made again by a SELECT: brought
@@ -2044,16 +2045,16 @@ TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
         }
         return out;
     };
-    const std::optional<backup::MergedEntries> names =
-        backup::mergeEntries("PFHEAD.JUV", list({{1, "Growth"}, {3, "Family"}}), list({{3, "Family"}, {5, "Super"}}));
+    const std::optional<MergedEntries> names =
+        MergeEntries("PFHEAD.JUV", list({{1, "Growth"}, {3, "Family"}}), list({{3, "Family"}, {5, "Super"}}));
     ASSERT_TRUE(names);
     EXPECT_EQ(names->count, 1);  // Super
     EXPECT_EQ(names->bytes, list({{1, "Growth"}, {3, "Family"}, {5, "Super"}}));
-    EXPECT_EQ(backup::entriesText("PFHEAD.JUV", names->bytes), "3 portfolios (1 Growth, 3 Family, 5 Super)");
+    EXPECT_EQ(EntriesText("PFHEAD.JUV", names->bytes), "3 portfolios (1 Growth, 3 Family, 5 Super)");
 
     const QByteArray earlier = "[Portfolio]\r\nLastPF=1\r\n[DORI1]\r\nDiv0=Rebate,1\r\n[DORI3]\r\nDiv0=Levy,0\r\n";
-    const std::optional<backup::MergedEntries> settings =
-        backup::mergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=3\r\n");
+    const std::optional<MergedEntries> settings =
+        MergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=3\r\n");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->count, 1);
     TestFolder dir;
@@ -2063,7 +2064,7 @@ TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
     EXPECT_EQ(ReadJuvIni(dir.path(), "DORI3", "Div0", &err), "Levy,0");
     EXPECT_EQ(ReadJuvIni(dir.path(), "Portfolio", "LastPF", &err), "3");
     EXPECT_FALSE(err);
-    EXPECT_EQ(backup::entriesText("JUV.ini", earlier), "the dividend headings of portfolios 1 and 3");
+    EXPECT_EQ(EntriesText("JUV.ini", earlier), "the dividend headings of portfolios 1 and 3");
     // Nothing set since that the earlier copy lacks: nothing to bring together.
-    EXPECT_EQ(backup::mergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
+    EXPECT_EQ(MergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
 }

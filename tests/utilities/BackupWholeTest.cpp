@@ -32,6 +32,15 @@ using vemo::testing::recordBytes;
 
 namespace {
 
+// The names of the losses the record of `folder` keeps, each looked at as every reader looks.
+QStringList lostNames(const QString& folder)
+{
+    QStringList out;
+    for (const files::LostFile& l : files::lossesIn(folder))
+        out << l.name;
+    return out;
+}
+
 class WholeBackup : public PortfolioFixture {
 protected:
     TestFolder backups;
@@ -1485,7 +1494,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         c.check();
         for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
             EXPECT_TRUE(namedIn(shown, c.brought)) << shown.text.toStdString() << shown.detail.toStdString();
-        EXPECT_TRUE(files::lossesIn(data).isEmpty());
+        EXPECT_TRUE(lostNames(data).isEmpty());
 
         r = copyAll(data, bak);
         completes(r, prompter);
@@ -1514,7 +1523,7 @@ TEST_F(WholeBackup, ALostSettingsFileTheDataFolderCannotTakeBackStaysLostAndIsTo
     EXPECT_FALSE(r.error);
     EXPECT_EQ(get(path("JUV.ini")), remade);
     EXPECT_EQ(heading(bak, 1), "Growth rebate,1");
-    EXPECT_TRUE(files::lossesIn(data).contains("JUV.ini"));
+    EXPECT_TRUE(lostNames(data).contains("JUV.ini"));
     ASSERT_EQ(r.leftAsIs.size(), 1);
     EXPECT_TRUE(r.leftAsIs[0].startsWith("JUV.ini in the data folder could not be written with what the backup's copy "
                                          "brings back"))
@@ -1592,7 +1601,7 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
         const QByteArray nabPosting = recordBytes<BankTxRecord>({posting("20050301", "NAB", 5029.95, 0)});
         EXPECT_EQ(get(path("DORI3.EQY")), trades + nab);
         EXPECT_EQ(get(path("Bank3.b1")), ledger + nabPosting);
-        EXPECT_FALSE(files::lossesIn(data).contains(c.file));
+        EXPECT_FALSE(lostNames(data).contains(c.file));
     }
 }
 
@@ -1725,7 +1734,7 @@ TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
     files::StagedFiles staged(data);
     ASSERT_FALSE(staged.stage(path("DORI3.OPT"), recordBytes<OptRecord>({option("NAB", "20050301")})));
     ASSERT_FALSE(staged.commit());
-    ASSERT_TRUE(files::lossesIn(data).contains("DORI3.OPT"));
+    ASSERT_TRUE(lostNames(data).contains("DORI3.OPT"));
 
     prompter.clear();
     ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.OPT"));
@@ -1802,7 +1811,7 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
     prompter.clear();
     completes(CopyBackupFiles(app, data, elsewhere.path() + "/", ListCopyFiles(data)), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
-    EXPECT_TRUE(files::lossesIn(data).contains("DORI3.EQY"));
+    EXPECT_TRUE(lostNames(data).contains("DORI3.EQY"));
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
@@ -1879,7 +1888,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                     c.write();
                 }
                 // As found (missing or empty: asked about as such), or its loss noted.
-                EXPECT_TRUE(get(path(c.file)) == found || files::lossesIn(data).contains(c.file));
+                EXPECT_TRUE(get(path(c.file)) == found || lostNames(data).contains(c.file));
             }
         // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
         // file written going in.
@@ -1925,7 +1934,7 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
     ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
     buy(3, "NAB", "20050301");
-    EXPECT_TRUE(files::foundLost(path("DORI3.EQY")));
+    EXPECT_TRUE(files::lossOf(path("DORI3.EQY")).has_value());
     put(path("DORI3.EQY"), usersCopy);
     buy(3, "WBC", "20050302");
     const CopyAllResult r = copyAll(data, bak);  // Enter
@@ -1960,10 +1969,10 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
         EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY; the backup's "
                                                       "copy holds 1 trade"));
     }
-    EXPECT_EQ(files::lossesIn(data).size(), MaxPortfolios);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
     for (int n = 1; n <= MaxPortfolios; ++n)
         put(path(portfolioFileName(n, "EQY")), get(bak + portfolioFileName(n, "EQY")));
-    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+    EXPECT_TRUE(lostNames(data).isEmpty());
 }
 
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
@@ -1986,7 +1995,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
         buy(n, "NAB", "20050301");
     }
-    EXPECT_EQ(files::lossesIn(data).size(), MaxPortfolios);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
 
     opensByPath.clear();
     files::readFaultHook = countOpen;
@@ -2003,7 +2012,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
     const QList<QByteArray> kept = everything(bak);
     for (int n = 1; n <= MaxPortfolios; ++n)
         EXPECT_TRUE(kept.contains(backupBefore[portfolioFileName(n, "EQY")])) << n;
-    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+    EXPECT_TRUE(lostNames(data).isEmpty());
     completes(copyAll(data, bak), prompter);
     EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
 
@@ -2114,15 +2123,15 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
                 << text.toStdString();
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
             EXPECT_EQ(prompter.shown.size(), 1);  // told once
-            EXPECT_TRUE(files::foundLost(path(c.file)));
+            EXPECT_TRUE(files::lossOf(path(c.file)).has_value());
 
             put(path(c.file), held);  // the user's own copy put back
-            EXPECT_FALSE(files::foundLost(path(c.file)));
+            EXPECT_FALSE(files::lossOf(path(c.file)).has_value());
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
             EXPECT_EQ(prompter.shown.size(), 1);
         }
     }
-    EXPECT_TRUE(files::lossesIn(data).isEmpty());
+    EXPECT_TRUE(lostNames(data).isEmpty());
 }
 
 // The shared bank accounts list and its ledgers, which every portfolio posts to, went untold when
@@ -2146,8 +2155,8 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
         << prompter.shown[0].text.toStdString();
     ASSERT_TRUE(MakePortfolioCurrent(app, 1, "Growth", 0));
     EXPECT_EQ(prompter.shown.size(), 1);  // told once
-    EXPECT_TRUE(files::lossesIn(data).contains("BankList.Dat"));
-    EXPECT_TRUE(files::lossesIn(data).contains("Bank2.Dat"));
+    EXPECT_TRUE(lostNames(data).contains("BankList.Dat"));
+    EXPECT_TRUE(lostNames(data).contains("Bank2.Dat"));
 }
 
 // A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/LeftEmpty.h"
 #include "core/Sheet.h"
+#include "support/Losses.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include "UtilityFixture.h"
@@ -217,7 +218,7 @@ TEST_F(Search, ATradesFileLostAndWrittenSinceIsMarkedAndToldWithTheTotal)
 {
     writeRegister({{3, "Growth"}, {7, "Income"}});
     writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2.5")});
-    ASSERT_EQ(files::noteFoundLost(path("DORI3.EQY")), files::Loss::Missing);  // told by a selection
+    ASSERT_TRUE(lostOutside(path("DORI3.EQY")));  // told by a selection
     ASSERT_FALSE(files::writeAtomic(path("DORI3.EQY"), held("ABC", "1000").encode()));  // a buy since
 
     const QStringList found = rows("ABC");

@@ -1860,7 +1860,7 @@ void PFData::Command1_Click()
     // The details saved are those shown: the box is also filled without being left (an initial
     // instalment's on the way to its units, a reinvestment's by its layout).
     app_.tran.TrDetails = Text(3)->text().trimmed();
-    const DataEntries form{Text(1)->text(),
+    const EntryForm form{Text(1)->text(),
                          Text(2)->text(),
                          Text(3)->text().trimmed().isEmpty(),
                          Text(15)->text().trimmed().isEmpty(),
