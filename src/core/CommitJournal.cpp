@@ -496,7 +496,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         }
         leftEmpty_.insert(e.via, writeOf(e.via, data.isEmpty(), e.target));
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
-        if (recordNotesLost(e.via))
+        if (lostAtStage(e.via))
             lostData_.insert(e.via, data);
         return {};
     }
@@ -557,7 +557,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     }
     leftEmpty_.insert(e.via, emptying);
     written_.insert(e.via, writtenStamp(e.size, e.hash));
-    if (ownDataFileName(QFileInfo(e.via).fileName()) && recordNotesLost(e.via))
+    if (lostAtStage(e.via))
         lostData_.insert(e.via, data);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
@@ -727,6 +727,19 @@ void StagedFiles::noteGoneAtTurn(size_t i)
     journalText_ = marked(journalText_, GoneLine + QByteArray::number(qsizetype(i + 1)));
     if (writeJournalFile(journal_, journalText_) == 0)
         (void)flushFolder(folderOf(journal_));
+}
+
+bool StagedFiles::lostAtStage(const QString& path)
+{
+    // The record of each folder looked at once for the change, whatever the count of its files.
+    const QFileInfo fi(path);
+    if (!ownDataFileName(fi.fileName()))
+        return false;
+    const QString folder = cleanFolder(fi.absolutePath());
+    auto it = recordNames_.constFind(folder);
+    if (it == recordNames_.constEnd())
+        it = recordNames_.insert(folder, recordNames(folder));
+    return it->value(fi.fileName().toCaseFolded(), false);
 }
 
 FileError StagedFiles::stageLeftEmpty()

@@ -134,7 +134,7 @@ bool exists(const QString& path)
     QFileInfo fi(p);
     if (!fi.exists())
         AwayReads::noteMissing(p);
-    return fi.exists() && fi.isFile() && !detail::owedUntaken(p);
+    return fi.exists() && fi.isFile() && !detail::owedUntaken(p, nullptr, fi.size());
 }
 
 qint64 size(const QString& path)
@@ -143,7 +143,7 @@ qint64 size(const QString& path)
     QFileInfo fi(p);
     if (!fi.exists())
         AwayReads::noteMissing(p);
-    return fi.exists() && fi.isFile() && !detail::owedUntaken(p) ? fi.size() : -1;
+    return fi.exists() && fi.isFile() && !detail::owedUntaken(p, nullptr, fi.size()) ? fi.size() : -1;
 }
 
 namespace {
@@ -392,7 +392,7 @@ bool fileToRead(const QString& path, FileError* err, qint64* size, AwayLink away
     // Still owed a code change it cannot take now: left out as a file away is. An empty one is
     // never opened by a reader, so where no command gathers, its refusal is the reader's error.
     const bool refusedHere = away == AwayLink::Unread || (st.st_size == 0 && !AwayReads::gathering());
-    if (detail::owedUntaken(p, refusedHere ? err : nullptr))
+    if (detail::owedUntaken(p, refusedHere ? err : nullptr, qint64(st.st_size)))
         return false;
     if (size)
         *size = qint64(st.st_size);
@@ -1829,27 +1829,29 @@ bool owedNamed(const QString& path)
 
 bool detail::owedAway(const QString& path) { return owedNamed(path); }
 
-bool detail::lostNamed(const QString& path)
+std::optional<bool> detail::lostNamedState(const QString& path)
 {
     const QString folder = QDir::cleanPath(folderOf(path));
     const QString name = QFileInfo(path).fileName();
     if (!ownDataFileName(name))
-        return false;
-    if (emptyAnswers.looks == 0)
-        return recordKnows(folder, name);
-    // The names the record knows, by the folder, for the command's many looks.
-    auto it = emptyAnswers.lost.find(folder);
-    if (it == emptyAnswers.lost.end())
-        it = emptyAnswers.lost.insert(folder, {});
+        return std::nullopt;
     const QString key = name.toCaseFolded();
-    if (const auto known = it->constFind(key); known != it->constEnd())
-        return *known;
-    const bool knows = recordKnows(folder, name);
-    it->insert(key, knows);
-    return knows;
+    if (emptyAnswers.looks == 0) {
+        const QHash<QString, bool> names = recordNames(folder);
+        const auto it = names.constFind(key);
+        return it == names.constEnd() ? std::nullopt : std::optional(*it);
+    }
+    // The record's names, by the folder, for the command's many looks.
+    auto it = emptyAnswers.lost.constFind(folder);
+    if (it == emptyAnswers.lost.constEnd())
+        it = emptyAnswers.lost.insert(folder, recordNames(folder));
+    const auto known = it->constFind(key);
+    return known == it->constEnd() ? std::nullopt : std::optional(*known);
 }
 
-bool detail::owedUntaken(const QString& path, FileError* err)
+bool detail::lostNamed(const QString& path) { return lostNamedState(path).has_value(); }
+
+bool detail::owedUntaken(const QString& path, FileError* err, qint64 size)
 {
     const bool gathering = AwayReads::gathering();
     if ((err || gathering) && owedGuard() && owedNamed(path)) {
@@ -1869,7 +1871,7 @@ bool detail::owedUntaken(const QString& path, FileError* err)
     // written since is read, and noted so that what it leaves out of the totals is marked.
     if (!err && gathering) {
         bool since = false;
-        if (std::optional<LinkAway> lost = lostLeftOut(path, &since)) {
+        if (std::optional<LinkAway> lost = lostLeftOut(path, &since, size)) {
             AwayReads::noteLeftOut(*lost);
             return true;
         }

@@ -284,12 +284,18 @@ bool owedAway(const QString& path);
 // cannot change (LinkAway::cannotTake); a file noted so is not asked about again. With `err`
 // (a reader that names the file itself) asked where no command gathers too, its refusal
 // (LeftOut) given there, the note taken back.
-bool owedUntaken(const QString& path, FileError* err = nullptr);
+bool owedUntaken(const QString& path, FileError* err = nullptr, qint64 size = -1);
 // `path` as a file lost outside the program that holds nothing now (LinkAway::lost); nullopt for
-// any other. `writtenSince` set where it is lost and holds what was entered since.
-std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince = nullptr);
+// any other. `writtenSince` set where it is lost and holds what was entered since. `size`, where
+// the reader looked already: a file the record knows held that holds data is looked at no more.
+std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince = nullptr, qint64 size = -1);
 // Whether the record of `folder` knows `name` (held or lost): only such a file can be lost.
 bool recordKnows(const QString& folder, const QString& name);
+// The names (case-folded) the record of `folder` knows, each with whether it is lost.
+QHash<QString, bool> recordNames(const QString& folder);
+// Whether the record of the folder of `path` notes it lost (nullopt where it does not know it): its
+// record looked at once for a folder while an EmptyLooks lives.
+std::optional<bool> lostNamedState(const QString& path);
 // Whether the record of the folder of `path` notes its name lost, as it stands, looking at no file.
 bool recordNotesLost(const QString& path);
 // Whether the record of the folder of `path` knows its name: its record looked at once for a

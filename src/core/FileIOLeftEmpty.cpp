@@ -263,6 +263,7 @@ FileError writeRecord(const QString& folder, const Record& names)
     if (const int e = writeFlushed(path, recordText(names)))
         return errorForErrno(e, path, QStringLiteral("write"));
     noteNamed(path);
+    forgetEmptyAnswer(folder);  // a command's looks take the record as it now stands
     if (const int e = flushFolder(folder))
         return errorForErrno(e, path, QStringLiteral("write"));
     return {};
@@ -799,6 +800,17 @@ bool recordKnows(const QString& folder, const QString& name)
     const Record r = readRecord(cleanFolder(folder));
     const QString key = keyOf(name);
     return r.held.contains(key) || r.lost.contains(key);
+}
+
+QHash<QString, bool> recordNames(const QString& folder)
+{
+    const Record r = readRecord(cleanFolder(folder));
+    QHash<QString, bool> out;
+    for (auto it = r.held.cbegin(); it != r.held.cend(); ++it)
+        out.insert(it.key(), false);
+    for (auto it = r.lost.cbegin(); it != r.lost.cend(); ++it)
+        out.insert(it.key(), true);
+    return out;
 }
 
 bool recordNotesLost(const QString& path)

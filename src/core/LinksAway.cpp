@@ -128,12 +128,14 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 } // namespace
 
 namespace detail {
-std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince)
+std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince, qint64 size)
 {
     if (writtenSince)
         *writtenSince = false;
-    // The record is looked at first: a file it does not know is read as it is, at no further cost.
-    if (!lostNamed(path))
+    // The record is looked at first: a file it does not know is read as it is, at no further cost;
+    // nor is one it knows held that the reader found holding data.
+    const std::optional<bool> lostNoted = lostNamedState(path);
+    if (!lostNoted || (!*lostNoted && size > 0))
         return std::nullopt;
     const std::optional<LostFile> loss = lossOf(path);
     if (!loss)

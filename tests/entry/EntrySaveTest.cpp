@@ -338,10 +338,11 @@ TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLink
     EXPECT_EQ(ledger("ledgers/b2.dat")[0].Debit, M("1250"));
     EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trades.eqy"});
     const auto after = files();
-    // With the data folder's record noting the ledger the link names found empty, under the link's name.
+    // With the data folder's record knowing the ledger the link names holding its first posting,
+    // under the link's name: no loss (the program never knew it holding any before).
     ASSERT_EQ(steps.count("rename"), 3);
-    ASSERT_EQ(files::lossesIn(dir.path()).size(), 1u);
-    EXPECT_EQ(files::lossesIn(dir.path()).front().name, "Bank3.b2");
+    EXPECT_TRUE(files::lossesIn(dir.path()).empty());
+    EXPECT_TRUE(dir.read(files::LeftEmptyRecordName).contains("held Bank3.b2\n"));
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {

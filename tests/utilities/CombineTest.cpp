@@ -113,7 +113,7 @@ TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
         ASSERT_FALSE(CombineFiles(app.settings.DataPath, {1, 2}, 5).error);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 6);  // with the record of the files it leaves empty
+    ASSERT_EQ(steps.count("rename"), 5);  // the record knew none of them holding entries: nothing of it changes
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         destination();
