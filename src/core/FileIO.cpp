@@ -1942,9 +1942,9 @@ FileError makeNewBehindLink(const QString& path)
         return err;
     if ((err = owedChangeCheck(p, OwedAsk::MadeNew)))
         return err;
-    // Found missing, and not removed by the program: what is written into it from now on is a
-    // loss of a file found missing, kept under the link's name (LeftEmpty.h).
-    const LeftBy how = writeOf(p, true, named);
+    // Made new on the user's word that it is one, never made: no loss of what it may have held,
+    // kept under the link's name (LeftEmpty.h).
+    const LeftBy how = LeftBy::Emptied;
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -330,7 +330,7 @@ TEST(LeftEmpty, ARecordThatCannotBeReadClaimsNoLoss)
 // A data file kept as the user's link into a synced folder is what a sync tool cuts to nothing or
 // removes. Each writer keeps it in the record of the link's own folder, under the link's name, as
 // the file it reaches stood: held once written through the link; cut and written, a loss found
-// empty; removed, said new and written, a loss found missing; emptied by the program, its own.
+// empty; removed and new by the user's word, no loss; emptied by the program, its own.
 // Nothing is written beside the file the link names.
 TEST(LeftEmpty, AWriteThroughTheUsersLinkIsNotedUnderTheLinksNameInTheLinksFolder)
 {
@@ -352,13 +352,12 @@ TEST(LeftEmpty, AWriteThroughTheUsersLinkIsNotedUnderTheLinksNameInTheLinksFolde
         EXPECT_FALSE(l->foundMissing);
         files::settleLosses(t.path(), {"Bank3.b1"});
 
-        ASSERT_TRUE(QFile::remove(file));  // removed by the sync tool, and said new
+        ASSERT_TRUE(QFile::remove(file));  // removed by the sync tool, and new by the user's word
         ASSERT_FALSE(files::makeNewBehindLink(link));
+        EXPECT_TRUE(held(t.path()).isEmpty());
         ASSERT_FALSE(w.write(link, "posting"));
-        l = files::lossOf(link);
-        ASSERT_TRUE(l);
-        EXPECT_TRUE(l->foundMissing);
-        files::settleLosses(t.path(), {"Bank3.b1"});
+        EXPECT_FALSE(files::lossOf(link));
+        EXPECT_EQ(held(t.path()), QStringList{"Bank3.b1"});
 
         if (w.empties) {  // every entry deleted
             ASSERT_FALSE(w.write(link, {}));

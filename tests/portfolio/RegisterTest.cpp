@@ -804,9 +804,11 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
         EXPECT_EQ(readRegister()[1].PortName.trimmed(), kept ? "Two" : "");
         EXPECT_EQ(QFileInfo(path("DORI2.ADJ")).symLinkTarget(), kept ? path("DORI1.ADJ") : QString());
         EXPECT_EQ(QFileInfo(path("DORI2.OPT")).symLinkTarget(), kept ? outside.file("options.txt") : QString());
-        // No work file left behind; beside the files, only the record that the program removed them.
+        // No work file left behind; beside the files, only the record, which knows the trades held
+        // exactly while they stand.
         EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System),
-                  kept ? QStringList{} : QStringList{files::LeftEmptyRecordName});
+                  QStringList{files::LeftEmptyRecordName});
+        EXPECT_EQ(dir.read(files::LeftEmptyRecordName).contains("held DORI2.EQY\n"), kept);
     }
 }
 

@@ -747,7 +747,7 @@ TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReport
         EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
         EXPECT_FALSE(files::lossOf(path(file)).has_value());
         if (file.endsWith("OPT"))
-            write(file, std::vector<OptRecord>{});
+            ASSERT_FALSE(files::writeAtomic(path(file), {}));  // every entry deleted by the program
     }
 }
 

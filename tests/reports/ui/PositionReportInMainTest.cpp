@@ -485,7 +485,7 @@ TEST_F(PositionInMain, TheBankReportShowsALedgerLeftOutAsMissingAndMarksItsGrand
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(data + "Bank1.b2");
+        ASSERT_FALSE(files::remove(data + "Bank1.b2"));  // the account's ledger taken out by the program
         if (c.secondRead)
             ASSERT_FALSE(RecordFile<BankTxRecord>(data + "Bank1.b2").rewrite({vemo::testing::posting("20040701", "In", 0, 40)}));
         env.prompter.clear();
