@@ -19,6 +19,8 @@
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceUpdate.h"
 #include "portfolio/Duplicate.h"
+#include "portfolio/PortfolioList.h"
+#include "core/LeftEmpty.h"
 #include "utilities/BackupCopy.h"
 #include "yearend/ClearEndOfYear.h"
 #include "core/Sheet.h"
@@ -166,6 +168,63 @@ void BM_Duplicate(benchmark::State& state)
     turns.report(state);
 }
 BENCHMARK(BM_Duplicate)->Apply(folderShapes)->Iterations(10)->UseManualTime();
+
+// ---- the start's look for files lost outside the program
+
+// The portfolio list's start (its load: the data folder's files looked at once, every loss not
+// yet told told) and the selection of portfolio 1, over 99 portfolios with 6 ledgers each beside a
+// backup made a while ago, with 0, 1, 10 or 99 ledgers lost outside the program (deleted after a
+// start knew them, told, and still missing). Timed in turn with the same start over the same
+// folder with none lost (`none_ms`; `x_none` the ratio of the best turns, the goal 1.5 or less);
+// the readings of folders by one start (`readings`: one of the data folder and one of the backup
+// folder, whatever the count lost) and its looks at files (`stat_calls`), counted on one more
+// run outside the timed turns.
+void BM_StartWithLosses(benchmark::State& state)
+{
+    const int lost = int(state.range(0));
+    const bench::DataFolderShape shape{99, 6};
+    bench::BenchFolders f(shape, 7), none(shape, 7);
+    f.previousBackup(shape);
+    none.previousBackup(shape);
+    auto start = [](App& app) {
+        PortfolioList list(app);
+        list.load();
+        return MakePortfolioCurrent(app, 1, list.name(1), 0);
+    };
+    // A start knew every file; then the ledgers went, and the next start told them.
+    for (bench::BenchFolders* folders : {&f, &none})
+        start(folders->app);
+    for (int n = 1; n <= lost; ++n)
+        QFile::remove(f.data + QStringLiteral("Bank%1.b1").arg(n));
+    start(f.app);
+    if (int(files::lossesIn(f.data).size()) != lost)
+        vemo::CheckFailed(state, "the losses are not as made");
+    bench::Turns turns;
+    for (auto _ : state) {
+        f.prompter.shown.clear();
+        none.prompter.shown.clear();
+        state.SetIterationTime(turns.turn(
+            [&] {
+                if (!start(f.app) || !f.prompter.shown.isEmpty())
+                    vemo::CheckFailed(state, "a start told again, or did not select");
+            },
+            [&] { start(none.app); }));
+    }
+    long readings = 0, looks = 0;
+    {
+        vemo::testing::FolderReadings counted;
+        vemo::testing::FileLooks looked;
+        start(f.app);
+        readings = counted.count();
+        looks = looked.count();
+    }
+    state.counters["lost"] = double(lost);
+    state.counters["readings"] = double(readings);
+    state.counters["stat_calls"] = double(looks);
+    state.counters["none_ms"] = turns.bestDirect * 1e3;
+    state.counters["x_none"] = turns.best / turns.bestDirect;
+}
+BENCHMARK(BM_StartWithLosses)->ArgName("lost")->Arg(0)->Arg(1)->Arg(10)->Arg(99)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the charting files: the update of a price list and the automatic list
 

@@ -1,5 +1,7 @@
 #include "core/DataFileKinds.h"
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <vector>
 
@@ -93,8 +95,22 @@ const Compiled* match(const QString& name, QRegularExpressionMatch* m)
 
 const DataFileKind* DataFileKindOf(const QString& name)
 {
+    // A start asks of every file of the data folder, and of the same names at every start: each
+    // name is matched once.
+    static QMutex lock;
+    static QHash<QString, const DataFileKind*> known;
+    {
+        QMutexLocker l(&lock);
+        if (const auto it = known.constFind(name); it != known.constEnd())
+            return *it;
+    }
     const Compiled* c = match(name, nullptr);
-    return c ? c->kind : nullptr;
+    const DataFileKind* kind = c ? c->kind : nullptr;
+    QMutexLocker l(&lock);
+    if (known.size() > 50000)
+        known.clear();
+    known.insert(name, kind);
+    return kind;
 }
 
 int DataFilePortfolio(const QString& name)

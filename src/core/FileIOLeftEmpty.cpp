@@ -613,12 +613,12 @@ std::vector<LostFile> lossesIn(const QString& folder)
     return out;
 }
 
-std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both)
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both, int portfolio)
 {
     const QString f = cleanFolder(resolve(folder));
-    const auto ours = [which, both](const QString& name) {
+    const auto ours = [which, both, portfolio](const QString& name) {
         const DataFileKind* k = DataFileKindOf(name);
-        return k && (both || k->folder == which);
+        return k && (both || k->folder == which) && (portfolio <= 0 || k->shared || DataFilePortfolio(name) == portfolio);
     };
     FolderIndex index(f);
     const FolderNames& listed = index.names();

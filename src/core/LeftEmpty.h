@@ -76,8 +76,10 @@ std::vector<LostFile> lossesIn(const QString& folder);
 // A start's or a selection's look at `folder`, listed once: every data file of the kinds read from
 // `which` folder (both where the two folders are one, `both`) found holding data is held from now
 // on; every held file found missing or empty is lost; every lost one is looked at as lossOf looks.
-// The losses of those kinds, as lossesIn gives them.
-std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false);
+// With `portfolio`, only that portfolio's own files and the files every portfolio shares are looked
+// at (a selection after the start's look at all). The losses of the files looked at, as lossesIn
+// gives them.
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);

@@ -87,7 +87,7 @@ QString lossLine(const App& app, const files::LostFile& l, const RegisterData& r
 
 // The losses of the data folder, then of the program folder: looked at anew (`look`), or as the
 // record keeps them.
-std::vector<files::LostFile> lossesOf(const App& app, bool look)
+std::vector<files::LostFile> lossesOf(const App& app, bool look, int portfolio = 0)
 {
     const QString data = app.settings.DataPath.trimmed();
     if (data.isEmpty())
@@ -104,7 +104,7 @@ std::vector<files::LostFile> lossesOf(const App& app, bool look)
         return found;
     };
     std::vector<files::LostFile> out = readThere(
-        look ? files::findLosses(data, DataFolder::Data, one) : files::lossesIn(data), DataFolder::Data, one);
+        look ? files::findLosses(data, DataFolder::Data, one, portfolio) : files::lossesIn(data), DataFolder::Data, one);
     if (!program.isEmpty()) {
         const std::vector<files::LostFile> more = readThere(
             look ? files::findLosses(program, DataFolder::Program) : files::lossesIn(program), DataFolder::Program, false);
@@ -192,11 +192,16 @@ QString LossCopyHolds(const App& app, const files::LostFile& l)
     return QStringLiteral("%1 holds %2").arg(LossCopyName(app, l), EntriesText(l.name, *bytes));
 }
 
-void TellLosses(App& app, const QString& title, bool look)
+void TellLosses(App& app, const QString& title, bool look, int portfolio)
 {
     if (!app.prompter)
         return;
-    const std::vector<files::LostFile> all = lossesOf(app, look);
+    std::vector<files::LostFile> all = lossesOf(app, look, portfolio);
+    // Those met elsewhere and not yet told are told with them.
+    if (look && portfolio > 0)
+        for (files::LostFile& l : lossesOf(app, false))
+            if (!l.told && std::none_of(all.begin(), all.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
+                all.push_back(std::move(l));
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all)
         if (!l.told)

@@ -19,7 +19,9 @@ struct App;
 // keeps each marked lost till its entries are back; No lets them go, the files taken as they
 // stand. With `look`, the two folders are looked at first as a start or a selection looks
 // (files::findLosses): a file the program knew holding entries found missing or empty is lost now.
-void TellLosses(App& app, const QString& title, bool look = true);
+// A selection's look (`portfolio`) looks at that portfolio's files and the shared ones only: the
+// start's look has seen the rest, and any other meeting of a loss is told as it comes.
+void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0);
 
 // The losses of both folders as they stand, looking at no file that is not lost yet.
 std::vector<files::LostFile> CurrentLosses(const App& app);

@@ -82,7 +82,7 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     pf.ExtDivOn = extended;
     // A file of it (or of the lists every portfolio reads) lost outside the program is told before
     // anything reads it.
-    TellLosses(app, QStringLiteral("Select Portfolio"));
+    TellLosses(app, QStringLiteral("Select Portfolio"), true, n);
 
     if (app.shell)
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
@@ -125,6 +125,8 @@ void PortfolioList::load()
     app_.pf.PFSelected = true;
     changed_ = false;
     loadFailed_ = false;
+    // The data folder is read once for the list's marks and the look for files lost.
+    const files::FolderIndex dataFolder(app_.settings.DataPath);
 
     data_ = ReadRegister(app_.settings.DataPath);
     if (data_.error) {
