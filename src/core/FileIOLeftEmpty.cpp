@@ -4,6 +4,7 @@
 #include "core/LeftEmpty.h"
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <algorithm>
 #include <cerrno>
@@ -627,15 +628,21 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     Record r = readRecord(f);
     const Record before = r;
     bool met = false;
-    // What each file of ours holds, looked at once: one holding data is held from now on.
-    QHash<QString, Stands> stood;
+    // A file the record does not know is looked at once: one holding data is held from now on. Of
+    // those it knows held, the listing tells the missing; what each holds is looked at only for
+    // the lists every portfolio reads and, at a selection, its portfolio's own: the start's look
+    // costs a look at a file it knows no more than its listing does, and a file cut to nothing
+    // is met as its portfolio is selected, or as anything reads it.
+    QSet<QString> there;
     for (const QString& name : listed.all()) {
         if (!ours(name) || listed.name(name) != name)
             continue;
-        const Stands s = standsAt(f, name);
-        stood.insert(keyOf(name), s);
-        if (s == Stands::Data && !r.held.contains(keyOf(name)) && !r.lost.contains(keyOf(name)))
-            r.held.insert(keyOf(name), name);
+        const QString key = keyOf(name);
+        there << key;
+        if (r.held.contains(key) || r.lost.contains(key))
+            continue;
+        if (standsAt(f, name) == Stands::Data)
+            r.held.insert(key, name);
     }
     // Every file held that is not there, or is empty, is met lost now.
     const QStringList held = r.held.keys();
@@ -643,7 +650,10 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         const QString name = r.held.value(key);
         if (!ours(name))
             continue;
-        const Stands s = stood.value(key, Stands::Missing);
+        const DataFileKind* k = DataFileKindOf(name);
+        const Stands s = !there.contains(key)                     ? Stands::Missing
+            : portfolio > 0 || (k && k->shared) ? standsAt(f, name)
+                                                : Stands::Data;
         if (meet(r, key, name, s))
             met = true;
     }

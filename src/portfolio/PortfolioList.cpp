@@ -82,7 +82,10 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     pf.ExtDivOn = extended;
     // A file of it (or of the lists every portfolio reads) lost outside the program is told before
     // anything reads it.
-    TellLosses(app, QStringLiteral("Select Portfolio"), true, n);
+    {
+        const files::FolderIndex dataFolder(dp);  // read once for the look
+        TellLosses(app, QStringLiteral("Select Portfolio"), true, n);
+    }
 
     if (app.shell)
         app.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);

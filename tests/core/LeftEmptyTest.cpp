@@ -206,18 +206,24 @@ TEST(LeftEmpty, AStartLearnsWhatEachFileHoldsAndCallsNoneLostThatItNeverKnewHold
     EXPECT_EQ(held(f), QStringList({"DORI1.EQY", "JUV.ini"}));
     EXPECT_EQ(met.count, 0);
 
+    // The start's look lists the folder and looks into the lists every portfolio reads; a
+    // portfolio's file cut to nothing is met at its selection's look.
     ASSERT_TRUE(QFile::remove(t.file("DORI1.OPT")));  // never held: nothing
     ASSERT_TRUE(QFile::remove(t.file("JUV.ini")));
     t.write("DORI1.EQY", "");
-    const std::vector<files::LostFile> found = files::findLosses(f, DataFolder::Data);
+    std::vector<files::LostFile> found = files::findLosses(f, DataFolder::Data);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "JUV.ini");
+    EXPECT_TRUE(found[0].foundMissing);
+    EXPECT_EQ(met.count, 1);
+    EXPECT_TRUE(files::findLosses(f, DataFolder::Data, false, 2).size() == 1u);  // another portfolio's selection
+    found = files::findLosses(f, DataFolder::Data, false, 1);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].name, "DORI1.EQY");
     EXPECT_FALSE(found[0].foundMissing);
-    EXPECT_EQ(found[1].name, "JUV.ini");
-    EXPECT_TRUE(found[1].foundMissing);
-    EXPECT_EQ(met.count, 1);
+    EXPECT_EQ(met.count, 2);
     EXPECT_EQ(files::findLosses(f, DataFolder::Data).size(), 2u);
-    EXPECT_EQ(met.count, 1);
+    EXPECT_EQ(met.count, 2);
 
     // The program folder's lists where it reads them.
     EXPECT_TRUE(files::findLosses(f, DataFolder::Program).empty());
