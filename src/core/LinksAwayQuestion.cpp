@@ -2,6 +2,8 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/LeftEmpty.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -508,18 +510,57 @@ QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since)
                                               "counted; what they held before is neither shown nor counted in any total):");
 }
 
-QString LostWayBack(const std::vector<files::LinkAway>& lost)
+QString LostCopyName(const QString& copy, const QString& backupFolder)
 {
-    return lost.size() == 1 ? QStringLiteral("Restore Data From Backup brings it back with Restore Selected File.")
-                            : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File.");
+    if (copy == files::NoLossCopy)
+        return QStringLiteral("no copy");
+    if (copy.isEmpty())
+        return backupFolder.isEmpty() ? QStringLiteral("the backup's copy")
+                                      : QStringLiteral("the backup's copy in %1").arg(QDir::toNativeSeparators(backupFolder));
+    // A copy set aside lies in a folder named for the time it was set aside, in the folder of
+    // the copies it was set aside from.
+    const QFileInfo at(copy);
+    const QString aside = at.dir().dirName();
+    const QDateTime made = aside.startsWith(files::SetAsideFolderPrefix)
+        ? QDateTime::fromString(aside.mid(files::SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"))
+        : QDateTime();
+    if (!made.isValid())
+        return QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(copy));
+    return QStringLiteral("the copy set aside on %1 in %2")
+        .arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+             QDir::toNativeSeparators(QFileInfo(at.absolutePath()).absolutePath()));
 }
 
-QString DivHeadingsNotReadText(const QString& path)
+QString LostWayBack(const std::vector<files::LinkAway>& lost)
+{
+    if (lost.empty())
+        return {};
+    const auto none = [](const files::LinkAway& l) { return l.copy == files::NoLossCopy; };
+    const QString ownCopy = QStringLiteral("a copy of your own put back in its place is taken");
+    if (lost.size() == 1)
+        return none(lost.front())
+            ? QStringLiteral("No copy holds what it held (the backup held none of it when it was lost); %1.").arg(ownCopy)
+            : QStringLiteral("Restore Data From Backup brings it back with Restore Selected File of %1.").arg(LostCopyName(lost.front().copy));
+    if (std::all_of(lost.begin(), lost.end(), none))
+        return QStringLiteral("No copy holds what they held (the backup held none of them when they were lost); a copy of "
+                              "your own put back in the place of each is taken.");
+    const QString first = LostCopyName(lost.front().copy);
+    if (std::all_of(lost.begin(), lost.end(), [&first](const files::LinkAway& l) { return LostCopyName(l.copy) == first; }))
+        return QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of %1.").arg(first);
+    QStringList each;
+    for (const files::LinkAway& l : lost)
+        each << QStringLiteral("%1, %2").arg(QFileInfo(l.link).fileName(),
+                                             none(l) ? QStringLiteral("no copy (%1)").arg(ownCopy) : LostCopyName(l.copy));
+    return QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of the copy that holds it: %1.")
+        .arg(each.join(QStringLiteral("; ")));
+}
+
+QString DivHeadingsNotReadText(const files::LinkAway& juv)
 {
     return QStringLiteral("Dividend headings not read: %1 was lost outside the program and made again; the headings and "
                           "the extended amounts switch shown are not the ones it held. ")
-               .arg(QDir::toNativeSeparators(path))
-        + LostWayBack({files::LinkAway{path, path, QString()}});
+               .arg(QDir::toNativeSeparators(juv.link))
+        + LostWayBack({juv});
 }
 
 namespace {
@@ -531,7 +572,7 @@ ListMessage lostNotice(const std::vector<files::LinkAway>& all)
         (l.divHeadings ? headings : l.writtenSince ? since : lost).push_back(l);
     if (!headings.empty()) {
         ListMessage m;
-        m.text = DivHeadingsNotReadText(headings.front().link);
+        m.text = DivHeadingsNotReadText(headings.front());
         if (lost.empty() && since.empty())
             return m;
         std::vector<files::LinkAway> rest = lost;
