@@ -250,6 +250,8 @@ AwayReads::~AwayReads()
             outer_->note(l);
         for (const LinkAway& l : since_)
             noteWrittenSince(l);
+    } else {
+        lossMetOnceDone();
     }
 }
 

@@ -1,0 +1,279 @@
+// Data files lost outside the program as users meet them, through the program's own start, its
+// portfolio list and SELECT, an entry's save and the reports: a loss is told once, the moment the
+// program meets it, and marked by every report from then on; a file the program never knew
+// holding entries (a new user's first files, an earlier version's cleared files, files the
+// program emptied itself) is never called lost.
+#include "entry/EntrySave.h"
+#include "entry/ui/EntryWindows.h"
+#include "lists/ui/ListWindows.h"
+#include "portfolio/LostFiles.h"
+#include "portfolio/PendingCodeChanges.h"
+#include "portfolio/Records.h"
+#include "portfolio/ui/PFSelWindow.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "reports/ReportsAsWindowsBuild.h"
+#include "utilities/BackupCopy.h"
+#include "utilities/ui/UtilityWindows.h"
+#include "core/LeftEmpty.h"
+#include "core/LeftOutRows.h"
+#include "core/Ini.h"
+#include "core/WindowNames.h"
+#include "shell/LogoWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellWindows.h"
+#include "shell/SingleInstance.h"
+#include "widgets/SheetView.h"
+#include "widgets/WindowRegistry.h"
+#include "support/BankFixtures.h"
+#include "support/RecordFixtures.h"
+#include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+
+// The program as main() runs it, over the folders of a settled machine (prog/, its data folder
+// pfdata/, its backup folder pfbak/): the start with its portfolio list, SELECT in that list, an
+// entry saved as its window saves it, a report built as its window builds it.
+struct ProgramRun {
+    SettingsEnv env;
+    App& app = env.app;
+    PendingCodeChangeGuard owed{env.app};
+    LossRules losses{env.app};
+    QString root, data, bak;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+    std::optional<SingleInstance> single;
+    const QString before = QDir::currentPath();
+
+    ProgramRun()
+    {
+        root = env.dir.path() + "/prog/";
+        env.settleApp(root);
+        data = root + "pfdata/";
+        bak = root + "pfbak/";
+        registerShellWindows(registry);
+        registerPortfolioWindows(registry);
+        registerEntryWindows(registry);
+        registerUtilityWindows(registry);
+        registerListWindows(registry);
+    }
+    ~ProgramRun()
+    {
+        main.reset();
+        app.shell = nullptr;
+    }
+
+    // Every message shown since the last look, once the event loop has run what waits on it.
+    QStringList told()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QStringList out = WholeMessages(env.prompter);
+        env.prompter.clear();
+        return out;
+    }
+    // A start of the program, its portfolio list opened: what it told.
+    QStringList start()
+    {
+        main.reset();
+        single.reset();
+        single.emplace();
+        app.shell = nullptr;
+        app.pf = CurrentPortfolio{};
+        env.prompter.clear();
+        EXPECT_TRUE(RunStartup(app, *single, {}, [&](bool) {
+            main = std::make_unique<Main>(app, registry);
+            main->show();
+            main->openWindow(Win::PFSel);
+        }));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+                logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        return told();
+    }
+    PFSel* list()
+    {
+        main->openWindow(Win::PFSel);
+        return qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+    }
+    // SELECT of portfolio n in the list: what it told.
+    QStringList select(int n)
+    {
+        told();
+        PFSel* l = list();
+        EXPECT_NE(l, nullptr);
+        if (!l)
+            return {};
+        l->list().highlight(n);
+        l->Command1_Click();
+        return told();
+    }
+    // An entry of `type` ("B" a buy of 100 at 1.25, "D" a dividend of `amount` franked, "C" a
+    // deposit of `amount` placed) of `code` on `date`, paid from or into bank account `bank`
+    // (none for "").
+    SaveOutcome enter(const char* type, const char* code, const char* date, int amount, const char* bank = "")
+    {
+        TranBuffer& b = app.tran;
+        b = TranBuffer{};
+        b.TrType = QString::fromLatin1(type);
+        if (b.TrType == "B") {
+            b.TrUnits = Money::fromInt(100);
+            b.TrPrice = 1.25;
+            b.TrTotal = Money::fromInt(amount);
+        } else if (b.TrType == "D") {
+            b.DvFranked = b.DvTotal = Money::fromInt(amount);
+        } else {
+            b.DpAmount = Money::fromInt(amount);
+        }
+        app.hand.EntryOpen = true;
+        EntryForm form;
+        form.codeBox = QString::fromLatin1(code);
+        form.dateBox = QString::fromLatin1(date);
+        form.bankBox = QString::fromLatin1(bank);
+        form.bankBoxShown = *bank != '\0';
+        return SaveEntry(app, form).outcome;
+    }
+    // The report of `key` as its window builds it, what its reads leave out marked; the files its
+    // window would tell of as it shows the grid in `tells`.
+    Sheet report(const QString& key, std::vector<files::LinkAway>* tells = nullptr)
+    {
+        Sheet s;
+        std::vector<files::LinkAway> last, fresh;
+        if (IsPeriodReportKey(key)) {
+            PeriodReport period;
+            GridBuildReads reads;
+            BuildPeriodReport(app, s, period, key);
+            fresh = reads.finish(s, last);
+        } else {
+            PositionReport rep{app, s};
+            app.report.UseCurrent = true;  // the bank accounts as they stand today
+            GridBuildReads reads;
+            BuildPositionReport(app, rep, key);
+            fresh = reads.finish(s, rep.LeftOut);
+        }
+        if (tells)
+            *tells = fresh;
+        return s;
+    }
+};
+
+// What a grid says it left out: its mark rows and its notes.
+QStringList leftOutRows(const Sheet& s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.isMarkRow(r) || s.isNoteRow(r))
+            out << s.textRC(r, 1) + s.textRC(r, 2);
+    return out;
+}
+
+// The losses told in `messages`: the notices of files lost outside the program.
+QStringList lossNotices(const QStringList& messages)
+{
+    QStringList out;
+    for (const QString& m : messages)
+        if (m.contains("lost outside the program") || m.contains("Lost outside the program") || m.contains("not read"))
+            out << m;
+    return out;
+}
+
+// Portfolio 3 "Growth": a buy of 1000 BHP, a dividend of 100, a deposit of 5,000 placed in TD1,
+// its bank account 1 with 20,000 paid in; the code lists and the price lists the reports read.
+void layGrowth(ProgramRun& p)
+{
+    std::vector<PFHeadRecord> reg(99);
+    reg[2].PortName = QStringLiteral("Growth");
+    reg[2].EqyFileName = portfolioFileName(3, "EQY");
+    reg[2].DivFileName = portfolioFileName(3, "DIV");
+    writeRecords(p.data + "PFHEAD.JUV", reg);
+    writeRecords(p.data + "DORI3.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 1000, 1000, 10000)});
+    writeRecords(p.data + "DORI3.DIV", std::vector<DivRecord>{dividend("BHP", "20030915", 100, 0)});
+    DepRecord placed = DepRecord::cleared();
+    placed.Code = QStringLiteral("TD1");
+    placed.TranDate = QStringLiteral("20030901");
+    placed.TranType = QStringLiteral("C");
+    placed.DepAmount = Money::fromInt(5000);
+    writeRecords(p.data + "DORI3.DEP", std::vector<DepRecord>{placed});
+    writeRecords(p.data + "DORI3.BNK", std::vector<BankListRecord>{slot("1", "Cheque", "C")});
+    writeRecords(p.data + "Bank3.b1", std::vector<BankTxRecord>{posting("20030701", "Pay", 0, 20000)});
+    writeRecords(p.data + AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton"), asx("NAB", "National Australia Bank")});
+    for (const char* list : {"01JUL03.mv", "05JUL04.mv"})
+        p.env.dir.write(QStringLiteral("prog/pfvals/%1").arg(QLatin1String(list)), "BHP,12.50\r\nNAB,20.00\r\n");
+    p.env.writeIni(p.env.iniText() + "[JUVBank]\nBankON=True\n");
+}
+
+} // namespace
+
+// A file of the selected portfolio deleted, or cut to nothing, by a sync tool while the program
+// is open, then an entry saved into it: the loss was never told, at no start or SELECT, and no
+// report marked it (Portfolio Value 46,320.00 for 66,320.00). It is told once, as soon as the
+// save is done, and every report that reads it marks what it leaves out, then and after the next
+// start, which tells nothing more.
+TEST(LossesMet, AFileLostWhileTheProgramIsOpenIsToldOnceAndMarkedFromThenOn)
+{
+    const struct {
+        const char* file;
+        const char* what;
+        std::function<SaveOutcome(ProgramRun&)> entry;
+        QStringList reports;
+    } cases[] = {
+        {"DORI3.EQY", "trades file", [](ProgramRun& p) { return p.enter("B", "NAB", "1/7/04", 125); }, {"Value", "RealCG"}},
+        {"DORI3.DIV", "dividends file", [](ProgramRun& p) { return p.enter("D", "BHP", "1/3/04", 50); }, {"PFIncome"}},
+        {"DORI3.DEP", "deposits file", [](ProgramRun& p) { return p.enter("C", "TD2", "1/7/04", 1000); }, {"Value"}},
+        {"Bank3.b1", "bank ledger", [](ProgramRun& p) { return p.enter("B", "NAB", "1/7/04", 125, "1"); }, {"Value"}},
+    };
+    for (const bool cut : {false, true})
+        for (const auto& c : cases) {
+            const QString file = QString::fromLatin1(c.file);
+            SCOPED_TRACE(file.toStdString() + (cut ? " cut to 0 bytes" : " deleted"));
+            ProgramRun p;
+            layGrowth(p);
+            ASSERT_EQ(lossNotices(p.start()), QStringList());
+            ASSERT_EQ(lossNotices(p.select(3)), QStringList());
+            ASSERT_EQ(p.app.pf.PFName, "Growth");
+
+            // The sync tool, while the program is open.
+            if (cut)
+                ASSERT_TRUE(QFile::resize(p.data + file, 0));
+            else
+                ASSERT_TRUE(QFile::remove(p.data + file));
+            ASSERT_EQ(c.entry(p), SaveOutcome::Saved);
+            EXPECT_EQ(lossNotices(WholeMessages(p.env.prompter)), QStringList());  // not in the midst of the save
+            const QStringList told = lossNotices(p.told());
+            ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+            EXPECT_TRUE(told[0].startsWith("This file was lost outside the program")) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("the " + QString::fromLatin1(c.what) + " " + file
+                                         + " holds only what was entered since it was lost"))
+                << told[0].toStdString();
+            EXPECT_EQ(lossNotices(p.told()), QStringList());  // once
+
+            // Every report that reads it, then and after the next start, which tells nothing more.
+            const QString heading = "Lost outside the program and written since (what was entered since is counted; what it "
+                                    "held before is neither shown nor counted in any total):";
+            for (int run = 0; run < 2; ++run) {
+                SCOPED_TRACE(run == 0 ? "as the program runs on" : "after the next start");
+                if (run == 1) {
+                    EXPECT_EQ(lossNotices(p.start()), QStringList());
+                    EXPECT_EQ(lossNotices(p.select(3)), QStringList());
+                    ASSERT_EQ(p.app.pf.PFName, "Growth");
+                }
+                for (const QString& key : c.reports) {
+                    SCOPED_TRACE(key.toStdString());
+                    const QStringList rows = leftOutRows(p.report(key));
+                    EXPECT_TRUE(rows.contains("1 file left out of the total above")) << rows.join("\n").toStdString();
+                    EXPECT_TRUE(rows.contains(heading)) << rows.join("\n").toStdString();
+                    EXPECT_TRUE(rows.contains(QDir::toNativeSeparators(p.data + file))) << rows.join("\n").toStdString();
+                }
+            }
+        }
+}
