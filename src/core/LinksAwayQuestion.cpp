@@ -399,14 +399,50 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& all)
 }
 
 namespace {
+const QString OwnCopyTaken = QStringLiteral("a copy of your own put back in its place is taken");
+
+// The copies that hold what lost files lack: none at all; one named for all ("the backup's
+// copy"); or each file with its own ("DORI3.EQY, the backup's copy; Bank3.b1, no copy (...)").
+struct LostCopies {
+    bool none = false;
+    bool same = false;
+    QString text;
+};
+LostCopies lostCopies(const std::vector<files::LinkAway>& lost)
+{
+    const auto noCopy = [](const files::LinkAway& l) { return l.copy == files::NoLossCopy; };
+    if (std::all_of(lost.begin(), lost.end(), noCopy))
+        return {true, true, {}};
+    const QString first = LostCopyName(lost.front().copy);
+    if (std::all_of(lost.begin(), lost.end(), [&first](const files::LinkAway& l) { return LostCopyName(l.copy) == first; }))
+        return {false, true, first};
+    QStringList each;
+    for (const files::LinkAway& l : lost)
+        each << QStringLiteral("%1, %2").arg(QFileInfo(l.link).fileName(),
+                                             noCopy(l) ? QStringLiteral("no copy (%1)").arg(OwnCopyTaken) : LostCopyName(l.copy));
+    return {false, false, each.join(QStringLiteral("; "))};
+}
+
 // "once the folder is back", "once the file is there": when the files of `left` come back.
 QString placeBack(const std::vector<files::LinkAway>& all)
 {
-    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; }))
-        return all.size() == 1 ? QStringLiteral("once it is back (your own copy put in its place, or the backup's brought "
-                                                "back with Restore Data From Backup)")
-                               : QStringLiteral("once they are back (your own copies put in their places, or the backup's "
-                                                "brought back with Restore Data From Backup)");
+    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; })) {
+        const bool one = all.size() == 1;
+        const LostCopies copies = lostCopies(all);
+        if (copies.none)
+            return one ? QStringLiteral("once your own copy is put in its place (no copy holds what it held)")
+                       : QStringLiteral("once your own copies are put in their places (no copy holds what they held)");
+        if (one)
+            return QStringLiteral("once it is back (your own copy put in its place, or %1 brought back with Restore Data From "
+                                  "Backup)")
+                .arg(copies.text);
+        return copies.same ? QStringLiteral("once they are back (your own copies put in their places, or each brought back "
+                                            "from %1 with Restore Data From Backup)")
+                                 .arg(copies.text)
+                           : QStringLiteral("once they are back (your own copies put in their places, or each brought back "
+                                            "with Restore Data From Backup from the copy that holds it: %1)")
+                                 .arg(copies.text);
+    }
     if (allCannotTake(all)) {
         if (all.size() > 1)
             return anyOwedEmpty(all) ? QStringLiteral("once the files hold their records and can take the change")
@@ -535,24 +571,17 @@ QString LostWayBack(const std::vector<files::LinkAway>& lost)
 {
     if (lost.empty())
         return {};
-    const auto none = [](const files::LinkAway& l) { return l.copy == files::NoLossCopy; };
-    const QString ownCopy = QStringLiteral("a copy of your own put back in its place is taken");
+    const LostCopies copies = lostCopies(lost);
     if (lost.size() == 1)
-        return none(lost.front())
-            ? QStringLiteral("No copy holds what it held (the backup held none of it when it was lost); %1.").arg(ownCopy)
-            : QStringLiteral("Restore Data From Backup brings it back with Restore Selected File of %1.").arg(LostCopyName(lost.front().copy));
-    if (std::all_of(lost.begin(), lost.end(), none))
+        return copies.none ? QStringLiteral("No copy holds what it held (the backup held none of it when it was lost); %1.").arg(OwnCopyTaken)
+                           : QStringLiteral("Restore Data From Backup brings it back with Restore Selected File of %1.").arg(copies.text);
+    if (copies.none)
         return QStringLiteral("No copy holds what they held (the backup held none of them when they were lost); a copy of "
                               "your own put back in the place of each is taken.");
-    const QString first = LostCopyName(lost.front().copy);
-    if (std::all_of(lost.begin(), lost.end(), [&first](const files::LinkAway& l) { return LostCopyName(l.copy) == first; }))
-        return QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of %1.").arg(first);
-    QStringList each;
-    for (const files::LinkAway& l : lost)
-        each << QStringLiteral("%1, %2").arg(QFileInfo(l.link).fileName(),
-                                             none(l) ? QStringLiteral("no copy (%1)").arg(ownCopy) : LostCopyName(l.copy));
-    return QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of the copy that holds it: %1.")
-        .arg(each.join(QStringLiteral("; ")));
+    return copies.same ? QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of %1.").arg(copies.text)
+                       : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of the copy that "
+                                        "holds it: %1.")
+                             .arg(copies.text);
 }
 
 QString DivHeadingsNotReadText(const files::LinkAway& juv)

@@ -193,6 +193,12 @@ TEST(LeftOutRows, TheWayBackOfALostFileNamesTheCopyThatHoldsWhatItLacks)
         EXPECT_EQ(s.textRC(s.maxRow(), 1), c.wayBack);
         EXPECT_TRUE(LeftOutNotice(c.lost).text.contains(c.wayBack)) << LeftOutNotice(c.lost).text.toStdString();
     }
+    // A command's refusal says when it can be done again the same way.
+    EXPECT_EQ(OnceBack({lost("/data/DORI3.EQY", setAside)}),
+              "once it is back (your own copy put in its place, or the copy set aside on 17/12/2026 10:31:05 in " + aside
+                  + " brought back with Restore Data From Backup)");
+    EXPECT_EQ(OnceBack({lost("/data/DORI3.EQY", files::NoLossCopy)}),
+              "once your own copy is put in its place (no copy holds what it held)");
     // A copy whose folder is no set-aside one is named by its path; the backup's, where the
     // backup folder is known, with it.
     EXPECT_EQ(LostCopyName("/home/u/mine/DORI3.EQY"), "the copy " + QDir::toNativeSeparators("/home/u/mine/DORI3.EQY"));
