@@ -13,6 +13,9 @@
 #include "portfolio/ui/PortfolioWindows.h"
 #include "reports/ReportsAsWindowsBuild.h"
 #include "utilities/BackupCopy.h"
+#include "utilities/PortfolioSearch.h"
+#include "portfolio/CodesHeld.h"
+#include "core/LinksAwayQuestion.h"
 #include "utilities/ui/UtilityWindows.h"
 #include "core/LeftEmpty.h"
 #include "core/LeftOutRows.h"
@@ -276,4 +279,45 @@ TEST(LossesMet, AFileLostWhileTheProgramIsOpenIsToldOnceAndMarkedFromThenOn)
                 }
             }
         }
+}
+
+// A trades file deleted, a buy saved into it, then Backup all with Enter: the backup's copy, which
+// held the earlier trade, was set aside, and every note still sent the user to the backup's copy,
+// which now holds the buy alone. Each names the copy set aside: the report's notes, the search's
+// notice, the note of the list of codes a price update reads, and the next start's word on it.
+TEST(LossesMet, AfterABackupEveryNoteNamesTheCopySetAsideThatHoldsTheEntries)
+{
+    ProgramRun p;
+    layGrowth(p);
+    p.start();
+    p.select(3);
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    ASSERT_TRUE(QFile::remove(p.data + "DORI3.EQY"));
+    ASSERT_EQ(p.enter("B", "NAB", "1/7/04", 125), SaveOutcome::Saved);
+    ASSERT_EQ(lossNotices(p.told()).size(), 1);
+    p.env.prompter.standing[MsgButtons::YesNoCancel] = MsgAnswer::Yes;  // Enter at every question
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    p.told();
+    const std::optional<files::LostFile> loss = files::lossOf(p.data + "DORI3.EQY");
+    ASSERT_TRUE(loss.has_value());
+    ASSERT_FALSE(loss->copy.isEmpty()) << "the backup did not set the earlier copy aside";
+    const QString aside = LostCopyName(loss->copy);
+    ASSERT_TRUE(aside.startsWith("the copy set aside on ")) << aside.toStdString();
+
+    const QStringList rows = leftOutRows(p.report("Value"));
+    EXPECT_TRUE(rows.contains("Restore Data From Backup brings it back with Restore Selected File of " + aside + "."))
+        << rows.join("\n").toStdString();
+    Sheet found;
+    RunSearch(p.app, "BHP", found);
+    const QStringList search = p.told();
+    ASSERT_EQ(search.size(), 1);
+    EXPECT_TRUE(search[0].contains("with Restore Selected File of " + aside + ".")) << search[0].toStdString();
+    const CodeListResult codes = BuildPortfolioCodeList(p.app, -1, -1, 0);
+    EXPECT_TRUE(CodesLeftOutNote(codes.leftOut, codes.writtenSince).text.contains("with Restore Selected File of " + aside + "."));
+    // The next start tells nothing more; what it keeps of the loss names that copy and what it holds.
+    EXPECT_EQ(lossNotices(p.start()), QStringList());
+    const std::vector<files::LostFile> standing = CurrentLosses(p.app);
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_TRUE(LossCopyHolds(p.app, standing.front()).startsWith(aside + " holds 1 trade"))
+        << LossCopyHolds(p.app, standing.front()).toStdString();
 }
