@@ -321,3 +321,41 @@ TEST(LossesMet, AfterABackupEveryNoteNamesTheCopySetAsideThatHoldsTheEntries)
     EXPECT_TRUE(LossCopyHolds(p.app, standing.front()).startsWith(aside + " holds 1 trade"))
         << LossCopyHolds(p.app, standing.front()).toStdString();
 }
+
+// With JUV.ini lost, the portfolio list's own read of it (the portfolio selected last) showed a
+// report's "Left out ... Then open this again" box over the list, and the SELECT the user meant
+// went to that box. JUV.ini lost before a start, or while the program is open, is told once, in the
+// notice of losses, and the first SELECT selects; nothing tells it again.
+TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
+{
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "lost while the program is open" : "lost before a start");
+        ProgramRun p;
+        layGrowth(p);
+        p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
+        p.start();
+        p.select(3);
+        ASSERT_EQ(p.app.pf.ExtDivHeads[0].heading, "Bonus");
+        ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+        p.told();
+        ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+        QStringList told = open ? QStringList() : p.start();
+        told += p.select(3);
+        EXPECT_EQ(p.app.pf.PFName, "Growth");
+        EXPECT_FALSE(p.main->loadedWindow(Win::PFSel)->isVisible());  // selected: the list hidden
+        ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+        EXPECT_TRUE(told[0].startsWith("This file was lost outside the program")) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains("the settings file JUV.ini is not there; the backup's copy in "
+                                     + QDir::toNativeSeparators(QDir::cleanPath(p.bak)) + " holds"))
+            << told[0].toStdString();
+        if (open)  // the portfolio selected then
+            EXPECT_TRUE(told[0].contains("the dividend headings of portfolio 3 read as \"unnamed\", and its extended dividend "
+                                         "columns, on in that copy, are off"))
+                << told[0].toStdString();
+        p.app.pf = CurrentPortfolio{};
+        EXPECT_EQ(p.select(3), QStringList());
+        EXPECT_EQ(p.start(), QStringList());
+        EXPECT_EQ(p.select(3), QStringList());
+        EXPECT_EQ(p.app.pf.PFName, "Growth");
+    }
+}
