@@ -6,6 +6,7 @@
 #include "entry/EntrySave.h"
 #include "entry/ui/EntryWindows.h"
 #include "lists/ui/ListWindows.h"
+#include "lists/ui/DataListWindow.h"
 #include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/Records.h"
@@ -358,4 +359,112 @@ TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
         EXPECT_EQ(p.select(3), QStringList());
         EXPECT_EQ(p.app.pf.PFName, "Growth");
     }
+}
+
+namespace {
+// The notices and left-out marks a report or list shows: its window's box and its notes.
+QStringList marksOf(ProgramRun& p, const QString& key)
+{
+    std::vector<files::LinkAway> tells;
+    QStringList out = leftOutRows(p.report(key, &tells));
+    for (const files::LinkAway& l : tells)
+        out << "told: " + l.link;
+    return out;
+}
+// The transaction list and the history list opened as the menus open them, closed again: what
+// they showed.
+QStringList openLists(ProgramRun& p)
+{
+    p.told();
+    for (const QString& w : {Win::DataList, Win::DataLstX}) {
+        EXPECT_NE(p.main->openWindow(w), nullptr) << w.toStdString();
+        p.main->unloadWindow(w);
+    }
+    return p.told();
+}
+} // namespace
+
+// A new user's first year: a fresh data folder (no record, nothing in the backup folder), the
+// first start, a portfolio named and selected, trades and dividends entered, the income report,
+// the classic status, the transaction and history lists, a Backup all and the next start. Every
+// income report, classic status, history and transaction list said "Dividend headings not read
+// ... JUV.ini was lost outside the program", a box at every opening, until the first Backup all.
+// Nothing is claimed lost; and a dividend the user deletes, the file left empty by the program
+// itself, is no loss at the next start either.
+TEST(LossesMet, ANewUsersFirstYearIsToldNoLossAndNothingIsMarked)
+{
+    ProgramRun p;
+    writeRecords(p.data + AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
+    for (const char* list : {"01JUL03.mv", "05JUL04.mv"})
+        p.env.dir.write(QStringLiteral("prog/pfvals/%1").arg(QLatin1String(list)), "BHP,12.50\r\n");
+    QStringList told = p.start();
+    // Named in the list as the user types it, and selected (Yes: the list saved).
+    PFSel* list = p.list();
+    ASSERT_NE(list, nullptr);
+    list->grid()->setActiveCell(1, 2);
+    list->grid()->sheetModel()->setData(list->grid()->sheetModel()->index(0, 1), QStringLiteral("Growth"));
+    told += p.select(1);
+    ASSERT_EQ(p.app.pf.PFName, "Growth");
+    ASSERT_EQ(p.enter("B", "BHP", "1/8/03", 1250), SaveOutcome::Saved);
+    ASSERT_EQ(p.enter("D", "BHP", "15/9/03", 80), SaveOutcome::Saved);
+    told += p.told();
+    for (const char* key : {"PFIncome", "PStatusClsc", "Value"})
+        EXPECT_EQ(marksOf(p, key), QStringList()) << key;
+    told += openLists(p);
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    p.told();
+    told += p.start();
+    told += p.select(1);
+    for (const char* key : {"PFIncome", "PStatusClsc"})
+        EXPECT_EQ(marksOf(p, key), QStringList()) << key;
+    told += openLists(p);
+    EXPECT_EQ(lossNotices(told), QStringList());
+
+    // The dividend deleted in the list and saved: the file the program emptied is no loss.
+    p.main->openWindow(Win::DataList);
+    auto* dl = qobject_cast<DataList*>(p.main->loadedWindow(Win::DataList));
+    ASSERT_NE(dl, nullptr);
+    ASSERT_NE(dl->lists(), nullptr);
+    int row = 1;
+    while (row < 10 && !dl->lists()->divAt(row))
+        ++row;
+    ASSERT_NE(dl->lists()->divAt(row), nullptr);
+    p.env.prompter.standing[MsgButtons::YesNo] = MsgAnswer::Yes;
+    ASSERT_TRUE(dl->lists()->deleteRows(ListGrid::Dividends, row, row));
+    ASSERT_TRUE(dl->lists()->save());
+    p.main->unloadWindow(Win::DataList);
+    ASSERT_EQ(QFileInfo(p.data + "DORI1.DIV").size(), 0);
+    told = p.start();
+    told += p.select(1);
+    for (const char* key : {"PFIncome", "PStatusClsc"})
+        EXPECT_EQ(marksOf(p, key), QStringList()) << key;
+    EXPECT_EQ(lossNotices(told), QStringList());
+    EXPECT_TRUE(CurrentLosses(p.app).empty());
+}
+
+// An upgrading user whose earlier version's year-end clearance emptied the dividends and options
+// files (0 bytes, no record of the program's, last year's copies in the backup folder) was told
+// they were lost, and the restore that notice named brought the cleared year back. The first
+// start and selection tell nothing, and no report marks anything.
+TEST(LossesMet, AnEarlierVersionsClearedFilesAreNoLoss)
+{
+    ProgramRun p;
+    layGrowth(p);
+    for (const char* file : {"DORI3.DIV", "DORI3.OPT"}) {
+        const QString name = QString::fromLatin1(file);
+        if (QFile::exists(p.data + name))
+            ASSERT_TRUE(QFile::copy(p.data + name, p.bak + name));
+        else
+            p.env.dir.write("prog/pfbak/" + name, recordBytes<OptRecord>({OptRecord::cleared()}));
+        p.env.dir.write("prog/pfdata/" + name, QByteArray());  // cleared by the earlier version
+    }
+    ASSERT_FALSE(QFile::exists(p.data + files::LeftEmptyRecordName));
+    QStringList told = p.start();
+    told += p.select(3);
+    EXPECT_EQ(lossNotices(told), QStringList());
+    for (const char* key : {"PFIncome", "PStatusClsc", "CStatus", "OptStat", "Value"})
+        EXPECT_EQ(marksOf(p, key), QStringList()) << key;
+    EXPECT_EQ(lossNotices(openLists(p)), QStringList());
+    EXPECT_TRUE(CurrentLosses(p.app).empty());
+    EXPECT_EQ(lossNotices(p.start()), QStringList());
 }
