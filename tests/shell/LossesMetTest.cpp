@@ -5,6 +5,7 @@
 // program emptied itself) is never called lost.
 #include "entry/EntrySave.h"
 #include "entry/ui/EntryWindows.h"
+#include "entry/ui/DivHeadsDialog.h"
 #include "lists/ui/ListWindows.h"
 #include "lists/ui/DataListWindow.h"
 #include "portfolio/LostFiles.h"
@@ -33,6 +34,8 @@
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -467,4 +470,71 @@ TEST(LossesMet, AnEarlierVersionsClearedFilesAreNoLoss)
     EXPECT_EQ(lossNotices(openLists(p)), QStringList());
     EXPECT_TRUE(CurrentLosses(p.app).empty());
     EXPECT_EQ(lossNotices(p.start()), QStringList());
+}
+
+// The dividend headings window saved while JUV.ini was lost wrote "unnamed" over the real
+// headings, and the restore the notice names then kept them as set since. The window says the
+// headings are not read; where the copy that holds them can be read it shows that copy's
+// headings, and SAVE stores them with the user's change; where none can, SAVE stores only what
+// the user changed. Either way the way back leaves every heading as the copy held it, but the
+// one the user changed.
+TEST(LossesMet, HeadingsSavedWhileJuvIniIsLostNeverWriteUnnamedOverTheCopysHeadings)
+{
+    const QByteArray juv = "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\nDiv1=Rebate, 0\r\nDiv2=Levy, 1\r\n"
+                           "Div3=Return, 1\r\nDiv4=Fee, 0\r\nDiv5=Other, 1\r\nExtended= 1\r\n";
+    for (const bool backedUp : {true, false}) {
+        SCOPED_TRACE(backedUp ? "the backup's copy there" : "no copy: the user's own put back");
+        ProgramRun p;
+        layGrowth(p);
+        p.env.dir.write("prog/pfdata/JUV.ini", juv);
+        p.start();
+        p.select(3);
+        if (backedUp)
+            ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+        p.told();
+        ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+        ASSERT_EQ(lossNotices(p.select(3)).size(), 1);
+        ASSERT_EQ(p.app.pf.ExtDivHeads[0].heading, "unnamed");
+        {
+            DivHeads d(p.app);
+            d.show();
+            const QStringList told = p.told();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("Dividend headings not read: " + QDir::toNativeSeparators(p.data + "JUV.ini")))
+                << told[0].toStdString();
+            EXPECT_TRUE(told[0].endsWith(backedUp ? "The headings shown are those the backup's copy in "
+                                                        + QDir::toNativeSeparators(QDir::cleanPath(p.bak))
+                                                        + " holds; SAVE stores them, with what you change here."
+                                                  : "SAVE stores only the headings you change here, so that no \"unnamed\" "
+                                                    "is written over the headings brought back."))
+                << told[0].toStdString();
+            EXPECT_EQ(d.Text1[0]->text(), backedUp ? "Bonus" : "unnamed");
+            EXPECT_FALSE(d.changed());
+            d.Text1[2]->setText("Franking rebate");
+            ASSERT_TRUE(d.Command1_Click());
+        }
+        EXPECT_EQ(ReadJuvIni(p.data, "DORI3", "Div0"), backedUp ? "Bonus, 1" : IniUnknown);
+        EXPECT_EQ(ReadJuvIni(p.data, "DORI3", "Div2"), "Franking rebate, 1");
+
+        // The way back.
+        if (backedUp) {
+            p.env.prompter.standing[MsgButtons::YesNoCancel] = MsgAnswer::Yes;
+            p.env.prompter.standing[MsgButtons::OkCancel] = MsgAnswer::Ok;
+            ASSERT_TRUE(CopySelectedFile(p.app, p.bak, p.data, "JUV.ini"));
+        } else {
+            p.env.dir.write("prog/pfdata/JUV.ini", juv);
+        }
+        p.told();
+        p.app.pf = CurrentPortfolio{};
+        p.select(3);
+        const QStringList headings = {"Bonus", "Rebate", "Franking rebate", "Return", "Fee", "Other"};
+        const QList<int> flags = {1, 0, 1, 1, 0, 1};
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(p.app.pf.ExtDivHeads[size_t(k)].heading, headings[k]);
+            EXPECT_EQ(p.app.pf.ExtDivHeads[size_t(k)].flag, flags[k]);
+        }
+        EXPECT_EQ(p.app.pf.ExtDivOn, 1);
+        EXPECT_FALSE(files::lossOf(p.data + "JUV.ini").has_value());
+    }
 }

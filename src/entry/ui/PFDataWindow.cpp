@@ -341,6 +341,11 @@ void PFData::buildControls()
     // Enter on the switch goes on as in the boxes beside it (Space turns it), so that the
     // dividend layouts' Enters end on SAVE as every other layout's do.
     OnEnter(Check1, [this] { sendTab(); }, HeldEnter::Repeats);
+    HeadingsNotRead = new QLabel(this);
+    HeadingsNotRead->setObjectName(QStringLiteral("HeadingsNotRead"));
+    HeadingsNotRead->setWordWrap(true);
+    HeadingsNotRead->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
+    HeadingsNotRead->hide();
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -903,6 +908,10 @@ void PFData::placeControls()
         right = {{Check1, nullptr}};
         for (int k = 0; k < 6; ++k)
             right.push_back({Label(ExtLabels[k]), Text(ExtBoxes[k])});
+        if (const std::optional<files::LinkAway> lost = DivHeadingsLost(app_)) {
+            HeadingsNotRead->setText(DivHeadingsNotReadText(*lost));
+            right.push_back({HeadingsNotRead, nullptr});
+        }
         break;
     case DepositWithdrawal:
         left = {date, details};
@@ -940,7 +949,8 @@ void PFData::placeControls()
                 wd->hide();
     for (QWidget* holder : holders_)
         holder->hide();
-    for (QWidget* wd : {static_cast<QWidget*>(Label(5)), static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label(37)),
+    for (QWidget* wd : {static_cast<QWidget*>(Label(5)), static_cast<QWidget*>(Check1), static_cast<QWidget*>(HeadingsNotRead),
+                        static_cast<QWidget*>(Label(37)),
                         static_cast<QWidget*>(Label(38)), static_cast<QWidget*>(Label(39)),
                         static_cast<QWidget*>(Text(17)), static_cast<QWidget*>(Text(18)), static_cast<QWidget*>(Text(19))})
         wd->hide();
