@@ -538,3 +538,47 @@ TEST(LossesMet, HeadingsSavedWhileJuvIniIsLostNeverWriteUnnamedOverTheCopysHeadi
         EXPECT_FALSE(files::lossOf(p.data + "JUV.ini").has_value());
     }
 }
+
+// The lists the program reads from its own folder: the industry classes and report groups lists
+// lost were never told, and the index numbers and names lists were looked for in the data folder.
+// Each is told at the start from the program folder, where it is read, in its own words; the same
+// names in the data folder, which the program does not read, are no loss.
+TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
+{
+    ProgramRun p;
+    layGrowth(p);
+    const QByteArray index(12, '1'), name(62, 'N');
+    const struct {
+        const char* file;
+        QByteArray held;
+        const char* told;
+    } lists[] = {
+        {"IndClass.dat", "060,Mining\r\n", "the industry classes list IndClass.dat is not there"},
+        {"RepGroup.dat", "Growth\r\n", "the report groups list RepGroup.dat is not there"},
+        {"Indexnos.dat", index + index, "the index numbers list Indexnos.dat is empty"},
+        {"VemoName.Mas", name, "the security names list VemoName.Mas is not there"},
+    };
+    for (const auto& l : lists) {
+        p.env.dir.write("prog/" + QString::fromLatin1(l.file), l.held);
+        p.env.dir.write("prog/pfdata/" + QString::fromLatin1(l.file), l.held);  // a stray copy the program never reads
+    }
+    EXPECT_EQ(lossNotices(p.start()), QStringList());
+    for (const auto& l : lists) {
+        const QString f = QString::fromLatin1(l.file);
+        ASSERT_TRUE(f == "Indexnos.dat" ? QFile::resize(p.root + f, 0) : QFile::remove(p.root + f));
+        ASSERT_TRUE(QFile::remove(p.data + f));
+    }
+    const QStringList told = lossNotices(p.start());
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    for (const auto& l : lists)
+        EXPECT_TRUE(told[0].contains(QString::fromLatin1(l.told))) << l.file << "\n" << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QDir::toNativeSeparators(p.data))) << told[0].toStdString();
+    std::vector<QString> where;
+    for (const files::LostFile& l : CurrentLosses(p.app))
+        where.push_back(QDir::cleanPath(l.path));
+    EXPECT_EQ(where.size(), 4u);
+    for (const QString& w : where)
+        EXPECT_EQ(QFileInfo(w).absolutePath(), QDir::cleanPath(p.root)) << w.toStdString();
+    EXPECT_EQ(lossNotices(p.start()), QStringList());  // once
+    EXPECT_EQ(lossNotices(p.select(3)), QStringList());
+}
