@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QTimer>
@@ -181,10 +182,18 @@ QString LossCopyHolds(const App& app, const files::LostFile& l)
     return QStringLiteral("%1 holds %2").arg(LossCopyName(app, l), EntriesText(l.name, *bytes));
 }
 
+namespace {
+// How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
+// them, which mark what they tell as told only once answered.
+int tellingLosses = 0;
+} // namespace
+
 void TellLosses(App& app, const QString& title, bool look)
 {
     if (!app.prompter)
         return;
+    ++tellingLosses;
+    const auto done = qScopeGuard([] { --tellingLosses; });
     const std::vector<files::LostFile> all = lossesOf(app, look);
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all)
@@ -299,12 +308,13 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
 namespace {
 // The notice of a loss met, once the program is free: a loss a command meets is told once the
 // command is done (the file layer waits for it); one met now waits for any box or modal window
-// open (an entry's "SAVED"), and for a command begun meanwhile, so that it never stands in the
-// middle of another's messages and takes the keyboard from them.
+// open (an entry's "SAVED", a notice of losses not yet answered, which would otherwise be told
+// twice), and for a command begun meanwhile, so that it never stands in the middle of another's
+// messages and takes the keyboard from them.
 void tellOnceFree(App& app, QObject* context, const std::shared_ptr<bool>& pending, int ms)
 {
     QTimer::singleShot(ms, context, [&app, context, pending] {
-        if (files::AwayReads::gathering() || QGuiApplication::modalWindow()) {
+        if (files::AwayReads::gathering() || QGuiApplication::modalWindow() || tellingLosses > 0) {
             tellOnceFree(app, context, pending, 100);
             return;
         }

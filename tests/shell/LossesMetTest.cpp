@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -326,15 +327,21 @@ TEST(LossesMet, AfterABackupEveryNoteNamesTheCopySetAsideThatHoldsTheEntries)
         << LossCopyHolds(p.app, standing.front()).toStdString();
 }
 
-// With JUV.ini lost, the portfolio list's own read of it (the portfolio selected last) showed a
-// report's "Left out ... Then open this again" box over the list, and the SELECT the user meant
-// went to that box. JUV.ini lost before a start, or while the program is open, is told once, in the
-// notice of losses, and the first SELECT selects; nothing tells it again.
+// With JUV.ini lost, the start told the loss twice (the list's notice, and over it the one a
+// loss met asks for, before the first was answered), then the list's own read of JUV.ini (the
+// portfolio selected last) showed a report's "Left out ... Then open this again" box over the
+// list: the SELECT the user meant went to those boxes. JUV.ini lost before a start, or while the
+// program is open, is told once, in the notice of losses, and the first SELECT selects; nothing
+// tells it again. Each box here runs the event loop while it waits, as a real one does.
 TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
 {
     for (const bool open : {false, true}) {
         SCOPED_TRACE(open ? "lost while the program is open" : "lost before a start");
         ProgramRun p;
+        p.env.prompter.whileShown = [](const QString&) {
+            QCoreApplication::processEvents();
+            return false;
+        };
         layGrowth(p);
         p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
         p.start();
@@ -345,6 +352,8 @@ TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
         ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
         QStringList told = open ? QStringList() : p.start();
         told += p.select(3);
+        QTest::qWait(250);  // a notice waiting for the box to close would come now
+        told += p.told();
         EXPECT_EQ(p.app.pf.PFName, "Growth");
         EXPECT_FALSE(p.main->loadedWindow(Win::PFSel)->isVisible());  // selected: the list hidden
         ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
