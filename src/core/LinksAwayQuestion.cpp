@@ -586,8 +586,8 @@ QString LostWayBack(const std::vector<files::LinkAway>& lost)
 
 QString DivHeadingsNotReadText(const files::LinkAway& juv)
 {
-    return QStringLiteral("Dividend headings not read: %1 was lost outside the program; the headings and the extended "
-                          "amounts switch shown are not the ones it held. ")
+    return QStringLiteral("Dividend headings not read: %1 was lost outside the program, and the headings and the "
+                          "extended amounts switch it held are not read from it. ")
                .arg(QDir::toNativeSeparators(juv.link))
         + LostWayBack({juv});
 }

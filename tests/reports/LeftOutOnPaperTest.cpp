@@ -826,8 +826,8 @@ TEST_F(LeftOutOnPaper, DividendHeadingsOfALostSettingsFileAreMarkedNotReadTillIt
             EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
     }
     EXPECT_EQ(notRead, "Dividend headings not read: " + QDir::toNativeSeparators(juv)
-                           + " was lost outside the program; the headings and the extended amounts switch shown are not "
-                             "the ones it held. Restore Data From Backup brings it back with Restore Selected File of the "
+                           + " was lost outside the program, and the headings and the extended amounts switch it held are "
+                             "not read from it. Restore Data From Backup brings it back with Restore Selected File of the "
                              "backup's copy.");
 
     dir.write("JUV.ini", kept);  // the user's own copy put back

@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -344,7 +345,6 @@ void PFData::buildControls()
     HeadingsNotRead = new QLabel(this);
     HeadingsNotRead->setObjectName(QStringLiteral("HeadingsNotRead"));
     HeadingsNotRead->setWordWrap(true);
-    HeadingsNotRead->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
     HeadingsNotRead->hide();
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -908,10 +908,6 @@ void PFData::placeControls()
         right = {{Check1, nullptr}};
         for (int k = 0; k < 6; ++k)
             right.push_back({Label(ExtLabels[k]), Text(ExtBoxes[k])});
-        if (const std::optional<files::LinkAway> lost = DivHeadingsLost(app_)) {
-            HeadingsNotRead->setText(DivHeadingsNotReadText(*lost));
-            right.push_back({HeadingsNotRead, nullptr});
-        }
         break;
     case DepositWithdrawal:
         left = {date, details};
@@ -988,6 +984,18 @@ void PFData::placeControls()
     put(left, 0);
     put(middle, 4);
     put(right, 7);
+    if (i == Dividend || i == DividendReinvest)
+        if (std::optional<files::LinkAway> lost = DivHeadingsLost(app_)) {
+            // Across the window under the amounts, as the lists' note under their rows; the
+            // file by its name, as the window has room for a few lines only.
+            lost->link = QFileInfo(lost->link).fileName();
+            HeadingsNotRead->setText(DivHeadingsNotReadText(*lost));
+            // Its lines at the width the window has, so that the window grows to show them whole.
+            const int across = std::max(width() - 2 * layout()->contentsMargins().left(), fontMetrics().averageCharWidth() * 60);
+            HeadingsNotRead->setMinimumHeight(HeadingsNotRead->heightForWidth(across));
+            grid_->addWidget(HeadingsNotRead, int(std::max({left.size(), middle.size(), right.size()})), 0, 1, -1);
+            HeadingsNotRead->show();
+        }
     if (i == Sell) {
         // Three rows of room for the units available, wrapped into a narrow column.
         grid_->removeWidget(Label(5));

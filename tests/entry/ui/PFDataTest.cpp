@@ -206,10 +206,9 @@ TEST_F(PFDataWindow, ADividendsHeadingsFromALostJuvIniAreMarkedNotReadAsTheLists
     EXPECT_FALSE(w->HeadingsNotRead->isVisible());  // a buy shows no headings
     chooseType(0, 3);
     EXPECT_TRUE(w->HeadingsNotRead->isVisible());
-    EXPECT_EQ(w->HeadingsNotRead->text(), "Dividend headings not read: " + QDir::toNativeSeparators(juv)
-                                              + " was lost outside the program; the headings and the extended amounts "
-                                                "switch shown are not the ones it held. Restore Data From Backup brings it "
-                                                "back with Restore Selected File of the backup's copy.");
+    EXPECT_EQ(w->HeadingsNotRead->text(), "Dividend headings not read: JUV.ini was lost outside the program, and the "
+                                          "headings and the extended amounts switch it held are not read from it. Restore "
+                                          "Data From Backup brings it back with Restore Selected File of the backup's copy.");
     chooseType(0, 4);  // the reinvestment shows them too
     EXPECT_TRUE(w->HeadingsNotRead->isVisible());
     chooseType(0, 0);
