@@ -416,11 +416,19 @@ LostCopies lostCopies(const std::vector<files::LinkAway>& lost)
     const QString first = LostCopyName(lost.front().copy);
     if (std::all_of(lost.begin(), lost.end(), [&first](const files::LinkAway& l) { return LostCopyName(l.copy) == first; }))
         return {false, true, first};
+    // The first few, so that a message of many files still fits the screen.
+    constexpr qsizetype Shown = 3;
     QStringList each;
-    for (const files::LinkAway& l : lost)
+    for (const files::LinkAway& l : lost) {
+        if (each.size() == Shown)
+            break;
         each << QStringLiteral("%1, %2").arg(QFileInfo(l.link).fileName(),
                                              noCopy(l) ? QStringLiteral("no copy (%1)").arg(OwnCopyTaken) : LostCopyName(l.copy));
-    return {false, false, each.join(QStringLiteral("; "))};
+    }
+    QString text = each.join(QStringLiteral("; "));
+    if (const qsizetype more = qsizetype(lost.size()) - each.size(); more > 0)
+        text += QStringLiteral("; and %1 more, each with its copy as the program told it when it was lost").arg(more);
+    return {false, false, text};
 }
 
 // "once the folder is back", "once the file is there": when the files of `left` come back.

@@ -193,6 +193,13 @@ TEST(LeftOutRows, TheWayBackOfALostFileNamesTheCopyThatHoldsWhatItLacks)
         EXPECT_EQ(s.textRC(s.maxRow(), 1), c.wayBack);
         EXPECT_TRUE(LeftOutNotice(c.lost).text.contains(c.wayBack)) << LeftOutNotice(c.lost).text.toStdString();
     }
+    // Many files, each with a copy of its own: the first few, and how many more.
+    std::vector<LinkAway> many;
+    for (int n = 1; n <= 40; ++n)
+        many.push_back(lost(qPrintable(QStringLiteral("/data/DORI%1.EQY").arg(n)), n % 2 ? setAside : QString()));
+    EXPECT_TRUE(LostWayBack(many).endsWith("; DORI3.EQY, the copy set aside on 17/12/2026 10:31:05 in " + aside
+                                           + "; and 37 more, each with its copy as the program told it when it was lost."))
+        << LostWayBack(many).toStdString();
     // A command's refusal says when it can be done again the same way.
     EXPECT_EQ(OnceBack({lost("/data/DORI3.EQY", setAside)}),
               "once it is back (your own copy put in its place, or the copy set aside on 17/12/2026 10:31:05 in " + aside
