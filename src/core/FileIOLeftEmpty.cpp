@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,8 +296,19 @@ std::vector<PutBack>& putBackNoted()
 
 } // namespace
 
+namespace {
+// A loss met while a command gathered what its reads leave out, to be told once it is done.
+thread_local bool lossMetWhileGathering = false;
+} // namespace
+
 void detail::tellLossMet()
 {
+    // A command still gathering what its reads leave out tells it once it is done
+    // (lossMetOnceDone), after its own messages.
+    if (AwayReads::gathering()) {
+        lossMetWhileGathering = true;
+        return;
+    }
     LossMet hook;
     {
         QMutexLocker lock(&hooksLock());
@@ -304,6 +316,12 @@ void detail::tellLossMet()
     }
     if (hook)
         hook();
+}
+
+void detail::lossMetOnceDone()
+{
+    if (std::exchange(lossMetWhileGathering, false))
+        tellLossMet();
 }
 
 namespace {

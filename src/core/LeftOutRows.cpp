@@ -159,7 +159,7 @@ std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
         lines << LostWayBack(lost);
     }
     for (const files::LinkAway& l : headings)
-        lines << DivHeadingsNotReadText(l.link);
+        lines << DivHeadingsNotReadText(l);
 
     const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;

@@ -140,6 +140,11 @@ std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince, qin
     const std::optional<LostFile> loss = lossOf(path);
     if (!loss)
         return std::nullopt;
+    // A settings file lost is read as it stands: it holds no entries a total would leave out, its
+    // readers mark what they take from it (the dividend headings), and its loss is told by the
+    // notice of losses, never as a file a window leaves out.
+    if (const DataFileKind* k = DataFileKindOf(QFileInfo(path).fileName()); k && k->form == DataEntries::Settings)
+        return std::nullopt;
     if (!loss->holdsNothing) {
         if (writtenSince)
             *writtenSince = loss->writtenSince;
@@ -250,6 +255,8 @@ AwayReads::~AwayReads()
             outer_->note(l);
         for (const LinkAway& l : since_)
             noteWrittenSince(l);
+    } else {
+        lossMetOnceDone();
     }
 }
 

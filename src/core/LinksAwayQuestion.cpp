@@ -2,6 +2,8 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/LeftEmpty.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -397,14 +399,58 @@ QString LeftOutFoldersHeading(const std::vector<files::LinkAway>& all)
 }
 
 namespace {
+const QString OwnCopyTaken = QStringLiteral("a copy of your own put back in its place is taken");
+
+// The copies that hold what lost files lack: none at all; one named for all ("the backup's
+// copy"); or each file with its own ("DORI3.EQY, the backup's copy; Bank3.b1, no copy (...)").
+struct LostCopies {
+    bool none = false;
+    bool same = false;
+    QString text;
+};
+LostCopies lostCopies(const std::vector<files::LinkAway>& lost)
+{
+    const auto noCopy = [](const files::LinkAway& l) { return l.copy == files::NoLossCopy; };
+    if (std::all_of(lost.begin(), lost.end(), noCopy))
+        return {true, true, {}};
+    const QString first = LostCopyName(lost.front().copy);
+    if (std::all_of(lost.begin(), lost.end(), [&first](const files::LinkAway& l) { return LostCopyName(l.copy) == first; }))
+        return {false, true, first};
+    // The first few, so that a message of many files still fits the screen.
+    constexpr qsizetype Shown = 3;
+    QStringList each;
+    for (const files::LinkAway& l : lost) {
+        if (each.size() == Shown)
+            break;
+        each << QStringLiteral("%1, %2").arg(QFileInfo(l.link).fileName(),
+                                             noCopy(l) ? QStringLiteral("no copy (%1)").arg(OwnCopyTaken) : LostCopyName(l.copy));
+    }
+    QString text = each.join(QStringLiteral("; "));
+    if (const qsizetype more = qsizetype(lost.size()) - each.size(); more > 0)
+        text += QStringLiteral("; and %1 more, each with its copy as the program told it when it was lost").arg(more);
+    return {false, false, text};
+}
+
 // "once the folder is back", "once the file is there": when the files of `left` come back.
 QString placeBack(const std::vector<files::LinkAway>& all)
 {
-    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; }))
-        return all.size() == 1 ? QStringLiteral("once it is back (your own copy put in its place, or the backup's brought "
-                                                "back with Restore Data From Backup)")
-                               : QStringLiteral("once they are back (your own copies put in their places, or the backup's "
-                                                "brought back with Restore Data From Backup)");
+    if (std::all_of(all.begin(), all.end(), [](const files::LinkAway& l) { return l.lost; })) {
+        const bool one = all.size() == 1;
+        const LostCopies copies = lostCopies(all);
+        if (copies.none)
+            return one ? QStringLiteral("once your own copy is put in its place (no copy holds what it held)")
+                       : QStringLiteral("once your own copies are put in their places (no copy holds what they held)");
+        if (one)
+            return QStringLiteral("once it is back (your own copy put in its place, or %1 brought back with Restore Data From "
+                                  "Backup)")
+                .arg(copies.text);
+        return copies.same ? QStringLiteral("once they are back (your own copies put in their places, or each brought back "
+                                            "from %1 with Restore Data From Backup)")
+                                 .arg(copies.text)
+                           : QStringLiteral("once they are back (your own copies put in their places, or each brought back "
+                                            "with Restore Data From Backup from the copy that holds it: %1)")
+                                 .arg(copies.text);
+    }
     if (allCannotTake(all)) {
         if (all.size() > 1)
             return anyOwedEmpty(all) ? QStringLiteral("once the files hold their records and can take the change")
@@ -508,18 +554,50 @@ QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since)
                                               "counted; what they held before is neither shown nor counted in any total):");
 }
 
-QString LostWayBack(const std::vector<files::LinkAway>& lost)
+QString LostCopyName(const QString& copy, const QString& backupFolder)
 {
-    return lost.size() == 1 ? QStringLiteral("Restore Data From Backup brings it back with Restore Selected File.")
-                            : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File.");
+    if (copy == files::NoLossCopy)
+        return QStringLiteral("no copy");
+    if (copy.isEmpty())
+        return backupFolder.isEmpty() ? QStringLiteral("the backup's copy")
+                                      : QStringLiteral("the backup's copy in %1").arg(QDir::toNativeSeparators(backupFolder));
+    // A copy set aside lies in a folder named for the time it was set aside, in the folder of
+    // the copies it was set aside from.
+    const QFileInfo at(copy);
+    const QString aside = at.dir().dirName();
+    const QDateTime made = aside.startsWith(files::SetAsideFolderPrefix)
+        ? QDateTime::fromString(aside.mid(files::SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"))
+        : QDateTime();
+    if (!made.isValid())
+        return QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(copy));
+    return QStringLiteral("the copy set aside on %1 in %2")
+        .arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+             QDir::toNativeSeparators(QFileInfo(at.absolutePath()).absolutePath()));
 }
 
-QString DivHeadingsNotReadText(const QString& path)
+QString LostWayBack(const std::vector<files::LinkAway>& lost)
 {
-    return QStringLiteral("Dividend headings not read: %1 was lost outside the program and made again; the headings and "
-                          "the extended amounts switch shown are not the ones it held. ")
-               .arg(QDir::toNativeSeparators(path))
-        + LostWayBack({files::LinkAway{path, path, QString()}});
+    if (lost.empty())
+        return {};
+    const LostCopies copies = lostCopies(lost);
+    if (lost.size() == 1)
+        return copies.none ? QStringLiteral("No copy holds what it held (the backup held none of it when it was lost); %1.").arg(OwnCopyTaken)
+                           : QStringLiteral("Restore Data From Backup brings it back with Restore Selected File of %1.").arg(copies.text);
+    if (copies.none)
+        return QStringLiteral("No copy holds what they held (the backup held none of them when they were lost); a copy of "
+                              "your own put back in the place of each is taken.");
+    return copies.same ? QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of %1.").arg(copies.text)
+                       : QStringLiteral("Restore Data From Backup brings each back with Restore Selected File of the copy that "
+                                        "holds it: %1.")
+                             .arg(copies.text);
+}
+
+QString DivHeadingsNotReadText(const files::LinkAway& juv)
+{
+    return QStringLiteral("Dividend headings not read: %1 was lost outside the program, and the headings and the "
+                          "extended amounts switch it held are not read from it. ")
+               .arg(QDir::toNativeSeparators(juv.link))
+        + LostWayBack({juv});
 }
 
 namespace {
@@ -531,7 +609,7 @@ ListMessage lostNotice(const std::vector<files::LinkAway>& all)
         (l.divHeadings ? headings : l.writtenSince ? since : lost).push_back(l);
     if (!headings.empty()) {
         ListMessage m;
-        m.text = DivHeadingsNotReadText(headings.front().link);
+        m.text = DivHeadingsNotReadText(headings.front());
         if (lost.empty() && since.empty())
             return m;
         std::vector<files::LinkAway> rest = lost;

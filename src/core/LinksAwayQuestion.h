@@ -107,13 +107,18 @@ ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, 
 // named instead: by the command that gathers what its reads leave out (noted for it here), or
 // now, with `title`, where none does.
 bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title);
+// The copy that holds what a lost file lacks (LinkAway::copy, LostFile::copy), as the user finds
+// it: "the backup's copy" (with "in <folder>" where `backupFolder` is known), "the copy set aside
+// on 17/12/2026 10:31:05 in /home/u/vemowin/pfbak", or "no copy" (files::NoLossCopy). Every
+// notice of a loss names its copy by this.
+QString LostCopyName(const QString& copy, const QString& backupFolder = {});
 // Of files lost outside the program (LinkAway::lost) that a report or list leaves out: the heading
-// of their names, and the way back.
+// of their names, and the way back, naming the copy that holds what each lacks.
 QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost);
 QString LostWayBack(const std::vector<files::LinkAway>& lost);
-// Of a portfolio's dividend headings whose settings file `path` was lost (LinkAway::divHeadings):
-// the line that says they are not read.
-QString DivHeadingsNotReadText(const QString& path);
+// Of a portfolio's dividend headings whose settings file `juv` was lost (LinkAway::divHeadings):
+// the line that says they are not read, and the way back.
+QString DivHeadingsNotReadText(const files::LinkAway& juv);
 // Of those lost and written since (LinkAway::writtenSince): the heading of their names.
 QString LostWrittenSinceHeading(const std::vector<files::LinkAway>& since);
 // The same of several files, those left out named together.

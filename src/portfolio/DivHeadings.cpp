@@ -1,4 +1,5 @@
 #include "portfolio/DivHeadings.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
@@ -13,20 +14,48 @@ namespace vemo {
 
 namespace {
 QString sectionOf(const QString& number) { return QStringLiteral("DORI") + number; }
+// The headings 1 to 6 and the switch of portfolio n as `juv` holds them.
+void readDivHeadings(const ini::File& juv, int n, std::array<ExtDivHead, 7>& heads, int& extended);
 } // namespace
+
+std::optional<files::LinkAway> DivHeadingsLost(const App& app)
+{
+    // A JUV.ini never made, or one the program knew holding nothing, is no loss.
+    const std::optional<files::LostFile> lost = files::lossOf(files::resolve(JuvIniFile(app.settings.DataPath)));
+    if (!lost)
+        return std::nullopt;
+    files::LinkAway l{lost->path, lost->path, QString()};
+    l.lost = l.writtenSince = l.divHeadings = true;
+    l.copy = lost->copy;
+    return l;
+}
+
+std::optional<CopyDivHeadings> LostDivHeadingsCopy(const App& app, const files::LinkAway& lost)
+{
+    files::LostFile l;
+    l.name = QFileInfo(lost.link).fileName();
+    l.path = lost.link;
+    l.copy = lost.copy;
+    const QString copy = LossCopyPath(app, l);
+    const int n = app.pf.number();
+    if (copy.isEmpty() || n < 1 || !QFileInfo(copy).isFile())
+        return std::nullopt;
+    CopyDivHeadings out;
+    out.heads = app.pf.ExtDivHeads;
+    out.copy = LossCopyName(app, l);
+    // The copy under its own name: a set-aside one is read where it lies.
+    const ini::File file(copy);
+    if (file.error())
+        return std::nullopt;
+    readDivHeadings(file, n, out.heads, out.extended);
+    return out;
+}
 
 const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app)
 {
-    if (files::AwayReads::gathering()) {
-        // Lost outside the program, the headings read are not the ones it held; a JUV.ini never
-        // made, or one the program knew holding nothing, is no loss.
-        if (const std::optional<files::LostFile> lost = files::lossOf(files::resolve(JuvIniFile(app.settings.DataPath)))) {
-            files::LinkAway l{lost->path, lost->path, QString()};
-            l.lost = l.writtenSince = l.divHeadings = true;
-            l.copy = lost->copy;
-            files::AwayReads::noteWrittenSince(l);
-        }
-    }
+    if (files::AwayReads::gathering())
+        if (const std::optional<files::LinkAway> lost = DivHeadingsLost(app))
+            files::AwayReads::noteWrittenSince(*lost);
     return app.pf.ExtDivHeads;
 }
 
@@ -35,6 +64,13 @@ FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead,
     const ini::File juv(JuvIniFile(dataPath));
     if (juv.error())
         return juv.error();
+    readDivHeadings(juv, n, heads, extended);
+    return {};
+}
+
+namespace {
+void readDivHeadings(const ini::File& juv, int n, std::array<ExtDivHead, 7>& heads, int& extended)
+{
     const QString section = sectionOf(QString::number(n));
     for (int k = 0; k <= 5; ++k) {
         QString v = juv.value(section, QStringLiteral("Div%1").arg(k));
@@ -57,8 +93,8 @@ FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead,
     if (ext == IniUnknown)
         ext = QStringLiteral("0");
     extended = IniInt(ext, 0, -32768, 32767);
-    return {};
 }
+} // namespace
 
 namespace {
 // What JUV.ini holds of portfolio n that no other portfolio in the number may start with.
@@ -123,9 +159,13 @@ DivHeadsSaved SaveDivHeadings(App& app, const std::array<QString, 6>& headings,
                 *badRow = k;
             return DivHeadsSaved::CommaRefused;
         }
+    const bool lost = DivHeadingsLost(app).has_value();
     for (int k = 0; k < 6; ++k) {
         const QString heading = headings[size_t(k)].trimmed();
         const int flag = flags[size_t(k)];
+        const ExtDivHead& shown = app.pf.ExtDivHeads[size_t(k)];
+        if (lost && flag == shown.flag && (heading.isEmpty() ? QStringLiteral("unnamed") : heading) == shown.heading)
+            continue;
         FileError err;
         if (!ini::write(JuvIniFile(app.settings.DataPath), sectionOf(app.pf.PFNum.trimmed()), QStringLiteral("Div%1").arg(k),
                         heading + QLatin1Char(',') + NumText(flag), &err)) {

@@ -21,11 +21,26 @@ struct App;
 // as an error and nothing is changed, never taken for one without the headings ("unnamed").
 FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead, 7>& heads, int& extended);
 
-// The current portfolio's headings for a report or list that shows or counts by them. Where its
-// JUV.ini was lost outside the program (files::foundLost: made again since, the headings read
-// "unnamed" and the switch off), the build that gathers what its reads leave out
-// (files::AwayReads) is told so, to mark them as not read (LinkAway::divHeadings). One look at
-// the loss record; a build calls it once.
+// Whether the current portfolio's headings are not the ones its JUV.ini held: that file lost
+// outside the program (files::lossOf: missing, or made again since, the headings read "unnamed"
+// and the switch off). The mark of every window that shows or counts by them
+// (LinkAway::divHeadings, DivHeadingsNotReadText); nullopt where they are read. One look at the
+// loss record.
+std::optional<files::LinkAway> DivHeadingsLost(const App& app);
+
+// Of headings not read (`lost`, DivHeadingsLost): the current portfolio's headings and switch as
+// the copy that holds what the lost JUV.ini lacks holds them (the backup's, or the one set aside),
+// with that copy's name (LossCopyName); nullopt where no such copy can be read.
+struct CopyDivHeadings {
+    std::array<ExtDivHead, 7> heads;
+    int extended = 0;
+    QString copy;
+};
+std::optional<CopyDivHeadings> LostDivHeadingsCopy(const App& app, const files::LinkAway& lost);
+
+// The current portfolio's headings for a report or list that shows or counts by them. Where they
+// are not read (DivHeadingsLost), the build that gathers what its reads leave out
+// (files::AwayReads) is told so, to mark them as not read. A build calls it once.
 const std::array<ExtDivHead, 7>& DivHeadingsToRead(const App& app);
 
 // The section of JUV.ini that holds portfolio n's headings and switch.
@@ -55,7 +70,9 @@ enum class DivHeadsSaved { Saved, CommaRefused, Failed };
 // Writes the six headings (trimmed) and flags and takes them into the current portfolio. A
 // heading holding a comma would change its flag when read back: the save is refused and
 // nothing written (`badRow` = its row, 0..5). A failed write is reported; the rows written
-// before it stay written.
+// before it stay written. While the headings are not read (DivHeadingsLost) only the rows that
+// differ from those the portfolio holds now are written: the others, "unnamed", would stand over
+// the headings the lost file's copy brings back.
 DivHeadsSaved SaveDivHeadings(App& app, const std::array<QString, 6>& headings,
                               const std::array<int, 6>& flags, int* badRow = nullptr);
 

@@ -6,11 +6,14 @@
 #include "core/DataFileKinds.h"
 #include "core/FileIO.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/MainCaption.h"
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -162,20 +165,7 @@ QString LossCopyPath(const App& app, const files::LostFile& l)
 
 QString LossCopyName(const App& app, const files::LostFile& l)
 {
-    if (l.copy == files::NoLossCopy)
-        return QStringLiteral("no copy");
-    if (l.copy.isEmpty()) {
-        const QString bak = backupFolder(app);
-        return bak.isEmpty() ? QStringLiteral("the backup's copy")
-                             : QStringLiteral("the backup's copy in %1").arg(QDir::toNativeSeparators(bak));
-    }
-    const QFileInfo copy(l.copy);
-    const QString aside = copy.dir().dirName();
-    const QDateTime made = QDateTime::fromString(aside.mid(files::SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString where = QDir::toNativeSeparators(QFileInfo(copy.absolutePath()).absolutePath());
-    return made.isValid() ? QStringLiteral("the copy set aside on %1 in %2")
-                                .arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), where)
-                          : QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(l.copy));
+    return LostCopyName(l.copy, l.copy.isEmpty() ? backupFolder(app) : QString());
 }
 
 QString LossCopyHolds(const App& app, const files::LostFile& l)
@@ -192,10 +182,18 @@ QString LossCopyHolds(const App& app, const files::LostFile& l)
     return QStringLiteral("%1 holds %2").arg(LossCopyName(app, l), EntriesText(l.name, *bytes));
 }
 
+namespace {
+// How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
+// them, which mark what they tell as told only once answered.
+int tellingLosses = 0;
+} // namespace
+
 void TellLosses(App& app, const QString& title, bool look, int portfolio)
 {
     if (!app.prompter)
         return;
+    ++tellingLosses;
+    const auto done = qScopeGuard([] { --tellingLosses; });
     std::vector<files::LostFile> all = lossesOf(app, look, portfolio);
     // Those met elsewhere and not yet told are told with them.
     if (look && portfolio > 0)
@@ -312,18 +310,34 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
     return std::none_of(lost.begin(), lost.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
 }
 
-LossRules::LossRules(App& app)
+namespace {
+// The notice of a loss met, once the program is free: a loss a command meets is told once the
+// command is done (the file layer waits for it); one met now waits for any box or modal window
+// open (an entry's "SAVED", a notice of losses not yet answered, which would otherwise be told
+// twice), and for a command begun meanwhile, so that it never stands in the middle of another's
+// messages and takes the keyboard from them.
+void tellOnceFree(App& app, QObject* context, const std::shared_ptr<bool>& pending, int ms)
 {
-    // The notice waits for the command that met the loss to finish; one is asked for at a time.
+    QTimer::singleShot(ms, context, [&app, context, pending] {
+        if (files::AwayReads::gathering() || QGuiApplication::modalWindow() || tellingLosses > 0) {
+            tellOnceFree(app, context, pending, 100);
+            return;
+        }
+        *pending = false;
+        TellLosses(app, ProgramName, false);
+    });
+}
+} // namespace
+
+LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
+{
+    // One notice is asked for at a time; it tells every loss not yet told.
     auto pending = std::make_shared<bool>(false);
-    previousMet_ = files::setLossMet([&app, pending] {
+    previousMet_ = files::setLossMet([&app, context = context_.get(), pending] {
         if (*pending || !app.prompter)
             return;
         *pending = true;
-        QTimer::singleShot(0, [&app, pending] {
-            *pending = false;
-            TellLosses(app, ProgramName, false);
-        });
+        tellOnceFree(app, context, pending, 0);
     });
     previousMerge_ = files::setSinceMerge([](const QString& name, const QByteArray& copy, const QByteArray& since) {
         const std::optional<MergedEntries> merged = MergeEntries(name, copy, since);

@@ -6,7 +6,9 @@
 #include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include <QString>
+#include <QObject>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace vemo {
@@ -47,7 +49,8 @@ ListMessage LossesStanding(const App& app);
 bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title);
 
 // While one lives, the program's rules of losses hold for `app`: a loss met by any command is told
-// once the command is done (TellLosses, on the event loop), and a copy of the user's put back in
+// once the command is done (TellLosses, on the event loop, once no command's reads are gathered
+// and no box or modal window is open), and a copy of the user's put back in
 // a lost file's place takes what was entered since (MergeEntries). Set by the program for its run.
 class LossRules {
 public:
@@ -57,6 +60,7 @@ public:
     LossRules& operator=(const LossRules&) = delete;
 
 private:
+    std::unique_ptr<QObject> context_;  // the notices waiting go with it
     files::LossMet previousMet_;
     files::SinceMerge previousMerge_;
 };

@@ -58,6 +58,9 @@ bool MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
     const std::optional<std::int16_t> stop = ReadStopPct(dp, n, &err);
     std::array<ExtDivHead, 7> heads = app.pf.ExtDivHeads;
     int extended = 0;
+    // A copy of the user's own put back in a lost JUV.ini's place takes what was set since before
+    // its headings are read.
+    (void)files::lossOf(files::resolve(JuvIniFile(dp)));
     if (!err)
         err = ReadDivHeadings(dp, n, heads, extended);
     if (err) {

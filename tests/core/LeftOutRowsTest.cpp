@@ -3,6 +3,8 @@
 // them, and note rows at the end name the files and the folders; with nothing left out the grid
 // stays as built, byte for byte in its export.
 #include "core/LeftOutRows.h"
+#include "core/LeftEmpty.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Sheet.h"
 #include "core/SheetExport.h"
 #include <QDir>
@@ -147,4 +149,65 @@ TEST(LeftOutRows, NotesAtTheEndNameEachFileAndTheFolderAcrossTheGrid)
     EXPECT_FALSE(s.isNoteRow(3));
     const Sheet copy = s;
     EXPECT_TRUE(copy.isNoteRow(8));
+}
+
+// A lost file's notes said only "Restore Selected File", so that after a backup set the copy
+// holding its entries aside the user was sent to the backup's copy, which lacks them. The way
+// back names the copy of each: the backup's, the one set aside (when and where), or none; the
+// grid's notes and the window's notice say the same.
+TEST(LeftOutRows, TheWayBackOfALostFileNamesTheCopyThatHoldsWhatItLacks)
+{
+    const QString aside = QDir::toNativeSeparators("/bak");
+    auto lost = [](const char* path, const QString& copy) {
+        LinkAway l{QString::fromLatin1(path), QString::fromLatin1(path), QString()};
+        l.lost = true;
+        l.copy = copy;
+        return l;
+    };
+    const QString setAside = "/bak/vemo-set-aside-20261217-103105/DORI3.EQY";
+    const struct {
+        const char* what;
+        std::vector<LinkAway> lost;
+        QString wayBack;
+    } cases[] = {
+        {"the backup's copy", {lost("/data/DORI3.EQY", {})},
+         "Restore Data From Backup brings it back with Restore Selected File of the backup's copy."},
+        {"a copy set aside", {lost("/data/DORI3.EQY", setAside)},
+         "Restore Data From Backup brings it back with Restore Selected File of the copy set aside on 17/12/2026 10:31:05 in "
+             + aside + "."},
+        {"no copy", {lost("/data/DORI3.EQY", files::NoLossCopy)},
+         "No copy holds what it held (the backup held none of it when it was lost); a copy of your own put back in its "
+         "place is taken."},
+        {"two in the backup", {lost("/data/DORI3.EQY", {}), lost("/data/Bank3.b1", {})},
+         "Restore Data From Backup brings each back with Restore Selected File of the backup's copy."},
+        {"each its own", {lost("/data/DORI3.EQY", setAside), lost("/data/Bank3.b1", {}), lost("/data/DORI3.DEP", files::NoLossCopy)},
+         "Restore Data From Backup brings each back with Restore Selected File of the copy that holds it: DORI3.EQY, the copy "
+         "set aside on 17/12/2026 10:31:05 in " + aside + "; Bank3.b1, the backup's copy; DORI3.DEP, no copy (a copy of "
+         "your own put back in its place is taken)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        putRow(s, 1, {"Total", "Portfolio Value", "", "350.00"});
+        MarkLeftOut(s, c.lost);
+        EXPECT_EQ(s.textRC(s.maxRow(), 1), c.wayBack);
+        EXPECT_TRUE(LeftOutNotice(c.lost).text.contains(c.wayBack)) << LeftOutNotice(c.lost).text.toStdString();
+    }
+    // Many files, each with a copy of its own: the first few, and how many more.
+    std::vector<LinkAway> many;
+    for (int n = 1; n <= 40; ++n)
+        many.push_back(lost(qPrintable(QStringLiteral("/data/DORI%1.EQY").arg(n)), n % 2 ? setAside : QString()));
+    EXPECT_TRUE(LostWayBack(many).endsWith("; DORI3.EQY, the copy set aside on 17/12/2026 10:31:05 in " + aside
+                                           + "; and 37 more, each with its copy as the program told it when it was lost."))
+        << LostWayBack(many).toStdString();
+    // A command's refusal says when it can be done again the same way.
+    EXPECT_EQ(OnceBack({lost("/data/DORI3.EQY", setAside)}),
+              "once it is back (your own copy put in its place, or the copy set aside on 17/12/2026 10:31:05 in " + aside
+                  + " brought back with Restore Data From Backup)");
+    EXPECT_EQ(OnceBack({lost("/data/DORI3.EQY", files::NoLossCopy)}),
+              "once your own copy is put in its place (no copy holds what it held)");
+    // A copy whose folder is no set-aside one is named by its path; the backup's, where the
+    // backup folder is known, with it.
+    EXPECT_EQ(LostCopyName("/home/u/mine/DORI3.EQY"), "the copy " + QDir::toNativeSeparators("/home/u/mine/DORI3.EQY"));
+    EXPECT_EQ(LostCopyName({}, "/bak"), "the backup's copy in " + aside);
 }

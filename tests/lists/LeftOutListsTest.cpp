@@ -239,7 +239,7 @@ TEST_F(LeftOutLists, TheTransactionListMarksDividendHeadingsOfALostSettingsFileN
     const Told t = told(divs, 3);
     EXPECT_TRUE(t.marks.isEmpty());
     EXPECT_TRUE(t.notRead.isEmpty());
-    EXPECT_EQ(t.notes, QStringList{DivHeadingsNotReadText(juv)});
+    EXPECT_EQ(t.notes, QStringList{DivHeadingsNotReadText(files::LinkAway{juv, juv, QString()})});
     EXPECT_FALSE(trading.hasNoteRows());
     EXPECT_TRUE(lists->editable());
     EXPECT_EQ(prompter.messages().size(), 1);  // told once as the list opens

@@ -739,7 +739,8 @@ TEST_F(LeftOutOnPaper, AFileLostOutsideTheProgramIsLeftOutAndMarkedInEveryReport
                                             "the program did not remove or empty it; neither shown nor counted in any "
                                             "total):",
                                             QDir::toNativeSeparators(path(file)),
-                                            "Restore Data From Backup brings it back with Restore Selected File."}));
+                                            "Restore Data From Backup brings it back with Restore Selected File of "
+                                            "the backup's copy."}));
 
         // The user's own copy put back: read as it is, nothing marked.
         dir.write(file, kept);
@@ -802,6 +803,7 @@ TEST_F(LeftOutOnPaper, DividendHeadingsOfALostSettingsFileAreMarkedNotReadTillIt
     QFile::remove(juv);
     ASSERT_TRUE(lostOutside(juv));
     ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // a selection since
+    const QString notRead = DivHeadingsNotReadText(files::LinkAway{juv, juv, QString()});
 
     const struct {
         const char* key;
@@ -819,11 +821,14 @@ TEST_F(LeftOutOnPaper, DividendHeadingsOfALostSettingsFileAreMarkedNotReadTillIt
         }
         EXPECT_TRUE(marks.isEmpty()) << marks.join("\n").toStdString();  // no file's data left out of a total
         if (c.reads)
-            EXPECT_EQ(notes, QStringList{DivHeadingsNotReadText(juv)});
+            EXPECT_EQ(notes, QStringList{notRead});
         else
             EXPECT_TRUE(notes.isEmpty()) << notes.join("\n").toStdString();
     }
-    EXPECT_TRUE(DivHeadingsNotReadText(juv).startsWith("Dividend headings not read: " + QDir::toNativeSeparators(juv)));
+    EXPECT_EQ(notRead, "Dividend headings not read: " + QDir::toNativeSeparators(juv)
+                           + " was lost outside the program, and the headings and the extended amounts switch it held are "
+                             "not read from it. Restore Data From Backup brings it back with Restore Selected File of the "
+                             "backup's copy.");
 
     dir.write("JUV.ini", kept);  // the user's own copy put back
     buildReport("PFIncome");

@@ -1,5 +1,6 @@
 #include "entry/ui/DivHeadsDialog.h"
 #include "core/Prompter.h"
+#include "core/LinksAwayQuestion.h"
 #include "portfolio/DivHeadings.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
@@ -34,8 +35,16 @@ DivHeads::DivHeads(App& app, QWidget* parent) : QDialog(parent), app_(app)
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("HEADING"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Add to Div Total"), this), 0, 1);
+    // With JUV.ini lost, the headings read since are "unnamed": those of the copy that holds what
+    // it lacks are shown where it can be read, so that SAVE stores what the user sees.
+    std::array<ExtDivHead, 7> shown = app.pf.ExtDivHeads;
+    if ((lost_ = DivHeadingsLost(app)))
+        if (const std::optional<CopyDivHeadings> copy = LostDivHeadingsCopy(app, *lost_)) {
+            shown = copy->heads;
+            copy_ = copy->copy;
+        }
     for (int k = 0; k < 6; ++k) {
-        const ExtDivHead& h = app.pf.ExtDivHeads[size_t(k)];
+        const ExtDivHead& h = shown[size_t(k)];
         QLineEdit* t = Text1[size_t(k)] = new QLineEdit(h.heading, this);
         t->setObjectName(QStringLiteral("Text1_%1").arg(k));
         t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
@@ -86,6 +95,15 @@ void DivHeads::showEvent(QShowEvent* e)
     if (unread)
         TellSettingsUnread(app_, unread, QStringLiteral(": the headings are shown as they were read when the portfolio was selected."),
                            Title);
+    else if (lost_ && app_.prompter)
+        app_.prompter->message(DivHeadingsNotReadText(*lost_)
+                                   + (copy_.isEmpty()
+                                          ? QStringLiteral("\n\nSAVE stores only the headings you change here, so that no "
+                                                           "\"unnamed\" is written over the headings brought back.")
+                                          : QStringLiteral("\n\nThe headings shown are those %1 holds; SAVE stores them, with "
+                                                           "what you change here.")
+                                                .arg(copy_)),
+                               Title, MsgButtons::Ok, MsgIcon::Exclamation);
     else if (!broken.isEmpty() && app_.prompter)
         app_.prompter->message(QStringLiteral("The headings %1 of portfolio %2 in JUV.ini cannot be read as a heading, "
                                               "a comma and 0 or 1. They are shown as read; SAVE stores them again.")

@@ -1,8 +1,10 @@
 #pragma once
 // "Extended Dividend Headings": the headings of the six extended dividend amounts of the
 // current portfolio and whether each is added to the dividend total.
+#include "core/FileIO.h"
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -39,6 +41,10 @@ protected:
 
 private:
     App& app_;
+    // Where the portfolio's JUV.ini is lost: the mark the window shows, and the copy whose
+    // headings it shows in place of the "unnamed" read since (empty where none can be read).
+    std::optional<files::LinkAway> lost_;
+    QString copy_;
     bool DivHeadsChanged = false;
     bool shownOnce_ = false;
 };

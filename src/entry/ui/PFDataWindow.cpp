@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -341,6 +342,10 @@ void PFData::buildControls()
     // Enter on the switch goes on as in the boxes beside it (Space turns it), so that the
     // dividend layouts' Enters end on SAVE as every other layout's do.
     OnEnter(Check1, [this] { sendTab(); }, HeldEnter::Repeats);
+    HeadingsNotRead = new QLabel(this);
+    HeadingsNotRead->setObjectName(QStringLiteral("HeadingsNotRead"));
+    HeadingsNotRead->setWordWrap(true);
+    HeadingsNotRead->hide();
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -940,7 +945,8 @@ void PFData::placeControls()
                 wd->hide();
     for (QWidget* holder : holders_)
         holder->hide();
-    for (QWidget* wd : {static_cast<QWidget*>(Label(5)), static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label(37)),
+    for (QWidget* wd : {static_cast<QWidget*>(Label(5)), static_cast<QWidget*>(Check1), static_cast<QWidget*>(HeadingsNotRead),
+                        static_cast<QWidget*>(Label(37)),
                         static_cast<QWidget*>(Label(38)), static_cast<QWidget*>(Label(39)),
                         static_cast<QWidget*>(Text(17)), static_cast<QWidget*>(Text(18)), static_cast<QWidget*>(Text(19))})
         wd->hide();
@@ -978,6 +984,18 @@ void PFData::placeControls()
     put(left, 0);
     put(middle, 4);
     put(right, 7);
+    if (i == Dividend || i == DividendReinvest)
+        if (std::optional<files::LinkAway> lost = DivHeadingsLost(app_)) {
+            // Across the window under the amounts, as the lists' note under their rows; the
+            // file by its name, as the window has room for a few lines only.
+            lost->link = QFileInfo(lost->link).fileName();
+            HeadingsNotRead->setText(DivHeadingsNotReadText(*lost));
+            // Its lines at the width the window has, so that the window grows to show them whole.
+            const int across = std::max(width() - 2 * layout()->contentsMargins().left(), fontMetrics().averageCharWidth() * 60);
+            HeadingsNotRead->setMinimumHeight(HeadingsNotRead->heightForWidth(across));
+            grid_->addWidget(HeadingsNotRead, int(std::max({left.size(), middle.size(), right.size()})), 0, 1, -1);
+            HeadingsNotRead->show();
+        }
     if (i == Sell) {
         // Three rows of room for the units available, wrapped into a narrow column.
         grid_->removeWidget(Label(5));

@@ -50,6 +50,9 @@ public:
     QToolButton* Picture4;  // S.R.N list
     QCheckBox* Check1;
     QComboBox* Combo1;
+    // Under the extended amounts of a dividend: that the headings and the switch shown are not
+    // the ones the portfolio's lost JUV.ini held, as the reports and lists mark them.
+    QLabel* HeadingsNotRead;
     QPushButton* Command1;  // SAVE
     QPushButton* Command2;  // CLOSE
     QPushButton* Command3;  // Reset Form

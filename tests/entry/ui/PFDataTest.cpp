@@ -7,6 +7,7 @@
 #include "core/WindowNames.h"
 #include "support/EarlierFiles.h"
 #include "support/EntryFixture.h"
+#include "support/Losses.h"
 #include "support/Keyboard.h"
 #include "support/ShownWindow.h"
 #include <QApplication>
@@ -187,6 +188,35 @@ TEST_F(PFDataWindow, DividendTotal)
     EXPECT_FALSE(box(11)->isEnabled());
     EXPECT_EQ(app.pf.ExtDivOn, 0);
     EXPECT_EQ(ReadJuvIni(app.settings.DataPath, QStringLiteral("DORI3"), QStringLiteral("Extended")).trimmed(), "0");
+}
+
+// JUV.ini lost outside the program and made again by the selection: the dividend entry window
+// showed its "unnamed" headings and totalled by their flags unmarked, where every report and
+// list says the headings are not read. The window says so under the extended amounts, in the
+// lists' words, in the dividend layouts alone, and no more once the user's copy is back.
+TEST_F(PFDataWindow, ADividendsHeadingsFromALostJuvIniAreMarkedNotReadAsTheListsMarkThem)
+{
+    const QString juv = JuvIniFile(app.settings.DataPath);
+    dir.write("JUV.ini", "[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
+    const QByteArray kept = dir.read("JUV.ini");
+    QFile::remove(juv);
+    ASSERT_TRUE(lostOutside(juv));
+    ASSERT_FALSE(files::writeAtomic(juv, QByteArray("[Portfolio]\r\nLastPF=3\r\n")));  // the selection since
+    open();
+    EXPECT_FALSE(w->HeadingsNotRead->isVisible());  // a buy shows no headings
+    chooseType(0, 3);
+    EXPECT_TRUE(w->HeadingsNotRead->isVisible());
+    EXPECT_EQ(w->HeadingsNotRead->text(), "Dividend headings not read: JUV.ini was lost outside the program, and the "
+                                          "headings and the extended amounts switch it held are not read from it. Restore "
+                                          "Data From Backup brings it back with Restore Selected File of the backup's copy.");
+    chooseType(0, 4);  // the reinvestment shows them too
+    EXPECT_TRUE(w->HeadingsNotRead->isVisible());
+    chooseType(0, 0);
+    EXPECT_FALSE(w->HeadingsNotRead->isVisible());
+
+    dir.write("JUV.ini", kept);  // the user's own copy put back
+    chooseType(0, 3);
+    EXPECT_FALSE(w->HeadingsNotRead->isVisible());
 }
 
 TEST_F(PFDataWindow, SaveMessagesShowOnlyTheLastGap)
