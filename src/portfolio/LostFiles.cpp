@@ -287,10 +287,9 @@ ListMessage LossesStanding(const App& app)
 bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title)
 {
     std::vector<files::LostFile> lost;
-    for (const QString& p : paths)
-        if (std::optional<files::LostFile> l = files::lossOf(files::resolve(p)))
-            if (std::none_of(lost.begin(), lost.end(), [&l](const files::LostFile& o) { return o.path == l->path; }))
-                lost.push_back(std::move(*l));
+    for (files::LostFile& l : files::lossesAmong(paths))
+        if (std::none_of(lost.begin(), lost.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
+            lost.push_back(std::move(l));
     if (lost.empty())
         return true;
     if (!app.prompter)

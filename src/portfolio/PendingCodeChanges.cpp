@@ -375,6 +375,13 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 if (!c.held)  // the file set aside holds it already
                     swaps.push_back(c.codes);
             }
+        // Found unable to take it before, and standing as it was: not read again.
+        if (const std::optional<Unwritable> u = stillUnwritable(dataFile(dataPath, first.file), swaps)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            for (const PendingCodeChange& c : ofFile)
+                result.unwritten.push_back({c, u->error, u->folder});
+            continue;
+        }
         // Lost outside the program: owed to the entries it lacks, whatever stands in its place now,
         // and made once they are back. One behind a link that is away is told as away.
         if (std::optional<files::LostFile> l = files::lossOf(dataFile(dataPath, first.file));
@@ -382,13 +389,6 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
             kept.insert(kept.end(), ofFile.begin(), ofFile.end());
             for (const PendingCodeChange& c : ofFile)
                 result.lost.push_back({c, *l});
-            continue;
-        }
-        // Found unable to take it before, and standing as it was: not read again.
-        if (const std::optional<Unwritable> u = stillUnwritable(dataFile(dataPath, first.file), swaps)) {
-            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
-            for (const PendingCodeChange& c : ofFile)
-                result.unwritten.push_back({c, u->error, u->folder});
             continue;
         }
         files::AwayReads one;
