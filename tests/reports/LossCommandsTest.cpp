@@ -253,3 +253,104 @@ TEST_F(LossCommands, EachCommandAgainstEachShapeOfALoss)
             prompter.clear();
         }
 }
+
+namespace {
+// The last figure of the row whose first two cells say `label`.
+QString figureOf(const Sheet& sheet, const QString& label)
+{
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if ((sheet.textRC(r, 1).trimmed() + QLatin1Char(' ') + sheet.textRC(r, 2).trimmed()) == label)
+            for (int k = sheet.maxCol(); k > 2; --k)
+                if (!sheet.textRC(r, k).trimmed().isEmpty())
+                    return sheet.textRC(r, k).trimmed();
+    return {};
+}
+} // namespace
+
+// The dividends file lost and a dividend entered since: the clearance of 2003/04 went on, cleared
+// nothing of that year (the file held only the dividend since) and said "completed"; the restore
+// the notice names then brought the cleared year back. Refused, it changes nothing; the restore
+// brings every dividend once, and the clearance then clears the year.
+TEST_F(LossCommands, AClearanceRefusedOverALostFileLeavesTheRestoreAndTheYearRight)
+{
+    write("DORI3.DIV", std::vector<DivRecord>{dividend("BHP", "20030915", 100, 0), dividend("BHP", "20040315", 91, 0)});
+    ASSERT_TRUE(QFile::remove(bak.file("DORI3.DIV")) && QFile::copy(path("DORI3.DIV"), bak.file("DORI3.DIV")));
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+    told("DORI3.DIV");
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("CBA", "20040801", 88, 0)));
+    const auto clearance = [this] {
+        return ClearEndOfYear(app, [](App& a, const std::optional<OfferedPeriod>&) {
+            a.report.RangeFrom = QStringLiteral("20030701");
+            a.report.RangeTo = QStringLiteral("20040630");
+        });
+    };
+    auto income = [this] {
+        sheet.clear();
+        BuildPeriodReport(app, sheet, period, QStringLiteral("PFIncome"));
+        return figureOf(sheet, QStringLiteral("Total Dividends"));
+    };
+    const auto before = dataFiles();
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
+    EXPECT_FALSE(clearance());
+    prompter.standing.clear();
+    EXPECT_EQ(dataFiles(), before);
+
+    // Restore Selected File of the copy the notice names: every dividend once.
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak.path() + "/", data, "DORI3.DIV"));
+    EXPECT_FALSE(files::lossOf(path("DORI3.DIV")));
+    EXPECT_EQ(income(), "279.00") << sheetToCsv(sheet, false).toStdString();  // 100 + 91 + 88
+
+    // The clearance now clears 2003/04: what stays is the dividend of 2004/05.
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoCancelDefaultCancel] = MsgAnswer::Yes;
+    const std::optional<ClearanceCounts> cleared = clearance();
+    prompter.standing.clear();
+    ASSERT_TRUE(cleared) << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(cleared->DivRemoved, 2);
+    EXPECT_EQ(income(), "88.00");
+}
+
+// An upgrading user's first year: an earlier version's year-end clearance emptied the dividends
+// and options files, and no record of what the program knew stands. Nothing is told lost, no
+// report marks anything, no command asks or refuses.
+TEST_F(LossCommands, AnUpgradingUsersFirstYearIsToldNoLossAndNoCommandRefuses)
+{
+    ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+    ASSERT_TRUE(QFile::resize(path("DORI3.DIV"), 0));
+    ASSERT_TRUE(writeFileAt(path("DORI3.OPT"), {}));
+    prompter.clear();
+    TellLosses(app, "Vemo");  // the first start of this version
+    EXPECT_EQ(WholeMessages(prompter), QStringList());
+    EXPECT_FALSE(reportMarks("Value", "DORI3.EQY"));
+    EXPECT_FALSE(reportMarks("PFIncome", "DORI3.DIV"));
+    EXPECT_FALSE(sheet.hasNoteRows()) << sheetToCsv(sheet, false).toStdString();
+
+    // A dividend entered, a code changed, the portfolio duplicated and combined, the year cleared.
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20040801", 50, 0)));
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "CBA", "CBX"));
+    EXPECT_TRUE(WholeText(prompter.shown.value(0)).startsWith(CodeChangeDone)) << WholeMessages(prompter).join("\n---\n").toStdString();
+    prompter.clear();
+    EXPECT_TRUE(DuplicatePortfolio(app, " 6"));
+    EXPECT_EQ(prompter.lastMessage()->text, "Portfolio Duplicated");
+    prompter.clear();
+    EXPECT_TRUE(CombineAsSelected(app, {3, 4}, 5));
+    EXPECT_EQ(prompter.lastMessage()->text, "Files have been combined");
+    selectState(3, "Family");
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoCancelDefaultCancel] = MsgAnswer::Yes;
+    EXPECT_TRUE(ClearEndOfYear(app, [](App& a, const std::optional<OfferedPeriod>&) {
+        a.report.RangeFrom = QStringLiteral("20030701");
+        a.report.RangeTo = QStringLiteral("20040630");
+    }));
+    prompter.standing.clear();
+    for (const QString& m : WholeMessages(prompter))
+        EXPECT_FALSE(m.contains("lost")) << m.toStdString();
+    prompter.clear();
+    TellLosses(app, "Vemo");  // the next start
+    EXPECT_EQ(WholeMessages(prompter), QStringList());
+    EXPECT_TRUE(files::lossesIn(dir.path()).empty());
+}
