@@ -308,23 +308,22 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
                                 "nothing.")
                : QStringLiteral("\n\nLet their entries go, and go on with the files as they stand? No keeps them lost, and "
                                 "changes nothing."));
-    const bool letGo = ShowListMessage(*app.prompter, MakeListMessage(text, lines, after, ListLayout::Lines), title,
-                                       MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
-        == MsgAnswer::Yes;
-    // Told here, whichever the answer: the notice of losses does not tell them again.
+    // Told here, whichever the answer: the notice of losses, waiting for the event loop this
+    // question runs, does not tell them again over it.
     QHash<QString, QStringList> byFolder;
     QStringList letGoPaths;
     for (const files::LostFile& l : lost) {
         byFolder[QFileInfo(l.path).absolutePath()] << l.name;
         letGoPaths << l.path;
     }
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
         files::markTold(it.key(), *it);
-        if (letGo)
-            files::settleLosses(it.key(), *it);
-    }
-    if (!letGo)
+    if (ShowListMessage(*app.prompter, MakeListMessage(text, lines, after, ListLayout::Lines), title,
+                        MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
+        != MsgAnswer::Yes)
         return false;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
+        files::settleLosses(it.key(), *it);
     letGoOwed(app, letGoPaths);
     // Where the record could not be written, they stay lost: refused all the same.
     return std::none_of(lost.begin(), lost.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });

@@ -354,3 +354,33 @@ TEST_F(LossCommands, AnUpgradingUsersFirstYearIsToldNoLossAndNoCommandRefuses)
     EXPECT_EQ(WholeMessages(prompter), QStringList());
     EXPECT_TRUE(files::lossesIn(dir.path()).empty());
 }
+
+// The question's Yes lets the entries go: each command goes on with the file as it stands, and the
+// loss, told, is over.
+TEST_F(LossCommands, YesAtTheQuestionLetsTheEntriesGoAndTheCommandGoesOn)
+{
+    const char* const commands[] = {"Duplicate", "Combine", "clearance"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        lose("DORI3.DIV", Shape::WrittenSince);
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::Yes;
+        prompter.standing[MsgButtons::YesNoCancelDefaultCancel] = MsgAnswer::Yes;
+        if (QByteArray(command) == "Duplicate") {
+            EXPECT_TRUE(DuplicatePortfolio(app, " 6"));
+            EXPECT_EQ(fileAt(path("DORI6.DIV")), fileAt(path("DORI3.DIV")));
+        } else if (QByteArray(command) == "Combine") {
+            EXPECT_TRUE(CombineAsSelected(app, {3, 4}, 5));
+            EXPECT_EQ(fileAt(path("DORI5.DIV")), fileAt(path("DORI3.DIV")));
+            selectState(3, "Family");
+        } else {
+            EXPECT_TRUE(ClearEndOfYear(app, [](App& a, const std::optional<OfferedPeriod>&) {
+                a.report.RangeFrom = QStringLiteral("20030701");
+                a.report.RangeTo = QStringLiteral("20040630");
+            }));
+        }
+        prompter.standing.clear();
+        EXPECT_TRUE(WholeMessages(prompter).value(0).contains("Let its entries go")) << WholeMessages(prompter).join("\n---\n").toStdString();
+        EXPECT_FALSE(files::lossOf(path("DORI3.DIV")));
+        prompter.clear();
+    }
+}
