@@ -2319,7 +2319,8 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeTillItsEntriesGoAndAnEmptyP
 
 // The way back the selection names for a lost file, Restore Selected File, brings back the
 // backup's copy of an earlier time: it takes the change made since, and says so. A Backup all made
-// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed.
+// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed;
+// the copy a Backup all set aside, brought back, takes it too.
 TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedToIt)
 {
     lay();
@@ -2361,6 +2362,30 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
         const QByteArray held = fileAt(path(file));
         EXPECT_FALSE(held.contains("ABC   ")) << "still on the old code";
     }
+
+    // Lost and written since, a Backup all sets the backup's copy aside, where the entries are; a
+    // change made then is made in that copy once Restore Selected File brings it back from there.
+    lay();
+    BackupOfData withAside(app, data);
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("AB")));  // entered since
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
+    (void)CopyBackupFiles(app, data, withAside.path, ListCopyFiles(data));
+    prompter.standing.clear();
+    const std::optional<files::LostFile> lost = files::lossOf(path("DORI1.DIV"));
+    ASSERT_TRUE(lost && !lost->copy.isEmpty());
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, QFileInfo(lost->copy).absolutePath() + "/", data, "DORI1.DIV"));
+    EXPECT_TRUE(WholeMessages(prompter).contains(
+        "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again."))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(fileAt(path("DORI1.DIV")), changedAtOnce);  // its AB dividend is the one entered since
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
 }
 
 // At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
