@@ -1858,14 +1858,17 @@ bool detail::owedUntaken(const QString& path, FileError* err, qint64 size)
         if (!err && AwayReads::isNoted(path))
             return true;
         FileError refused = owedGuard()(path, OwedAsk::Read);
-        // Made now; or refused for another reason, which the open of it tells.
-        if (refused.number != FileErr::LeftOut)
+        // Refused for another reason, which the open of it tells.
+        if (refused && refused.number != FileErr::LeftOut)
             return false;
-        if (err) {
-            AwayReads::forget(path);
-            *err = std::move(refused);
+        if (refused) {
+            if (err) {
+                AwayReads::forget(path);
+                *err = std::move(refused);
+            }
+            return true;
         }
-        return true;
+        // Made now, or waiting for entries it lacks as a loss: what owes a change is no less lost.
     }
     // A lost file holding nothing is left out by a command's looks as one owed a change is; one
     // written since is read, and noted so that what it leaves out of the totals is marked.

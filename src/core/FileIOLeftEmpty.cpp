@@ -615,6 +615,46 @@ std::optional<LostFile> lossOf(const QString& path)
     return out;
 }
 
+std::vector<LostFile> lossesAmong(const QStringList& paths)
+{
+    // By folder, in the order first given.
+    QStringList folders;
+    QHash<QString, QStringList> names;
+    for (const QString& p : paths) {
+        const QFileInfo fi(p);
+        if (!ownDataFileName(fi.fileName()))
+            continue;
+        const QString folder = cleanFolder(fi.absolutePath());
+        if (!names.contains(folder))
+            folders << folder;
+        QStringList& of = names[folder];
+        if (!of.contains(fi.fileName(), Qt::CaseInsensitive))
+            of << fi.fileName();
+    }
+    std::vector<LostFile> out;
+    for (const QString& folder : std::as_const(folders)) {
+        Record r = readRecord(folder);
+        const Record before = r;
+        bool met = false;
+        for (const QString& name : names.value(folder)) {
+            const QString key = keyOf(name);
+            if (!r.lost.contains(key)) {
+                if (!r.held.contains(key))
+                    continue;
+                const QString kept = r.held.value(key);
+                if (!meet(r, key, kept, standsAt(folder, kept)))
+                    continue;
+                met = true;
+            }
+            if (std::optional<LostFile> l = lossNow(folder, r, key, &met))
+                out.push_back(std::move(*l));
+        }
+        if (!(r == before) && !writeRecord(folder, r) && met)
+            tellLossMet();
+    }
+    return out;
+}
+
 std::vector<LostFile> lossesIn(const QString& folder)
 {
     const QString f = cleanFolder(folder);

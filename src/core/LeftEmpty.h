@@ -70,6 +70,9 @@ struct LostFile {
 // since brought into it (setSinceMerge), and is no loss. A file behind the user's link that cannot
 // reach it is away, never lost.
 std::optional<LostFile> lossOf(const QString& path);
+// lossOf of each of `paths` (any letter case), in their order, each once: the record of each folder
+// read once, and only a file it knows looked at.
+std::vector<LostFile> lossesAmong(const QStringList& paths);
 // The losses the record of `folder` keeps, each looked at as lossOf looks (one put back is
 // back), in the order of their names. No file that is not lost yet is looked at.
 std::vector<LostFile> lossesIn(const QString& folder);

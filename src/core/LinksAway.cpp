@@ -121,8 +121,12 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 {
     if (std::optional<LinkAway> l = awayAsNamed(p))
         return l;
-    if (owedAway(p))
+    if (owedAway(p)) {
+        // Lost, it waits for the entries it lacks, as any loss does: told so, with its copy.
+        if (std::optional<LinkAway> lost = lostLeftOut(p))
+            return lost;
         return LinkAway{p, p, QString(), false, false, true};
+    }
     return std::nullopt;
 }
 } // namespace
@@ -173,7 +177,7 @@ std::optional<LinkAway> leftOutFile(const QString& path)
     const FileError e = owedChangeCheck(p);
     std::vector<LinkAway> noted = asked.take();
     if (e.number != FileErr::LeftOut || noted.empty())
-        return std::nullopt;
+        return e ? std::nullopt : lostLeftOut(p);
     return std::move(noted.front());
 }
 

@@ -1,6 +1,7 @@
 #include "portfolio/LostFiles.h"
 #include "portfolio/DataFileEntries.h"
 #include "portfolio/DivHeadings.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
 #include "core/DataFileKinds.h"
@@ -149,6 +150,17 @@ QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
     return {};
 }
 
+// The user let the entries of `paths` go: what a code change still owed them goes with those no
+// longer lost (a record that could not be written keeps a loss, and its change with it).
+void letGoOwed(const App& app, const QStringList& paths)
+{
+    QStringList gone;
+    for (const QString& p : paths)
+        if (!files::lossOf(p))
+            gone << p;
+    LetOwedChangesGo(app.settings.DataPath, gone);
+}
+
 } // namespace
 
 std::vector<files::LostFile> CurrentLosses(const App& app) { return lossesOf(app, false); }
@@ -242,13 +254,18 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                                         MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation);
     // By folder: told, and, on the user's No, over.
     QHash<QString, QStringList> byFolder;
-    for (const files::LostFile& l : told)
+    QStringList paths;
+    for (const files::LostFile& l : told) {
         byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+        paths << l.path;
+    }
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
         files::markTold(it.key(), *it);
         if (a == MsgAnswer::No)
             files::settleLosses(it.key(), *it);
     }
+    if (a == MsgAnswer::No)
+        letGoOwed(app, paths);
 }
 
 ListMessage LossesStanding(const App& app)
@@ -273,10 +290,9 @@ ListMessage LossesStanding(const App& app)
 bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title)
 {
     std::vector<files::LostFile> lost;
-    for (const QString& p : paths)
-        if (std::optional<files::LostFile> l = files::lossOf(files::resolve(p)))
-            if (std::none_of(lost.begin(), lost.end(), [&l](const files::LostFile& o) { return o.path == l->path; }))
-                lost.push_back(std::move(*l));
+    for (files::LostFile& l : files::lossesAmong(paths))
+        if (std::none_of(lost.begin(), lost.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
+            lost.push_back(std::move(l));
     if (lost.empty())
         return true;
     if (!app.prompter)
@@ -287,25 +303,31 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
         lines << lossLine(app, l, reg);
     const bool one = lost.size() == 1;
     const QString text = lead
-        + (one ? QStringLiteral("this file of it was lost outside the program, and its entries are not back:\n")
-               : QStringLiteral("these files of it were lost outside the program, and their entries are not back:\n"));
+        + (one ? QStringLiteral("this file was lost outside the program, and its entries are not back:\n")
+               : QStringLiteral("these files were lost outside the program, and their entries are not back:\n"));
     const QString after = QStringLiteral("\n\nNo file has been changed. ") + WayBack.arg(QStringLiteral("them"), QStringLiteral("its"))
         + QStringLiteral(" Then do this again.")
         + (one ? QStringLiteral("\n\nLet its entries go, and go on with the file as it stands? No keeps them lost, and changes "
                                 "nothing.")
                : QStringLiteral("\n\nLet their entries go, and go on with the files as they stand? No keeps them lost, and "
                                 "changes nothing."));
+    // Told here, whichever the answer: the notice of losses, waiting for the event loop this
+    // question runs, does not tell them again over it.
+    QHash<QString, QStringList> byFolder;
+    QStringList letGoPaths;
+    for (const files::LostFile& l : lost) {
+        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+        letGoPaths << l.path;
+    }
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
+        files::markTold(it.key(), *it);
     if (ShowListMessage(*app.prompter, MakeListMessage(text, lines, after, ListLayout::Lines), title,
                         MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
         != MsgAnswer::Yes)
         return false;
-    QHash<QString, QStringList> byFolder;
-    for (const files::LostFile& l : lost)
-        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        files::markTold(it.key(), *it);
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
         files::settleLosses(it.key(), *it);
-    }
+    letGoOwed(app, letGoPaths);
     // Where the record could not be written, they stay lost: refused all the same.
     return std::none_of(lost.begin(), lost.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
 }

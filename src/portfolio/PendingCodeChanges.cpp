@@ -29,15 +29,6 @@ namespace vemo {
 
 namespace {
 
-// Whether the empty file at `path` (the name in the data folder) is empty as the program itself
-// left it (a file of no entries yet): it holds nothing of any old code, so a change owed to it
-// needs nothing made, and no placeholder is waited for.
-bool emptyByProgram(const QString& path)
-{
-    const QFileInfo fi(path);
-    return files::leftByProgram(fi.absolutePath(), fi.fileName());
-}
-
 const QString ChangedTitle = QStringLiteral("Code Changed");
 
 QString recordPath(const QString& dataPath) { return dataFile(dataPath, PendingCodeChangesFile); }
@@ -391,6 +382,15 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 result.unwritten.push_back({c, u->error, u->folder});
             continue;
         }
+        // Lost outside the program: owed to the entries it lacks, whatever stands in its place now,
+        // and made once they are back. One behind a link that is away is told as away.
+        if (std::optional<files::LostFile> l = files::lossOf(dataFile(dataPath, first.file));
+            l && (l->holdsNothing || l->writtenSince)) {
+            kept.insert(kept.end(), ofFile.begin(), ofFile.end());
+            for (const PendingCodeChange& c : ofFile)
+                result.lost.push_back({c, *l});
+            continue;
+        }
         files::AwayReads one;
         std::optional<QByteArray> bytes;
         QString resolved;
@@ -422,14 +422,8 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath)
                 kept.insert(kept.end(), ofFile.begin(), ofFile.end());
                 continue;
             }
-            // An empty file (a download just begun, a placeholder of a file kept online) took
-            // nothing: the change waits for its records, and the file is left out till then.
-            if (QFileInfo(resolved).size() == 0 && !emptyByProgram(resolved)) {
-                kept.insert(kept.end(), ofFile.begin(), ofFile.end());
-                result.empty.insert(result.empty.end(), ofFile.begin(), ofFile.end());
-                continue;
-            }
-            // Nothing of the old code in it: nothing to make, and nothing said made.
+            // Nothing of the old code in it (an empty file that is no loss holds none): nothing to
+            // make, and nothing said made.
             result.settled.insert(result.settled.end(), ofFile.begin(), ofFile.end());
             continue;
         }
@@ -563,30 +557,6 @@ ListMessage missingTold(const QString& dataPath, const std::vector<PendingCodeCh
     return told;
 }
 
-// The changes still to be made in files that stand empty now.
-ListMessage emptyTold(const QString& dataPath, const std::vector<PendingCodeChange>& empty)
-{
-    ListMessage told;
-    for (const auto& [codes, names] : byChange(empty)) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << QDir::toNativeSeparators(dataFile(dataPath, n));
-        const bool one = paths.size() == 1;
-        joinTold(told, MakeListMessage(stillLead(codes) + QStringLiteral(" in "), paths,
-                                       one ? QStringLiteral(", which is empty now (0 bytes: a download just begun, or a file "
-                                                            "kept online not brought down yet).\nThe program makes it once the "
-                                                            "file holds its records, at the first start, selection or command "
-                                                            "that finds it so; till then the file is left out (not read), and "
-                                                            "nothing is written into it.")
-                                           : QStringLiteral(", which are empty now (0 bytes: downloads just begun, or files "
-                                                            "kept online not brought down yet).\nThe program makes it once the "
-                                                            "files hold their records, at the first start, selection or command "
-                                                            "that finds them so; till then the files are left out (not read), and "
-                                                            "nothing is written into them.")));
-    }
-    return told;
-}
-
 // The changes still to be made in files that cannot be read now, each with why.
 ListMessage unreadTold(const QString& dataPath, const std::vector<std::pair<PendingCodeChange, FileError>>& unread)
 {
@@ -653,11 +623,10 @@ FileError PutRecordInPlace(const QString& folder, const PendingCodeChangesRecord
     return staged.commit();
 }
 
-// The files a start or a selection finds not there (or, `empty`, there but empty), still owed a
-// change: whether each is gone (or empty) for good (Yes takes what it owes out of the record, so
-// that a new file may be made in its place, or the empty one read as it is), or to be waited for
-// (No, the default). What a No kept, by name in capitals; none for a Yes.
-QStringList askWhetherGone(App& app, const ListMessage& told, const std::vector<PendingCodeChange>& files, bool empty)
+// The files a start or a selection finds not there, still owed a change: whether each is gone for
+// good (Yes takes what it owes out of the record, so that a new file may be made in its place), or
+// to be waited for (No, the default). What a No kept, by name in capitals; none for a Yes.
+QStringList askWhetherGone(App& app, const ListMessage& told, const std::vector<PendingCodeChange>& files)
 {
     QStringList names;
     for (const PendingCodeChange& c : files)
@@ -665,18 +634,12 @@ QStringList askWhetherGone(App& app, const ListMessage& told, const std::vector<
             names << c.file;
     const bool one = names.size() == 1;
     const QString question =
-        empty ? (one ? QStringLiteral("\n\nIs it empty for good? Yes takes the change out of the record of the changes "
-                                      "still to be made, and the file is then read as it is, empty; No, the default, keeps "
-                                      "it for the file once it holds its records.")
-                     : QStringLiteral("\n\nAre they empty for good? Yes takes the changes out of the record of the changes "
-                                      "still to be made, and the files are then read as they are, empty; No, the default, "
-                                      "keeps them for the files once they hold their records."))
-              : (one ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
-                                      "the changes still to be made, and a new file may then be made in its "
-                                      "place; No, the default, keeps it for the file once it is back.")
-                     : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
-                                      "the changes still to be made, and new files may then be made in their "
-                                      "places; No, the default, keeps them for the files once they are back."));
+        one ? QStringLiteral("\n\nIs it gone for good? Yes takes the change out of the record of "
+                             "the changes still to be made, and a new file may then be made in its "
+                             "place; No, the default, keeps it for the file once it is back.")
+            : QStringLiteral("\n\nAre they gone for good? Yes takes the changes out of the record of "
+                             "the changes still to be made, and new files may then be made in their "
+                             "places; No, the default, keeps them for the files once they are back.");
     const ListMessage q{told.text + question, told.detail};
     if (app.prompter->detailedMessage(q.text, q.detail, ChangedTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
         != MsgAnswer::Yes) {
@@ -714,8 +677,8 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             ShowNothingChanged(*app.prompter, r.error);
         return r;
     }
-    ListMessage told, askGone, askEmpty;
-    std::vector<PendingCodeChange> goneAsked, emptyAsked;
+    ListMessage told, askGone;
+    std::vector<PendingCodeChange> goneAsked;
     if (!r.made.empty()) {
         const auto made = byChange(r.made);
         QStringList lines;
@@ -766,14 +729,10 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             }
         // Whether a file not there is gone for good is asked again at each later selection of its
         // portfolio: a No earlier leaves the user the Yes now, without a restart.
-        std::vector<PendingCodeChange> missing, empty;
+        std::vector<PendingCodeChange> missing;
         for (const PendingCodeChange& c : r.missing)
             if (askAgain(c))
                 missing.push_back(c);
-        // One empty is asked once a start: a placeholder stays so for days, and a No stands.
-        for (const PendingCodeChange& c : r.empty)
-            if (askAgain(c) && fresh(c))
-                empty.push_back(c);
         for (const auto& [codes, names] : byChange(still)) {
             std::vector<files::LinkAway> of;
             for (size_t i = 0; i < still.size(); ++i)
@@ -786,15 +745,9 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
             askGone = missingTold(dataPath, missing);
             goneAsked = missing;
         }
-        if (!empty.empty()) {
-            askEmpty = emptyTold(dataPath, empty);
-            emptyAsked = empty;
-        }
         for (const PendingCodeChange& c : still)
             noteTold(c);
         for (const PendingCodeChange& c : missing)
-            noteTold(c);
-        for (const PendingCodeChange& c : empty)
             noteTold(c);
     }
     if (remind || tellUnread) {
@@ -823,9 +776,7 @@ PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfol
         ShowListMessage(*app.prompter, told, ChangedTitle, MsgButtons::Ok, warn ? MsgIcon::Exclamation : MsgIcon::None);
     QStringList kept;
     if (!askGone.text.isEmpty())
-        kept << askWhetherGone(app, askGone, goneAsked, false);
-    if (!askEmpty.text.isEmpty())
-        kept << askWhetherGone(app, askEmpty, emptyAsked, true);
+        kept << askWhetherGone(app, askGone, goneAsked);
     if (remind && portfolio == 0)
         app.codeChangesKeptAtStart = kept;
     return r;
@@ -925,42 +876,27 @@ FileError readOwedToFile(const QString& path, const QString& done, OwedToFile& o
 
 // A file made where a file still owed a change is not there would be taken for it: refused, naming
 // the change and how to go on. The user's word that the file behind a link is new marks the
-// change as owed to the file it was, not to the one made now.
+// change as owed to the file it was, not to the one made now. A file lost outside the program is
+// no such place: what is entered into it is kept with the loss, and the change waits for the
+// entries it lacks (PendingCodeChangesMade::lost).
 FileError guardMake(const QString& path, bool usersWord)
 {
-    // Only where nothing stands at its name, or an empty file: a file holding records (or a link
-    // to one) is written as it is, and its next read makes the change.
-    bool emptyThere = false;
-    if (struct stat st {}; !usersWord && ::lstat(QFile::encodeName(path).constData(), &st) == 0) {
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
-            return {};
-        emptyThere = true;
-    } else if (!usersWord && errno != ENOENT) {
+    // Only where nothing stands at its name: a file holding records (or a link to one) is written
+    // as it is, and its next read makes the change; an empty one that is no loss holds nothing of
+    // the old code, and one that is lost stays lost, whatever is written into it.
+    if (struct stat st {}; !usersWord && ::lstat(QFile::encodeName(path).constData(), &st) == 0)
         return {};
-    }
+    else if (!usersWord && errno != ENOENT)
+        return {};
     OwedToFile o;
-    if (FileError e = readOwedToFile(path, emptyThere ? QStringLiteral("written") : QStringLiteral("made"), o))
+    if (FileError e = readOwedToFile(path, QStringLiteral("made"), o))
         return e;
     const QString &name = o.name, &folder = o.folder, &shown = o.shown;
     PendingCodeChangesRecord& record = o.record;
     const std::vector<PendingCodeChange>& owed = o.owed;
-    if (owed.empty())
+    if (owed.empty() || (!usersWord && files::lossOf(path)))
         return {};
     const bool madeAnewAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.madeAnew; });
-    // What is written into an empty file still owed a change would settle it, and be lost when
-    // the file's records arrive over it under the old code.
-    if (emptyThere)
-        return madeAnewAll || emptyByProgram(path) ? FileError{}
-                           : FileError(FileErr::LeftOut,
-                                       QStringLiteral("%1 is not written: it is empty now (0 bytes: a download just begun, or "
-                                                      "a file kept online not brought down yet), and the change of the code "
-                                                      "%2 is still to be made in it. What is written into it now would be "
-                                                      "lost when its records arrive, and they would keep the old code.\nOnce "
-                                                      "it holds its records, do this again; if it is empty for good, say so "
-                                                      "when the program asks, at the next start or selection of its "
-                                                      "portfolio.")
-                                           .arg(shown, changesText(owed)),
-                                       path);
     const bool heldAll = std::all_of(owed.begin(), owed.end(), [](const PendingCodeChange& c) { return c.held; });
     if (!usersWord && heldAll)
         return FileError(FileErr::LeftOut,
@@ -1020,18 +956,36 @@ FileError guardRead(App& app, const QString& path)
     for (const PendingCodeChangesMade::Unwritten& u : r.unwritten)
         if (u.change.file.compare(name, Qt::CaseInsensitive) == 0)
             return leftOut(u.folder, u.error);
-    // Empty: left out till it holds its records, never read as a file without any.
-    for (const PendingCodeChange& c : r.empty)
-        if (c.file.compare(name, Qt::CaseInsensitive) == 0) {
-            files::LinkAway l{path, path, QString(), false, false, true, true};
-            l.emptyFile = true;
-            files::AwayReads::noteLeftOut(l);
-            return UnreadBehindLink(l);
-        }
-    // Made now; or away, or not there, which the read itself finds and tells.
+    // Made now; or away, not there, or lost (waiting for the entries it lacks), which the read
+    // itself finds and tells.
     return {};
 }
 } // namespace
+
+void LetOwedChangesGo(const QString& dataPath, const QStringList& paths)
+{
+    if (dataPath.trimmed().isEmpty() || !recordStandsIn(dataPath))
+        return;
+    const QString data = files::resolve(dataPath.trimmed());
+    QStringList names;
+    for (const QString& p : paths) {
+        const QFileInfo fi(p);
+        if (CodeChangeFile(fi.fileName()) && sameFolder(fi.absolutePath(), data))
+            names << fi.fileName();
+    }
+    if (names.isEmpty())
+        return;
+    const files::OwedChangesAside aside;
+    PendingCodeChangesRecord record;
+    if (ReadPendingCodeChangesRecord(dataPath, record))
+        return;  // told where it is next read
+    const size_t before = record.changes.size();
+    std::erase_if(record.changes,
+                  [&names](const PendingCodeChange& c) { return names.contains(c.file, Qt::CaseInsensitive); });
+    // Not put in place: still owed, and the file not there is asked about at a selection.
+    if (record.changes.size() != before)
+        (void)PutRecordInPlace(dataPath, record);
+}
 
 PendingCodeChangeGuard::PendingCodeChangeGuard(App& app)
     : previous_(files::setOwedChangeGuard([&app](const QString& path, files::OwedAsk ask) {

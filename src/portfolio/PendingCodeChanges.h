@@ -1,6 +1,7 @@
 #pragma once
 // Code changes still to be made. A security code change that cannot read a portfolio's file (one
-// behind the user's link into a folder that is away) changes every file it can read, the code list
+// behind the user's link into a folder that is away, or one lost outside the program, whose
+// entries are in a copy) changes every file it can read, the code list
 // and the price lists, and keeps what it still has to do to that file in a small record of the data
 // folder. The change is made in the file as soon as the program finds it readable (at a start, at
 // a selection, before a command of the menus and before a command over every portfolio), before
@@ -9,6 +10,7 @@
 // selection say what is still to be made.
 #include "core/FileIO.h"
 #include "core/ListMessage.h"
+#include "core/LeftEmpty.h"
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -97,10 +99,10 @@ struct PendingCodeChangesMade {
     // Still to be made in a file that is not there now (the user's link to it taken away): made
     // once a file stands at its name again.
     std::vector<PendingCodeChange> missing;
-    // Still to be made in a file that stands empty (0 bytes: a download just begun, a placeholder
-    // of a file kept online): nothing in it took the change, so it never settles it; made once
-    // the file holds its records.
-    std::vector<PendingCodeChange> empty;
+    // Still to be made in a file lost outside the program (files::lossOf): owed to the entries it
+    // lacks, whatever stands in its place (nothing, an empty file, what was entered since), and
+    // made once they are back (its loss over), with what was entered since.
+    std::vector<std::pair<PendingCodeChange, files::LostFile>> lost;
     // Still to be made in a file that cannot be read now, with why.
     std::vector<std::pair<PendingCodeChange, FileError>> unread;
     // Still to be made in a file that can be read but not written now (its folder back read-only,
@@ -117,9 +119,10 @@ struct PendingCodeChangesMade {
     QStringList damaged;
     int firstDamaged = 0;
 };
-// Makes the changes of the record in every file it names that can be read now, and takes them out
-// of the record; a file away, not there, empty, or that cannot be read or written keeps its
-// changes, and the others are made all the same. A damaged record is kept as it was beside it, and its whole lines go
+// Makes the changes of the record in every file it names that can be read now and is not lost,
+// and takes them out of the record; a file lost, away, not there, or that cannot be read or written
+// keeps its changes, and the others are made all the same. An empty file that is no loss (the
+// program's own, or one it never knew holding entries) holds nothing to change: settled. A damaged record is kept as it was beside it, and its whole lines go
 // on. The files and the record are put in place together under one commit journal.
 PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 
@@ -127,13 +130,17 @@ PendingCodeChangesMade MakePendingCodeChanges(const QString& dataPath);
 // a damaged record, with what it held that is no change and how to make that again. A start
 // (`remind`, no `portfolio`) also tells what is still to be made; a selection (`remind` and its
 // `portfolio`) what is still to be made in that portfolio's files that this run has not told yet
-// (App::codeChangesTold). Both ask whether a file not there is gone for good, and an empty one
-// empty for good, but the selection right after a start (its own) asks nothing the start's No
-// kept (App::codeChangesKeptAtStart); a command (no `remind`) a file that cannot be read, once a run, unless
+// (App::codeChangesTold). Both ask whether a file not there is gone for good, but the selection
+// right after a start (its own) asks nothing the start's No kept (App::codeChangesKeptAtStart); a
+// lost file is told by the notice of losses, its change made once its entries are back; a command (no `remind`) a file that cannot be read, once a run, unless
 // `tellUnread` is false (the read that asked tells it). Every change that can be made is made.
 // A failure is told only with `remind`: a command of the menus goes on, and the next start or
 // selection tells it.
 PendingCodeChangesMade MakePendingCodeChanges(App& app, bool remind, int portfolio = 0, bool tellUnread = true);
+
+// The user let the entries of the lost files `paths` go (the notice's No, or a command's question):
+// what was owed to them goes with them, so that no file is waited for that nothing will bring.
+void LetOwedChangesGo(const QString& dataPath, const QStringList& paths);
 
 // While one lives, every read of a share, dividend or option file of `app`'s data folder (its
 // folder as the settings give it at the time) that still owes a code change makes the change

@@ -1,6 +1,7 @@
 #include "utilities/CodeChange.h"
 #include "marketvalues/PriceLists.h"
 #include "portfolio/AsxCodeList.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
@@ -54,50 +55,15 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
     return {};
 }
 
-// The backup folder's copies, looked at plainly (none is a file the change reads), its folder
-// listed once, at the first look: which hold data, that a lost file can be brought back from.
-// None where there is no backup folder, or it is the data folder itself.
-class BackupCopies {
-public:
-    BackupCopies(const QString& dataPath, const QString& backupPath) : data_(dataPath), folder_(backupPath.trimmed()) {}
-    bool holdData(const QString& name)
-    {
-        if (!entries_) {
-            entries_.emplace();
-            const QString canonical = folder_.isEmpty() ? QString() : QFileInfo(folder_).canonicalFilePath();
-            if ((apart_ = !canonical.isEmpty() && canonical != QFileInfo(data_).canonicalFilePath()))
-                for (const QString& n : files::listFolder(canonical).names)
-                    entries_->insert(n.toUpper(), dataFile(canonical, n));
-        }
-        if (!apart_)
-            return false;
-        // The name as the program spells it first, then in any letter case.
-        QFileInfo copy(dataFile(folder_, name));
-        if (!copy.isFile())
-            copy = QFileInfo(entries_->value(name.toUpper()));
-        return copy.isFile() && copy.size() > 0;
-    }
-
-private:
-    QString data_, folder_;
-    bool apart_ = false;
-    std::optional<QHash<QString, QString>> entries_;  // each entry's path, by its name in capitals
-};
-
-// How the data folder's file `name` (standing at `resolved`, empty where nothing stands) is lost:
-// not there (true) or empty (false) where the program did not remove or empty it, while the
-// backup's copy holds data. Nothing where it is not lost so: one the program removed or emptied,
-// or that was never more than empty, owes nothing.
-std::optional<bool> lostNow(const QString& dataPath, BackupCopies& backup, const QString& name, const QString& resolved)
+// How the data folder's file `path` stands lost outside the program (files::lossOf): holding
+// nothing, or what was entered since; nothing where it is no loss, or one behind a link that is
+// away (told as away).
+std::optional<files::LostFile> lostNow(const QString& path)
 {
-    Q_UNUSED(backup);
-    const bool missing = resolved.isEmpty();
-    if (!missing && files::size(resolved) != 0)
-        return std::nullopt;
-    const std::optional<files::LostFile> lost = files::lossOf(missing ? dataFile(dataPath, name) : resolved);
-    if (!lost || !lost->holdsNothing)
-        return std::nullopt;
-    return missing;
+    std::optional<files::LostFile> l = files::lossOf(path);
+    if (l && !l->holdsNothing && !l->writtenSince)
+        l.reset();
+    return l;
 }
 
 bool isControlOrBlank(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control || c.unicode() < 0x20; }
@@ -154,7 +120,7 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText)
 
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase, const QString& backupPath)
+                                    const std::function<void(const QString&)>& phase)
 {
     CodeChangeResult result;
     const QString from = UpperCode(oldCode.trimmed());
@@ -178,22 +144,21 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         return result;
     };
 
-    BackupCopies backup(dataPath, backupPath);
     // A code list lost outside the program would come back under the old code, and its record
-    // cannot be kept with the portfolios' files: the change waits for it.
+    // cannot be kept with the portfolios' files: the change waits for it (MakeChanges asks first
+    // whether its entries may go).
     {
         const QString list = dataFile(dataPath, AsxCodesFile);
-        const QString at = files::resolve(list);
-        if (const std::optional<bool> missing =
-                lostNow(dataPath, backup, AsxCodesFile, files::exists(at) ? at : QString()))
+        if (const std::optional<files::LostFile> lost = lostNow(files::resolve(list)))
             return fail(FileError(FileErr::LeftOut,
-                                  QStringLiteral("%1, the code list, is %2, though the program did not %3, and the "
-                                                 "backup's copy of it holds data. The code is not changed: the list, once "
-                                                 "back, would keep the old code.\nBring it back with Restore Data From "
-                                                 "Backup (Restore Selected File), then make the change.")
-                                      .arg(QDir::toNativeSeparators(at),
-                                           *missing ? QStringLiteral("not there now") : QStringLiteral("empty now (0 bytes)"),
-                                           *missing ? QStringLiteral("remove it") : QStringLiteral("empty it")),
+                                  QStringLiteral("%1, the code list, was lost outside the program (%2), and its entries are "
+                                                 "not back. The code is not changed: the list, once back, would keep the "
+                                                 "old code.\nBring it back with Restore Data From Backup (Restore Selected "
+                                                 "File), then make the change.")
+                                      .arg(QDir::toNativeSeparators(lost->path),
+                                           lost->writtenSince ? QStringLiteral("it holds only what was entered since")
+                                           : QFileInfo::exists(lost->path) ? QStringLiteral("empty now")
+                                                                           : QStringLiteral("not there now")),
                                   list));
     }
 
@@ -227,17 +192,43 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                     madeAnew = madeAnew || p.madeAnew;
                 }
             swaps.push_back({from, to});
+            // Lost outside the program, it owes the change till the entries it lacks are back,
+            // whatever stands in its place; what was entered into it since takes it now. A share
+            // file that an earlier version's file stands beside is no loss: the selection makes it
+            // from that.
+            const bool converted = name == f.eqy && [&] {
+                const QFileInfo eqt(files::resolve(dataFile(dataPath, EqtFileFor(f.eqy))));
+                return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
+            }();
+            const std::optional<files::LostFile> loss = converted ? std::nullopt : lostNow(dataFile(dataPath, name));
+            if (loss && loss->holdsNothing) {
+                newlyLeft.push_back({name, {from, to}, madeAnew});
+                result.lost.push_back({dataFile(dataPath, name), !QFileInfo::exists(loss->path), *loss});
+                continue;
+            }
             // A file behind a link into a folder that is away keeps what it holds till the
             // program finds it again and makes the change there; every other file is changed.
             files::AwayReads one;
             std::optional<QByteArray> bytes;
             QString resolved;
-            // The file made anew takes this change alone; the one they are owed to owes it too.
+            // The file made anew, or what was entered into a lost one since, takes this change alone;
+            // what it stands in the place of owes it too.
             const FileError e = PlanCodeChanges(dataFile(dataPath, name),
-                                                madeAnew ? std::vector<CodeSwap>{{from, to}} : swaps, bytes, &resolved);
+                                                madeAnew || loss ? std::vector<CodeSwap>{{from, to}} : swaps, bytes,
+                                                &resolved);
             if (std::vector<files::LinkAway> away = one.take(); !away.empty()) {
                 left.files.push_back(away.front());
                 newlyLeft.push_back({name, {from, to}, madeAnew});
+                continue;
+            }
+            if (loss && !e) {
+                if (bytes) {
+                    if (FileError s = staged.stage(resolved, *bytes))
+                        return fail(s);
+                    changed << resolved;
+                }
+                newlyLeft.push_back({name, {from, to}, madeAnew});
+                result.lost.push_back({dataFile(dataPath, name), false, *loss});
                 continue;
             }
             if (madeAnew && !e && !resolved.isEmpty()) {
@@ -265,25 +256,6 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.missing << dataFile(dataPath, name);
                 continue;
             }
-            // One that stands empty took neither: it keeps what it owed, and owes this one after it.
-            if (!bytes && earlier && !madeAnew && files::size(resolved) == 0) {
-                newlyLeft.push_back({name, {from, to}});
-                result.empty << dataFile(dataPath, name);
-                continue;
-            }
-            // A file lost outside the program owes it till it is back: what is written into it
-            // meanwhile does not settle it. A share file that an earlier version's file stands beside
-            // is no loss: the selection makes it from that.
-            const bool converted = name == f.eqy && [&] {
-                const QFileInfo eqt(files::resolve(dataFile(dataPath, EqtFileFor(f.eqy))));
-                return eqt.isSymLink() || eqt.size() > 0;  // behind a link, whether away or not
-            }();
-            if (!bytes && !earlier && !converted)
-                if (const std::optional<bool> missing = lostNow(dataPath, backup, name, resolved)) {
-                    newlyLeft.push_back({name, {from, to}, true});
-                    result.lost.push_back({dataFile(dataPath, name), *missing});
-                    continue;
-                }
             if (!bytes)
                 continue;
             if (FileError s = staged.stage(resolved, *bytes)) {
@@ -308,6 +280,10 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                            [&p](const PendingCodeChange& l) { return l.file.compare(p.file, Qt::CaseInsensitive) == 0; }))
             still.push_back(p);
     still.insert(still.end(), newlyLeft.begin(), newlyLeft.end());
+    for (const PendingCodeChange& p : pending)
+        if (!visited.contains(p.file.toUpper()))
+            if (const QString path = dataFile(dataPath, p.file); !result.stillOwed.contains(path, Qt::CaseInsensitive))
+                result.stillOwed << path;
     if (FileError e = StagePendingCodeChanges(dataPath, still, staged))
         return fail(e);
 
@@ -355,10 +331,18 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // What is still to be made is made first where it can be, and a damaged record of it is set
     // right, each told, so that nothing of it stands in this change's way.
     MakePendingCodeChanges(app, false);
+    // A code list lost outside the program would come back under the old code: the change waits
+    // for it, unless the user lets its entries go.
+    if (!GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, AsxCodesFile)},
+                           QStringLiteral("The code was not changed, as the list would keep the old code once back: "),
+                           CodeChangedTitle)) {
+        if (app.shell)
+            app.shell->enableMainMenus();
+        return false;
+    }
     const CodeChangeResult r = [&] {
         BusyPointer busy(app.shell);
-        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase,
-                                  app.settings.PFBakPath);
+        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
     }();
     if (r.error) {
         ShowNothingChanged(*app.prompter, r.error);
@@ -384,7 +368,6 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
                                   [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); })
                       || ofSelected(r.unwritten) || ofSelected(r.unread)
-                      || std::any_of(r.empty.begin(), r.empty.end(), named)
                       || std::any_of(r.lost.begin(), r.lost.end(),
                                      [&named](const CodeChangeResult::LostFile& l) { return l.missing && named(l.path); });
     for (const auto& [name, sort] : sorts) {
@@ -398,7 +381,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     const bool changed = !r.changedFiles.isEmpty();
     ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
     const bool allThere = r.leftOut.empty() && r.missing.isEmpty() && r.unwritten.empty() && r.unread.empty()
-                          && r.empty.isEmpty() && r.lost.empty() && r.madeAnew.isEmpty() && r.emptyLists.isEmpty();
+                          && r.lost.empty() && r.madeAnew.isEmpty() && r.emptyLists.isEmpty() && r.stillOwed.isEmpty();
     auto noteTold = [&app](const QString& path) {
         if (const QString name = QFileInfo(path).fileName().toUpper(); !app.codeChangesTold.contains(name))
             app.codeChangesTold << name;
@@ -449,59 +432,44 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                                        "selection or command that can read it."))
                                  .arg(QDir::toNativeSeparators(u.path), u.description);
             }
-        if (!r.empty.isEmpty()) {
+        // Each lost file with where the entries it lacks are, and that the change waits for them.
+        if (!r.lost.empty()) {
             QStringList shown;
-            for (const QString& m : r.empty) {
-                shown << QDir::toNativeSeparators(m);
-                noteTold(m);
+            for (const CodeChangeResult::LostFile& l : r.lost) {
+                const QString now = l.loss.writtenSince ? QStringLiteral("holds only what was entered since it was lost (changed now)")
+                                    : l.missing         ? QStringLiteral("is not there now")
+                                                        : QStringLiteral("is empty now (0 bytes)");
+                shown << QStringLiteral("%1 %2; %3").arg(QDir::toNativeSeparators(l.path), now, LossCopyHolds(app, l.loss));
+                noteTold(l.path);
             }
             const bool one = shown.size() == 1;
             head = JoinListMessages(
-                head, MakeListMessage(QStringLiteral("\n"), shown,
-                                      (one ? QStringLiteral(" is empty now (0 bytes: a download just begun, or a file kept online "
-                                                            "not brought down yet), and an earlier change is still to be made in "
-                                                            "it: nothing in it took that or this one. The program makes both, in "
-                                                            "order, once it holds its records")
-                                           : QStringLiteral(" are empty now (0 bytes: downloads just begun, or files kept online "
-                                                            "not brought down yet), and earlier changes are still to be made in "
-                                                            "them: nothing in them took those or this one. The program makes "
-                                                            "each, in order, once the file holds its records"))
-                                          + QStringLiteral(", at the first start, selection or command that finds it so.")));
+                head,
+                MakeListMessage(one ? QStringLiteral("\nLost outside the program, its entries not back:\n")
+                                    : QStringLiteral("\nLost outside the program, their entries not back:\n"),
+                                shown,
+                                (one ? QStringLiteral("\nThe change is still to be made in the entries it lacks: the program "
+                                                      "makes it once they are back")
+                                     : QStringLiteral("\nThe change is still to be made in the entries they lack: the "
+                                                      "program makes it in each once they are back"))
+                                    + QStringLiteral(" (Restore Data From Backup, Restore Selected File of the copy named, "
+                                                     "or your own copy put back), at the first start, selection or command "
+                                                     "that finds them; what is entered meanwhile does not settle it."),
+                                ListLayout::Lines));
         }
-        for (const bool missing : {true, false}) {
+        if (!r.stillOwed.isEmpty()) {
             QStringList shown;
-            for (const CodeChangeResult::LostFile& l : r.lost)
-                if (l.missing == missing) {
-                    shown << QDir::toNativeSeparators(l.path);
-                    noteTold(l.path);
-                }
-            if (shown.isEmpty())
-                continue;
+            for (const QString& m : r.stillOwed)
+                shown << QDir::toNativeSeparators(m);
             const bool one = shown.size() == 1;
-            const QString state = missing ? (one ? QStringLiteral(" is not there now, though the program did not remove it, "
-                                                                  "and the backup's copy of it holds data")
-                                                 : QStringLiteral(" are not there now, though the program did not remove "
-                                                                  "them, and the backup's copies of them hold data"))
-                                          : (one ? QStringLiteral(" is empty now (0 bytes), though the program did not "
-                                                                  "empty it, and the backup's copy of it holds data")
-                                                 : QStringLiteral(" are empty now (0 bytes), though the program did not "
-                                                                  "empty them, and the backup's copies of them hold data"));
-            // Not there: nothing is made in its place till it is back or said gone; empty: what is
-            // written into it meanwhile does not settle the change.
-            const QString way = missing ? QStringLiteral("; nothing makes a new file in its place till then.")
-                                        : QStringLiteral("; what is written into it meanwhile does not settle it.");
             head = JoinListMessages(
                 head, MakeListMessage(QStringLiteral("\n"), shown,
-                                      state
-                                          + (one ? QStringLiteral(": the change is still to be made in it. The program makes it "
-                                                                  "once the file is back (your own copy put back, or brought back "
-                                                                  "with Restore Data From Backup), at the first start, selection "
-                                                                  "or command that finds it")
-                                                 : QStringLiteral(": the change is still to be made in them. The program makes it "
-                                                                  "in each once it is back (your own copy put back, or brought "
-                                                                  "back with Restore Data From Backup), at the first start, "
-                                                                  "selection or command that finds it"))
-                                          + way));
+                                      one ? QStringLiteral(" still owes an earlier code change, kept for it: its portfolio has "
+                                                           "no name in the portfolio list now, so this change did not look at "
+                                                           "it.")
+                                          : QStringLiteral(" still owe earlier code changes, kept for them: their portfolios "
+                                                           "have no name in the portfolio list now, so this change did not "
+                                                           "look at them.")));
         }
         if (!r.madeAnew.isEmpty()) {
             QStringList shown;
@@ -513,11 +481,11 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             head = JoinListMessages(
                 head, MakeListMessage(QStringLiteral("\n"), shown,
                                       one ? QStringLiteral(" stands in the place of the file an earlier change is still to be "
-                                                           "made in (lost, or away): the program makes that change and this "
+                                                           "made in (away): the program makes that change and this "
                                                            "one in that file once it is back, at the first start, selection or "
                                                            "command that finds it.")
                                           : QStringLiteral(" stand in the places of the files earlier changes are still to be "
-                                                           "made in (lost, or away): the program makes those changes and this "
+                                                           "made in (away): the program makes those changes and this "
                                                            "one in each of those files once it is back, at the first start, "
                                                            "selection or command that finds it.")));
         }

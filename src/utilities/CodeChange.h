@@ -5,6 +5,7 @@
 // every file as it was.
 #include "core/FileIO.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/LeftEmpty.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,20 +51,20 @@ struct CodeChangeResult {
     std::vector<FileError> unwritten;
     // The same of files that cannot be read now (a failing disk): each kept with this change too.
     std::vector<FileError> unread;
-    // Files an earlier change is still to be made in that stand empty now (0 bytes: a download
-    // just begun, a placeholder of a file kept online): nothing in them took it, nor this one, so
-    // they owe this one too, after it, in the data folder.
-    QStringList empty;
-    // Files lost outside the program (not there, or cut to nothing, where the program did not
-    // remove or empty them, while the backup's copy holds data): they owe this change till they
-    // are back; what is written into one meanwhile does not settle it.
+    // Files lost outside the program (files::lossOf: not there, empty, or holding only what was
+    // entered since): what was entered since took this change now; the entries they lack owe it
+    // till they are back (kept in the record), whatever is written into the file meanwhile.
     struct LostFile {
         QString path;  // in the data folder
-        bool missing = false;  // else empty
+        bool missing = false;  // not there now
+        files::LostFile loss;
     };
     std::vector<LostFile> lost;
-    // Files made anew in the place of the one earlier changes are owed to (a lost file, or one the
-    // user said is new): the change is made in them as in any file, and owed to that one too.
+    // Files of the record still owed earlier changes that this change did not look at (their
+    // portfolio no longer named): kept, and named.
+    QStringList stillOwed;
+    // Files made anew in the place of the one earlier changes are owed to (one the user said is
+    // new): the change is made in them as in any file, and owed to that one too.
     QStringList madeAnew;
     // Price lists that stand empty (0 bytes): nothing in them took the change.
     QStringList emptyLists;
@@ -79,15 +80,14 @@ struct CodeChangeResult {
 // sort them. A portfolio whose share file has no record takes the change in its earlier
 // version's share file (.EQT), which its selection converts. A portfolio file that cannot be read now (behind a link into a folder that is
 // away) goes into the record of changes still to be made, with the rest of the change; one an
-// earlier change could not read gets that change first, and one that owes an earlier change and
-// stands empty keeps it and owes this one after it. A file lost outside the program (see
-// files::foundLost) whose copy in `backupPath` holds data owes the change too, till it is back;
-// a code list lost so stops the change, naming it. `phase` is told the name of each phase as it
-// starts.
+// earlier change could not read gets that change first; one that stands empty, no loss (the
+// program's own, or never known holding entries), holds nothing of either. A file lost outside the
+// program (files::lossOf) owes the change till the entries it lacks are back, what was entered
+// into it since changed now; a code list lost so stops the change, naming it. `phase` is told the
+// name of each phase as it starts.
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase = {},
-                                    const QString& backupPath = {});
+                                    const std::function<void(const QString&)>& phase = {});
 
 // What the closing message of a change says in place of CodeChangeDone when the sort of the
 // selected portfolio's files `unsorted` failed after the change was made; without `changed`, no

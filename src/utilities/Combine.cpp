@@ -4,6 +4,7 @@
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioList.h"
+#include "portfolio/PortfolioLosses.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
@@ -175,6 +176,14 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
                     CombineTitle);
         return false;
     }
+    // A source's file lost outside the program would be combined without the entries it lacks; a
+    // destination's, kept lost, would bring them back over the combination; the register, taken
+    // without the names it lacks.
+    std::vector<int> all = sources;
+    all.push_back(dest);
+    if (!GoOnDespitePortfolioLosses(app, all, {dataFile(app.settings.DataPath, PFHeadFile)},
+                                    QStringLiteral("The portfolios were not combined: "), CombineTitle))
+        return false;
     if (ask.message(CombineQuestion(sources, dest), CombineTitle, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return false;
 

@@ -15,6 +15,7 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
 #include "portfolio/PortfolioFiles.h"
+#include "portfolio/PortfolioLosses.h"
 
 namespace vemo {
 
@@ -432,14 +433,23 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
     bool leftOut = false;
     const auto counts = [&]() -> std::optional<ClearanceCounts> {
         files::FolderIndex dataFolder(app.settings.DataPath);
-        // A section cleared stays cleared: a file of a later section behind a link into a folder
-        // that is away would leave the portfolio cleared in part, so every file is looked at
-        // first, and nothing is written from a read that left one out.
-        files::AwayReads reads(files::AwayReads::RefuseWrites);
         QStringList read = PortfolioTransactionFiles(app.settings.DataPath, app.pf.number(), !app.settings.LimitBanks);
         for (const QString* f : {&app.pf.EqyFile, &app.pf.DivFile, &app.pf.DepFile, &app.pf.ProFile, &app.pf.OptFile})
             if (!f->trimmed().isEmpty())
                 read << dataFile(app.settings.DataPath, f->trimmed());
+        // A file lost outside the program: what is cleared now would come back with the entries
+        // it lacks, and what it lacks would never be cleared.
+        if (!GoOnDespitePortfolioLosses(app, {app.pf.number()}, read,
+                                        QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app.pf.PFName
+                                            + QStringLiteral(" not done: "),
+                                        SummaryTitle)) {
+            leftOut = true;
+            return std::nullopt;
+        }
+        // A section cleared stays cleared: a file of a later section behind a link into a folder
+        // that is away would leave the portfolio cleared in part, so every file is looked at
+        // first, and nothing is written from a read that left one out.
+        files::AwayReads reads(files::AwayReads::RefuseWrites);
         files::lookAtReads(read);
         if (!reads.noted().empty()) {
             leftOut = true;

@@ -122,7 +122,11 @@ TEST_F(Duplicate, LooksAtEachFileItTakesOnceWhateverTheFolderHolds)
     dir.write("Bank99.b40", "former ledger");
     vemo::testing::FileLooks looks;
     ASSERT_TRUE(DuplicatePortfolio(app, "99"));
-    const long seen = looks.count();
+    // The record of losses, read for the question whether a file of the source is lost, and for
+    // each write, is counted apart.
+    const int record = looks.at(path(files::LeftEmptyRecordName));
+    const long seen = looks.count() - record;
+    EXPECT_LE(record, 12);
     EXPECT_EQ(prompter.lastMessage()->text, "Portfolio Duplicated");
     EXPECT_EQ(dir.read("DORI99.EQY"), "data");
     EXPECT_EQ(dir.read("Bank99.b6"), "ledger");

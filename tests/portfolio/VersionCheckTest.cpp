@@ -498,8 +498,9 @@ TEST_F(VersionCheck, VersionMarksLieWhereTheLayoutsPutThem)
 // it cannot take now (the stick back read-only). Each selection of it took the file left out for
 // an old one and ran the version check over every portfolio (every file read, and rewritten where
 // it could be), telling "Version Check: Portfolio 50 ... is left as it was". Left out, it is passed
-// over as the same file away is: the selection looks at no other portfolio's file, reads no more
-// than with the stick away, and tells nothing of an old file.
+// over as the same file away is: the selection reads no other portfolio's file (its look for losses
+// looks at each once, as with the stick away), reads no more than with the stick away, and tells
+// nothing of an old file.
 TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThanAFileAway)
 {
     std::map<int, QString> names;
@@ -524,6 +525,7 @@ TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThan
         qint64 bytes = 0;  // of the portfolios' files
         long looks = 0;
         QStringList others, told;
+        int mostAtAnother = 0;  // looks at any one file of another portfolio
     };
     auto select = [&] {
         prompter.clear();
@@ -535,6 +537,8 @@ TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThan
         c.bytes = vemo::testing::BytesRead::count();
         c.looks = looks.count();
         c.others = vemo::testing::namesOfOtherPortfolios(looks, dir.path(), {50});
+        for (const QString& name : std::as_const(c.others))
+            c.mostAtAnother = std::max(c.mostAtAnother, looks.at(path(name)));
         c.told = vemo::testing::WholeMessages(prompter);
         return c;
     };
@@ -549,7 +553,10 @@ TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThan
         ReadOnlyFolders readOnly({stick});
         const Cost leftOut = select();
         EXPECT_FALSE(checkRan());
-        EXPECT_EQ(leftOut.others, QStringList());
+        // Another portfolio's file is looked at once, by the selection's look for losses, as with
+        // the file away, and never read.
+        EXPECT_EQ(leftOut.others, away.others);
+        EXPECT_LE(leftOut.mostAtAnother, 1);
         EXPECT_EQ(leftOut.told.filter("Version Check"), QStringList());
         EXPECT_EQ(leftOut.told.filter("left as it was"), QStringList());
         if (time == 1)
@@ -557,7 +564,8 @@ TEST_F(VersionCheck, AFileLeftOutForTheCodeChangeItOwesCostsASelectionNoMoreThan
         EXPECT_LE(leftOut.bytes, away.bytes) << leftOut.bytes << " bytes read, " << away.bytes << " with the file away";
         EXPECT_LE(leftOut.looks, away.looks);
     }
-    EXPECT_EQ(away.others, QStringList());
+    EXPECT_LE(away.mostAtAnother, 1);
+    EXPECT_EQ(away.bytes, 0);  // no portfolio's file read
     EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI50.EQY,C001,C001X\r\n");
     EXPECT_FALSE(GetSetting("Ver7") == "True");
 }

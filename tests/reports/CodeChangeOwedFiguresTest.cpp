@@ -6,6 +6,7 @@
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
 #include "reports/PositionBuilderFixture.h"
+#include "support/Losses.h"
 #include "support/ShownWhole.h"
 #include "utilities/CodeChange.h"
 
@@ -63,14 +64,15 @@ protected:
 
 } // namespace
 
-// DORI3.EQY owes BHP to BHX and stands as a 0-byte placeholder (the start's question answered
-// No); a second change, CBA to CBX, is made; the real file arrives.
+// DORI3.EQY, known holding trades, owes BHP to BHX and stands as a 0-byte placeholder (lost); a
+// second change, CBA to CBX, is made; the real file arrives.
 TEST_F(CodeChangeOwedFigures, BothChangesOwedToAnEmptyFileAreMadeOnceItArrivesAndItsHoldingsPriced)
 {
     const QByteArray real = fileAt(path("DORI3.EQY"));
     // The first change, made with the file away: every other file took it.
     ASSERT_FALSE(ChangeSecurityCode(app.settings.DataPath, values, "BHP", "BHX").error);
     dir.write(PendingCodeChangesFile, "DORI3.EQY,BHP,BHX\r\n");
+    startLooksAt(app.settings.DataPath);  // the program knew it holding trades
     putBack({});
     prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
     MakePendingCodeChanges(app, true);
@@ -95,6 +97,7 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
 {
     const QByteArray real = fileAt(path("DORI3.EQY"));
     backUp();
+    startLooksAt(app.settings.DataPath);
     ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
 

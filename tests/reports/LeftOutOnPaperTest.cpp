@@ -620,7 +620,7 @@ TEST_F(LeftOutOnPaper, AFileThatCannotTakeItsCodeChangeIsLeftOutNeverEmpty)
 }
 
 // A file left out for the code change it still owes (its folder back read-only, its link taken
-// away, or back empty, a download just begun) was called empty in a message box ("No trading data
+// away, or, known holding entries, back empty: lost) was called empty in a message box ("No trading data
 // in file ...DORI3.EQY", "No options data for ...") beside the grid's "not read". Each report and
 // window leaves it out as it leaves out a file away: the same figures "not read", the same marks,
 // and no word of a file without data, in the grid or in a message.
@@ -653,6 +653,7 @@ TEST_F(LeftOutOnPaper, AFileLeftOutForTheCodeChangeItOwesIsLeftOutAsAFileAwayNev
         } else if (shape == shapes[1]) {
             ASSERT_TRUE(QFile::remove(path(file)));
         } else {
+            startLooksAt(dir.path());  // known holding entries: cut to nothing, it is lost
             ASSERT_TRUE(QFile::resize(path(file), 0));
         }
         prompter.clear();
@@ -661,10 +662,11 @@ TEST_F(LeftOutOnPaper, AFileLeftOutForTheCodeChangeItOwesIsLeftOutAsAFileAwayNev
         QFile::remove(path(file));
         QFile::remove(stick + "/" + file);
         dir.write(file, kept);
+        EXPECT_FALSE(files::lossOf(path(file)));  // back
         ASSERT_EQ(dir.read(PendingCodeChangesFile), file.toLatin1() + ",XYZ,XYZQ\r\n");  // still owed
         QFile::remove(path(PendingCodeChangesFile));
         if (file.endsWith("OPT"))
-            write(file, std::vector<OptRecord>{});
+            ASSERT_FALSE(files::writeAtomic(path(file), {}));  // every entry deleted by the program
 
         QStringList notRead, marks;
         bool says = c.expected.says.isEmpty();

@@ -31,6 +31,7 @@
 #include "portfolio/VersionCheck.h"
 #include "utilities/CodeChange.h"
 #include "portfolio/PendingCodeChanges.h"
+#include "support/Losses.h"
 #include "utilities/ui/CodeChgWindow.h"
 #include "utilities/ui/UtilityWindows.h"
 #include "entry/ui/EntryWindows.h"
@@ -140,6 +141,7 @@ struct SyncedPortfolio {
             return true;
         };
         vemo::testing::selectPortfolio(env.app, 3, "Growth");
+        startLooksAt(data);  // as the program's start knows the folder
         if (away.isEmpty())
             return;
         EXPECT_TRUE(QDir().mkpath(sync));
@@ -618,7 +620,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         SyncedPortfolio control(QString(), false);
         MakeChanges(control.env.app, "BHP", "BHPX");
         for (const auto& [name, bytes] : control.files())
-            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark"))
+            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty"))
                 atOnce[name] = bytes;
     }
     SyncedPortfolio f("DORI3.DIV", false);

@@ -8,6 +8,8 @@
 #include "support/LinkKinds.h"
 #include "support/IoFaults.h"
 #include "support/Stops.h"
+#include "support/Losses.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/CodesHeld.h"
@@ -1384,7 +1386,7 @@ TEST_F(CodeChangeLeftOut, AnEarlierVersionsShareFileStillToBeConvertedTakesTheCh
         // made from the earlier one, a lost file.
         TestFolder bak;
         bak.write("DORI4.EQY", QByteArray(EqyRecord::Length, ' '));
-        const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path());
+        const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX");
         ASSERT_FALSE(r.error);
         EXPECT_EQ(names(r.changedFiles).contains("DORI4.EQT"), !away);
         EXPECT_EQ(has(PendingCodeChangesFile), away);
@@ -1868,12 +1870,15 @@ TEST_F(CodeChangeLeftOut, AFileOwedAChangeThatIsNotThereIsLeftOutTillItIsBack)
     expectLeftOut(false);
 }
 
-// DORI1.DIV away during the change, back first as an empty file (a download just begun, an
-// online-only placeholder): the next command settled the change in silence, the portfolio showed
-// no dividends, and the real file, arriving, kept the old code for good. An empty file took
-// nothing: it is left out ("not read", never without data), nothing is written into it, the start
-// asks whether it is empty for good (No kept); the whole file arriving is changed and told.
-TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivingTakesIt)
+// DORI1.DIV, which the program knew holding dividends, away during the change and back first as an
+// empty file (a download just begun, an online-only placeholder): the next command settled the
+// change in silence, the portfolio showed no dividends, and the real file, arriving, kept the old
+// code for good. Cut to nothing, it is lost, whatever the record of changes says: every command's
+// reads leave it out as lost, never as a file without dividends; a dividend entered meanwhile is
+// kept with the loss, and the change still waits; no start asks whether it is empty for good; the
+// whole file arriving takes the change and the dividend entered meanwhile, each once, told. Let
+// go at the notice instead, the change goes with its entries and the file is read as it stands.
+TEST_F(CodeChangeLeftOut, AnEmptyPlaceholderOfAKnownFileIsALossTheWholeFileArrivingTakesTheChange)
 {
     lay();
     ASSERT_FALSE(change("ABC", "ABCX").error);
@@ -1881,9 +1886,11 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
     const QString owed = path("DORI1.DIV");
 
     lay();
+    startLooksAt(dir.path());
     SyncedFile sync(owed);
     sync.unplug();
     ASSERT_FALSE(change("ABC", "ABCX").error);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
     sync.plugIn();
     const QString placed = sync.folder + "/DORI1.DIV";
     const QByteArray real = fileAt(placed);
@@ -1893,65 +1900,48 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
     MakePendingCodeChanges(app, false);  // a command
     EXPECT_EQ(WholeMessages(prompter), QStringList());
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
-
-    // Every reader leaves it out, as a file away: noted, a read refused naming it and the way on.
     {
         files::AwayReads reads;
         EXPECT_FALSE(files::exists(owed));
         const std::vector<files::LinkAway> noted = reads.take();
         ASSERT_EQ(noted.size(), 1u);
+        EXPECT_TRUE(noted[0].lost);
         EXPECT_TRUE(noted[0].emptyFile);
     }
-    std::vector<DivRecord> divs;
-    const FileError e = RecordFile<DivRecord>(owed).readAll(divs);
-    EXPECT_EQ(e.number, FileErr::LeftOut);
-    EXPECT_EQ(e.description, owed + " cannot be read now: it is there, but empty (0 bytes: a download just begun, or a file "
-                                    "kept online not brought down yet), and still owes a code change, which nothing in it "
-                                    "took. Once it holds its records (its download finished, or the file brought down from "
-                                    "where it is kept online), or once you say it is empty for good when the program asks "
-                                    "(at a start, or at the next selection of portfolio 1), do this again.");
     EXPECT_FALSE(NoDataIsTrue(&prompter, owed, "Dividends"));
-    // A save into it is refused: what it wrote would settle the change, and be lost.
-    EXPECT_EQ(RecordFile<DivRecord>(owed).append(div("ABCX")).number, FileErr::LeftOut);
-    const FileError saved = files::append(owed, QByteArray(DivRecord::Length, ' '));  // no read before it
-    EXPECT_EQ(saved.number, FileErr::LeftOut);
-    EXPECT_TRUE(saved.description.startsWith(owed + " is not written: it is empty now")) << saved.description.toStdString();
-    EXPECT_EQ(files::writeAtomic(owed, QByteArray(DivRecord::Length, ' ')).number, FileErr::LeftOut);
-    EXPECT_EQ(QFileInfo(placed).size(), 0);
 
-    // A start asks whether it is empty for good; No keeps the change, and the start's own
-    // selection does not ask again.
-    prompter.clear();
-    prompter.answers.push_back(MsgAnswer::No);
-    MakePendingCodeChanges(app, true);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("The change of the code ABC to ABCX is still to be made in " + owed
-                                                  + ", which is empty now (0 bytes: a download just begun, or a file kept "
-                                                    "online not brought down yet)."))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("Is it empty for good? Yes takes the change out of the record of the changes "
-                                                "still to be made, and the file is then read as it is, empty; No, the "
-                                                "default, keeps it for the file once it holds its records."));
+    // A dividend entered meanwhile is taken, and kept with the loss; the change still waits.
+    ASSERT_FALSE(RecordFile<DivRecord>(owed).append(div("AB")));
+    MakePendingCodeChanges(app, false);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    ASSERT_TRUE(files::lossOf(owed));
+    EXPECT_TRUE(files::lossOf(owed)->writtenSince);
+
+    // A start asks nothing of it being empty: the notice of losses tells it.
     prompter.clear();
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+    MakePendingCodeChanges(app, true);
     MakePendingCodeChanges(app, true, 1);
+    prompter.standing.clear();
     EXPECT_EQ(WholeMessages(prompter), QStringList());
 
-    // The whole file arrives: changed, and told.
+    // The whole file arrives: changed, what was entered meanwhile in it once, and told.
     {
         QFile f(placed);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(real), real.size());
     }
     MakePendingCodeChanges(app, false);
     EXPECT_EQ(WholeMessages(prompter), QStringList{"The change of the code ABC to ABCX has now been made in DORI1.DIV too: "
                                                    "the file can be read again."});
-    EXPECT_EQ(fileAt(owed), realChanged);
+    EXPECT_EQ(fileAt(owed), realChanged);  // its own AB dividend is the one entered meanwhile
     EXPECT_FALSE(has(PendingCodeChangesFile));
+    EXPECT_FALSE(files::lossOf(owed));
 
-    // Yes, empty for good: the change goes, and the file is read as it is.
+    // Let go at the notice of losses: the change goes with the entries, and the file is read as
+    // it stands.
     lay();
+    startLooksAt(dir.path());
     {
         SyncedFile again(owed);
         again.unplug();
@@ -1959,10 +1949,15 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
         again.plugIn();
         ASSERT_TRUE(QFile::resize(again.folder + "/DORI1.DIV", 0));
         prompter.clear();
-        prompter.answers.push_back(MsgAnswer::Yes);
-        MakePendingCodeChanges(app, true, 1);  // the selection of its portfolio
-        EXPECT_EQ(WholeMessages(prompter).filter("Is it empty for good?").size(), 1);
+        prompter.answers.push_back(MsgAnswer::No);  // let the entries go
+        TellLosses(app, "Select Portfolio");
+        EXPECT_EQ(WholeMessages(prompter).size(), 1);
+        EXPECT_FALSE(files::lossOf(owed));
         EXPECT_FALSE(has(PendingCodeChangesFile));
+        prompter.clear();
+        MakePendingCodeChanges(app, true, 1);
+        EXPECT_EQ(WholeMessages(prompter), QStringList());
+        std::vector<DivRecord> divs;
         EXPECT_FALSE(RecordFile<DivRecord>(owed).readAll(divs));
         EXPECT_TRUE(divs.empty());
         EXPECT_TRUE(NoDataIsTrue(&prompter, owed, "Dividends"));
@@ -1970,27 +1965,30 @@ TEST_F(CodeChangeLeftOut, AnEmptyFileNeverSettlesAnOwedChangeTheWholeFileArrivin
 }
 
 // "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
-// a short session). After a No it is asked once a start; a file that takes its change and owes
-// again is a new question.
-TEST_F(CodeChangeLeftOut, IsItEmptyForGoodIsAskedOnceAStartAfterANo)
+// a short session). A placeholder of a file the program knew holding entries is a loss: told once
+// by the notice of losses, and no selection asks of it again.
+TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEachSelection)
 {
     lay();
+    startLooksAt(dir.path());
     const QString owed = path("DORI1.DIV");
     SyncedFile sync(owed);
     sync.unplug();
     ASSERT_FALSE(change("ABC", "ABCX").error);
     sync.plugIn();
     ASSERT_TRUE(QFile::resize(sync.folder + "/DORI1.DIV", 0));  // a placeholder
-    auto asked = [&](bool start, int portfolio) {
+    auto asked = [&](int portfolio) {
         prompter.clear();
-        prompter.answers.push_back(MsgAnswer::No);
-        MakePendingCodeChanges(app, start, portfolio);
-        return WholeMessages(prompter).filter("Is it empty for good?").size();
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        TellLosses(app, "Select Portfolio");
+        MakePendingCodeChanges(app, true, portfolio);
+        prompter.standing.clear();
+        return WholeMessages(prompter).size();
     };
-    EXPECT_EQ(asked(true, 0), 1);  // the start
+    EXPECT_EQ(asked(0), 1);  // the start: the loss told
     for (int selection = 0; selection < 3; ++selection)
-        EXPECT_EQ(asked(true, 1), 0) << selection;
-    EXPECT_EQ(asked(true, 0), 1);  // the next start
+        EXPECT_EQ(asked(1), 0) << selection;
+    EXPECT_EQ(asked(0), 0);  // the next start
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
 }
 
@@ -2074,10 +2072,11 @@ void putBack(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// An owed file back as a 0-byte placeholder (the start's "empty for good?" answered No) met a
-// second change that reported "FILES CHECKED AND CHANGES MADE" and dropped the first change's
-// line: the real file arrived and kept both old codes for good. Now it owes both, in order, the
-// message says so, and the real file arriving takes both, as the changes made at once would.
+// An owed file back as a 0-byte placeholder met a second change that reported "FILES CHECKED AND
+// CHANGES MADE" and dropped the first change's line: the real file arrived and kept both old codes
+// for good. A file the program knew holding entries, cut so, is lost: it owes both, in order, the
+// message names it and where its entries are, and the real file arriving takes both, as the
+// changes made at once would.
 TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAreMadeOnceItArrives)
 {
     lay();
@@ -2087,6 +2086,7 @@ TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAr
     ASSERT_EQ(codes<DivRecord>("DORI1.DIV"), QStringList({"ABCX  ", "ABY   "}));
 
     lay();
+    startLooksAt(dir.path());
     const QString owed = path("DORI1.DIV");
     const QByteArray real = fileAt(owed);
     // The first change made with the file away: the record as an earlier version wrote it, the
@@ -2094,18 +2094,20 @@ TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAr
     ASSERT_FALSE(change("ABC", "ABCX").error);
     dir.write(PendingCodeChangesFile, "DORI1.DIV,ABC,ABCX\r\n");
     ASSERT_TRUE(QFile::resize(owed, 0));
-    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter: not empty for good
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
     MakePendingCodeChanges(app, true);
     prompter.clear();
     ASSERT_TRUE(MakeChanges(app, "AB", "ABY"));
     ASSERT_EQ(prompter.shown.size(), 1u);
     const QString told = WholeText(prompter.shown[0]);
     EXPECT_FALSE(told.startsWith(CodeChangeDone)) << told.toStdString();
-    EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\n" + owed
-                                + " is empty now (0 bytes: a download just begun, or a file kept online not brought down "
-                                  "yet), and an earlier change is still to be made in it: nothing in it took that or this "
-                                  "one. The program makes both, in order, once it holds its records, at the first start, "
-                                  "selection or command that finds it so."))
+    EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\nLost outside the program, its "
+                                "entries not back:\n"
+                                + owed + " is empty now (0 bytes); no backup folder is set, and no copy of it is known\n"
+                                         "The change is still to be made in the entries it lacks: the program makes it once "
+                                         "they are back (Restore Data From Backup, Restore Selected File of the copy named, "
+                                         "or your own copy put back), at the first start, selection or command that finds "
+                                         "them; what is entered meanwhile does not settle it."))
         << told.toStdString();
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\nDORI1.DIV,AB,ABY\r\n");
@@ -2126,61 +2128,77 @@ TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAr
     EXPECT_FALSE(has(PendingCodeChangesFile));
 }
 
-// A change made while a portfolio's file was lost outside the program (deleted, or cut to nothing
-// by a sync tool, its backup copy holding data) was never owed to it: the user's copy put back
-// kept the old code, its holdings unpriced. Now the file owes it till it is back, the message
-// says so instead of "FILES CHECKED AND CHANGES MADE", what is written into it meanwhile does not
-// settle it, and the file put back is changed at the next selection, told.
+// A change made while a portfolio's file was lost outside the program (deleted, cut to nothing by
+// a sync tool, or holding only what was entered since) was never owed to it: the user's copy put
+// back kept the old code, its holdings unpriced. Now the entries it lacks owe it till they are
+// back, what was entered since takes it at once, the message names the file and its copy instead
+// of "FILES CHECKED AND CHANGES MADE", what is entered into it meanwhile is kept with the loss and
+// does not settle it, and the copy put back is changed at the next selection, told.
 TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
 {
     lay();
     ASSERT_FALSE(change("ABC", "ABCX").error);
     const auto atOnce = snapshot();
+    // A dividend of the old code entered while the file is lost, and the file as the change made
+    // over it and the lost ones at once would leave it.
+    DivRecord since = div("ABC");
+    since.TranDate = QStringLiteral("20040701");
+    lay();
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(since));
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray withSinceAtOnce = fileAt(path("DORI1.DIV"));
     struct Case {
         const char* file;
-        bool missing;  // else cut to 0 bytes
-    } cases[] = {{"DORI1.EQY", true}, {"DORI1.DIV", true}, {"DORI1.OPT", false}, {"DORI1.DIV", false}};
+        const char* shape;  // deleted, cut, written since
+    } cases[] = {{"DORI1.EQY", "deleted"}, {"DORI1.DIV", "deleted"}, {"DORI1.OPT", "cut"}, {"DORI1.DIV", "cut"},
+                 {"DORI1.DIV", "written since"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.missing ? " deleted" : " cut to nothing"));
+        const QString shape = QString::fromLatin1(c.shape);
+        SCOPED_TRACE(std::string(c.file) + " " + c.shape);
         lay();
         BackupOfData bak(app, app.settings.DataPath);
+        startLooksAt(dir.path());
         const QString lost = path(c.file);
         const QByteArray real = fileAt(lost);
-        ASSERT_TRUE(c.missing ? QFile::remove(lost) : QFile::resize(lost, 0));
+        ASSERT_TRUE(shape == "deleted" ? QFile::remove(lost) : QFile::resize(lost, 0));
+        if (shape == "written since")
+            ASSERT_FALSE(RecordFile<DivRecord>(lost).append(since));
         prompter.clear();
         ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
         ASSERT_EQ(prompter.shown.size(), 1u);
         const QString told = WholeText(prompter.shown[0]);
-        EXPECT_TRUE(told.startsWith(
-            "The code has been changed, but not yet in every file.\n" + lost
-            + (c.missing ? " is not there now, though the program did not remove it, and the backup's copy of it holds data"
-                         : " is empty now (0 bytes), though the program did not empty it, and the backup's copy of it "
-                           "holds data")
-            + ": the change is still to be made in it. The program makes it once the file is back (your own copy put back, "
-              "or brought back with Restore Data From Backup), at the first start, selection or command that finds it"
-            + (c.missing ? "; nothing makes a new file in its place till then." : "; what is written into it meanwhile does "
-                                                                                   "not settle it.")))
+        const QString now = shape == "deleted" ? "is not there now"
+                            : shape == "cut"   ? "is empty now (0 bytes)"
+                                               : "holds only what was entered since it was lost (changed now)";
+        EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\nLost outside the program, its "
+                                    "entries not back:\n"
+                                    + lost + " " + now + "; the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path))
+                                    + " holds "))
             << told.toStdString();
-        EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
+        EXPECT_TRUE(told.contains("\nThe change is still to be made in the entries it lacks: the program makes it once "
+                                  "they are back"))
+            << told.toStdString();
+        EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n");
         EXPECT_TRUE(fileAt(path(AsxCodesFile)).contains("ABCX")) << "every other file changed";
+        if (shape == "written since")
+            EXPECT_EQ(codes<DivRecord>(c.file), QStringList{"ABCX  "}) << "what was entered since changed now";
 
-        // Not there, nothing is made in its place; empty, what is written into it does not settle the
-        // change.
-        // A second change then is owed to it too, after the first, and not called done.
+        // What is entered into it meanwhile is kept with the loss and settles nothing; a second
+        // change then is owed to it too, after the first, and not called done.
         const bool second = QByteArray(c.file).endsWith("DIV");
         if (second) {
-            const FileError made = RecordFile<DivRecord>(lost).append(div("AB"));
-            EXPECT_EQ(made.number, c.missing ? FileErr::LeftOut : FileErr::None) << made.description.toStdString();
+            EXPECT_FALSE(RecordFile<DivRecord>(lost).append(div("AB")));
             MakePendingCodeChanges(app, false);
-            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n");
+            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n");
             prompter.clear();
             ASSERT_TRUE(MakeChanges(app, "ABCD", "ABCDZ"));
             const QString again = WholeText(prompter.shown.at(0));
             EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
             EXPECT_TRUE(again.contains(lost)) << again.toStdString();
-            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX,new\r\n" + c.file + ",ABCD,ABCDZ,new\r\n");
+            EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n" + c.file + ",ABCD,ABCDZ\r\n");
         }
-        // The user's copy put back: changed at the selection, and told.
+        // The user's copy put back: what was entered since taken into it, each entry once, the
+        // change made at the selection, and told.
         putBack(lost, real);
         prompter.clear();
         prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
@@ -2194,7 +2212,9 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
                                                       "file can be read again.")
                                            .arg(c.file)});
         EXPECT_FALSE(has(PendingCodeChangesFile));
-        EXPECT_EQ(fileAt(lost), atOnce.value(c.file));
+        EXPECT_FALSE(files::lossOf(lost));
+        // Its own AB dividend is the one entered since.
+        EXPECT_EQ(fileAt(lost), shape == "written since" ? withSinceAtOnce : atOnce.value(c.file));
     }
 }
 
@@ -2235,28 +2255,53 @@ TEST_F(CodeChangeLeftOut, AFileLegitimatelyEmptyOrGoneOwesNothing)
         }
 }
 
-// The code list lost outside the program (its backup copy holding data) would come back under the
-// old code: the change waits for it, nothing changed, and says how to bring it back. An empty
-// price list, which took nothing, is named, the change not called done.
-TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeAndAnEmptyPriceListIsNamed)
+// The code list lost outside the program (deleted, cut to nothing, or holding only what was
+// entered since) would come back under the old code: the change asks whether its entries may go,
+// No the default, and then changes nothing, naming the list, where its entries are and the way
+// back; Yes lets them go, and the change goes on with the list as it stands. An empty price list,
+// which took nothing, is named, the change not called done.
+TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeTillItsEntriesGoAndAnEmptyPriceListIsNamed)
 {
-    for (const bool missing : {true, false}) {
-        SCOPED_TRACE(missing ? "deleted" : "cut to nothing");
-        lay();
-        BackupOfData bak(app, app.settings.DataPath);
-        ASSERT_TRUE(missing ? QFile::remove(path(AsxCodesFile)) : QFile::resize(path(AsxCodesFile), 0));
-        const auto before = snapshot();
-        prompter.clear();
-        EXPECT_FALSE(MakeChanges(app, "ABC", "ABCX"));
-        EXPECT_EQ(differ(snapshot(), before), QStringList());
-        ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_TRUE(prompter.shown[0].text.contains(
-            (missing ? "the code list, is not there now, though the program did not remove it"
-                     : "the code list, is empty now (0 bytes), though the program did not empty it")
-            + QStringLiteral(", and the backup's copy of it holds data. The code is not changed: the list, once back, would "
-                             "keep the old code.\nBring it back with Restore Data From Backup (Restore Selected File), then "
-                             "make the change.")))
-            << prompter.shown[0].text.toStdString();
+    for (const char* shape : {"deleted", "cut", "written since"}) {
+        SCOPED_TRACE(shape);
+        for (const bool letGo : {false, true}) {
+            lay();
+            BackupOfData bak(app, app.settings.DataPath);
+            startLooksAt(dir.path());
+            const QString list = path(AsxCodesFile);
+            ASSERT_TRUE(QByteArray(shape) == "deleted" ? QFile::remove(list) : QFile::resize(list, 0));
+            if (QByteArray(shape) == "written since")
+                ASSERT_FALSE(RecordFile<AsxRecord>(list).append(listed("XYZ", "XYZ LTD")));
+            auto before = snapshot();
+            prompter.clear();
+            prompter.standing[MsgButtons::YesNoDefaultNo] = letGo ? MsgAnswer::Yes : MsgAnswer::No;
+            EXPECT_EQ(MakeChanges(app, "ABC", "ABCX"), letGo);
+            prompter.standing.clear();
+            ASSERT_GE(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+            const QString asked = WholeText(prompter.shown[0]);
+            EXPECT_TRUE(asked.startsWith("The code was not changed, as the list would keep the old code once back: this "
+                                         "file was lost outside the program, and its entries are not back:\n"))
+                << asked.toStdString();
+            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered since")))
+                << asked.toStdString();
+            EXPECT_TRUE(asked.contains("the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path)) + " holds "))
+                << asked.toStdString();
+            EXPECT_TRUE(asked.endsWith("Let its entries go, and go on with the file as it stands? No keeps them lost, and "
+                                       "changes nothing."))
+                << asked.toStdString();
+            EXPECT_EQ(files::lossOf(list).has_value(), !letGo);
+            if (letGo) {
+                EXPECT_EQ(codes<EqyRecord>("DORI1.EQY").count("ABCX  "), 3) << "every other file changed";
+                continue;
+            }
+            // Nothing changed but the record of what was told.
+            before.remove(files::LeftEmptyRecordName);
+            auto after = snapshot();
+            after.remove(files::LeftEmptyRecordName);
+            EXPECT_EQ(differ(after, before), QStringList());
+            EXPECT_EQ(prompter.shown.size(), 1u);
+        }
     }
 
     lay();
@@ -2274,7 +2319,8 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeAndAnEmptyPriceListIsNamed)
 
 // The way back the selection names for a lost file, Restore Selected File, brings back the
 // backup's copy of an earlier time: it takes the change made since, and says so. A Backup all made
-// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed.
+// meanwhile keeps the record of what its copy owes, and Restore all brings the file back changed;
+// the copy a Backup all set aside, brought back, takes it too.
 TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedToIt)
 {
     lay();
@@ -2285,6 +2331,7 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
 
     lay();
     BackupOfData bak(app, data);
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
     prompter.clear();
@@ -2297,13 +2344,14 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
 
     lay();
     BackupOfData whole(app, data);
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
     prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
     (void)CopyBackupFiles(app, data, whole.path, ListCopyFiles(data));
     // The backup keeps its copy of the lost file, and the record of what that copy owes (beside
     // what any copies it held back owe).
-    EXPECT_TRUE(fileAt(whole.path + PendingCodeChangesFile).startsWith("DORI1.DIV,ABC,ABCX,new\r\n"))
+    EXPECT_TRUE(fileAt(whole.path + PendingCodeChangesFile).startsWith("DORI1.DIV,ABC,ABCX\r\n"))
         << fileAt(whole.path + PendingCodeChangesFile).toStdString();
     (void)CopyBackupFiles(app, whole.path, data, ListCopyFiles(whole.path));
     EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), changedCodes);
@@ -2314,6 +2362,30 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
         const QByteArray held = fileAt(path(file));
         EXPECT_FALSE(held.contains("ABC   ")) << "still on the old code";
     }
+
+    // Lost and written since, a Backup all sets the backup's copy aside, where the entries are; a
+    // change made then is made in that copy once Restore Selected File brings it back from there.
+    lay();
+    BackupOfData withAside(app, data);
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(div("AB")));  // entered since
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter at every question
+    (void)CopyBackupFiles(app, data, withAside.path, ListCopyFiles(data));
+    prompter.standing.clear();
+    const std::optional<files::LostFile> lost = files::lossOf(path("DORI1.DIV"));
+    ASSERT_TRUE(lost && !lost->copy.isEmpty());
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, QFileInfo(lost->copy).absolutePath() + "/", data, "DORI1.DIV"));
+    EXPECT_TRUE(WholeMessages(prompter).contains(
+        "The change of the code ABC to ABCX has now been made in DORI1.DIV too: the file can be read again."))
+        << WholeMessages(prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(fileAt(path("DORI1.DIV")), changedAtOnce);  // its AB dividend is the one entered since
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
 }
 
 // At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
@@ -2330,11 +2402,12 @@ TEST_F(CodeChangeLeftOut, AtNinetyNinePortfoliosEachLostFileOwesTheChangeAndNoOt
     writeRegister(names);
     writeRecords<AsxRecord>(path(AsxCodesFile), {listed("ABC", "ABC LTD")});
     BackupOfData bak(app, app.settings.DataPath);
+    startLooksAt(dir.path());
     ASSERT_TRUE(QFile::remove(path("DORI50.EQY")));
     ASSERT_TRUE(QFile::resize(path("DORI99.DIV"), 0));
-    const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX", {}, bak.path);
+    const CodeChangeResult r = ChangeSecurityCode(app.settings.DataPath, valuesPath, "ABC", "ABCX");
     ASSERT_FALSE(r.error);
-    EXPECT_EQ(record(), "DORI50.EQY,ABC,ABCX,new\r\nDORI99.DIV,ABC,ABCX,new\r\n");
+    EXPECT_EQ(record(), "DORI50.EQY,ABC,ABCX\r\nDORI99.DIV,ABC,ABCX\r\n");
     ASSERT_EQ(r.lost.size(), 2u);
     EXPECT_TRUE(r.lost[0].missing);
     EXPECT_FALSE(r.lost[1].missing);

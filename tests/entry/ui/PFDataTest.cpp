@@ -6,6 +6,8 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "support/EarlierFiles.h"
+#include "support/Losses.h"
+#include "portfolio/PortfolioList.h"
 #include "support/EntryFixture.h"
 #include "support/Losses.h"
 #include "support/Keyboard.h"
@@ -1576,4 +1578,68 @@ TEST_F(PFDataWindow, EnterFromTheLastDividendBoxLeftNoVisibleFocus)
     // The keyboard back in the code box: SAVE no longer looks like Enter's button.
     EXPECT_EQ(QApplication::focusWidget(), box(1));
     EXPECT_FALSE(w->Command1->isDefault());
+}
+
+// A buy saved into a trades file lost outside the program that a code change is owed to was refused
+// "until you say it is gone for good when the program asks", a question never asked. By keys the
+// buy is taken and kept with the loss, the change waits for the entries the file lacks, and the
+// user's own copy put back takes both, each once. A file owed a change that is not there and was
+// never known holding entries is still refused, and the question its refusal names is asked at
+// the next selection of its portfolio: Yes, and SAVE by keys takes the buy.
+TEST_F(PFDataWindow, ByKeysABuyIntoALostFileOwedAChangeIsTakenAndAFileGoneIsAskedAboutAtTheSelection)
+{
+    writeRegister({{3, "Growth"}});
+    vemo::testing::writeRecords(path("DORI3.EQY"), std::vector<EqyRecord>{buy("XYZ", "20230101", 500)});
+    const QByteArray users = dir.read("DORI3.EQY");
+    startLooksAt(dir.path());
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    ASSERT_TRUE(files::lossOf(path("DORI3.EQY")));
+    files::markTold(dir.path(), {"DORI3.EQY"});
+    dir.write(PendingCodeChangesFile, "DORI3.EQY,XYZ,XYZQ\r\n");  // a code change made meanwhile
+    auto saveByKeys = [&] {
+        w->Command1->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(w->Command1, Qt::Key_Space);
+        settle();
+    };
+
+    open();
+    typeBuy();
+    prompter.clear();
+    saveByKeys();
+    EXPECT_EQ(prompter.messages(), QStringList{NoBankAccountQuestion});
+    ASSERT_EQ(equities().size(), 1u);
+    EXPECT_EQ(equities()[0].Code, QStringLiteral("ABC   "));
+    ASSERT_TRUE(files::lossOf(path("DORI3.EQY")));
+    EXPECT_TRUE(files::lossOf(path("DORI3.EQY"))->writtenSince);
+    EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI3.EQY,XYZ,XYZQ\r\n");
+    // The user's copy put back: the selection takes the buy into it and makes the change.
+    ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), users));
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Growth", 0));
+    QStringList codes;
+    for (const EqyRecord& r : equities())
+        codes << r.Code.trimmed();
+    EXPECT_EQ(codes, QStringList({"ABC", "XYZQ"}));
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
+
+    // Not there, and never known holding entries (its link taken away): refused, naming the way.
+    ASSERT_FALSE(files::remove(path("DORI3.EQY")));
+    dir.write(PendingCodeChangesFile, "DORI3.EQY,ABC,ABCD\r\n");
+    typeBuy();
+    prompter.clear();
+    saveByKeys();
+    EXPECT_FALSE(has("DORI3.EQY"));
+    EXPECT_TRUE(prompter.messages().join("\n").contains("once you say it is gone for good when the program asks (at a start, "
+                                                         "or at the next selection of portfolio 3), do this again."))
+        << prompter.messages().join("\n---\n").toStdString();
+    // The selection asks it; Yes, and the buy is taken.
+    prompter.clear();
+    ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Growth", 0));
+    EXPECT_EQ(prompter.messages().filter("Is it gone for good?").size(), 1);
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    typeBuy();
+    saveByKeys();
+    ASSERT_EQ(equities().size(), 1u) << prompter.messages().join("\n---\n").toStdString();
 }

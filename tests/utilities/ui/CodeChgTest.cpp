@@ -3,6 +3,9 @@
 #include "utilities/ui/CodeChgWindow.h"
 #include "portfolio/AsxCodeList.h"
 #include "UtilityWindowsFixture.h"
+#include "core/LeftEmpty.h"
+#include "support/Losses.h"
+#include "support/ShownWhole.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 using namespace vemo;
 using vemo::testing::readRecords;
 using vemo::testing::writeRecords;
+using vemo::testing::WholeText;
 
 namespace {
 
@@ -93,8 +97,8 @@ TEST_F(CodeChgTest, CancelChangesNothingAndOkChangesEveryFileAndCloses)
 
 // By keys, with the trades file lost outside the program (the backup's copy holding its trades):
 // the change is made, the closing message says what is still owed instead of "FILES CHECKED AND
-// CHANGES MADE", and the window closes; with the code list lost, nothing is changed and the window
-// stays open for another try.
+// CHANGES MADE", and the window closes; with the code list lost, the question whether its entries
+// may go takes Enter as No: nothing is changed and the window stays open for another try.
 TEST_F(CodeChgTest, ByKeysAChangeOverALostFileSaysWhatIsStillOwedAndALostListChangesNothing)
 {
     portfolio();
@@ -108,6 +112,7 @@ TEST_F(CodeChgTest, ByKeysAChangeOverALostFileSaysWhatIsStillOwedAndALostListCha
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(path(name), bak.file(name)));
     app.settings.PFBakPath = bak.path() + "/";
+    startLooksAt(dir.path());  // the start's look: every file known holding entries
 
     for (const bool listLost : {true, false}) {
         SCOPED_TRACE(listLost ? "the code list lost" : "the trades file lost");
@@ -125,20 +130,31 @@ TEST_F(CodeChgTest, ByKeysAChangeOverALostFileSaysWhatIsStillOwedAndALostListCha
         QTest::keyClick(w.Text2, Qt::Key_Return);
         ASSERT_TRUE(w.Command1->hasFocus());
         prompter.clear();
-        QTest::keyClick(w.Command1, Qt::Key_Space);  // Make Changes; Enter at "Change ABC to ABCX"
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
+        QTest::keyClick(w.Command1, Qt::Key_Space);  // Make Changes; Enter at each question
         ASSERT_EQ(prompter.shown.size(), 2u);
-        const QString told = prompter.shown[1].text;
+        const QString told = WholeText(prompter.shown[1]);
         settle();
         if (listLost) {
-            EXPECT_TRUE(told.contains("the code list, is not there now")) << told.toStdString();
-            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
+            EXPECT_TRUE(told.startsWith("The code was not changed, as the list would keep the old code once back: this file "
+                                        "was lost outside the program"))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(AsxCodesFile + " is not there")) << told.toStdString();
+            auto after = snapshot();
+            after.remove(files::LeftEmptyRecordName);  // what the program knows of it, told now
+            auto was = before;
+            was.remove(files::LeftEmptyRecordName);
+            EXPECT_EQ(after, was);
             EXPECT_TRUE(w.isVisible());
             continue;
         }
         EXPECT_EQ(prompter.shown[1].title, "Code Changed");
-        EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\n")) << told.toStdString();
-        EXPECT_TRUE(told.contains(" is not there now, though the program did not remove it")) << told.toStdString();
-        EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI1.EQY,ABC,ABCX,new\r\n");
+        EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\nLost outside the program, its "
+                                    "entries not back:\n"
+                                    + path("DORI1.EQY") + " is not there now; the backup's copy in "))
+            << told.toStdString();
+        EXPECT_EQ(dir.read(PendingCodeChangesFile), "DORI1.EQY,ABC,ABCX\r\n");
         EXPECT_EQ(readList("05Jan04.mv"), "ABCX,1.25\r\n");
         EXPECT_FALSE(w.isVisible());
     }
