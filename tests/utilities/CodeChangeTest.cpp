@@ -1950,7 +1950,7 @@ TEST_F(CodeChangeLeftOut, AnEmptyPlaceholderOfAKnownFileIsALossTheWholeFileArriv
         ASSERT_TRUE(QFile::resize(again.folder + "/DORI1.DIV", 0));
         prompter.clear();
         prompter.answers.push_back(MsgAnswer::No);  // let the entries go
-        TellLosses(app, "Select Portfolio");
+        TellLosses(app, "Select Portfolio", true, 1);
         EXPECT_EQ(WholeMessages(prompter).size(), 1);
         EXPECT_FALSE(files::lossOf(owed));
         EXPECT_FALSE(has(PendingCodeChangesFile));
@@ -1966,7 +1966,8 @@ TEST_F(CodeChangeLeftOut, AnEmptyPlaceholderOfAKnownFileIsALossTheWholeFileArriv
 
 // "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
 // a short session). A placeholder of a file the program knew holding entries is a loss: told once
-// by the notice of losses, and no selection asks of it again.
+// by the notice of losses (at the selection of its portfolio, whose look meets what its files
+// hold; the start's lists the folder), and no selection or start asks of it again.
 TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEachSelection)
 {
     lay();
@@ -1980,12 +1981,13 @@ TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEac
     auto asked = [&](int portfolio) {
         prompter.clear();
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
-        TellLosses(app, "Select Portfolio");
+        TellLosses(app, "Select Portfolio", true, portfolio);
         MakePendingCodeChanges(app, true, portfolio);
         prompter.standing.clear();
         return WholeMessages(prompter).size();
     };
-    EXPECT_EQ(asked(0), 1);  // the start: the loss told
+    EXPECT_EQ(asked(0), 0);  // the start: nothing asked of it
+    EXPECT_EQ(asked(1), 1);  // its selection: the loss told
     for (int selection = 0; selection < 3; ++selection)
         EXPECT_EQ(asked(1), 0) << selection;
     EXPECT_EQ(asked(0), 0);  // the next start
