@@ -174,7 +174,11 @@ private:
     std::map<std::pair<int, int>, Heading> headings_;  // (set, column)
     std::map<int, int> headingLines_;                // by set
     double scale_ = 1;
+    // The share of its size a type of `points` prints at where it was measured at another size.
+    double roundingShare(double points) const;
+
     double smallestPoints_ = 0;  // the smallest font measured
+    int dotsPerInch_ = 0;        // of the device measured on
     double headingPoints_ = 0;   // the smallest font of a heading
     double headingScale_ = 1;    // the headings' share of the scale
     bool belowReadable_ = false;

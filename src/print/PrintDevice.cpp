@@ -104,6 +104,16 @@ double PrintDevice::scaleHeight() const
     return device_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
 }
 
+double PrintDevice::printableLeft() const
+{
+    return device_->pageLayout().paintRectPoints().left() * TwipsPerPoint;
+}
+
+double PrintDevice::printableTop() const
+{
+    return device_->pageLayout().paintRectPoints().top() * TwipsPerPoint;
+}
+
 void PrintDevice::noteSmallType(const SmallType& t)
 {
     if (t.points <= 0)
@@ -133,6 +143,8 @@ void PrintDevice::moveOrigin(double left, double top)
     originX_ = left;
     originY_ = top;
 }
+
+int PrintDevice::dotsPerInch() const { return device_->logicalDpiY(); }
 
 double PrintDevice::devPerTwip() const
 {

@@ -551,9 +551,10 @@ protected:
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
 // turned early, one turned for a blank line), a page less one lost. (The valuation in the
 // wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
-// equities of page 8.)
+// equities of page 8. The history in the wider face prints its trades in the largest type the
+// page holds, a page more than when its column gaps were a blank of the size chosen.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 10, 4, 10}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"History", {5, 10, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
     {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
@@ -1188,8 +1189,8 @@ TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
 // A printer font of 16 points, the size question answered No: the listing and the history
 // printed in about 8.7 point type, smaller than the 9 refused, with no word; Print Special at 20
 // points in half the size chosen, untold. The size the printout prints in is told whenever it is
-// under the size chosen, and the size question proposes the size the listing then prints in.
-TEST_F(GridPaper, TypeUnderTheSizeChosenIsToldAndTheSizeQuestionProposesTheSizeUsed)
+// under the size chosen.
+TEST_F(GridPaper, TypeUnderTheSizeChosenIsTold)
 {
     struct Case {
         const char* name;
@@ -1205,32 +1206,110 @@ TEST_F(GridPaper, TypeUnderTheSizeChosenIsToldAndTheSizeQuestionProposesTheSizeU
         ASSERT_LT(smallest, c.points - 0.2);
         EXPECT_NEAR(toldPoints(), smallest, 0.15) << smallest;
     }
-    // The question, with the listing's own measure of the size it prints in.
-    useSize(16, 1);
-    Sheet trading, divs;
-    const ListLook l = look();
-    SetUpTradingHeadings(trading, l);
-    for (int k = 0; k < 6; ++k)
-        extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
-    SetUpDividendHeadings(divs, l, extHeadings);
-    TransLists lists(app, trading, divs, ListScope{}, l);
-    lists.load();
-    const ListingRequest req;
-    const auto printedAt = [&](double points) {
-        const auto dev = PrintDevice::measuring(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
-        return GridListingPoints(app, trading, divs, req, TransListLayout(req), *dev, points);
+}
+
+// The size question before the listing and the history, at 9 to 20 points in either
+// orientation, with what each part prints in measured as the printout lays it out. Answered Yes
+// it set a size at which the trades printed in 6.6 point type in portrait, and the dividends,
+// which fitted at 9, then printed at 6.6 too; it asked again at every print, also where both
+// answers printed alike; and a larger size kept printed the trades smaller than 9 did. Now a
+// larger size never prints a part smaller, the size proposed is 9 where a part prints at 9,
+// Yes prints each part as large as it prints at 9, the question names what keeping the size
+// prints where that is not the size, and the next print asks nothing.
+TEST_F(GridPaper, TheSizeQuestionProposesWhatEachPartPrintsLargestInAndAsksOnce)
+{
+    const auto dividendSheets = [this](Sheet& trading, Sheet& divs, bool history) {
+        const ListLook l = look();
+        for (int k = 0; k < 6; ++k)
+            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+        if (!history) {
+            SetUpTradingHeadings(trading, l);
+            SetUpDividendHeadings(divs, l, extHeadings);
+            TransLists lists(app, trading, divs, ListScope{}, l);
+            lists.load();
+            return;
+        }
+        HistoryContext ctx;
+        ctx.PFName = app.pf.PFName;
+        ctx.eqyPath = path("DORI3.EQY");
+        ctx.divPath = path("DORI3.DIV");
+        ctx.look = l;
+        ctx.prompter = &prompter;
+        SetUpHistoryTradingSheet(trading, ctx.look);
+        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
+        std::vector<EqyRecord> trades;
+        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
+        LoadTradingSheet(trading, trades, ctx);
+        std::vector<DivRecord> divList;
+        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
+        LoadDividendSheet(divs, divList, ctx);
     };
-    ASSERT_LT(printedAt(9), 8.95);
-    prompter.shown.clear();
-    prompter.answers = {MsgAnswer::Yes};
-    AdviseFont2Size(app, printedAt);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    const double proposed = Val(app.print.Font2Size);
-    EXPECT_LT(proposed, 9);
-    EXPECT_TRUE(prompter.shown[0].text.contains("best printed with a Font size of " + app.print.Font2Size + "\r\n"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_GE(printedAt(proposed), proposed - 0.05);
+    for (const bool history : {false, true})
+        for (const int orient : {1, 2}) {
+            useSize(9, orient);
+            Sheet trading, divs;
+            dividendSheets(trading, divs, history);
+            const ListingRequest req;
+            const GridListingLayout layout = history ? HistoryListingLayout({"History"}) : TransListLayout(req);
+            const auto printedAt = [&](double points) {
+                const auto dev = recorder.device();
+                dev->setOrientation(orient);
+                return ListingParts(GridListingPoints(app, trading, divs, req, layout, *dev, points));
+            };
+            const std::vector<PrintedPart> at9 = printedAt(9);
+            ASSERT_EQ(at9.size(), 2u);
+            std::vector<PrintedPart> before = at9;
+            for (int points = 10; points <= 20; ++points) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 at %3").arg(history ? "history" : "listing",
+                                                             orient == 1 ? "portrait" : "landscape").arg(points).toStdString());
+                const std::vector<PrintedPart> kept = printedAt(points);
+                for (size_t k = 0; k < kept.size(); ++k) {
+                    // A larger size prints no part smaller, and no part larger than the size.
+                    EXPECT_GE(kept[k].points, before[k].points - 0.1) << kept[k].name.toStdString();
+                    EXPECT_LE(kept[k].points, points + 0.01) << kept[k].name.toStdString();
+                }
+                before = kept;
+                bool fitsAt9 = false;
+                double largest = 0;
+                for (const PrintedPart& p : at9) {
+                    fitsAt9 = fitsAt9 || p.points > 8.95;
+                    largest = std::max(largest, p.points);
+                }
+                const QString proposed = fitsAt9 ? QStringLiteral("9") : QString::number(std::floor(largest * 10) / 10);
+                bool alike = true;
+                for (size_t k = 0; k < kept.size(); ++k)
+                    alike = alike && std::abs(kept[k].points - printedAt(Val(proposed))[k].points) < 0.2;
+                for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+                    app.print.Font2Size = QString::number(points);
+                    app.print.Font2SizeKept.clear();
+                    prompter.shown.clear();
+                    prompter.answers = {answer};
+                    AdviseFont2Size(app, printedAt);
+                    if (alike) {
+                        EXPECT_TRUE(prompter.shown.empty());
+                        EXPECT_EQ(app.print.Font2Size, QString::number(points));
+                        break;
+                    }
+                    ASSERT_EQ(prompter.shown.size(), 1u);
+                    const QString& text = prompter.shown[0].text;
+                    EXPECT_TRUE(text.startsWith(QStringLiteral("You have selected a Font size of %1. This report is best "
+                                                               "printed with a Font size of %2\r\n").arg(points).arg(proposed)))
+                        << text.toStdString();
+                    // What keeping the size prints, where that is not the size.
+                    for (const PrintedPart& p : kept)
+                        EXPECT_EQ(text.contains(p.name + " in " + QString::number(p.points, 'f', 1) + " point type"),
+                                  p.points < points - 0.05)
+                            << text.toStdString();
+                    const std::vector<PrintedPart> printed = printedAt(Val(app.print.Font2Size));
+                    for (size_t k = 0; k < printed.size(); ++k)
+                        EXPECT_NEAR(printed[k].points, answer == MsgAnswer::Yes ? at9[k].points : kept[k].points, 0.15)
+                            << printed[k].name.toStdString();
+                    prompter.shown.clear();
+                    AdviseFont2Size(app, printedAt);
+                    EXPECT_TRUE(prompter.shown.empty()) << "asked again after " << (answer == MsgAnswer::Yes ? "Yes" : "No");
+                }
+            }
+        }
 }
 
 // Print Special of the income report and of the history, with a page break falling at every
