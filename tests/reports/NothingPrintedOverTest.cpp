@@ -1084,13 +1084,18 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
             const auto pages = pageTexts(recorder.record);
             static const QRegularExpression sheetOf(QStringLiteral("Sheet (\\d+) of (\\d+), page (\\d+)"));
             int split = 0, lastSheet = 0, lastPage = 0;
+            // By part (the history's dividends after its trades): whether its pages say which
+            // sheet; a part the page holds on one sheet across says none.
+            std::map<bool, std::set<bool>> labelled;
             for (const auto& [page, texts] : pages) {
                 SCOPED_TRACE(page);
                 for (const QString& h : c.heads)
                     EXPECT_TRUE(texts.contains(h)) << h.toStdString() << ": " << texts.join('|').left(300).toStdString();
                 const auto m = sheetOf.match(texts.join(' '));
-                ASSERT_TRUE(m.hasMatch()) << texts.join('|').left(200).toStdString();
-                split = m.captured(2).toInt();
+                labelled[texts.join(' ').contains("DIVIDENDS")].insert(m.hasMatch());
+                if (!m.hasMatch())
+                    continue;
+                split = std::max(split, m.captured(2).toInt());
                 const int sheet = m.captured(1).toInt(), onSheet = m.captured(3).toInt();
                 // Sheet by sheet, each from its page 1 (a part of its own starts again at sheet 1).
                 if (sheet == lastSheet)
@@ -1101,7 +1106,75 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
                 lastPage = onSheet;
             }
             EXPECT_GE(split, 2);
+            for (const auto& [dividends, labels] : labelled)
+                EXPECT_EQ(labels.size(), 1u) << (dividends ? "dividends" : "trades") << ": a page of a split part unlabelled";
         }
+    }
+}
+
+// The printed lists on a printer with half-inch margins of its own, landscape, at 12 points and
+// the default margin reduction: the index-number, holder-number, price and code lists of 150
+// entries took 75 sheets each, one line of two entries under the heading, and the brokers list
+// one broker a sheet: the printer's top margin counted twice and the margin reduction taken
+// off twice. Every sheet but the last holds rows down to the margin reduction.
+TEST_F(GridPaper, ThePrintedListsFillTheirSheetsWhateverThePrintersMargins)
+{
+    recorder.paintDevice().setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    const auto grid = [](int cols) {
+        Sheet g;
+        g.setMaxCol(cols);
+        g.setMaxRow(150);
+        for (int r = 1; r <= 150; ++r)
+            for (int c = 1; c <= cols; ++c)
+                g.setText(r, c, QStringLiteral("E%1c%2").arg(r, 3, 10, QLatin1Char('0')).arg(c));
+        return g;
+    };
+    struct Case {
+        const char* name;
+        bool secondFont;
+        std::function<bool(PrintDevice&)> print;
+    };
+    const Sheet pairs = grid(2), brokers = grid(6);
+    Sheet prices;
+    SetUpPriceSheet(prices, SheetFont{});
+    prices.setMaxRow(150);
+    for (int r = 1; r <= 150; ++r) {
+        prices.setText(r, 1, QStringLiteral("E%1c1").arg(r, 3, 10, QLatin1Char('0')));
+        prices.setText(r, 2, QStringLiteral("%1.25").arg(r));
+    }
+    const Case cases[] = {
+        {"codes", false, [&](PrintDevice& d) { return PrintCodesList(app, d, pairs, CodeListKind::Asx).printed; }},
+        {"holder numbers", true, [&](PrintDevice& d) { return PrintSRNList(app, d, pairs).printed; }},
+        {"brokers", false, [&](PrintDevice& d) { return BrokerPrint(app, d, brokers).printed; }},
+        {"index numbers", false, [&](PrintDevice& d) { return PrintIndexNos(app, d, pairs).printed; }},
+        {"prices", true, [&](PrintDevice& d) { return PrintMV(app, d, prices, "Market Prices 05JUL04", 1, 150, 1).printed; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useSize(12, 2);
+        app.print.PrnMarginLines = 8;
+        recorder.record.clear();
+        auto dev = recorder.device();
+        ASSERT_TRUE(c.print(*dev));
+        // The depth the margins leave, each counted once, and the lines the reduction takes.
+        auto probe = recorder.device();
+        probe->setOrientation(2);
+        probe->setFont(printerFont(app.print, c.secondFont));
+        const PrintArea area = applyPageMargins(*probe, app.print);
+        EXPECT_EQ(area.top, 0);
+        const double step = printerLineStep(*probe);
+        const double reduced = area.top + area.bottom - step * MarginLines(*probe, app.print);
+        std::map<int, double> lowest;  // the last entry's baseline on each page
+        int entries = 0;
+        for (const auto& t : recorder.record.texts)
+            if (t.text.startsWith("E") && t.text.endsWith("c1")) {
+                lowest[t.page] = std::max(lowest[t.page], t.baseline);
+                ++entries;
+            }
+        EXPECT_EQ(entries, 150);
+        ASSERT_GE(lowest.size(), 2u);
+        for (auto it = lowest.begin(); std::next(it) != lowest.end(); ++it)
+            EXPECT_GT(it->second, reduced - 2 * step) << "page " << it->first << " of " << lowest.size();
     }
 }
 
