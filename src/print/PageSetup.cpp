@@ -140,7 +140,8 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
         : QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
                          "it is printed in %1 point type.")
               .arg(size(points));
-    if (landscapePoints > points)
+    // Only where the landscape page prints it larger as the user reads the sizes, to a tenth.
+    if (landscapePoints > points && size(landscapePoints) != size(points))
         text += NL + QStringLiteral("A landscape page holds it in %1 point type: choose Landscape in the Page Setup "
                                     "and print it again.")
                          .arg(size(landscapePoints));

@@ -489,4 +489,8 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     EXPECT_FALSE(prompter.shown[1].text.contains("landscape"));
     TellSmallType(app, *dev);  // taken
     EXPECT_EQ(prompter.shown.size(), 2);
+
+    // A landscape page that holds it in what reads as the same size is not offered.
+    EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));
+    EXPECT_TRUE(SmallTypeText(5.9, 6.02).contains("landscape page holds it in 6.0 point type"));
 }

@@ -1445,6 +1445,53 @@ TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
 // three a code, the margin reduction moving the break a line at a time), portrait and
 // landscape: the "Term Deposits" title and its column headings never end a page; they print
 // on the page of the first deposit.
+// The income report of a large portfolio, Print Special in portrait at small printer fonts:
+// its term deposit, with the deposits' and the report's totals and the maker's line, took a page
+// of its own, where type a tenth smaller holds them on the page before. (The look counted the
+// totals among the last rows, and tried no smaller type near the readable size.) Each prints on
+// two pages, saying the type it took.
+TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
+{
+    vemo::test::RecordingPrinter printer;
+    printer.paintDevice().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+    recording = &printer;
+    std::vector<AsxRecord> names;
+    for (int k = 0; k < 40; ++k)
+        names.push_back(asx(QStringLiteral("Y%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(), "BANK"));
+    write(AsxCodesFile, names);
+    const struct {
+        int codes, points;
+    } cases[] = {{20, 8}, {24, 7}, {30, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 codes at %2 points").arg(c.codes).arg(c.points).toStdString());
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < c.codes; ++k)
+            for (int d = 0; d <= k % 3; ++d)
+                divs.push_back(dividend(QStringLiteral("Y%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                        QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                        "1234.50", "56.70"));
+        write("DORI3.DIV", divs);
+        useFace(Faces[0], 1);
+        app.print.Font1Size = app.print.Font2Size = QString::number(c.points);
+        for (SheetFont& f : app.repStyle.RepFonts)
+            f.size = c.points;
+        app.print.PrnMarginLines = 8;
+        printer.record.clear();
+        prompter.shown.clear();
+        app.print.SmallTypeTold.clear();
+        print("PFIncomeSpecial");
+        EXPECT_EQ(printer.record.pages, 2);
+        const auto deposit = printer.record.find("TD1");
+        const auto lastDividend = printer.record.find(QStringLiteral("Y%1").arg(c.codes - 1, 2, 10, QLatin1Char('0')));
+        ASSERT_FALSE(deposit.empty());
+        ASSERT_FALSE(lastDividend.empty());
+        EXPECT_EQ(deposit.back().page, lastDividend.back().page);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.contains("so that its last rows do not take a page of their own"))
+            << prompter.shown[0].text.toStdString();
+    }
+}
+
 TEST_F(KeptTogether, ASectionsTitlePrintsOnThePageOfItsFirstRow)
 {
     useFace(Faces[0], 1);
