@@ -130,9 +130,13 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         app.shell->setStatusPanel(app.print.SavedPanel);
 }
 
-QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
+    if (points <= 0)
+        return QStringLiteral("The column headings of this printout are too wide for the page at the printer fonts "
+                              "chosen: they are printed in %1 point type.")
+            .arg(size(headingPoints));
     QString text = toKeepPage
         ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
                          "so that its last rows do not take a page of their own.")
@@ -140,6 +144,8 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
         : QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
                          "it is printed in %1 point type.")
               .arg(size(points));
+    if (headingPoints > 0 && size(headingPoints) != size(points))
+        text += QStringLiteral(" Its column headings are printed in %1 point type.").arg(size(headingPoints));
     // Only where the landscape page prints it larger as the user reads the sizes, to a tenth.
     if (landscapePoints > points && size(landscapePoints) != size(points))
         text += NL + QStringLiteral("A landscape page holds it in %1 point type: choose Landscape in the Page Setup "
@@ -151,9 +157,9 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
 void TellSmallType(App& app, PrintDevice& dev)
 {
     const PrintDevice::SmallType t = dev.takeSmallType();
-    if (t.points <= 0 || !app.prompter)
+    if ((t.points <= 0 && t.headingPoints <= 0) || !app.prompter)
         return;
-    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage);
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

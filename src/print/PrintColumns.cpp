@@ -412,8 +412,15 @@ void PrintColumns::fitTo(PrintDevice& dev)
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)
         return;
-    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).leastPrinted() : 0;
-    dev.noteSmallType({leastPrinted(), turned, dev.orientation()});
+    // The figures' type and, where smaller, the headings'.
+    const double figures = smallestPoints(), headings = leastPrinted();
+    const double heading = headings < figures - 0.05 ? headings : 0;
+    if (scale_ >= 1) {
+        dev.noteSmallType({0, 0, dev.orientation(), false, heading});
+        return;
+    }
+    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).smallestPoints() : 0;
+    dev.noteSmallType({figures, turned, dev.orientation(), false, heading});
 }
 
 void PrintColumns::wrapHeadings(double f)

@@ -116,10 +116,17 @@ double PrintDevice::printableTop() const
 
 void PrintDevice::noteSmallType(const SmallType& t)
 {
-    if (t.points <= 0)
+    const auto least = [](double a, double b) { return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b); };
+    const double headings = least(smallType_.headingPoints, t.headingPoints);
+    if (t.points <= 0) {
+        if (smallType_.points <= 0)
+            smallType_.orientation = t.orientation;
+        smallType_.headingPoints = headings;
         return;
+    }
     if (smallType_.points <= 0) {
         smallType_ = t;
+        smallType_.headingPoints = headings;
         return;
     }
     // The smallest part is told; the page turned holds the printout only as large as its
@@ -131,6 +138,7 @@ void PrintDevice::noteSmallType(const SmallType& t)
     smallType_ = kept;
     if (kept.turnedPoints > 0 && otherTurned > 0)
         smallType_.turnedPoints = std::min(kept.turnedPoints, otherTurned);
+    smallType_.headingPoints = headings;
 }
 
 PrintDevice::SmallType PrintDevice::takeSmallType()

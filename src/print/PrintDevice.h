@@ -116,6 +116,9 @@ public:
         int orientation = 0;  // of the page it was printed on
         // Smaller only so that the last rows do not take a page of their own (the figures fit).
         bool toKeepPage = false;
+        // The column headings' type where smaller than the figures' (than the size chosen where
+        // the figures print at it, `points` 0): they print smaller where their words are too wide.
+        double headingPoints = 0;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();

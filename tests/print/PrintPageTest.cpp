@@ -490,6 +490,19 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     TellSmallType(app, *dev);  // taken
     EXPECT_EQ(prompter.shown.size(), 2);
 
+    // Column headings printed smaller than the figures are told as what they are: a note of the
+    // headings alone, and one of the figures, make one message.
+    dev->noteSmallType({0, 0, 2, false, 6.4});
+    dev->noteSmallType({9.8, 0, 2});
+    TellSmallType(app, *dev);
+    ASSERT_EQ(prompter.shown.size(), 3);
+    EXPECT_EQ(prompter.shown[2].text, SmallTypeText(9.8, 0, false, 6.4));
+    EXPECT_TRUE(prompter.shown[2].text.endsWith("it is printed in 9.8 point type. Its column headings are printed in "
+                                                "6.4 point type."))
+        << prompter.shown[2].text.toStdString();
+    EXPECT_EQ(SmallTypeText(0, 0, false, 6.4), "The column headings of this printout are too wide for the page at the "
+                                               "printer fonts chosen: they are printed in 6.4 point type.");
+
     // A landscape page that holds it in what reads as the same size is not offered.
     EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));
     EXPECT_TRUE(SmallTypeText(5.9, 6.02).contains("landscape page holds it in 6.0 point type"));

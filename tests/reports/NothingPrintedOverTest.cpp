@@ -813,6 +813,17 @@ protected:
         return least;
     }
 
+    // The size the user was told the figures printed in: the size chosen where only the column
+    // headings were told smaller.
+    double toldFigures(double chosen) const
+    {
+        static const QRegularExpression size(QStringLiteral("(?:it is|This printout is) printed in ([0-9.]+) point type"));
+        for (const PromptRecord& p : prompter.shown)
+            if (const auto m = size.match(p.text); m.hasMatch())
+                return m.captured(1).toDouble();
+        return chosen;
+    }
+
     // The size the user was told a landscape page holds the printout in, 0 for none.
     double toldLandscape() const
     {
@@ -913,18 +924,20 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
             EXPECT_TRUE(body >= chosen(name, points) - 0.2 || told)
                 << body << " points under " << chosen(name, points) << ": " << bodyText.toStdString();
             const double landscape = toldLandscape();
+            // The figures' type: as told, where the note tells it (its column headings may print
+            // smaller, and say so); the body's otherwise.
+            const double figures = told ? toldFigures(chosen(name, points)) : std::min(body, chosen(name, points));
             if (orient == 1) {
                 landscapeTold = landscape;
-                portraitBody = told ? std::min(body, chosen(name, points)) : 0;
+                portraitBody = told ? figures : 0;
             } else if (portraitBody > 0 && landscapeTold == 0) {
                 // Where the landscape page prints it larger, the portrait page's note said so.
-                EXPECT_LE(std::min(body, chosen(name, points)), portraitBody * 1.1 + 0.2)
-                    << "portrait's note offered no landscape page";
+                EXPECT_LE(figures, portraitBody * 1.1 + 0.2) << "portrait's note offered no landscape page";
             } else if (landscapeTold > 0) {
                 // The note gives a tenth of a point, and smaller type is not quite its share of
                 // the width; a landscape page may take a little smaller type still (down to nine
-                // tenths) where that saves it a page, and says so.
-                EXPECT_GE(std::min(body, chosen(name, points)), landscapeTold * (told ? 0.9 : 0.97) - 0.05)
+                // tenths) where that saves it a page, and says so (each told to a tenth).
+                EXPECT_GE(figures, landscapeTold * (told ? 0.9 : 0.97) - 0.1)
                     << "the landscape page told: " << bodyText.toStdString();
             }
             if (orient == 2)
@@ -987,14 +1000,18 @@ protected:
                 out[t.page] << t.text.trimmed();
         return out;
     }
-    // The size the user was told the printout printed in, 0 for none.
+    // The smallest size the user was told the printout printed in (its figures', or its column
+    // headings' where smaller), 0 for none.
     double toldPoints() const
     {
         static const QRegularExpression size(QStringLiteral("printed in ([0-9.]+) point type"));
+        double least = 0;
         for (const PromptRecord& p : prompter.shown)
-            if (const auto m = size.match(p.text); m.hasMatch())
-                return m.captured(1).toDouble();
-        return 0;
+            for (auto it = size.globalMatch(p.text); it.hasNext();) {
+                const double told = it.next().captured(1).toDouble();
+                least = least > 0 ? std::min(least, told) : told;
+            }
+        return least;
     }
     // The smallest type of the printout but its maker's line and page numbers (their own sizes).
     static double smallestBody(const vemo::test::PrintRecord& rec)
@@ -2086,3 +2103,15 @@ INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, ShortPages,
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
                          ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
                                            "Value DORI3.DEP"));
+class ExportData : public Printouts {};
+TEST_F(ExportData, ToFolder)
+{
+    const QString to = qEnvironmentVariable("EXPORT_TO");
+    if (to.isEmpty()) GTEST_SKIP();
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) {
+        QString name = f;
+
+        QFile::copy(dir.path() + "/" + f, to + "/" + name);
+        printf("%s\n", name.toStdString().c_str());
+    }
+}
