@@ -348,9 +348,9 @@ protected:
     }
     QString extHeadings[6];
 
-    void transactionList(bool hideIndexCols)
+    // The transaction list window's two grids, loaded as it loads them.
+    void listingSheets(Sheet& trading, Sheet& divs, bool hideIndexCols = false)
     {
-        Sheet trading, divs;
         const ListLook l = look();
         SetUpTradingHeadings(trading, l);
         for (int k = 0; k < 6; ++k)
@@ -359,6 +359,33 @@ protected:
         TransLists lists(app, trading, divs, ListScope{}, l);
         lists.setHideIndexCols(hideIndexCols);
         lists.load();
+    }
+
+    // The history window's two sheets in code order, loaded as it loads them.
+    void historySheets(Sheet& trading, Sheet& divs)
+    {
+        HistoryContext ctx;
+        ctx.PFName = app.pf.PFName;
+        ctx.eqyPath = path("DORI3.EQY");
+        ctx.divPath = path("DORI3.DIV");
+        ctx.look = look();
+        ctx.prompter = &prompter;
+        SetUpHistoryTradingSheet(trading, ctx.look);
+        for (int k = 0; k < 6; ++k)
+            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
+        std::vector<EqyRecord> trades;
+        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
+        LoadTradingSheet(trading, trades, ctx);
+        std::vector<DivRecord> divList;
+        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
+        LoadDividendSheet(divs, divList, ctx);
+    }
+
+    void transactionList(bool hideIndexCols)
+    {
+        Sheet trading, divs;
+        listingSheets(trading, divs, hideIndexCols);
         ListingRequest req;
         req.PrnAdjs = true;
         req.HideIndexCols = hideIndexCols;
@@ -370,23 +397,10 @@ protected:
 
     void history(bool special)
     {
-        HistoryContext ctx;
-        ctx.PFName = app.pf.PFName;
-        ctx.eqyPath = path("DORI3.EQY");
-        ctx.divPath = path("DORI3.DIV");
-        ctx.look = look();
-        ctx.prompter = &prompter;
         Sheet trading, divs;
-        SetUpHistoryTradingSheet(trading, ctx.look);
-        for (int k = 0; k < 6; ++k)
-            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
-        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
-        std::vector<EqyRecord> trades;
-        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
-        LoadTradingSheet(trading, trades, ctx);
-        std::vector<DivRecord> divList;
-        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
-        LoadDividendSheet(divs, divList, ctx);
+        historySheets(trading, divs);
+        if (HasFatalFailure())
+            return;
         const HistoryListBuilt built{"History"};
         if (!special) {
             EXPECT_TRUE(PrintTransactionReport(app, trading, divs, built, true, true, jobs).printed);
@@ -1308,37 +1322,15 @@ TEST_F(GridPaper, TypeUnderTheSizeChosenIsTold)
 // prints where that is not the size, and the next print asks nothing.
 TEST_F(GridPaper, TheSizeQuestionProposesWhatEachPartPrintsLargestInAndAsksOnce)
 {
-    const auto dividendSheets = [this](Sheet& trading, Sheet& divs, bool history) {
-        const ListLook l = look();
-        for (int k = 0; k < 6; ++k)
-            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
-        if (!history) {
-            SetUpTradingHeadings(trading, l);
-            SetUpDividendHeadings(divs, l, extHeadings);
-            TransLists lists(app, trading, divs, ListScope{}, l);
-            lists.load();
-            return;
-        }
-        HistoryContext ctx;
-        ctx.PFName = app.pf.PFName;
-        ctx.eqyPath = path("DORI3.EQY");
-        ctx.divPath = path("DORI3.DIV");
-        ctx.look = l;
-        ctx.prompter = &prompter;
-        SetUpHistoryTradingSheet(trading, ctx.look);
-        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
-        std::vector<EqyRecord> trades;
-        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
-        LoadTradingSheet(trading, trades, ctx);
-        std::vector<DivRecord> divList;
-        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
-        LoadDividendSheet(divs, divList, ctx);
-    };
     for (const bool history : {false, true})
         for (const int orient : {1, 2}) {
             useSize(9, orient);
             Sheet trading, divs;
-            dividendSheets(trading, divs, history);
+            if (history)
+                historySheets(trading, divs);
+            else
+                listingSheets(trading, divs);
+            ASSERT_FALSE(HasFatalFailure());
             const ListingRequest req;
             const GridListingLayout layout = history ? HistoryListingLayout({"History"}) : TransListLayout(req);
             const auto printedAt = [&](double points) {
@@ -1406,18 +1398,24 @@ TEST_F(GridPaper, TheSizeQuestionProposesWhatEachPartPrintsLargestInAndAsksOnce)
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's
 // total printed at the top of a page, under the headings alone, away from the dividends or
 // trades it adds up. It prints on the page of the last row it adds up.
-class KeptTogether : public Printouts {};
+class KeptTogether : public Printouts {
+protected:
+    // `codes` codes named by `letter` and a number, of one to three dividends each.
+    void dividendsOf(int codes, char letter)
+    {
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < codes; ++k)
+            for (int d = 0; d <= k % 3; ++d)
+                divs.push_back(dividend(QStringLiteral("%1%2").arg(letter).arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                        QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                        "1234.50", "56.70"));
+        write("DORI3.DIV", divs);
+    }
+};
 
 TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
 {
-    // Sixty codes of one to three dividends each.
-    std::vector<DivRecord> divs;
-    for (int k = 0; k < ManyHoldings; ++k)
-        for (int d = 0; d <= k % 3; ++d)
-            divs.push_back(dividend(QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
-                                    QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
-                                    "1234.50", "56.70"));
-    write("DORI3.DIV", divs);
+    dividendsOf(ManyHoldings, 'X');
     useFace(Faces[0], 1);
     static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
     // A code's total: "Total" and a figure in the income report, "Total:" in the history.
@@ -1481,13 +1479,7 @@ TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
     } cases[] = {{20, 8}, {24, 7}, {30, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 codes at %2 points").arg(c.codes).arg(c.points).toStdString());
-        std::vector<DivRecord> divs;
-        for (int k = 0; k < c.codes; ++k)
-            for (int d = 0; d <= k % 3; ++d)
-                divs.push_back(dividend(QStringLiteral("Y%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
-                                        QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
-                                        "1234.50", "56.70"));
-        write("DORI3.DIV", divs);
+        dividendsOf(c.codes, 'Y');
         useFace(Faces[0], 1);
         app.print.Font1Size = app.print.Font2Size = QString::number(c.points);
         for (SheetFont& f : app.repStyle.RepFonts)
