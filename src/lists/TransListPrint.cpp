@@ -169,18 +169,17 @@ double trailScale(PrintDevice& dev, const QStringList& lines, double width)
     return least;
 }
 
-// The type the trail at `path` prints in on `dev` in its current font, its page `width` wide;
-// 0 where it prints none (missing, empty, away or unreadable).
+// The type the trail at `path` prints in on `dev` in its current font, its page `width` wide:
+// the font's where it prints a notice in its place (missing, empty, away or unreadable).
 double trailPoints(PrintDevice& dev, const QString& path, double width)
 {
-    if (files::linkAwayAtName(path).has_value() || trailMissingOrEmpty(path))
-        return 0;
-    QStringList lines;
-    FileError err;
-    if (!readTrail(files::resolve(path), lines, err))
-        return 0;
     const double points = dev.font().size > 0 ? dev.font().size : 10;
     const double kept = dev.fontScale();
+    QStringList lines;
+    FileError err;
+    if (files::linkAwayAtName(path).has_value() || trailMissingOrEmpty(path)
+        || !readTrail(files::resolve(path), lines, err))
+        return points * kept;
     const double scale = trailScale(dev, lines, width);
     dev.takeSmallType();
     return points * kept * scale;

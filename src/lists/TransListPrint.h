@@ -84,7 +84,7 @@ ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& divide
                              const ListingRequest& request, const NewPrintJob& newJob);
 
 // The type, in points, the adjustments trail prints in with printer font 2 at `points`, laid out
-// on `dev` as PrintAdjustments lays it, nothing printed; 0 where there is none to print.
+// on `dev` as PrintAdjustments lays it, nothing printed (where there is none, the notice's).
 double AdjustmentsPoints(App& app, PrintDevice& dev, const QString& adjPath, double points);
 
 // One copy of the adjustments trail "EQUITY ADJUSTMENTS" on `dev`, which it ends.
