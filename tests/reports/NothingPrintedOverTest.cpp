@@ -2095,15 +2095,3 @@ INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, ShortPages,
 INSTANTIATE_TEST_SUITE_P(BlankLinesAndPageTurns, PageCounts,
                          ::testing::Values("Value", "Holdings", "Reval", "HoldingsSpecial", "TransList", "History",
                                            "Value DORI3.DEP"));
-class ExportData : public Printouts {};
-TEST_F(ExportData, ToFolder)
-{
-    const QString to = qEnvironmentVariable("EXPORT_TO");
-    if (to.isEmpty()) GTEST_SKIP();
-    for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) {
-        QString name = f;
-
-        QFile::copy(dir.path() + "/" + f, to + "/" + name);
-        printf("%s\n", name.toStdString().c_str());
-    }
-}
