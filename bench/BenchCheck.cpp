@@ -1,5 +1,9 @@
 #include "BenchCheck.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +25,20 @@ Failures& failures()
     static Failures f;
     return f;
 }
+
+struct FloorBenchmark {
+    const char* name;
+    void (*fn)(benchmark::State&);
+    int small;
+};
+
+std::vector<FloorBenchmark>& floorBenchmarks()
+{
+    static std::vector<FloorBenchmark> all;
+    return all;
+}
+
+bool floorCheckOnly = false;
 
 // The rows as the command line asks for them (console, JSON or CSV), each run whose check
 // failed noted by the name of its row: a benchmark registered without an argument has none to
@@ -84,8 +102,39 @@ void StopWithError(benchmark::State& state, const std::string& what)
     state.SkipWithError(what.c_str());
 }
 
+benchmark::internal::Benchmark* FloorChecked(const char* name, void (*fn)(benchmark::State&), int small)
+{
+    floorBenchmarks().push_back({name, fn, small});
+    return benchmark::RegisterBenchmark(name, fn);
+}
+
+bool FloorCheckOnly() { return floorCheckOnly; }
+
 int RunBenchmarks(int argc, char** argv)
 {
+    // --floor_check: the floor checks alone, each once at its small size.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--floor_check") {
+            floorCheckOnly = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    // A folder of its own for the home and settings folders, as every test has.
+    std::string home;
+    if (floorCheckOnly) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vemo-floor-check-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            home = pattern;
+        if (!home.empty()) {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            setenv("VEMO_WINDIR", (home + "/").c_str(), 1);
+        }
+        benchmark::ClearRegisteredBenchmarks();
+        for (const FloorBenchmark& b : floorBenchmarks())
+            benchmark::RegisterBenchmark(b.name, b.fn)->Arg(b.small)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -95,6 +144,10 @@ int RunBenchmarks(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&rows);
     }
     benchmark::Shutdown();
+    if (!home.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
     Failures& f = failures();
     const std::lock_guard<std::mutex> hold(f.lock);
     const std::vector<std::string>& named = f.runs.empty() ? f.told : f.runs;

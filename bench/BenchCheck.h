@@ -18,6 +18,26 @@ void StopWithError(benchmark::State& state, const std::string& what);
 
 // Runs the benchmarks the command line asks for: 0 when every check held; else the failed
 // checks are told after the run and it is 1 (as it is for an argument not understood).
+// With --floor_check it runs only the benchmarks that check their result against their
+// floor's (FLOOR_BENCHMARK), each once at its small size, its check taken in one turn: the
+// suite's test of every floor (--benchmark_filter picks one).
 int RunBenchmarks(int argc, char** argv);
+
+// A benchmark that checks its result against its floor's: registered as BENCHMARK registers
+// it (the sizes it is timed at follow), and run at `small` by --floor_check.
+benchmark::internal::Benchmark* FloorChecked(const char* name, void (*fn)(benchmark::State&), int small);
+// True in a --floor_check run: a check takes one turn of each side, not the best of five.
+bool FloorCheckOnly();
+
+} // namespace vemo
+
+#define VEMO_BENCH_JOIN2(a, b) a##b
+#define VEMO_BENCH_JOIN(a, b) VEMO_BENCH_JOIN2(a, b)
+// FLOOR_BENCHMARK(BM_Holdings, 300)->Arg(10000)->...: BENCHMARK with its floor check's size.
+#define FLOOR_BENCHMARK(fn, small)                                                                              \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(floorBenchmark_, __LINE__) = \
+        ::vemo::FloorChecked(#fn, fn, small)
+
+namespace vemo {
 
 } // namespace vemo

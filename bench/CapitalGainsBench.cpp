@@ -13,11 +13,15 @@
 #include "reports/PeriodReport.h"
 #include "core/App.h"
 #include "core/Format.h"
+#include "print/PrintDevice.h"
+#include "print/SheetPrinter.h"
 #include "support/FakeShell.h"
 #include "support/RecordFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SelectedPortfolio.h"
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -161,10 +165,42 @@ void BM_RealisedFloor(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Print Special of the realised gains, portrait, at the default printer font (one sheet across at
+// full size), on a device that lays out without printing; `x_unlooked` is its time over the same
+// print without the maker's line, which looks for no last page to save: the look costs at most
+// one more layout of the rows.
+void BM_RealisedPrintSpecial(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    p.realised();
+    p.app.print.Font1Name = QStringLiteral("Liberation Sans");
+    p.app.print.Font1Size = QStringLiteral("10");
+    p.app.print.RepOrient = 1;
+    p.app.print.PrnMarginLines = 8;
+    SheetPrintOptions o;
+    o.title = QStringLiteral("PORTFOLIO REPORT");
+    o.orientation = 1;
+    const auto print = [&](bool footer) {
+        const auto dev = PrintDevice::measuring(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
+        SheetPrintOptions opt = o;
+        opt.footer = footer;
+        return PrintSheet(*dev, p.grid, p.app.print, opt).pages;
+    };
+    int pages = 0;
+    for (auto _ : state)
+        pages = print(true);
+    state.SetComplexityN(state.range(0));
+    const auto times = BestFloorTimes([&] { print(true); }, [&] { print(false); });
+    state.counters["pages"] = pages;
+    state.counters["x_unlooked"] = times.first / times.second;
+}
+
 } // namespace
 
-BENCHMARK(BM_Unrealised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+FLOOR_BENCHMARK(BM_Unrealised, 500)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UnrealisedFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Realised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+FLOOR_BENCHMARK(BM_Realised, 500)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_RealisedFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RealisedPrintSpecial)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

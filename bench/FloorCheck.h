@@ -39,7 +39,7 @@ std::pair<double, double> BestFloorTimes(Build build, Floor floor)
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
     double best = 1e300, bestFloor = 1e300;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < (FloorCheckOnly() ? 1 : 5); ++k) {
         double t0 = cpuMs();
         build();
         best = std::min(best, cpuMs() - t0);

@@ -581,6 +581,8 @@ private:
 
     void pageHeading(bool firstOfJob)
     {
+        // The row that turned the page prints under it in its own type.
+        const bool rowBold = pg_.bold, rowItalic = pg_.italic;
         if (page_ > 1 && !firstOfJob)
             pg_.newPage();
         pg_.bold = pg_.italic = false;
@@ -611,6 +613,8 @@ private:
         }
         if (!dividendPages_)
             ++n_;  // a line free under them
+        pg_.bold = rowBold;
+        pg_.italic = rowItalic;
     }
     static bool starts(int c, bool dividend) { return c == 3 || (c == 4 && !dividend); }
     // The columns of a section where its lines and headings put them (HistColumns).

@@ -53,7 +53,7 @@ ListPrintResult PrintIndexNos(App& app, PrintDevice& dev, const Sheet& grid)
         p.put(x[3], right ? grid.textRC(r + 1, 2) : QString());
         p.result.entries += right ? 2 : 1;
         p.toLine(p.line + 1);
-        pageDue = ListPageFull(p.line, lines, margin);
+        pageDue = ListPageFull(p.line, lines);
     }
     return p.end();
 }

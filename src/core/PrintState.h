@@ -30,13 +30,16 @@ struct PrintState {
     bool Font1Italic = false;
     QString Font2Name;
     QString Font2Size;
+    // The size of font 2 the size question was answered No for, and the size it proposed
+    // ("16|9"): not asked again while both stand.
+    QString Font2SizeKept;
     bool GraphsColour = false;  // report graphs printed in colour
 
     // The status panel's caption, kept while "PRINTING  -  WAIT" is shown.
     QString SavedPanel;
 
-    // Page margins of the page set-up: top and left in twips from the edge of the printable
-    // area, bottom and right as fractions of the page picture; 0 = not set.
+    // Page margins of the page set-up: top and left in twips from the edges of the sheet,
+    // bottom and right as fractions of the page picture (the sheet); 0 = not set.
     qint32 PPTop = 0;
     float PPBot = 0;
     qint32 PPLft = 0;

@@ -169,6 +169,22 @@ double trailScale(PrintDevice& dev, const QStringList& lines, double width)
     return least;
 }
 
+// The type the trail at `path` prints in on `dev` in its current font, its page `width` wide:
+// the font's where it prints a notice in its place (missing, empty, away or unreadable).
+double trailPoints(PrintDevice& dev, const QString& path, double width)
+{
+    const double points = dev.font().size > 0 ? dev.font().size : 10;
+    const double kept = dev.fontScale();
+    QStringList lines;
+    FileError err;
+    if (files::linkAwayAtName(path).has_value() || trailMissingOrEmpty(path)
+        || !readTrail(files::resolve(path), lines, err))
+        return points * kept;
+    const double scale = trailScale(dev, lines, width);
+    dev.takeSmallType();
+    return points * kept * scale;
+}
+
 // Each word of a trail line at its place (trailPlaces).
 void printTrailWords(PrintDevice& dev, const QString& line, double e)
 {
@@ -245,7 +261,7 @@ public:
     ListingResult run();
     // The type the sections print their figures in with printer font 2 at `points`, laid out
     // on `dev` as they print, nothing printed.
-    double measure(PrintDevice& dev, double points);
+    ListingPoints measure(PrintDevice& dev, double points);
 
 private:
     PrintState& ps() { return app_.print; }
@@ -1022,24 +1038,29 @@ void Listing::placeDividends()
     layDividends();
 }
 
-double Listing::measure(PrintDevice& dev, double points)
+ListingPoints Listing::measure(PrintDevice& dev, double points)
 {
     dev_ = &dev;
     startPage(points);
-    double scale = 1;
+    ListingPoints out;
     if (req_.PrnTrades) {
         for (const auto& [c, f] : layout_.tradingPositions)
             P[c] = qint32(std::nearbyint(W * f));
         layTrading();
-        scale = std::min(scale, tradingCols_.scale());
+        out.trading = points * tradingCols_.scale();
     }
     if (req_.PrnDivs) {
         placeDividends();
-        scale = std::min(scale, divCols_.scale());
+        out.dividends = points * divCols_.scale();
     }
     dev_->setFontScale(1);
+    if (req_.PrnAdjs) {
+        dev_->setFontBold(false);
+        dev_->setFontItalic(false);
+        out.adjustments = trailPoints(*dev_, req_.adjPath, double(W));
+    }
     dev_->takeSmallType();
-    return points * scale;
+    return out;
 }
 
 ListingResult Listing::run()
@@ -1109,7 +1130,20 @@ ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& divide
     return PrintGridListing(app, trading, dividends, request, TransListLayout(request), newJob);
 }
 
-double GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+std::vector<PrintedPart> ListingParts(const ListingPoints& points)
+{
+    std::vector<PrintedPart> parts;
+    for (const auto& [name, at] : {std::pair{QStringLiteral("its trading transactions"), points.trading},
+                                   std::pair{QStringLiteral("its dividends"), points.dividends},
+                                   std::pair{QStringLiteral("its adjustments"), points.adjustments}})
+        if (at > 0)
+            parts.push_back({name, at});
+    if (parts.size() == 1)
+        parts.front().name.clear();
+    return parts;
+}
+
+ListingPoints GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
                          const GridListingLayout& layout, PrintDevice& dev, double points)
 {
     Listing listing(app, trading, dividends, request, layout, {});
@@ -1121,6 +1155,18 @@ ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& divi
 {
     Listing listing(app, trading, dividends, request, layout, newJob);
     return listing.run();
+}
+
+double AdjustmentsPoints(App& app, PrintDevice& dev, const QString& adjPath, double points)
+{
+    dev.setOrientation(app.print.RepOrient);
+    PrintFont font = printerFont(app.print, true);
+    font.size = points;
+    font.bold = false;
+    font.italic = false;
+    dev.setFont(font);
+    dev.setFontScale(1);
+    return trailPoints(dev, adjPath, applyPageMargins(dev, app.print).right);
 }
 
 ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPath)

@@ -66,7 +66,13 @@ ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& divi
 // The type, in points, a listing of the two grids by `layout` prints its figures in with printer
 // font 2 at `points`: that size where its columns hold them, else smaller. Measured on `dev`
 // (PrintDevice::measuring), nothing printed; the size advice asks it before it proposes one.
-double GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+// The type, in points, each section of a listing prints its figures in; 0 for one not printed.
+struct ListingPoints {
+    double trading = 0, dividends = 0, adjustments = 0;
+};
+// The sections printed, as the size question names them (PrintedPart; one alone unnamed).
+std::vector<PrintedPart> ListingParts(const ListingPoints& points);
+ListingPoints GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
                          const GridListingLayout& layout, PrintDevice& dev, double points);
 GridListingLayout TransListLayout(const ListingRequest& request);
 
@@ -76,6 +82,10 @@ GridListingLayout TransListLayout(const ListingRequest& request);
 // messages and ends the copy. The status panel shows "PRINTING  -  WAIT" meanwhile.
 ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& dividends,
                              const ListingRequest& request, const NewPrintJob& newJob);
+
+// The type, in points, the adjustments trail prints in with printer font 2 at `points`, laid out
+// on `dev` as PrintAdjustments lays it, nothing printed (where there is none, the notice's).
+double AdjustmentsPoints(App& app, PrintDevice& dev, const QString& adjPath, double points);
 
 // One copy of the adjustments trail "EQUITY ADJUSTMENTS" on `dev`, which it ends.
 ListingResult PrintAdjustments(App& app, PrintDevice& dev, const QString& adjPath);

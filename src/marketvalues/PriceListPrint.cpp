@@ -153,8 +153,7 @@ bool PriceListPageFull(int line, int depth, int pitch, int marginLines)
 {
     if (pitch <= 0)
         return true;
-    const int linesPerPage = depth / pitch - marginLines;
-    return line >= linesPerPage - marginLines;
+    return line >= depth / pitch - marginLines;
 }
 
 PriceListPrintResult PrintMV(App& app, PrintDevice& dev, const Sheet& grid, const QString& title,

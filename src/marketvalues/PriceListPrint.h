@@ -17,7 +17,7 @@ struct PriceListPrintResult {
 };
 
 // True when the page is full once the line counter reaches `line`: the lines a page holds
-// (depth / pitch less the margin lines) less the margin lines once more.
+// (depth / pitch less the margin lines).
 bool PriceListPageFull(int line, int depth, int pitch, int marginLines);
 
 // Prints rows first..last of the price grid (code and price as shown), `copies` copies in

@@ -67,6 +67,7 @@ public:
         PrintState& ps = app_.print;
         if (range.dateSeq)
             return points;
+        readNames(false);
         dev_.setOrientation(ps.RepOrient);
         PrintFont font = printerFont(ps, true);
         font.size = points;
@@ -153,10 +154,7 @@ public:
                 if (code != lastCode) {
                     dev_.setFontBold(true);
                     dev_.setCurrentX(x_[OptCol::Date]);
-                    dev_.print(code + QStringLiteral("  ") + names_.value(code) + QStringLiteral("   STRIKE $ ")
-                                   + grid_.textRC(r, OptCol::Strike).trimmed() + QStringLiteral("   EXPIRES ")
-                                   + grid_.textRC(r, OptCol::Expiry).trimmed(),
-                               false);
+                    dev_.print(codeLine(r, code), false);
                     codeEnd = dev_.currentX();
                     dev_.setFontBold(false);
                     lastCode = code;
@@ -411,11 +409,19 @@ private:
             }
         PrintColumns cols(at, w_, 0);
         const PrintFont kept = dev_.font();
+        QString lastCode;
         for (int r = 3; r <= grid_.maxRow(); ++r) {
             if ((range.selectedOnly && (r < range.first || r > range.last)) || grid_.isNoteRow(r) || blankRow(r))
                 continue;
             const QString label = grid_.textRC(r, OptCol::Date).trimmed();
             const bool total = label == QLatin1String("Total:") || label == QLatin1String("TOTALS");
+            // A code's line, bold from the date's place, stays on the page too.
+            if (const QString code = grid_.textRC(r, OptCol::Code).toUpper().trimmed(); !total && code != lastCode) {
+                dev_.setFontBold(true);
+                dev_.setFontItalic(false);
+                cols.addLine(dev_, {{1, codeLine(r, code)}}, placeOf);
+                lastCode = code;
+            }
             dev_.setFontBold(total);
             dev_.setFontItalic(total);
             std::vector<std::pair<int, QString>> texts;
@@ -478,6 +484,14 @@ private:
         return true;
     }
 
+    // The line that heads a code's rows: the code, its name, the strike and the expiry.
+    QString codeLine(int r, const QString& code) const
+    {
+        return code + QStringLiteral("  ") + names_.value(code) + QStringLiteral("   STRIKE $ ")
+            + grid_.textRC(r, OptCol::Strike).trimmed() + QStringLiteral("   EXPIRES ")
+            + grid_.textRC(r, OptCol::Expiry).trimmed();
+    }
+
     QString detailOf(int r) const
     {
         QString d;
@@ -497,7 +511,7 @@ private:
     // The security names, read once: the first record of a code gives its name. A list that
     // is missing gives no names; one that cannot be read is told first (the listing then shows
     // no names), never taken for one without the codes.
-    void readNames()
+    void readNames(bool tell = true)
     {
         const FileError e = ScanAsxCodeList(app_.settings.DataPath, [this](const AsxRecord& r) {
             const QString code = r.Code.trimmed();
@@ -505,7 +519,7 @@ private:
                 names_.insert(code, r.SecName.trimmed());
             return true;
         });
-        if (e && app_.prompter)
+        if (e && tell && app_.prompter)
             ShowFileError(*app_.prompter, e);
     }
 

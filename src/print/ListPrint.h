@@ -22,10 +22,10 @@ struct ListPrintResult {
     int entries = 0;        // grid rows printed
 };
 
-// L = B \ LH less the margin lines; a page is full when the line counter reaches L less the
-// margin lines again.
+// L = B \ LH less the margin lines: the lines a page holds above the margin reduction; a page is
+// full when the line counter reaches L.
 int ListLinesPerPage(qint32 bottom, int lineHeight, int marginLines);
-inline bool ListPageFull(int line, int linesPerPage, int marginLines) { return line >= linesPerPage - marginLines; }
+inline bool ListPageFull(int line, int linesPerPage) { return line >= linesPerPage; }
 
 // "Page  n" as the list headings write it (a blank before the number).
 QString ListPageText(int page);

@@ -20,38 +20,54 @@ const QString PageSection = QStringLiteral("JUVPage");
 // Nearest whole number, halves to even; 0 when it does not fit.
 qint32 roundLong(double v) { return CLng(v).value_or(0); }
 
-// The line positions the picture shows when no margin was ever set, in picture units.
+// Where the printable area starts on the sheet.
+double printableLeft(const PageGeometry& g)
+{
+    return g.printableLeft >= 0 ? g.printableLeft : (g.pageWidth - g.printableWidth) / 2;
+}
+double printableTop(const PageGeometry& g)
+{
+    return g.printableTop >= 0 ? g.printableTop : (g.pageHeight - g.printableHeight) / 2;
+}
+
+// The line positions the picture shows when no margin was ever set, in picture units: top and
+// left at the edges of the printable area, bottom and right 1000 inside its other edges.
 struct FirstUse {
     double top, bottom, left, right;
 };
 FirstUse firstUseLines(const PageGeometry& g)
 {
     const double s = PagePicture::Scale;
-    return {(g.pageHeight - g.printableHeight) / 2 / s, g.printableHeight / s - 1000,
-            (g.pageWidth - g.printableWidth) / 2 / s, g.printableWidth / s - 1000};
+    const double top = printableTop(g), left = printableLeft(g);
+    return {top / s, (top + g.printableHeight) / s - 1000, left / s, (left + g.printableWidth) / s - 1000};
 }
 
 } // namespace
 
 PageGeometry geometryOf(const PrintDevice& dev)
 {
-    return {dev.pageWidth(), dev.pageHeight(), dev.scaleWidth(), dev.scaleHeight()};
+    return {dev.pageWidth(), dev.pageHeight(), dev.scaleWidth(), dev.scaleHeight(), dev.printableLeft(),
+            dev.printableTop()};
 }
 
 PrintArea printAreaFor(const PageGeometry& g, const PrintState& ps)
 {
     const FirstUse f = firstUseLines(g);
     const double s = PagePicture::Scale;
-    const double pictureW = g.pageWidth / s, pictureH = g.pageHeight / s;
+    // The margins on the sheet, in twips from its top and left edges.
     const double top = ps.PPTop != 0 ? ps.PPTop : roundLong(f.top * s);
     const double left = ps.PPLft != 0 ? ps.PPLft : roundLong(f.left * s);
-    const double bot = ps.PPBot != 0 ? ps.PPBot : (pictureH > 0 ? f.bottom / pictureH : 0);
-    const double rht = ps.PPRht != 0 ? ps.PPRht : (pictureW > 0 ? f.right / pictureW : 0);
+    const double bottom = ps.PPBot != 0 ? double(ps.PPBot) * g.pageHeight : f.bottom * s;
+    const double right = ps.PPRht != 0 ? double(ps.PPRht) * g.pageWidth : f.right * s;
+    // Inside the area the printer prints on.
+    const double edgeTop = printableTop(g), edgeLeft = printableLeft(g);
+    const double from = std::max(top, edgeTop), to = std::min(bottom, edgeTop + g.printableHeight);
+    const double start = std::max(left, edgeLeft), end = std::min(right, edgeLeft + g.printableWidth);
     PrintArea a;
-    a.left = qint32(left);
-    a.top = qint32(top);
-    a.right = roundLong(g.printableWidth * rht - left);
-    a.bottom = roundLong(g.printableHeight * bot - top);
+    a.left = roundLong(start - edgeLeft);
+    a.top = roundLong(from - edgeTop);
+    a.right = roundLong(end - start);
+    a.bottom = roundLong(to - from);
     return a;
 }
 
@@ -61,7 +77,8 @@ PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps)
     const PrintArea a = printAreaFor(g, ps);
     dev.moveOrigin(a.left, a.top);
     // The same margins on the page turned: what a printout too wide for this page would have.
-    const PageGeometry turned{g.pageHeight, g.pageWidth, g.printableHeight, g.printableWidth};
+    const PageGeometry turned{g.pageHeight, g.pageWidth, g.printableHeight, g.printableWidth, g.printableTop,
+                              g.printableLeft};
     dev.setTurnedWidth(printAreaFor(turned, ps).right);
     return a;
 }
@@ -113,9 +130,13 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         app.shell->setStatusPanel(app.print.SavedPanel);
 }
 
-QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
+    if (points <= 0)
+        return QStringLiteral("The column headings of this printout are too wide for the page at the printer fonts "
+                              "chosen: they are printed in %1 point type.")
+            .arg(size(headingPoints));
     QString text = toKeepPage
         ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
                          "so that its last rows do not take a page of their own.")
@@ -123,7 +144,10 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
         : QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
                          "it is printed in %1 point type.")
               .arg(size(points));
-    if (landscapePoints > points)
+    if (headingPoints > 0 && size(headingPoints) != size(points))
+        text += QStringLiteral(" Its column headings are printed in %1 point type.").arg(size(headingPoints));
+    // Only where the landscape page prints it larger as the user reads the sizes, to a tenth.
+    if (landscapePoints > points && size(landscapePoints) != size(points))
         text += NL + QStringLiteral("A landscape page holds it in %1 point type: choose Landscape in the Page Setup "
                                     "and print it again.")
                          .arg(size(landscapePoints));
@@ -133,9 +157,9 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage)
 void TellSmallType(App& app, PrintDevice& dev)
 {
     const PrintDevice::SmallType t = dev.takeSmallType();
-    if (t.points <= 0 || !app.prompter)
+    if ((t.points <= 0 && t.headingPoints <= 0) || !app.prompter)
         return;
-    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage);
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

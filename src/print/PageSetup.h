@@ -11,10 +11,13 @@ namespace vemo {
 
 class PrintDevice;
 
-// The printer's page for the orientation in force, in twips.
+// The printer's page for the orientation in force, in twips: the sheet, and the area the
+// printer can print on, which starts `printableLeft` and `printableTop` in from the sheet's edges
+// (-1: centred on the sheet).
 struct PageGeometry {
     double pageWidth = 0, pageHeight = 0;
     double printableWidth = 0, printableHeight = 0;
+    double printableLeft = -1, printableTop = -1;
 };
 PageGeometry geometryOf(const PrintDevice& dev);
 
@@ -23,12 +26,15 @@ PageGeometry geometryOf(const PrintDevice& dev);
 // The part of the page a list or report prints on, in the device's coordinates after
 // applyPageMargins(): x from 0 to right, y from 0 to bottom.
 struct PrintArea {
-    qint32 left = 0, top = 0;   // the origin, from the printable area's corner (PPLft, PPTop)
-    qint32 right = 0;           // R = printable width x PPRht - PPLft
-    qint32 bottom = 0;          // B = printable height x PPBot - PPTop
+    qint32 left = 0, top = 0;   // the origin, from the printable area's corner
+    qint32 right = 0;           // R: from the left margin to the right one
+    qint32 bottom = 0;          // B: from the top margin to the bottom one
 };
 // The margins in force: a margin never set in the page set-up takes the place the page
-// set-up shows for it on first use, so an unset margin never makes the page empty.
+// set-up shows for it on first use, so an unset margin never makes the page empty. The
+// margins stand where the page set-up's picture of the sheet shows them (PPTop and PPLft from
+// the sheet's edges, PPBot and PPRht as shares of the sheet), and no nearer its edges than the
+// printer prints: each margin counted once, whatever the printer's own.
 PrintArea printAreaFor(const PageGeometry& g, const PrintState& ps);
 // Computes the area for the device's page and moves the device's origin to its corner.
 PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps);
@@ -54,7 +60,8 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
 // page, how large a landscape page would print it; once for the copies of one print command.
 // Takes the device's note.
 void TellSmallType(App& app, PrintDevice& dev);
-QString SmallTypeText(double points, double landscapePoints, bool toKeepPage = false);
+// `points` 0: only the column headings (`headingPoints`) print under the size chosen.
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage = false, double headingPoints = 0);
 
 // How many lines of the current font (the height of "R" times 1.3, both rounded) fit
 // between the current print position and `bottom`; 0 or less when the position is already

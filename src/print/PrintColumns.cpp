@@ -98,6 +98,7 @@ void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<i
 
 void PrintColumns::measured(const PrintDevice& dev)
 {
+    dotsPerInch_ = dev.dotsPerInch();
     const double points = dev.font().size > 0 ? dev.font().size : 10;
     smallestPoints_ = smallestPoints_ > 0 ? std::min(smallestPoints_, points) : points;
 }
@@ -211,9 +212,8 @@ bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* 
         lower[size_t(col)] = std::max(lower[size_t(col)], f * left - offset);
         upper[size_t(col)] = std::min(upper[size_t(col)], right_ - offset - f * right);
     };
-    // The blank as the largest font prints it, unscaled, and a twip for the positions'
-    // rounding.
-    const double gap = gap_ + 1;
+    // The blank as the type prints it, and a twip for the positions' rounding.
+    const double gap = gap_ * f + 1;
     for (const auto& [key, w] : pairs_)
         rules.push_back({key.a, key.b, key.offsets + f * given(w, give) + gap});
     for (const auto& [key, r] : reach_)
@@ -281,14 +281,20 @@ double PrintColumns::fit()
         bool wrap;
         double give;  // how far the names give way, 0 to 1
     };
-    // The largest scale from lo to hi at which a stage fits, a little under it for the
-    // rounding of the smaller fonts' widths; -1 where it does not fit even at lo.
-    const auto largest = [this](Stage s, double lo, double hi) {
-        if (!solve(s.wrap, s.give, lo, nullptr))
+    // The headings' share of the scale where the figures print at `f`: as small as the
+    // readable size lets them, never smaller than the rows they head.
+    const auto headsAt = [this](double f) {
+        return headingPoints_ * f > ReadablePoints ? ReadablePoints / (headingPoints_ * f) : 1.0;
+    };
+    // The largest scale from lo to hi at which the names stage fits, the headings as small as
+    // they may be at each; -1 where it does not fit even at lo. Every width shrinks with the
+    // scale, so the stage fits at every scale below one at which it fits.
+    const auto largest = [&](double lo, double hi) {
+        if (!solve(true, 1, lo, nullptr, headsAt(lo)))
             return -1.0;
         for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(s.wrap, s.give, mid, nullptr) ? lo : hi) = mid;
+            (solve(true, 1, mid, nullptr, headsAt(mid)) ? lo : hi) = mid;
         }
         return lo;
     };
@@ -314,22 +320,13 @@ double PrintColumns::fit()
     }
     belowReadable_ = false;
     headingScale_ = 1;
-    // Headings whose words alone are too wide for their columns print smaller, as far as the
-    // readable size, before the rest of the printout does.
-    const double headingLeast = headingPoints_ > ReadablePoints ? ReadablePoints / headingPoints_ : 1;
-    if (f < 0 && headingLeast < 1 && solve(true, 1, 1, nullptr, headingLeast)) {
-        double lo = headingLeast, hi = 1;
-        for (int i = 0; i < 30; ++i) {
-            const double mid = (lo + hi) / 2;
-            (solve(true, 1, 1, nullptr, mid) ? lo : hi) = mid;
-        }
-        headingScale_ = lo * 0.98;
-        chosen = names;
-        f = 1;
-    }
     if (f < 0) {
+        // Headings whose words alone are too wide for their columns print smaller, as far as
+        // the readable size, before the figures do; where the figures must too, they print as
+        // large as the page holds them with the headings at that least, so that a larger type
+        // chosen never prints them smaller.
         const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
-        f = readable < 1 ? largest(names, readable, 1) : -1;
+        f = solve(true, 1, 1, nullptr, headsAt(1)) ? 1 : readable < 1 ? largest(readable, 1) : -1;
         // Where even the readable size is too wide, smaller still, rather than one text over
         // another: down to a quarter, and from a type larger than the default printer font's
         // (9 points) down to a quarter of that, so that a larger type never gives the figures
@@ -338,12 +335,22 @@ double PrintColumns::fit()
         for (double lo = readable; f < 0 && lo > Floor;) {
             const double hi = lo;
             lo = std::max(Floor, lo * 0.8);
-            f = largest(names, lo, hi);
+            f = largest(lo, hi);
             belowReadable_ = true;
         }
         if (f < 0) {
             f = Floor;
             belowReadable_ = true;
+        }
+        chosen = names;
+        // The headings as large as the room the figures leave them.
+        double lo = headsAt(f), hi = 1;
+        if (lo < 1 && !solve(true, 1, f, nullptr, 1)) {
+            for (int i = 0; i < 30; ++i) {
+                const double mid = (lo + hi) / 2;
+                (solve(true, 1, f, nullptr, mid) ? lo : hi) = mid;
+            }
+            headingScale_ = lo * roundingShare(headingPoints_ * f * lo);
         }
     }
     std::vector<double> p;
@@ -359,9 +366,16 @@ double PrintColumns::fit()
             if (key.first == set)
                 lines = std::max(lines, int(h.printed.size()));
     }
-    // A smaller font is not quite its share of the width: it prints a little smaller still.
-    scale_ = f < 1 ? f * 0.98 : f;
+    scale_ = f < 1 ? f * roundingShare(smallestPoints_ * f) : f;
     return scale_;
+}
+
+double PrintColumns::roundingShare(double points) const
+{
+    // A type measured at one size and printed at another may take up to a dot of the device
+    // more than its share of the width: it prints a dot smaller.
+    const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
+    return points > dot * 4 ? (points - dot) / points : 0.75;
 }
 
 double PrintColumns::scaleAt(double right) const
@@ -398,15 +412,22 @@ void PrintColumns::fitTo(PrintDevice& dev)
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)
         return;
-    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).leastPrinted() : 0;
-    dev.noteSmallType({leastPrinted(), turned, dev.orientation()});
+    // The figures' type and, where smaller, the headings'.
+    const double figures = smallestPoints(), headings = leastPrinted();
+    const double heading = headings < figures - 0.05 ? headings : 0;
+    if (scale_ >= 1) {
+        dev.noteSmallType({0, 0, dev.orientation(), false, heading});
+        return;
+    }
+    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).smallestPoints() : 0;
+    dev.noteSmallType({figures, turned, dev.orientation(), false, heading});
 }
 
 void PrintColumns::wrapHeadings(double f)
 {
     // Each heading takes the room its neighbours on the heading lines leave it, from the left:
     // wrapped only as far as that room asks.
-    const double gap = gap_ + 1;
+    const double gap = gap_ * f + 1;
     for (const auto& [set, count] : headingLines_) {
         (void)count;
         const std::vector<Text> narrow = headingTexts(set, true, headingScale_);

@@ -13,12 +13,15 @@
 //   4. prints headings whose words alone are too wide smaller, down to the readable size (a
 //      heading smaller than the rows it heads is told as the rest of the fit is);
 //   5. and only where the figures alone are still too wide for the page prints every font of
-//      the printout smaller by one scale (PrintDevice::setFontScale), down to the readable
-//      size (ReadablePoints), and below it only where even that is not enough, down to a
-//      quarter (of the default 9 points, LeastPoints, where the type is larger); the device
-//      keeps a note of any type smaller than the fonts chosen (PrintDevice::noteSmallType) for
-//      the user.
-// No two texts of a line, and no two headings, then come nearer than `gap` to each other; and
+//      the printout smaller by one scale (PrintDevice::setFontScale), as large as the page
+//      holds the figures with the headings as small as step 4 lets them (so a larger type
+//      chosen never prints them smaller), down to the readable size (ReadablePoints), and
+//      below it only where even that is not enough, down to a quarter (of the default 9
+//      points, LeastPoints, where the type is larger); the headings then as large as the room
+//      left them; the device keeps a note of any type smaller than the fonts chosen
+//      (PrintDevice::noteSmallType) for the user.
+// No two texts of a line, and no two headings, then come nearer than a blank of the type they
+// print in (`gap` at the fonts chosen) to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
 // figures of every other column, on whichever lines they stand, so each column reads as one.
 #include <QString>
@@ -174,7 +177,11 @@ private:
     std::map<std::pair<int, int>, Heading> headings_;  // (set, column)
     std::map<int, int> headingLines_;                // by set
     double scale_ = 1;
+    // The share of its size a type of `points` prints at where it was measured at another size.
+    double roundingShare(double points) const;
+
     double smallestPoints_ = 0;  // the smallest font measured
+    int dotsPerInch_ = 0;        // of the device measured on
     double headingPoints_ = 0;   // the smallest font of a heading
     double headingScale_ = 1;    // the headings' share of the scale
     bool belowReadable_ = false;

@@ -104,12 +104,29 @@ double PrintDevice::scaleHeight() const
     return device_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
 }
 
+double PrintDevice::printableLeft() const
+{
+    return device_->pageLayout().paintRectPoints().left() * TwipsPerPoint;
+}
+
+double PrintDevice::printableTop() const
+{
+    return device_->pageLayout().paintRectPoints().top() * TwipsPerPoint;
+}
+
 void PrintDevice::noteSmallType(const SmallType& t)
 {
-    if (t.points <= 0)
+    const auto least = [](double a, double b) { return a > 0 && b > 0 ? std::min(a, b) : std::max(a, b); };
+    const double headings = least(smallType_.headingPoints, t.headingPoints);
+    if (t.points <= 0) {
+        if (smallType_.points <= 0)
+            smallType_.orientation = t.orientation;
+        smallType_.headingPoints = headings;
         return;
+    }
     if (smallType_.points <= 0) {
         smallType_ = t;
+        smallType_.headingPoints = headings;
         return;
     }
     // The smallest part is told; the page turned holds the printout only as large as its
@@ -121,6 +138,7 @@ void PrintDevice::noteSmallType(const SmallType& t)
     smallType_ = kept;
     if (kept.turnedPoints > 0 && otherTurned > 0)
         smallType_.turnedPoints = std::min(kept.turnedPoints, otherTurned);
+    smallType_.headingPoints = headings;
 }
 
 PrintDevice::SmallType PrintDevice::takeSmallType()
@@ -133,6 +151,8 @@ void PrintDevice::moveOrigin(double left, double top)
     originX_ = left;
     originY_ = top;
 }
+
+int PrintDevice::dotsPerInch() const { return device_->logicalDpiY(); }
 
 double PrintDevice::devPerTwip() const
 {

@@ -79,6 +79,9 @@ public:
     double pageHeight() const;
     double scaleWidth() const;
     double scaleHeight() const;
+    // Where the printable area starts, in twips from the sheet's left and top edges.
+    double printableLeft() const;
+    double printableTop() const;
 
     // Makes the point (left, top) of the printable area the origin (0, 0).
     void moveOrigin(double left, double top);
@@ -113,6 +116,9 @@ public:
         int orientation = 0;  // of the page it was printed on
         // Smaller only so that the last rows do not take a page of their own (the figures fit).
         bool toKeepPage = false;
+        // The column headings' type where smaller than the figures' (than the size chosen where
+        // the figures print at it, `points` 0): they print smaller where their words are too wide.
+        double headingPoints = 0;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();
@@ -125,6 +131,9 @@ public:
     // Width of drawn lines in printer dots (1/300 inch).
     int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
+
+    // The device's resolution: the dots a printed text is made of.
+    int dotsPerInch() const;
 
     // Size of a text in the current font, in twips. The height is one line of the font.
     double textWidth(const QString& text) const;

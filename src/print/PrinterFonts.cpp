@@ -226,7 +226,42 @@ std::optional<SheetFont> PrinterFont2ForGrid(App& app)
     return f;
 }
 
-void AdviseFont2Size(App& app, const std::function<double(double points)>& printedAt)
+namespace {
+
+// Parts whose types differ by less than this print alike: the size proposed is told to a tenth
+// of a point, and a type fitted to its page prints a dot under the size that fits.
+constexpr double AlikePoints = 0.2;
+
+bool printAlike(const std::vector<PrintedPart>& a, const std::vector<PrintedPart>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::abs(a[k].points - b[k].points) >= AlikePoints)
+            return false;
+    return true;
+}
+
+// "A Font size of 16 prints its trading transactions in 9.4 point type.": the parts that keeping
+// the size prints smaller than it; empty where none does.
+QString keptSizeText(const QString& size, double points, const std::vector<PrintedPart>& kept)
+{
+    QStringList said;
+    for (const PrintedPart& p : kept)
+        if (p.points > 0 && p.points < points - 0.05)
+            said << (p.name.isEmpty() ? QStringLiteral("it") : p.name) + QStringLiteral(" in ")
+                        + QString::number(p.points, 'f', 1) + QStringLiteral(" point type");
+    if (said.isEmpty())
+        return {};
+    QString parts = said.takeLast();
+    if (!said.isEmpty())
+        parts = said.join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts;
+    return QStringLiteral("A Font size of ") + size + QStringLiteral(" prints ") + parts + QStringLiteral(".");
+}
+
+} // namespace
+
+void AdviseFont2Size(App& app, const PrintedParts& printedAt)
 {
     PrintState& ps = app.print;
     const double size = fontSizeValue(ps.Font2Size).value_or(0);
@@ -236,23 +271,38 @@ void AdviseFont2Size(App& app, const std::function<double(double points)>& print
         ps.Font2Size = QStringLiteral("8");
         return;
     }
-    if ((size >= 1 && size <= 7) || size > 9) {
-        // The size the listing prints in at 9, to a tenth of a point below: a smaller type
-        // measures narrower in step with its size, so the listing prints in it whole.
-        double best = 9;
-        for (int tries = 0; printedAt && tries < 3; ++tries) {
-            const double at = printedAt(best);
-            if (at <= 0 || at >= best - 0.05)
-                break;
-            best = std::floor(at * 10) / 10;
+    if (!((size >= 1 && size <= 7) || size > 9))
+        return;
+    double best = 9;
+    std::vector<PrintedPart> kept;
+    if (printedAt) {
+        std::vector<PrintedPart> at = printedAt(best);
+        // Where no part prints at 9, the type the largest prints in there: a part keeps it.
+        double largest = 0;
+        for (const PrintedPart& p : at)
+            largest = std::max(largest, p.points);
+        if (largest > 0 && largest < best - 0.05) {
+            best = std::max(1.0, std::floor(largest * 10 + 1e-6) / 10);
+            at = printedAt(best);
         }
-        const QString proposed = fontSizeText(best);
-        const QString q = QStringLiteral("You have selected a Font size of ") + fontSizeText(size)
-            + QStringLiteral(" This report is best printed with a Font size of ") + proposed
-            + QStringLiteral("\r\nDo you wish to change the fontsize to ") + proposed + QStringLiteral(" ?");
-        if (app.prompter && app.prompter->message(q, QStringLiteral("Font 2"), MsgButtons::YesNo) == MsgAnswer::Yes)
-            ps.Font2Size = proposed;
+        kept = printedAt(size);
+        if (printAlike(kept, at))
+            return;  // either answer prints the same
     }
+    const QString chosen = fontSizeText(size);
+    const QString proposed = fontSizeText(best);
+    const QString choice = chosen + QLatin1Char('|') + proposed;
+    if (ps.Font2SizeKept == choice)
+        return;  // kept once already
+    QString q = QStringLiteral("You have selected a Font size of ") + chosen
+        + QStringLiteral(". This report is best printed with a Font size of ") + proposed;
+    if (const QString keeps = keptSizeText(chosen, size, kept); !keeps.isEmpty())
+        q += QStringLiteral("\r\n") + keeps;
+    q += QStringLiteral("\r\nDo you wish to change the fontsize to ") + proposed + QStringLiteral(" ?");
+    if (app.prompter && app.prompter->message(q, QStringLiteral("Font 2"), MsgButtons::YesNo) == MsgAnswer::Yes)
+        ps.Font2Size = proposed;
+    else
+        ps.Font2SizeKept = choice;
 }
 
 } // namespace vemo

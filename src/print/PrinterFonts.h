@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -109,13 +110,23 @@ QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& sc
 bool SetDefaultFonts(App& app);
 bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts);
 
-// The size advice for printer font 2 before a listing printed in it: 8 and 9 pass, 0 becomes 8
-// without a word, 1 to 7 and above 9 ask whether to print at 9 instead (title "Font 2"; the
-// change lasts until the program ends, it is not saved); any other size passes. `printedAt`,
-// where given, tells the type (in points) the listing prints in at a size of font 2: where its
-// figures need smaller type than 9, the size proposed is the one it prints in, never one it
-// would print smaller than.
-void AdviseFont2Size(App& app, const std::function<double(double points)>& printedAt = {});
+// A part of a printout as the size question tells it: its name ("its dividends"; empty for a
+// printout of one part) and the type, in points, it prints in at a size of printer font 2.
+struct PrintedPart {
+    QString name;
+    double points = 0;
+};
+using PrintedParts = std::function<std::vector<PrintedPart>(double points)>;
+
+// The size advice for printer font 2 before a printout in it: 8 and 9 pass, 0 becomes 8 without
+// a word, 1 to 7 and above 9 may ask whether to print at the size proposed instead (title
+// "Font 2"; the change lasts until the program ends, it is not saved); any other size passes.
+// `printedAt`, where given, tells the type each part of the printout prints in at a size: the
+// size proposed is 9, at which each part prints as large as the page holds it up to 9, or where
+// no part prints at 9 the largest type a part prints in there; the question says what keeping
+// the size chosen prints where that is not the size chosen, and is asked only where the two
+// answers print differently. An answer No is not asked again for the same size and proposal.
+void AdviseFont2Size(App& app, const PrintedParts& printedAt = {});
 
 // Printer font 1 as a grid shows it: chosen first when none was ever chosen, 9 points when
 // no size was stored; nothing when no font can be chosen.

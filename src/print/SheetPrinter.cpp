@@ -260,52 +260,76 @@ private:
             all_[k] = {all_[k].col, 0, width(k)};
     }
 
-    // The pages of one sheet across with every font at `s` of its size, as the page plan lays
-    // the rows under the heading.
-    std::vector<PagePlan::Page> pagesAt(double s)
+    // The lines a page holds under its heading with every font at `s` of its size.
+    int pageLinesAt(double s)
     {
         scale_ = s;
         heading(1, false);
-        const int lines = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
+        return GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
+    }
+
+    // The pages of one sheet across with every font at `s` of its size, as the page plan lays
+    // the rows under the heading; the plan is the print's while the type stays.
+    std::vector<PagePlan::Page> pagesAt(double s)
+    {
+        const int lines = pageLinesAt(s);
         planRows();
+        plannedAt_ = s;
         return plan_.pages(lines, lines, [this](int section) { return repeatedLines(section); });
     }
 
-    // Where the last row or two and the maker's line would take a page of their own, a little
-    // smaller type (down to nine tenths, never below the readable size) that keeps them on the
-    // page before, where one does. Where the columns already took type under the size chosen,
-    // any page saved is worth that little more: a page of that type holds a tenth more rows.
-    // Every total still stands with the rows it adds up: the page plan lays the rows as it does
-    // at any size.
+    // Where the last rows (a row or two and what stands with them) and the maker's line would
+    // take a page of their own, or the figures already took type under the size chosen, type up
+    // to a tenth smaller that keeps them on the page before, where one does. The rows as they
+    // lie at the type in hand (smaller type takes no more lines) tell the largest type whose
+    // pages hold them, without laying them out again; the rows are laid out at that type once
+    // (at the tenth smaller where the rows as they lie tell none: its names may take fewer
+    // lines), and it is taken where it saves the page. So the look costs a printout no more than
+    // one more layout. Every total still stands with the rows it adds up: the page plan lays
+    // the rows as it does at any size.
     void keepLastRows()
     {
         if (rowList_.empty() || !opt_.footer)
             return;
         const double was = scale_;
         const std::vector<PagePlan::Page> pages = pagesAt(was);
-        int last = 0;  // the rows of texts on the last page
-        if (pages.size() > 1)
-            for (size_t i = pages.back().first; i < plan_.size(); ++i)
-                last += plan_.row(i).kind == PlanKind::Row || plan_.row(i).kind == PlanKind::Total;
         scale_ = was;
+        if (pages.size() < 2)
+            return;
+        int rows = 0;  // of texts on the last page
+        for (size_t i = pages.back().first; i < plan_.size(); ++i)
+            rows += plan_.row(i).kind == PlanKind::Row;
         const bool fitted = was < 1;  // the figures already took type under the size chosen
-        if (pages.size() < 2 || (last > 2 && !fitted))
+        if (rows > 2 && !fitted)
             return;
-        const double least = std::max(was * 0.9, std::min(was, readable()));
-        // Nothing to look for where even the least saves no page (a long grid is laid out once).
-        if (least >= was || pagesAt(least).size() >= pages.size()) {
-            scale_ = was;
+        const double points = body_.size > 0 ? body_.size : 10;
+        const double least = std::max(was * 0.9, PrintColumns::LeastPoints / points);
+        if (least >= was)
             return;
-        }
-        for (int step = 1; was * (1 - 0.02 * step) >= least - 1e-9; ++step) {
-            const double s = was * (1 - 0.02 * step);
-            if (pagesAt(s).size() < pages.size()) {
-                scale_ = s;
-                keptPage_ = !fitted;  // else told as the figures' size
-                return;
+        const PagePlan kept = plan_;  // the print's, where the type stays
+        const auto fewer = [&](double s) {
+            const int lines = pageLinesAt(s);
+            return kept.pages(lines, lines, [this](int section) { return repeatedLines(section); }).size()
+                < pages.size();
+        };
+        double at = least;
+        if (fewer(least)) {
+            double hi = was;
+            for (int i = 0; i < 12; ++i) {
+                const double mid = (at + hi) / 2;
+                (fewer(mid) ? at : hi) = mid;
             }
+            // A size the user is told to a tenth of a point, under the type in hand.
+            at = std::max(least, std::floor(points * at * 10 - 1e-6) / (10 * points));
+        }
+        if (pagesAt(at).size() < pages.size()) {
+            scale_ = at;
+            keptPage_ = !fitted;  // else told as the figures' size
+            return;
         }
         scale_ = was;
+        plan_ = kept;
+        plannedAt_ = was;
     }
 
     // The font a cell prints in.
@@ -803,7 +827,10 @@ public:
         // leave the notes to run on, and rows that need more still go as they come, rather
         // than each turning a page in vain.
         const int pageLines = GetPrinterLinesPerPage(dev_, area_.bottom) - MarginLines(dev_, ps_);
-        planRows();
+        if (plannedAt_ != scale_) {
+            planRows();
+            plannedAt_ = scale_;
+        }
         int onPage = 0;
         for (size_t at = 0; at < rowList_.size(); ++at) {
             const int r = rowList_[at];
@@ -858,6 +885,7 @@ private:
     int leadSection_ = -1;  // the grid's own heading rows, where it has them
     std::vector<int> rowList_;
     PagePlan plan_;  // of rowList_
+    double plannedAt_ = -1;  // the scale plan_ was laid at
     bool laidOut_ = false;
     bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;

@@ -16,9 +16,9 @@
 //     that do not fit at that go on more sheets across at the readable size, each opening with
 //     the key columns (below it only a column wider than the page by itself); type smaller
 //     than the font chosen is noted on the device for the user;
-//   - where the last rows and the maker's line would take a page of their own, the type a
-//     little smaller (down to nine tenths, never below readable) where that keeps them on the
-//     page before;
+//   - where the last rows (a row or two, with their totals) and the maker's line would take a
+//     page of their own, the type a little smaller (down to nine tenths, the user told) where
+//     that keeps them on the page before, found with one more layout of the rows at most;
 //   - a new page when no more than PrnMarginLines lines would be left below the next row, a
 //     total's mark kept on the page of its total, a flagged total on the page of the row above
 //     it, a flagged heading on the page of the row under it, the last row on the page of the

@@ -45,14 +45,12 @@ bool brokerNameWraps(int col) { return col == 2 || col >= 4; }
 
 int CodesEntriesPerPage(qint32 bottom, int lineHeight, int marginLines)
 {
-    const int full = ListLinesPerPage(bottom, lineHeight, marginLines) - marginLines;
-    return std::max(1, full - CodesFirstLine) * 2;
+    return std::max(1, ListLinesPerPage(bottom, lineHeight, marginLines) - CodesFirstLine) * 2;
 }
 
 int SrnRowsPerPage(qint32 bottom, int lineHeight, int marginLines)
 {
-    const int full = ListLinesPerPage(bottom, lineHeight, marginLines) - marginLines;
-    return std::max(1, full - SrnFirstLine) * 2;
+    return std::max(1, ListLinesPerPage(bottom, lineHeight, marginLines) - SrnFirstLine) * 2;
 }
 
 int BrokerRowsPerPage(qint32 bottom, int lineHeight, int marginLines)
@@ -105,7 +103,7 @@ ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, Co
             p.toLine(p.line + 1);
         left = !left;
         // No page of headings alone after the last entry.
-        if (r < last && ListPageFull(p.line, lines, p.marginLines())) {
+        if (r < last && ListPageFull(p.line, lines)) {
             ++p.page;
             left = true;
             heading();
@@ -143,7 +141,7 @@ ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
         p.put(s[2], c2);
         p.put(s[3], n2, true);
         p.toLine(p.line + 1);
-        if (more && ListPageFull(p.line, lines, p.marginLines())) {
+        if (more && ListPageFull(p.line, lines)) {
             ++p.page;
             heading();
         }
@@ -176,8 +174,9 @@ ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
         return p.result;
     std::array<double, 6> c{};
     const std::array<double, 6> at = {0.001, 0.08, 0.2, 0.35, 0.57, 0.8};
+    // From the left margin, like every other list: the margin counted once.
     for (size_t i = 0; i < c.size(); ++i)
-        c[i] = p.right * at[i] + app.print.PPLft;
+        c[i] = p.right * at[i];
     const QStringList heads = {QStringLiteral("Code"), QStringLiteral("Advisor"), QStringLiteral("Phone No"),
                                QStringLiteral("Company"), QStringLiteral("Address"), QStringLiteral("City/Postcode")};
     const int cols = std::min(grid.maxCol(), 6);

@@ -187,11 +187,11 @@ TEST_F(IndexListPrintTest, EntriesGoTwoToALineUnderTheHeading)
     EXPECT_FALSE(shell.box.open);
 }
 
-TEST_F(IndexListPrintTest, APageOfSixtyLinesHoldsSeventyEightEntries)
+TEST_F(IndexListPrintTest, APageOfSixtyLinesHoldsNinetyFourEntries)
 {
-    // Make the printable depth 60 line heights: 52 lines a page, a new page at line 44, so
-    // body lines 5 to 43 hold 39 x 2 = 78 entries. At the default printer font size the margin
-    // reduction takes its eight lines.
+    // Make the printable depth 60 line heights: 52 lines a page above the margin reduction, a
+    // new page at line 52, so body lines 5 to 51 hold 47 x 2 = 94 entries. At the default
+    // printer font size the margin reduction takes its eight lines, once.
     app.print.Font1Size = "9";
     int pitch = 0;
     double printable = 0;
@@ -215,10 +215,10 @@ TEST_F(IndexListPrintTest, APageOfSixtyLinesHoldsSeventyEightEntries)
     EXPECT_EQ(res.pages, 2);
     const PdfDoc doc = readPdfWords(pdf);
     ASSERT_EQ(doc.pages.size(), 2u);
-    EXPECT_EQ(doc.pages[0].countPrefix("D"), 78);
-    EXPECT_EQ(doc.pages[1].countPrefix("D"), 22);
+    EXPECT_EQ(doc.pages[0].countPrefix("D"), 94);
+    EXPECT_EQ(doc.pages[1].countPrefix("D"), 6);
     EXPECT_EQ(doc.pages[1].lineOf("Vemo"), QStringList({"Vemo", "Portfolio", "Manager", "Page", "2"}));
-    EXPECT_EQ(doc.pages[1].lineOf("D079"), QStringList({"D079", "79.5", "D080", "80.5"}));
+    EXPECT_EQ(doc.pages[1].lineOf("D095"), QStringList({"D095", "95.5", "D096", "96.5"}));
 }
 
 TEST_F(IndexListTest, AnIndexNumberThatIsASlipIsRefusedNamingItsQuarter)

@@ -330,37 +330,80 @@ TEST_F(ListPrint, FontSizeAdvice)
     }
     prompter.clear();
     app.print.Font2Size = QStringLiteral("12");
+    // Kept once: not asked again.
     AdviseFont2Size(app);
-    EXPECT_EQ(prompter.lastMessage()->text, QString("You have selected a Font size of 12 This report is best printed "
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    app.print.Font2SizeKept.clear();
+    AdviseFont2Size(app);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->text, QString("You have selected a Font size of 12. This report is best printed "
                                                     "with a Font size of 9\r\nDo you wish to change the fontsize to 9 ?"));
     EXPECT_EQ(prompter.lastMessage()->title, QString("Font 2"));
 }
 
-// The size question proposed 9 points where the listing's figures print smaller even at 9 (in
-// about 8.7, the size refused or not): it proposes the size the listing prints in, and the
-// size it sets is one the listing then prints in whole.
-TEST_F(ListPrint, FontSizeAdviceProposesTheSizeTheListingPrintsIn)
+// The size question with what each part of a printout prints in at a size (each part as large
+// as its page holds it, `fits`, and never larger than the size): it proposes 9 where a part prints
+// at 9 and otherwise the largest type a part prints in at 9, says what keeping the size chosen
+// prints where that is not the size, and is asked only where the answers print differently, and
+// not again for a choice made.
+TEST_F(ListPrint, FontSizeAdviceProposesWhatEachPartPrintsLargestInAndAsksOnce)
 {
     struct Case {
-        double widestAt9;  // the type the listing prints in at 9 points
-        const char* proposed;
-    } cases[] = {{9, "9"}, {8.73, "8.7"}, {6.05, "6"}};
+        const char* size;
+        std::vector<double> fits;  // the largest type each part's page holds
+        const char* proposed;      // nullptr: nothing asked
+        const char* keeps;         // what the question says keeping the size prints
+    } cases[] = {
+        // The listing in portrait: its trades' columns need small type, its dividends fit.
+        {"16", {6.6, 99}, "9", "A Font size of 16 prints its trading transactions in 6.6 point type."},
+        // In landscape: the trades hold a little more than 9, the dividends more still.
+        {"20", {9.4, 16.4}, "9",
+         "A Font size of 20 prints its trading transactions in 9.4 point type and its dividends in 16.4 point type."},
+        {"12", {9.4, 99}, "9", "A Font size of 12 prints its trading transactions in 9.4 point type."},
+        {"12", {99, 99}, "9", ""},
+        // One part in small type at any size: a larger size prints it as 9 does.
+        {"16", {6.6}, nullptr, ""},
+        {"5", {6.6}, "6.6", ""},
+        {"5", {4.5}, nullptr, ""},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.proposed);
-        // Texts as wide as their size: the figures fit the page at one size, and larger type
-        // prints at that size.
-        const auto printedAt = [&](double points) { return std::min(points, c.widestAt9); };
-        prompter.clear();
-        prompter.answers = {MsgAnswer::Yes};
-        app.print.Font2Size = QStringLiteral("16");
-        AdviseFont2Size(app, printedAt);
-        ASSERT_EQ(prompter.messages().size(), 1u);
-        EXPECT_EQ(prompter.lastMessage()->text,
-                  QString("You have selected a Font size of 16 This report is best printed with a Font size of %1\r\n"
-                          "Do you wish to change the fontsize to %1 ?")
-                      .arg(c.proposed));
-        EXPECT_EQ(app.print.Font2Size, QString::fromLatin1(c.proposed));
-        EXPECT_GE(printedAt(Val(app.print.Font2Size)), Val(app.print.Font2Size) - 0.05);
+        for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+            SCOPED_TRACE(QStringLiteral("%1 points, %2").arg(c.size).arg(answer == MsgAnswer::Yes ? "Yes" : "No").toStdString());
+            const auto printedAt = [&](double points) {
+                const char* names[] = {"its trading transactions", "its dividends"};
+                std::vector<PrintedPart> parts;
+                for (size_t k = 0; k < c.fits.size(); ++k)
+                    parts.push_back({c.fits.size() > 1 ? names[k] : "", std::min(points, c.fits[k])});
+                return parts;
+            };
+            prompter.clear();
+            prompter.answers = {answer};
+            app.print.Font2SizeKept.clear();
+            app.print.Font2Size = QString::fromLatin1(c.size);
+            AdviseFont2Size(app, printedAt);
+            if (!c.proposed) {
+                EXPECT_TRUE(prompter.messages().empty());
+                EXPECT_EQ(app.print.Font2Size, QString::fromLatin1(c.size));
+                continue;
+            }
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            QString text = QStringLiteral("You have selected a Font size of %1. This report is best printed with a Font "
+                                          "size of %2\r\n")
+                               .arg(c.size, c.proposed);
+            if (*c.keeps)
+                text += QString::fromLatin1(c.keeps) + QStringLiteral("\r\n");
+            EXPECT_EQ(prompter.lastMessage()->text,
+                      text + QStringLiteral("Do you wish to change the fontsize to %1 ?").arg(c.proposed));
+            EXPECT_EQ(app.print.Font2Size, QString::fromLatin1(answer == MsgAnswer::Yes ? c.proposed : c.size));
+            // Yes prints each part as large as its page holds it up to the size proposed.
+            if (answer == MsgAnswer::Yes)
+                for (size_t k = 0; k < c.fits.size(); ++k)
+                    EXPECT_NEAR(printedAt(Val(app.print.Font2Size))[k].points, std::min(9.0, c.fits[k]), 0.1);
+            // The next print asks nothing: either answer is the choice made.
+            prompter.clear();
+            AdviseFont2Size(app, printedAt);
+            EXPECT_TRUE(prompter.messages().empty());
+        }
     }
 }
 

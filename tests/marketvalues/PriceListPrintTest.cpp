@@ -9,11 +9,11 @@
 
 using namespace vemo;
 
-TEST(PriceListPages, ThePageTestTakesTheMarginLinesTwice)
+TEST(PriceListPages, ThePageTestTakesTheMarginLinesOnce)
 {
-    // H \ L = 60 and 8 margin lines: rows go on until the line number reaches 44.
-    EXPECT_FALSE(PriceListPageFull(43, 60 * 300, 300, 8));
-    EXPECT_TRUE(PriceListPageFull(44, 60 * 300, 300, 8));
+    // H \ L = 60 and 8 margin lines: rows go on until the line number reaches 52.
+    EXPECT_FALSE(PriceListPageFull(51, 60 * 300, 300, 8));
+    EXPECT_TRUE(PriceListPageFull(52, 60 * 300, 300, 8));
     EXPECT_TRUE(PriceListPageFull(60, 60 * 300 + 299, 300, 0));
 }
 

@@ -220,9 +220,15 @@ TEST_F(OptionListPrintTest, Font2SizeAdvice)
         EXPECT_EQ(!prompter.shown.isEmpty(), c.asked) << c.size;
         prompter.answers.clear();
     }
+    // Kept once: not asked again for the same size.
+    prompter.shown.clear();
     app.print.Font2Size = "12";
     AdviseFont2Size(app);
-    EXPECT_EQ(prompter.shown.back().text, "You have selected a Font size of 12 This report is best printed with a Font "
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    app.print.Font2SizeKept.clear();
+    AdviseFont2Size(app);
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.back().text, "You have selected a Font size of 12. This report is best printed with a Font "
                                           "size of 9\r\nDo you wish to change the fontsize to 9 ?");
     EXPECT_EQ(prompter.shown.back().title, "Font 2");
 }

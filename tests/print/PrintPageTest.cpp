@@ -96,30 +96,49 @@ TEST(PrintPage, DeviceRunsOnToANewPageAtTheBottomOfThePrintableArea)
     EXPECT_EQ(readPdfWords(path).pages.size(), 2u);
 }
 
+// The margins stand where the page set-up's picture of the sheet shows them, each counted once:
+// the printable area's own edges were counted again (the origin 600 twips inside them, the
+// bottom limit a share of the printable height, not of the sheet, less the top margin again).
 TEST(PrintPage, UnsetMarginsTakeThePlacesThePageSetUpFirstShows)
 {
     const PageGeometry g = a4WithEdges();
     PrintState ps;  // nothing set
     const PrintArea a = printAreaFor(g, ps);
-    EXPECT_EQ(a.top, 600);   // the edge of the printable area
-    EXPECT_EQ(a.left, 600);
-    // 1000 picture units (3000 twips) inside the printable height and width.
+    EXPECT_EQ(a.top, 0);  // at the edge of the printable area
+    EXPECT_EQ(a.left, 0);
+    // 1000 picture units (3000 twips) inside the printable area's bottom and right edges.
+    EXPECT_EQ(a.bottom, 15638 - 3000);
+    EXPECT_EQ(a.right, 10706 - 3000);
     PagePicture pic;
     pic.showPage(g, ps);
-    EXPECT_DOUBLE_EQ(pic.bottom, (16838 - 1200) / 3.0 - 1000);
-    EXPECT_DOUBLE_EQ(pic.right, (11906 - 1200) / 3.0 - 1000);
+    EXPECT_DOUBLE_EQ(pic.bottom, (600 + 15638) / 3.0 - 1000);
+    EXPECT_DOUBLE_EQ(pic.right, (600 + 10706) / 3.0 - 1000);
     EXPECT_DOUBLE_EQ(pic.top, 200);
     EXPECT_DOUBLE_EQ(pic.left, 200);
 
+    // Set: from the sheet's edges; the bottom and right as shares of the sheet.
     ps.PPTop = 1000;
     ps.PPLft = 700;
     ps.PPBot = 0.9f;
     ps.PPRht = 0.94f;
     const PrintArea set = printAreaFor(g, ps);
-    EXPECT_EQ(set.top, 1000);
-    EXPECT_EQ(set.left, 700);
-    EXPECT_EQ(set.bottom, qint32(std::nearbyint(15638 * double(0.9f) - 1000)));  // B = height x PPBot - PPTop
-    EXPECT_EQ(set.right, qint32(std::nearbyint(10706 * double(0.94f) - 700)));   // R = width x PPRht - PPLft
+    EXPECT_EQ(set.top, 400);
+    EXPECT_EQ(set.left, 100);
+    EXPECT_EQ(set.bottom, qint32(std::nearbyint(16838 * double(0.9f) - 1000)));
+    EXPECT_EQ(set.right, qint32(std::nearbyint(11906 * double(0.94f) - 700)));
+    // A margin nearer the sheet's edge than the printer prints stands at the printer's edge.
+    ps.PPTop = 100;
+    ps.PPBot = 0.99f;
+    const PrintArea near = printAreaFor(g, ps);
+    EXPECT_EQ(near.top, 0);
+    EXPECT_EQ(near.bottom, 15638);
+    // A printable area that is not centred on the sheet.
+    PageGeometry offCentre = g;
+    offCentre.printableTop = 200;
+    ps.PPTop = ps.PPLft = 0;
+    ps.PPBot = ps.PPRht = 0;
+    EXPECT_EQ(printAreaFor(offCentre, ps).top, 0);
+    EXPECT_EQ(printAreaFor(offCentre, ps).bottom, 15638 - 3000);
 }
 
 TEST(PrintPage, PictureDragRules)
@@ -470,4 +489,21 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     EXPECT_FALSE(prompter.shown[1].text.contains("landscape"));
     TellSmallType(app, *dev);  // taken
     EXPECT_EQ(prompter.shown.size(), 2);
+
+    // Column headings printed smaller than the figures are told as what they are: a note of the
+    // headings alone, and one of the figures, make one message.
+    dev->noteSmallType({0, 0, 2, false, 6.4});
+    dev->noteSmallType({9.8, 0, 2});
+    TellSmallType(app, *dev);
+    ASSERT_EQ(prompter.shown.size(), 3);
+    EXPECT_EQ(prompter.shown[2].text, SmallTypeText(9.8, 0, false, 6.4));
+    EXPECT_TRUE(prompter.shown[2].text.endsWith("it is printed in 9.8 point type. Its column headings are printed in "
+                                                "6.4 point type."))
+        << prompter.shown[2].text.toStdString();
+    EXPECT_EQ(SmallTypeText(0, 0, false, 6.4), "The column headings of this printout are too wide for the page at the "
+                                               "printer fonts chosen: they are printed in 6.4 point type.");
+
+    // A landscape page that holds it in what reads as the same size is not offered.
+    EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));
+    EXPECT_TRUE(SmallTypeText(5.9, 6.02).contains("landscape page holds it in 6.0 point type"));
 }

@@ -11,12 +11,13 @@ using namespace vemo;
 
 TEST(ListPrintPages, LinesOfAPage)
 {
-    // B = 14,400, LH = 300, 8 margin lines: L = 40, full when the line reaches 32.
+    // B = 14,400, LH = 300, 8 margin lines: L = 40, full when the line reaches 40 (the margin
+    // reduction taken once, as the bank statement and the brokers list take it).
     EXPECT_EQ(ListLinesPerPage(14400, 300, 8), 40);
-    EXPECT_FALSE(ListPageFull(31, 40, 8));
-    EXPECT_TRUE(ListPageFull(32, 40, 8));
-    EXPECT_EQ(CodesEntriesPerPage(14400, 300, 8), 56);  // lines 4..31, two a line
-    EXPECT_EQ(SrnRowsPerPage(14400, 300, 8), 54);       // lines 5..31
+    EXPECT_FALSE(ListPageFull(39, 40));
+    EXPECT_TRUE(ListPageFull(40, 40));
+    EXPECT_EQ(CodesEntriesPerPage(14400, 300, 8), 72);  // lines 4..39, two a line
+    EXPECT_EQ(SrnRowsPerPage(14400, 300, 8), 70);       // lines 5..39
     EXPECT_EQ(BrokerRowsPerPage(14400, 300, 8), 33);    // lines 7..39
 }
 

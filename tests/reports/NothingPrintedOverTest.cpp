@@ -348,9 +348,9 @@ protected:
     }
     QString extHeadings[6];
 
-    void transactionList(bool hideIndexCols)
+    // The transaction list window's two grids, loaded as it loads them.
+    void listingSheets(Sheet& trading, Sheet& divs, bool hideIndexCols = false)
     {
-        Sheet trading, divs;
         const ListLook l = look();
         SetUpTradingHeadings(trading, l);
         for (int k = 0; k < 6; ++k)
@@ -359,6 +359,33 @@ protected:
         TransLists lists(app, trading, divs, ListScope{}, l);
         lists.setHideIndexCols(hideIndexCols);
         lists.load();
+    }
+
+    // The history window's two sheets in code order, loaded as it loads them.
+    void historySheets(Sheet& trading, Sheet& divs)
+    {
+        HistoryContext ctx;
+        ctx.PFName = app.pf.PFName;
+        ctx.eqyPath = path("DORI3.EQY");
+        ctx.divPath = path("DORI3.DIV");
+        ctx.look = look();
+        ctx.prompter = &prompter;
+        SetUpHistoryTradingSheet(trading, ctx.look);
+        for (int k = 0; k < 6; ++k)
+            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
+        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
+        std::vector<EqyRecord> trades;
+        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
+        LoadTradingSheet(trading, trades, ctx);
+        std::vector<DivRecord> divList;
+        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
+        LoadDividendSheet(divs, divList, ctx);
+    }
+
+    void transactionList(bool hideIndexCols)
+    {
+        Sheet trading, divs;
+        listingSheets(trading, divs, hideIndexCols);
         ListingRequest req;
         req.PrnAdjs = true;
         req.HideIndexCols = hideIndexCols;
@@ -370,23 +397,10 @@ protected:
 
     void history(bool special)
     {
-        HistoryContext ctx;
-        ctx.PFName = app.pf.PFName;
-        ctx.eqyPath = path("DORI3.EQY");
-        ctx.divPath = path("DORI3.DIV");
-        ctx.look = look();
-        ctx.prompter = &prompter;
         Sheet trading, divs;
-        SetUpHistoryTradingSheet(trading, ctx.look);
-        for (int k = 0; k < 6; ++k)
-            extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
-        SetUpHistoryDividendSheet(divs, ctx.look, extHeadings);
-        std::vector<EqyRecord> trades;
-        ASSERT_FALSE(SortTradesByCode(ctx.eqyPath, trades));
-        LoadTradingSheet(trading, trades, ctx);
-        std::vector<DivRecord> divList;
-        ASSERT_FALSE(RecordFile<DivRecord>(ctx.divPath).readAll(divList));
-        LoadDividendSheet(divs, divList, ctx);
+        historySheets(trading, divs);
+        if (HasFatalFailure())
+            return;
         const HistoryListBuilt built{"History"};
         if (!special) {
             EXPECT_TRUE(PrintTransactionReport(app, trading, divs, built, true, true, jobs).printed);
@@ -551,9 +565,10 @@ protected:
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
 // turned early, one turned for a blank line), a page less one lost. (The valuation in the
 // wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
-// equities of page 8.)
+// equities of page 8. The history in the wider face prints its trades in the largest type the
+// page holds, a page more than when its column gaps were a blank of the size chosen.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 10, 4, 10}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"History", {5, 10, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
     {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
@@ -812,6 +827,17 @@ protected:
         return least;
     }
 
+    // The size the user was told the figures printed in: the size chosen where only the column
+    // headings were told smaller.
+    double toldFigures(double chosen) const
+    {
+        static const QRegularExpression size(QStringLiteral("(?:it is|This printout is) printed in ([0-9.]+) point type"));
+        for (const PromptRecord& p : prompter.shown)
+            if (const auto m = size.match(p.text); m.hasMatch())
+                return m.captured(1).toDouble();
+        return chosen;
+    }
+
     // The size the user was told a landscape page holds the printout in, 0 for none.
     double toldLandscape() const
     {
@@ -912,18 +938,20 @@ TEST_P(TypeSizes, NothingPrintsOverAnotherNoWordBreaksAtAnySizeOrOrientation)
             EXPECT_TRUE(body >= chosen(name, points) - 0.2 || told)
                 << body << " points under " << chosen(name, points) << ": " << bodyText.toStdString();
             const double landscape = toldLandscape();
+            // The figures' type: as told, where the note tells it (its column headings may print
+            // smaller, and say so); the body's otherwise.
+            const double figures = told ? toldFigures(chosen(name, points)) : std::min(body, chosen(name, points));
             if (orient == 1) {
                 landscapeTold = landscape;
-                portraitBody = told ? std::min(body, chosen(name, points)) : 0;
+                portraitBody = told ? figures : 0;
             } else if (portraitBody > 0 && landscapeTold == 0) {
                 // Where the landscape page prints it larger, the portrait page's note said so.
-                EXPECT_LE(std::min(body, chosen(name, points)), portraitBody * 1.1 + 0.2)
-                    << "portrait's note offered no landscape page";
+                EXPECT_LE(figures, portraitBody * 1.1 + 0.2) << "portrait's note offered no landscape page";
             } else if (landscapeTold > 0) {
                 // The note gives a tenth of a point, and smaller type is not quite its share of
                 // the width; a landscape page may take a little smaller type still (down to nine
-                // tenths) where that saves it a page, and says so.
-                EXPECT_GE(std::min(body, chosen(name, points)), landscapeTold * (told ? 0.9 : 0.97) - 0.05)
+                // tenths) where that saves it a page, and says so (each told to a tenth).
+                EXPECT_GE(figures, landscapeTold * (told ? 0.9 : 0.97) - 0.1)
                     << "the landscape page told: " << bodyText.toStdString();
             }
             if (orient == 2)
@@ -986,14 +1014,18 @@ protected:
                 out[t.page] << t.text.trimmed();
         return out;
     }
-    // The size the user was told the printout printed in, 0 for none.
+    // The smallest size the user was told the printout printed in (its figures', or its column
+    // headings' where smaller), 0 for none.
     double toldPoints() const
     {
         static const QRegularExpression size(QStringLiteral("printed in ([0-9.]+) point type"));
+        double least = 0;
         for (const PromptRecord& p : prompter.shown)
-            if (const auto m = size.match(p.text); m.hasMatch())
-                return m.captured(1).toDouble();
-        return 0;
+            for (auto it = size.globalMatch(p.text); it.hasNext();) {
+                const double told = it.next().captured(1).toDouble();
+                least = least > 0 ? std::min(least, told) : told;
+            }
+        return least;
     }
     // The smallest type of the printout but its maker's line and page numbers (their own sizes).
     static double smallestBody(const vemo::test::PrintRecord& rec)
@@ -1083,13 +1115,18 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
             const auto pages = pageTexts(recorder.record);
             static const QRegularExpression sheetOf(QStringLiteral("Sheet (\\d+) of (\\d+), page (\\d+)"));
             int split = 0, lastSheet = 0, lastPage = 0;
+            // By part (the history's dividends after its trades): whether its pages say which
+            // sheet; a part the page holds on one sheet across says none.
+            std::map<bool, std::set<bool>> labelled;
             for (const auto& [page, texts] : pages) {
                 SCOPED_TRACE(page);
                 for (const QString& h : c.heads)
                     EXPECT_TRUE(texts.contains(h)) << h.toStdString() << ": " << texts.join('|').left(300).toStdString();
                 const auto m = sheetOf.match(texts.join(' '));
-                ASSERT_TRUE(m.hasMatch()) << texts.join('|').left(200).toStdString();
-                split = m.captured(2).toInt();
+                labelled[texts.join(' ').contains("DIVIDENDS")].insert(m.hasMatch());
+                if (!m.hasMatch())
+                    continue;
+                split = std::max(split, m.captured(2).toInt());
                 const int sheet = m.captured(1).toInt(), onSheet = m.captured(3).toInt();
                 // Sheet by sheet, each from its page 1 (a part of its own starts again at sheet 1).
                 if (sheet == lastSheet)
@@ -1100,7 +1137,75 @@ TEST_F(GridPaper, EveryPageOfASplitGridHeadsItsColumnsOpensWithItsKeysAndSaysWhi
                 lastPage = onSheet;
             }
             EXPECT_GE(split, 2);
+            for (const auto& [dividends, labels] : labelled)
+                EXPECT_EQ(labels.size(), 1u) << (dividends ? "dividends" : "trades") << ": a page of a split part unlabelled";
         }
+    }
+}
+
+// The printed lists on a printer with half-inch margins of its own, landscape, at 12 points and
+// the default margin reduction: the index-number, holder-number, price and code lists of 150
+// entries took 75 sheets each, one line of two entries under the heading, and the brokers list
+// one broker a sheet: the printer's top margin counted twice and the margin reduction taken
+// off twice. Every sheet but the last holds rows down to the margin reduction.
+TEST_F(GridPaper, ThePrintedListsFillTheirSheetsWhateverThePrintersMargins)
+{
+    recorder.paintDevice().setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    const auto grid = [](int cols) {
+        Sheet g;
+        g.setMaxCol(cols);
+        g.setMaxRow(150);
+        for (int r = 1; r <= 150; ++r)
+            for (int c = 1; c <= cols; ++c)
+                g.setText(r, c, QStringLiteral("E%1c%2").arg(r, 3, 10, QLatin1Char('0')).arg(c));
+        return g;
+    };
+    struct Case {
+        const char* name;
+        bool secondFont;
+        std::function<bool(PrintDevice&)> print;
+    };
+    const Sheet pairs = grid(2), brokers = grid(6);
+    Sheet prices;
+    SetUpPriceSheet(prices, SheetFont{});
+    prices.setMaxRow(150);
+    for (int r = 1; r <= 150; ++r) {
+        prices.setText(r, 1, QStringLiteral("E%1c1").arg(r, 3, 10, QLatin1Char('0')));
+        prices.setText(r, 2, QStringLiteral("%1.25").arg(r));
+    }
+    const Case cases[] = {
+        {"codes", false, [&](PrintDevice& d) { return PrintCodesList(app, d, pairs, CodeListKind::Asx).printed; }},
+        {"holder numbers", true, [&](PrintDevice& d) { return PrintSRNList(app, d, pairs).printed; }},
+        {"brokers", false, [&](PrintDevice& d) { return BrokerPrint(app, d, brokers).printed; }},
+        {"index numbers", false, [&](PrintDevice& d) { return PrintIndexNos(app, d, pairs).printed; }},
+        {"prices", true, [&](PrintDevice& d) { return PrintMV(app, d, prices, "Market Prices 05JUL04", 1, 150, 1).printed; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useSize(12, 2);
+        app.print.PrnMarginLines = 8;
+        recorder.record.clear();
+        auto dev = recorder.device();
+        ASSERT_TRUE(c.print(*dev));
+        // The depth the margins leave, each counted once, and the lines the reduction takes.
+        auto probe = recorder.device();
+        probe->setOrientation(2);
+        probe->setFont(printerFont(app.print, c.secondFont));
+        const PrintArea area = applyPageMargins(*probe, app.print);
+        EXPECT_EQ(area.top, 0);
+        const double step = printerLineStep(*probe);
+        const double reduced = area.top + area.bottom - step * MarginLines(*probe, app.print);
+        std::map<int, double> lowest;  // the last entry's baseline on each page
+        int entries = 0;
+        for (const auto& t : recorder.record.texts)
+            if (t.text.startsWith("E") && t.text.endsWith("c1")) {
+                lowest[t.page] = std::max(lowest[t.page], t.baseline);
+                ++entries;
+            }
+        EXPECT_EQ(entries, 150);
+        ASSERT_GE(lowest.size(), 2u);
+        for (auto it = lowest.begin(); std::next(it) != lowest.end(); ++it)
+            EXPECT_GT(it->second, reduced - 2 * step) << "page " << it->first << " of " << lowest.size();
     }
 }
 
@@ -1188,8 +1293,8 @@ TEST_F(GridPaper, ALargeValuationTakesThePagesItsRowsNeedAndFillsEachPage)
 // A printer font of 16 points, the size question answered No: the listing and the history
 // printed in about 8.7 point type, smaller than the 9 refused, with no word; Print Special at 20
 // points in half the size chosen, untold. The size the printout prints in is told whenever it is
-// under the size chosen, and the size question proposes the size the listing then prints in.
-TEST_F(GridPaper, TypeUnderTheSizeChosenIsToldAndTheSizeQuestionProposesTheSizeUsed)
+// under the size chosen.
+TEST_F(GridPaper, TypeUnderTheSizeChosenIsTold)
 {
     struct Case {
         const char* name;
@@ -1205,50 +1310,112 @@ TEST_F(GridPaper, TypeUnderTheSizeChosenIsToldAndTheSizeQuestionProposesTheSizeU
         ASSERT_LT(smallest, c.points - 0.2);
         EXPECT_NEAR(toldPoints(), smallest, 0.15) << smallest;
     }
-    // The question, with the listing's own measure of the size it prints in.
-    useSize(16, 1);
-    Sheet trading, divs;
-    const ListLook l = look();
-    SetUpTradingHeadings(trading, l);
-    for (int k = 0; k < 6; ++k)
-        extHeadings[k] = app.pf.ExtDivHeads[size_t(k)].heading;
-    SetUpDividendHeadings(divs, l, extHeadings);
-    TransLists lists(app, trading, divs, ListScope{}, l);
-    lists.load();
-    const ListingRequest req;
-    const auto printedAt = [&](double points) {
-        const auto dev = PrintDevice::measuring(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
-        return GridListingPoints(app, trading, divs, req, TransListLayout(req), *dev, points);
-    };
-    ASSERT_LT(printedAt(9), 8.95);
-    prompter.shown.clear();
-    prompter.answers = {MsgAnswer::Yes};
-    AdviseFont2Size(app, printedAt);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    const double proposed = Val(app.print.Font2Size);
-    EXPECT_LT(proposed, 9);
-    EXPECT_TRUE(prompter.shown[0].text.contains("best printed with a Font size of " + app.print.Font2Size + "\r\n"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_GE(printedAt(proposed), proposed - 0.05);
+}
+
+// The size question before the listing and the history, at 9 to 20 points in either
+// orientation, with what each part prints in measured as the printout lays it out. Answered Yes
+// it set a size at which the trades printed in 6.6 point type in portrait, and the dividends,
+// which fitted at 9, then printed at 6.6 too; it asked again at every print, also where both
+// answers printed alike; and a larger size kept printed the trades smaller than 9 did. Now a
+// larger size never prints a part smaller, the size proposed is 9 where a part prints at 9,
+// Yes prints each part as large as it prints at 9, the question names what keeping the size
+// prints where that is not the size, and the next print asks nothing.
+TEST_F(GridPaper, TheSizeQuestionProposesWhatEachPartPrintsLargestInAndAsksOnce)
+{
+    for (const bool history : {false, true})
+        for (const int orient : {1, 2}) {
+            useSize(9, orient);
+            Sheet trading, divs;
+            if (history)
+                historySheets(trading, divs);
+            else
+                listingSheets(trading, divs);
+            ASSERT_FALSE(HasFatalFailure());
+            const ListingRequest req;
+            const GridListingLayout layout = history ? HistoryListingLayout({"History"}) : TransListLayout(req);
+            const auto printedAt = [&](double points) {
+                const auto dev = recorder.device();
+                dev->setOrientation(orient);
+                return ListingParts(GridListingPoints(app, trading, divs, req, layout, *dev, points));
+            };
+            const std::vector<PrintedPart> at9 = printedAt(9);
+            ASSERT_EQ(at9.size(), 2u);
+            std::vector<PrintedPart> before = at9;
+            for (int points = 10; points <= 20; ++points) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 at %3").arg(history ? "history" : "listing",
+                                                             orient == 1 ? "portrait" : "landscape").arg(points).toStdString());
+                const std::vector<PrintedPart> kept = printedAt(points);
+                for (size_t k = 0; k < kept.size(); ++k) {
+                    // A larger size prints no part smaller, and no part larger than the size.
+                    EXPECT_GE(kept[k].points, before[k].points - 0.1) << kept[k].name.toStdString();
+                    EXPECT_LE(kept[k].points, points + 0.01) << kept[k].name.toStdString();
+                }
+                before = kept;
+                bool fitsAt9 = false;
+                double largest = 0;
+                for (const PrintedPart& p : at9) {
+                    fitsAt9 = fitsAt9 || p.points > 8.95;
+                    largest = std::max(largest, p.points);
+                }
+                const QString proposed = fitsAt9 ? QStringLiteral("9") : QString::number(std::floor(largest * 10) / 10);
+                bool alike = true;
+                for (size_t k = 0; k < kept.size(); ++k)
+                    alike = alike && std::abs(kept[k].points - printedAt(Val(proposed))[k].points) < 0.2;
+                for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+                    app.print.Font2Size = QString::number(points);
+                    app.print.Font2SizeKept.clear();
+                    prompter.shown.clear();
+                    prompter.answers = {answer};
+                    AdviseFont2Size(app, printedAt);
+                    if (alike) {
+                        EXPECT_TRUE(prompter.shown.empty());
+                        EXPECT_EQ(app.print.Font2Size, QString::number(points));
+                        break;
+                    }
+                    ASSERT_EQ(prompter.shown.size(), 1u);
+                    const QString& text = prompter.shown[0].text;
+                    EXPECT_TRUE(text.startsWith(QStringLiteral("You have selected a Font size of %1. This report is best "
+                                                               "printed with a Font size of %2\r\n").arg(points).arg(proposed)))
+                        << text.toStdString();
+                    // What keeping the size prints, where that is not the size.
+                    for (const PrintedPart& p : kept)
+                        EXPECT_EQ(text.contains(p.name + " in " + QString::number(p.points, 'f', 1) + " point type"),
+                                  p.points < points - 0.05)
+                            << text.toStdString();
+                    const std::vector<PrintedPart> printed = printedAt(Val(app.print.Font2Size));
+                    for (size_t k = 0; k < printed.size(); ++k)
+                        EXPECT_NEAR(printed[k].points, answer == MsgAnswer::Yes ? at9[k].points : kept[k].points, 0.15)
+                            << printed[k].name.toStdString();
+                    prompter.shown.clear();
+                    AdviseFont2Size(app, printedAt);
+                    EXPECT_TRUE(prompter.shown.empty()) << "asked again after " << (answer == MsgAnswer::Yes ? "Yes" : "No");
+                }
+            }
+        }
 }
 
 // Print Special of the income report and of the history, with a page break falling at every
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's
 // total printed at the top of a page, under the headings alone, away from the dividends or
 // trades it adds up. It prints on the page of the last row it adds up.
-class KeptTogether : public Printouts {};
+class KeptTogether : public Printouts {
+protected:
+    // `codes` codes named by `letter` and a number, of one to three dividends each.
+    void dividendsOf(int codes, char letter)
+    {
+        std::vector<DivRecord> divs;
+        for (int k = 0; k < codes; ++k)
+            for (int d = 0; d <= k % 3; ++d)
+                divs.push_back(dividend(QStringLiteral("%1%2").arg(letter).arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                                        QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
+                                        "1234.50", "56.70"));
+        write("DORI3.DIV", divs);
+    }
+};
 
 TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
 {
-    // Sixty codes of one to three dividends each.
-    std::vector<DivRecord> divs;
-    for (int k = 0; k < ManyHoldings; ++k)
-        for (int d = 0; d <= k % 3; ++d)
-            divs.push_back(dividend(QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(),
-                                    QStringLiteral("2003%1%2").arg(d + 8, 2, 10, QLatin1Char('0')).arg(10 + k % 18).toLatin1().constData(),
-                                    "1234.50", "56.70"));
-    write("DORI3.DIV", divs);
+    dividendsOf(ManyHoldings, 'X');
     useFace(Faces[0], 1);
     static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
     // A code's total: "Total" and a figure in the income report, "Total:" in the history.
@@ -1293,6 +1460,47 @@ TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
 // three a code, the margin reduction moving the break a line at a time), portrait and
 // landscape: the "Term Deposits" title and its column headings never end a page; they print
 // on the page of the first deposit.
+// The income report of a large portfolio, Print Special in portrait at small printer fonts:
+// its term deposit, with the deposits' and the report's totals and the maker's line, took a page
+// of its own, where type a tenth smaller holds them on the page before. (The look counted the
+// totals among the last rows, and tried no smaller type near the readable size.) Each prints on
+// two pages, saying the type it took.
+TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
+{
+    vemo::test::RecordingPrinter printer;
+    printer.paintDevice().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+    recording = &printer;
+    std::vector<AsxRecord> names;
+    for (int k = 0; k < 40; ++k)
+        names.push_back(asx(QStringLiteral("Y%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(), "BANK"));
+    write(AsxCodesFile, names);
+    const struct {
+        int codes, points;
+    } cases[] = {{20, 8}, {24, 7}, {30, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 codes at %2 points").arg(c.codes).arg(c.points).toStdString());
+        dividendsOf(c.codes, 'Y');
+        useFace(Faces[0], 1);
+        app.print.Font1Size = app.print.Font2Size = QString::number(c.points);
+        for (SheetFont& f : app.repStyle.RepFonts)
+            f.size = c.points;
+        app.print.PrnMarginLines = 8;
+        printer.record.clear();
+        prompter.shown.clear();
+        app.print.SmallTypeTold.clear();
+        print("PFIncomeSpecial");
+        EXPECT_EQ(printer.record.pages, 2);
+        const auto deposit = printer.record.find("TD1");
+        const auto lastDividend = printer.record.find(QStringLiteral("Y%1").arg(c.codes - 1, 2, 10, QLatin1Char('0')));
+        ASSERT_FALSE(deposit.empty());
+        ASSERT_FALSE(lastDividend.empty());
+        EXPECT_EQ(deposit.back().page, lastDividend.back().page);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.contains("so that its last rows do not take a page of their own"))
+            << prompter.shown[0].text.toStdString();
+    }
+}
+
 TEST_F(KeptTogether, ASectionsTitlePrintsOnThePageOfItsFirstRow)
 {
     useFace(Faces[0], 1);

@@ -490,10 +490,18 @@ void DataList::dlPrint_Click()
     req.firstRow = rows.first;
     req.lastRow = rows.last;
     req.HideIndexCols = hideIndexCols_;
-    if (!readyToPrint(&req))
+    req.adjPath = dataFile(app_.settings.DataPath, app_.pf.PFAdjFile.trimmed());
+    // The size proposed is told by what each section prints in.
+    const auto printedAt = [this, &req](double points) {
+        ListingRequest measured = req;
+        measured.selectedOnly = app_.print.PrnSelected;
+        const auto dev = measuringDevice(app_.print);
+        return ListingParts(
+            GridListingPoints(app_, SS1->sheet(), SS2->sheet(), measured, TransListLayout(measured), *dev, points));
+    };
+    if (!readyToPrint(printedAt))
         return;
     req.selectedOnly = ps.PrnSelected;
-    req.adjPath = dataFile(app_.settings.DataPath, app_.pf.PFAdjFile.trimmed());
     const NewPrintJob job = newPrintJob ? newPrintJob : NewPrintJob([this]() -> std::unique_ptr<PrintDevice> {
         // A PDF printer would write a second job over the file of the first.
         if (!app_.print.OpenDevice && printsToPdf(programPrinter(app_.print)) && jobsOpened_++ > 0)
@@ -506,21 +514,12 @@ void DataList::dlPrint_Click()
     }
 }
 
-bool DataList::readyToPrint(const ListingRequest* listing)
+bool DataList::readyToPrint(const PrintedParts& printedAt)
 {
     SelectPrinterFonts(app_, this, true);
     // A cancel leaves the menus to the list that holds them.
     if (app_.print.PrnCancel)
         return false;
-    // The size proposed is the one the listing prints in.
-    std::function<double(double)> printedAt;
-    if (listing && lists_)
-        printedAt = [this, listing](double points) {
-            ListingRequest req = *listing;
-            req.selectedOnly = app_.print.PrnSelected;
-            const auto dev = measuringDevice(app_.print);
-            return GridListingPoints(app_, SS1->sheet(), SS2->sheet(), req, TransListLayout(req), *dev, points);
-        };
     AdviseFont2Size(app_, printedAt);
     if (app_.shell)
         app_.shell->processEvents();
@@ -530,9 +529,13 @@ bool DataList::readyToPrint(const ListingRequest* listing)
 void DataList::mnuPntAdj_Click()
 {
     PrintState& ps = app_.print;
-    if (ps.NoPrinter || !readyToPrint())
-        return;
     const QString trail = dataFile(app_.settings.DataPath, app_.pf.PFAdjFile.trimmed());
+    const auto printedAt = [this, &trail](double points) {
+        const auto dev = measuringDevice(app_.print);
+        return std::vector<PrintedPart>{{QString(), AdjustmentsPoints(app_, *dev, trail, points)}};
+    };
+    if (ps.NoPrinter || !readyToPrint(printedAt))
+        return;
     for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
         auto dev = newPrintJob ? newPrintJob() : openPrintDevice(ps);
         if (!dev)

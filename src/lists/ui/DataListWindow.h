@@ -79,9 +79,9 @@ private:
     void buildMenus();
     void setUpGrid(SheetView* grid, ListGrid g);
     bool save();
-    // The print dialog, the font and the font-size advice (fitted to `listing` where given);
-    // false when the print was cancelled.
-    bool readyToPrint(const ListingRequest* listing = nullptr);
+    // The print dialog, the font and the font-size advice (told what each part of the printout
+    // prints in); false when the print was cancelled.
+    bool readyToPrint(const PrintedParts& printedAt);
     SheetView* shownGrid() const;
     ListGrid shownKind() const;
     void showGrids();

@@ -326,8 +326,8 @@ void DataLstX::dlPrint_Click()
         req.PrnTrades = sections.trading;
         req.PrnDivs = sections.dividends;
         const auto dev = measuringDevice(app_.print);
-        return GridListingPoints(app_, SS1[0]->sheet(), SS1[1]->sheet(), req, HistoryListingLayout(built()), *dev,
-                                 points);
+        return ListingParts(GridListingPoints(app_, SS1[0]->sheet(), SS1[1]->sheet(), req,
+                                              HistoryListingLayout(built()), *dev, points));
     });
     if (app_.shell)
         app_.shell->processEvents();

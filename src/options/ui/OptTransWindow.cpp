@@ -305,7 +305,7 @@ void OptTrans::dlPrint_Click()
     // The size proposed is the one the list prints in.
     AdviseFont2Size(app_, [&](double points) {
         const auto dev = measuringDevice(app_.print);
-        return OptionListPoints(app_, *dev, SS1->sheet(), range, points);
+        return std::vector<PrintedPart>{{QString(), OptionListPoints(app_, *dev, SS1->sheet(), range, points)}};
     });
     if (app_.shell)
         app_.shell->processEvents();

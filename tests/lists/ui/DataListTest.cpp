@@ -435,6 +435,44 @@ TEST_F(DataListWindow, PrintSelectedRowsOrTheSectionsTicked)
     EXPECT_TRUE(jobFiles.isEmpty());
 }
 
+// The size question as the window asks it, told what each section prints in on the printer's
+// page: the listing's print and Print Adjustments each ask once, and the print after the answer
+// asks nothing (it asked again at every print, both answers printing alike).
+TEST_F(DataListWindow, TheSizeQuestionIsAskedOncePerChoice)
+{
+    auto w = make();
+    const auto print = [&](bool adjustments) {
+        w->runPTran = [](PTran& p) { p.Command1_Click(); };
+        vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) {
+            d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        prompter.clear();
+        if (adjustments)
+            w->mnuPntAdj_Click();
+        else
+            w->dlPrint_Click();
+        QStringList questions;  // the notes of small type aside
+        for (const PromptRecord& p : prompter.shown)
+            if (p.title == QLatin1String("Font 2"))
+                questions << p.text;
+        return questions;
+    };
+    const QString asked = QStringLiteral("You have selected a Font size of %1. This report is best printed with a Font "
+                                         "size of 9\r\n");
+    for (const bool adjustments : {false, true})
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            SCOPED_TRACE(adjustments ? "Print Adjustments" : "Print");
+            app.print.Font2Size = QStringLiteral("14");
+            app.print.Font2SizeKept.clear();
+            prompter.answers = {answer};
+            const QStringList first = print(adjustments);
+            ASSERT_EQ(first.size(), 1) << first.join('|').toStdString();
+            EXPECT_TRUE(first[0].startsWith(asked.arg(14))) << first[0].toStdString();
+            EXPECT_EQ(app.print.Font2Size, answer == MsgAnswer::Yes ? QString("9") : QString("14"));
+            EXPECT_TRUE(print(adjustments).isEmpty());
+        }
+}
+
 TEST_F(DataListWindow, PrintOptionsLeaveOutTheAdjustmentsAfterAHistoryList)
 {
     app.hand.TranListKey = QStringLiteral("ByBroker");

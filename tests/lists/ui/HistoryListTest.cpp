@@ -188,7 +188,7 @@ TEST_F(HistoryList, PrintAsksAboutTheFontSizeAndACancelKeepsTheMenusBlocked)
         d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     w->dlPrint_Click();
-    ASSERT_EQ(prompter.messages(), QStringList{"You have selected a Font size of 10 This report is best printed "
+    ASSERT_EQ(prompter.messages(), QStringList{"You have selected a Font size of 10. This report is best printed "
                                                "with a Font size of 9\r\nDo you wish to change the fontsize to 9 ?"});
     EXPECT_EQ(prompter.lastMessage()->title, QString("Font 2"));
     EXPECT_EQ(app.print.Font2Size, QString("9"));
