@@ -1,5 +1,6 @@
 #include "utilities/ui/PFBakWindow.h"
 #include "utilities/BackupCopy.h"
+#include "portfolio/LostFiles.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -120,9 +121,11 @@ void PFBak::fillList(const QStringList& names)
     File1->addItems(names);
     if (!restoring())
         return;
+    // Each copy set aside with what it holds, and the one a loss's entries are in named so.
+    const std::vector<files::LostFile> losses = CurrentLosses(app_);
     for (const auto& [folder, where] : {std::pair{from_, QStringLiteral("backup folder")},
                                         std::pair{to_, QStringLiteral("data folder")}})
-        for (const SetAsideFile& f : ListSetAsideFiles(folder, where)) {
+        for (const SetAsideFile& f : ListSetAsideFiles(folder, where, losses)) {
             auto* item = new QListWidgetItem(f.shown, File1);
             item->setData(AsideFolderRole, f.folder);
             item->setData(AsideNameRole, f.name);
