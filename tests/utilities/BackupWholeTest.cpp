@@ -4,6 +4,7 @@
 // files that cannot be read or are cut short; with each portfolio's own bank list and with one
 // shared by all.
 #include "utilities/BackupCopy.h"
+#include "portfolio/DataFileEntries.h"
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "yearend/ClearEndOfYear.h"
@@ -19,6 +20,7 @@
 #include "support/LedgerFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
+#include "support/Losses.h"
 #include "support/Stops.h"
 #include <QDirIterator>
 #include <algorithm>
@@ -371,23 +373,23 @@ protected:
 // portfolio back (with a shared bank list, every portfolio), every Backup all after asking again.
 // What this version emptied asks nothing, wherever the data folder has been copied since: the
 // backup completes, last year's dividends set aside, named; Restore all into the full folder and
-// into one a lost disk emptied brings each portfolio back as it stood. An earlier version's
-// clearance, which the program cannot account for, is still asked about once, in the same words.
+// into one a lost disk emptied brings each portfolio back as it stood. So does an earlier
+// version's clearance, made before this version first looked at the folder: a file it never knew
+// holding entries is no loss.
 TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
 {
     TestFolder moved;
     const struct Way {
         const char* what;
-        bool asked;  // the program cannot account for the empty file
         std::function<void()> clear;
     } ways[] = {
-        {"an earlier version's clearance, its record of emptied files stale", true,
+        {"an earlier version's clearance, its record of emptied files stale",
          [&] {
              put(path("DORI3.DIV"), "");
              put(path(".vemo-emptied"), "VEMO-EMPTIED 1\n2049 1234567 1600000000000000000 DORI3.DIV\n");
          }},
-        {"this version's clearance", false, [&] { clearance(); }},
-        {"this version's clearance, then the folder copied to another disk", false,
+        {"this version's clearance", [&] { clearance(); }},
+        {"this version's clearance, then the folder copied to another disk",
          [&] {
              clearance();
              ASSERT_TRUE(emptyFolderMade(moved.path(), moved.path()));
@@ -409,16 +411,9 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             way.clear();
             ASSERT_EQ(get(path("DORI3.DIV")), "");
             const QString from = app.settings.DataPath;
-            if (way.asked)
-                prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // the user who cleared the year
             const CopyAllResult r = copyAll(from, bak);
             completes(r, prompter);
-            EXPECT_EQ(emptyQuestions(), way.asked ? 1 : 0);
-            if (way.asked)
-                EXPECT_TRUE(prompter.shown.front().text.contains("Family (portfolio 3): the dividends file DORI3.DIV in the "
-                                                                 "data folder is empty; the backup's copy holds 2 dividends\n\n"
-                                                                 "The program leaves a file empty when"))
-                    << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(bak)), named(files(from)));
             EXPECT_EQ(r.emptied, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
@@ -553,31 +548,40 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
 // nothing outside the program: Enter kept the deleted portfolio's files in the backup but copied
 // the portfolio list naming the new one, and a Restore all after a lost disk said "completed"
 // with the new portfolio's name over the deleted one's trades; then with the new portfolio's
-// dividend headings (JUV.ini) over the deleted one's dividends. The cut file is asked about as any;
-// what Enter keeps, it keeps under its own name: the backup's list stays with portfolio 7's files,
-// "not completed", and every restore shows each portfolio under its own name. Copying the empty
-// file instead (No) backs up the new portfolio whole, the deleted one's trades set aside.
+// dividend headings (JUV.ini) over the deleted one's dividends. The cut file is lost, and the
+// backup's copy of it stays, unasked; it keeps it under its own name: the backup's list stays with
+// portfolio 7's files, "not completed", and every restore shows each portfolio under its own name.
+// Once the user lets the lost trades go (No at the notice), Backup all backs up the new portfolio
+// whole, the deleted one's trades set aside.
 TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
 {
     for (const bool shared : {false, true})
-        for (const auto& [answer, given] : {std::pair{"Enter", MsgAnswer::Yes}, std::pair{"copy the empty file", MsgAnswer::No}}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
+        for (const bool letGo : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(letGo ? "the loss let go" : "Enter", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
             app.settings.LimitBanks = shared;
             freedAndFilled(fillWays().front());
             const QByteArray olderTrades = get(bak + "DORI7.EQY"), olderList = get(bak + "PFHEAD.JUV");
             put(path("DORI7.EQY"), "");  // cut outside the program
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            if (letGo) {
+                prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
+                TellLosses(app, "Select Portfolio");
+                prompter.standing.clear();
+                ASSERT_TRUE(lostNames(data).isEmpty());
+            }
             const CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            EXPECT_TRUE(prompter.shown.front().text.contains("Newer (portfolio 7; the backup's list names it Older): the trades "
-                                                             "file DORI7.EQY in the data folder is empty; the backup's copy "
-                                                             "holds 1 trade"))
-                << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), 0);
+            const MsgAnswer given = letGo ? MsgAnswer::No : MsgAnswer::Yes;
             if (given == MsgAnswer::No) {
                 completes(r, prompter);
                 EXPECT_EQ(get(r.keptFolder + "/DORI7.EQY"), olderTrades);
                 EXPECT_EQ(named(files(bak)), named(files(data)));
             } else {
+                EXPECT_EQ(r.lost, QStringList{"DORI7.EQY"});
+                EXPECT_TRUE(namedIn(copyQuestion(), "Newer (portfolio 7; the backup's list names it Older): the trades file "
+                                                    "DORI7.EQY in the data folder was lost outside the program and holds "
+                                                    "nothing; the backup's copy, which holds 1 trade, stays as it is"))
+                    << copyQuestion().text.toStdString();
                 EXPECT_TRUE(r.heldBack.contains("PFHEAD.JUV")) << r.heldBack.join(", ").toStdString();
                 EXPECT_TRUE(r.heldBack.contains(ledgerOf(7))) << r.heldBack.join(", ").toStdString();
                 EXPECT_EQ(get(bak + "PFHEAD.JUV"), olderList);
@@ -636,7 +640,7 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
         }
 }
 
-// JUV.ini stood alone in a copy: with a portfolio held back (its trades file cut, Enter), the
+// JUV.ini stood alone in a copy: with a portfolio held back (its trades file cut), the
 // dividend headings changed since went into the backup beside the portfolio's older files, and a
 // Restore all brought back old dividends under the new headings and flags (what counts in the
 // dividend total). JUV.ini stays with every portfolio it holds otherwise, both ways: the
@@ -660,9 +664,10 @@ TEST_F(WholeBackup, APortfolioHeldBackKeepsItsDividendHeadingsWithIt)
             const QString from = restore ? bak : data, to = restore ? data : bak;
             put(dataFile(from, "DORI3.EQY"), "");  // cut outside the program
             const QMap<QString, QByteArray> before = files(to);
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;  // Enter
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;  // Enter, where a restore asks
             const CopyAllResult r = copyAll(from, to);
-            EXPECT_EQ(r.kept, QStringList{"DORI3.EQY"});
+            // Lost in the data folder, the backup's copy kept; cut in the backup, kept as chosen.
+            EXPECT_EQ(restore ? r.kept : r.lost, QStringList{"DORI3.EQY"});
             // Portfolio 1 is held back too: its headings differ, and JUV.ini stays.
             for (const char* name : {"JUV.ini", "DORI1.EQY", "DORI3.DIV"})
                 EXPECT_TRUE(r.heldBack.contains(name)) << name << ": " << r.heldBack.join(", ").toStdString();
@@ -922,8 +927,8 @@ TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwi
 }
 
 // The data folder's portfolio list (or settings file) cut to nothing outside the program, after
-// a portfolio was deleted and another named in its number, and kept at Backup all's question with
-// Enter: it holds back every portfolio whose files differ, as one that cannot be read does, so no
+// a portfolio was deleted and another named in its number: lost, its backup copy kept in place
+// unasked, it holds back every portfolio whose files differ, as one that cannot be read does, so no
 // new portfolio's files stand beside the backup's older list, and a Restore all into a lost data
 // folder brings each portfolio back under its own name and dividend headings.
 TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayNameOtherwise)
@@ -932,12 +937,13 @@ TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayName
         SCOPED_TRACE(file);
         prompter.standing.clear();  // Enter
         freedAndFilled(fillWays().front());
+        startLooksAt(data);  // the program knows the list and the settings holding entries
         QMap<QString, QByteArray> before = files(bak);
         put(data + file, "");
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(r.kept.contains(file)) << r.kept.join(", ").toStdString();
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(r.lost, QStringList{file});
         before["PFHead.BAK"] = get(data + "PFHead.BAK");  // the list's courtesy copy, a file of its own
         EXPECT_EQ(named(files(bak)), named(before));
         EXPECT_TRUE(r.heldBack.contains("DORI7.EQY")) << r.heldBack.join(", ").toStdString();
@@ -955,7 +961,8 @@ TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayName
 namespace {
 
 // A file cut to nothing outside the program (a sync tool, another program's crash, a stick pulled
-// out): in the data folder before a Backup all, or in the backup before a Restore all.
+// out): in the data folder before a Backup all (lost: the program knew it holding entries), or in
+// the backup before a Restore all.
 struct CutShape {
     const char* what;
     bool restore;
@@ -964,9 +971,11 @@ struct CutShape {
 };
 const CutShape CutShapes[] = {
     {"the trades file cut in the data folder", false, "DORI3.EQY",
-     "Family (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's copy holds 1 trade"},
+     "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost outside the program and holds nothing; "
+     "the backup's copy, which holds 1 trade, stays as it is"},
     {"the portfolio list cut in the data folder", false, "PFHEAD.JUV",
-     "The portfolio list PFHEAD.JUV in the data folder is empty; the backup's copy holds 2 portfolios"},
+     "The portfolio list PFHEAD.JUV in the data folder was lost outside the program and holds nothing; the backup's copy, "
+     "which holds 2 portfolios, stays as it is"},
     {"the trades file cut in the backup", true, "DORI3.EQY",
      "Family (portfolio 3): the trades file DORI3.EQY in the backup is empty; the data folder's holds 2 trades"},
     {"the portfolio list cut in the backup", true, "PFHEAD.JUV",
@@ -980,11 +989,13 @@ const std::pair<const char*, MsgAnswer> EmptyAnswers[] = {
 } // namespace
 
 // DORI3.EQY or PFHEAD.JUV cut to nothing went over the backup's only good copy (or, in a restore,
-// over the data folder's), "completed", and no command brought it back. The one question names
-// each such file with its portfolio and what each side holds; Enter and Esc keep the copy holding
-// data, its portfolio left as it is and the rest copied; the empty file goes in only when chosen,
-// the copy set aside where the restore window lists it, and nothing is asked again for it. Then a
-// second copy, Backup all, Restore all and Restore Selected File, and the portfolio's figures.
+// over the data folder's), "completed", and no command brought it back. In the data folder the cut
+// file is lost: Backup all keeps the backup's copy unasked, naming both. In the backup, the one
+// question names each such file with its portfolio and what each side holds; Enter and Esc keep
+// the copy holding data, its portfolio left as it is and the rest copied; the empty file goes in
+// only when chosen, the copy set aside where the restore window lists it, and nothing is asked
+// again for it. Then a second copy, Backup all, Restore all and Restore Selected File, and the
+// portfolio's figures.
 TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWhatItSetsAsideComesBack)
 {
     // The units of portfolio 3 and the portfolios the list names: what its windows show.
@@ -1004,11 +1015,14 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
     for (const bool shared : {false, true})
         for (const CutShape& shape : CutShapes)
             for (const auto& [answer, given] : EmptyAnswers) {
+                if (!shape.restore && given != MsgAnswer::Yes)
+                    continue;  // a backup asks nothing: one run
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(shape.what, answer, shared ? "a shared bank list" : "own bank lists")
                                  .toStdString());
                 app.settings.LimitBanks = shared;
                 backedUpPortfolios();
                 buy(3, "NAB", "20050301");  // a trade saved since
+                startLooksAt(data);         // a start since: the program knows every file holding entries
                 const QString from = shape.restore ? bak : data, to = shape.restore ? data : bak;
                 const QString file = QString::fromLatin1(shape.file);
                 put(dataFile(from, file), "");
@@ -1017,32 +1031,36 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 
                 prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
                 const CopyAllResult r = copyAll(from, to);
-                ASSERT_EQ(emptyQuestions(), 1);
-                const PromptRecord& q = prompter.shown.front();
-                EXPECT_EQ(q.title, "Copy all Files");
-                EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nThe program leaves a file empty when an "
-                                                                              "end-of-year clearance removes all its entries"))
-                    << q.text.toStdString();
-                EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
+                ASSERT_EQ(emptyQuestions(), shape.restore ? 1 : 0);
                 EXPECT_FALSE(r.error);
                 const bool list = file == "PFHEAD.JUV";
                 const bool tied = shared && !list;
-                // What Yes leaves as it is with the copy it keeps.
-                EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
-                                            : !shape.restore ? "? Yes keeps them in place, where Restore all files brings them "
-                                                               "back, and the other files of each portfolio go into the "
-                                                               "backup as the data folder holds them"
-                                            : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
-                                                     "are left as they are; No"
-                                                   : "? Yes keeps them, each with the other files of its portfolio left as "
-                                                     "they are; No"))
-                    << q.text.toStdString();
+                if (shape.restore) {
+                    const PromptRecord& q = prompter.shown.front();
+                    EXPECT_EQ(q.title, "Copy all Files");
+                    EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nThe program leaves a file empty when an "
+                                                                                  "end-of-year clearance removes all its entries"))
+                        << q.text.toStdString();
+                    EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
+                    // What Yes leaves as it is with the copy it keeps.
+                    EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                                : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
+                                                         "are left as they are; No"
+                                                       : "? Yes keeps them, each with the other files of its portfolio left as "
+                                                         "they are; No"))
+                        << q.text.toStdString();
+                } else {
+                    EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(shape.line))) << copyQuestion().text.toStdString();
+                }
                 if (keep) {
-                    EXPECT_EQ(r.kept, QStringList{file});
-                    EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."});
+                    EXPECT_EQ(shape.restore ? r.kept : r.lost, QStringList{file});
+                    EXPECT_EQ(r.refused, shape.restore ? QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."}
+                                                       : QStringList());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
-                    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                    // Not done while anything is held back; a lost file kept is named with its copy.
+                    EXPECT_EQ(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())),
+                              shape.restore || list)
                         << prompter.lastMessage()->text.toStdString();
                     // In a restore its portfolio held as it is, the rest copied; in a backup the
                     // copy kept in place holds nothing back, so the backup takes every entry made
@@ -1055,10 +1073,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                                          : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
                     EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared || (!list && !shape.restore));
-                    EXPECT_TRUE(prompter.lastMessage()->text.contains(
-                        shape.restore ? "Restore all files asks again"
-                                      : "Backup all files keeps the backup's copy of each such file unasked while the data "
-                                        "folder's file stays as it is"))
+                    EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
+                                                                                    : "Lost outside the program, its entries not "
+                                                                                      "back yet:\n"))
                         << prompter.lastMessage()->text.toStdString();
                 } else {
                     completes(r, prompter);
@@ -1073,25 +1090,24 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 }
 
                 // The same copy again asks again only while the copy holding data is kept in a
-                // restore; a Backup all keeps the backup's copy as chosen, unasked, naming it.
+                // restore; a Backup all keeps the backup's copy of the lost file, unasked, naming it.
                 const CopyAllResult again = copyAll(from, to);
                 EXPECT_EQ(emptyQuestions(), keep && shape.restore ? 1 : 0);
                 if (!keep)
                     completes(again, prompter);
                 if (keep && !shape.restore) {
-                    EXPECT_EQ(again.kept, QStringList{file});
-                    EXPECT_EQ(again.refused,
-                              QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen at an earlier Backup all files."});
+                    EXPECT_EQ(again.lost, QStringList{file});
+                    EXPECT_TRUE(again.refused.isEmpty());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                 }
                 prompter.standing.clear();  // Enter from here on
 
                 // Backup all, then Restore all: each completes, but a Backup all still keeps the
-                // data folder's empty file apart from its backup copy, as chosen.
+                // backup's copy of the lost file while the loss stands.
                 const CopyAllResult backup = copyAll(data, bak);
                 if (keep && !shape.restore) {
                     EXPECT_EQ(emptyQuestions(), 0);
-                    EXPECT_EQ(backup.kept, QStringList{file});
+                    EXPECT_EQ(backup.lost, QStringList{file});
                 } else {
                     EXPECT_EQ(emptyQuestions(), 0);
                     completes(backup, prompter);
@@ -1108,7 +1124,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                         ListSetAsideFiles(shape.restore ? data : bak, shape.restore ? "data folder" : "backup folder");
                     const auto it = std::find_if(listed.begin(), listed.end(), [&](const SetAsideFile& f) { return f.name == file; });
                     ASSERT_NE(it, listed.end());
-                    EXPECT_TRUE(it->shown.startsWith(file + " (set aside ")) << it->shown.toStdString();
+                    // Shown with what it holds, in entries.
+                    EXPECT_TRUE(it->shown.startsWith(file + ": " + EntriesText(file, held) + " (set aside ")) << it->shown.toStdString();
                     source = it->folder;
                 }
                 prompter.clear();
@@ -1123,42 +1140,36 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 
 // A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
 // set aside from the backup with one line in the From/To question, Cancel its default, naming no
-// portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
-// and what the backup's copy holds: Enter and Esc keep the copy in place, the rest of its
-// portfolio going in (the trade saved since with it); No sets it aside. One the program removed
-// itself asks nothing.
-TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
+// portfolio and nothing of what it held. The program knew it holding entries: it is lost, and the
+// backup's copy stays in place, unasked, named with its portfolio and what it holds; the rest of
+// its portfolio goes in (the trade saved since with it), and the closing message names the loss
+// with the copy that holds its entries. One the program removed itself asks nothing.
+TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsLostAndItsBackupCopyStays)
 {
-    for (const bool shared : {false, true})
-        for (const auto& [answer, given] : EmptyAnswers) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
-            app.settings.LimitBanks = shared;
-            backedUpPortfolios();
-            buy(3, "NAB", "20050301");  // a trade saved since
-            const QByteArray dividends = get(bak + "DORI3.DIV");
-            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
-            const CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            const PromptRecord& q = prompter.shown.front();
-            EXPECT_TRUE(q.text.startsWith("These files of the data folder are empty or missing, and the backup's copies of "
-                                          "them hold data:\nFamily (portfolio 3): the dividends file DORI3.DIV is not in the "
-                                          "data folder; the backup's copy holds 2 dividends\n\n"))
-                << q.text.toStdString();
-            if (given == MsgAnswer::No) {
-                completes(r, prompter);
-                EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
-                EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
-                EXPECT_EQ(named(files(bak)), named(files(data)));
-                continue;
-            }
-            EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
-            EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
-            EXPECT_EQ(r.heldBack, QStringList());
-            EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
-            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
-                << prompter.lastMessage()->text.toStdString();
-        }
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a shared bank list" : "own bank lists");
+        app.settings.LimitBanks = shared;
+        backedUpPortfolios();
+        buy(3, "NAB", "20050301");  // a trade saved since
+        startLooksAt(data);
+        const QByteArray dividends = get(bak + "DORI3.DIV");
+        ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
+        const CopyAllResult r = copyAll(data, bak);     // Enter
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
+        EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
+        EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        EXPECT_TRUE(namedIn(copyQuestion(), "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was lost "
+                                            "outside the program and holds nothing; the backup's copy, which holds 2 dividends, "
+                                            "stays as it is"))
+            << copyQuestion().text.toStdString();
+        EXPECT_TRUE(namedIn(*prompter.lastMessage(), "Family (portfolio 3): the dividends file DORI3.DIV is not there; the "
+                                                     "backup's copy in " + QDir::toNativeSeparators(backups.path())
+                                                         + " holds 2 dividends (BHP 01/09/2003, BHP 01/03/2004)"))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+    }
     // Removed by the program (a ledger deleted with its account): nothing asked, set aside, done.
     app.settings.LimitBanks = false;
     backedUpPortfolios();
@@ -1358,14 +1369,17 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 // about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
 // backup never changed. Backup all with Enter at every question puts it in as the data folder holds
 // it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
-// since go in at the next Backup all unasked; Restore all brings back the work as it stands, and
-// Restore Selected File the earlier copy with what was entered since kept.
+// since go in at the next Backup all unasked; the loss stands through both, and through Restore
+// all, which brings back the work as it stands and names the copy set aside that holds the earlier
+// entries; Restore Selected File of that copy brings them back with what was entered since kept,
+// and the loss is over. A lost list or JUV.ini is brought together at the backup (below).
 TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
     for (const LostShape& shape : lostShapes()) {
         SCOPED_TRACE(shape.what);
         prompter.standing.clear();  // Enter at every question (the From/To question after Shift+Tab)
         backedUpWithHeadings();
+        startLooksAt(data);  // a start since: every file holding entries known so
         const QMap<QString, QByteArray> backupBefore = files(bak);
         const QString file = QString::fromLatin1(shape.file);
         shape.lose(*this);
@@ -1394,16 +1408,21 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
         EXPECT_EQ(named(files(bak)), named(files(data)));
 
-        // Restore all into a data folder a lost disk emptied: the work as it stands; the earlier
-        // copy where Restore Selected File reaches it.
+        // The loss stands; Restore all brings back the work as it stands and names the copy set
+        // aside that holds the earlier entries; that copy is listed so in the restore window.
+        const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
+        EXPECT_EQ(lostNames(data).contains(file), !together);
         const QMap<QString, QByteArray> now = files(data);
-        clearFolder(data);
         completes(copyAll(bak, data), prompter);
         EXPECT_EQ(named(files(data)), named(now));
-        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        EXPECT_EQ(lostNames(data).contains(file), !together);
+        if (!together)
+            EXPECT_TRUE(namedIn(*prompter.lastMessage(), "the copy set aside on ")) << prompter.lastMessage()->text.toStdString();
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].name, file);
         EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
+        EXPECT_EQ(aside[0].shown.endsWith(" lost outside the program lacks"), !together) << aside[0].shown.toStdString();
 
         // The earlier copy brought back keeps what was entered since: each record of both, or each
         // portfolio's name and dividend headings.
@@ -1421,6 +1440,7 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
             EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
                 << prompter.lastMessage()->text.toStdString();
         }
+        EXPECT_TRUE(lostNames(data).isEmpty());
     }
 }
 
@@ -1482,6 +1502,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         SCOPED_TRACE(c.what);
         prompter.standing.clear();  // Enter at every question
         backedUpWithHeadings();
+        startLooksAt(data);
         const QByteArray earlier = get(bak + c.file);
         ASSERT_TRUE(QFile::remove(path(c.file)));
         c.remake();
@@ -1532,27 +1553,31 @@ TEST_F(WholeBackup, ALostSettingsFileTheDataFolderCannotTakeBackStaysLostAndIsTo
         << prompter.lastMessage()->text.toStdString();
 }
 
-// The question about empty files is the one a keyboard user meets after the From/To question
-// (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
-// portfolio is held back for a file kept in place. The backup takes every entry made since.
-TEST_F(WholeBackup, NoAnswerOfTheEmptyFilesQuestionLosesACopyOrHoldsAPortfolioBack)
+// The question about empty files was the one a keyboard user met after the From/To question
+// (Shift+Tab, Enter there), and a key could lose a copy holding data or hold a portfolio back. A
+// backup asks nothing of a lost file: cut or deleted, its backup copy stays in place, no portfolio
+// is held back for it, and the backup takes every entry made since.
+TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
 {
-    for (const auto& [answer, given] : EmptyAnswers) {
-        SCOPED_TRACE(answer);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cut to nothing");
         prompter.standing.clear();
         backedUpWithHeadings();
+        startLooksAt(data);
         const QMap<QString, QByteArray> backupBefore = files(bak);
-        put(path("DORI3.DIV"), "");  // cut outside the program
+        if (deleted)
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+        else
+            put(path("DORI3.DIV"), "");  // cut outside the program
         buy(3, "NAB", "20050301");   // and a buy of its portfolio since
-        prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
         const CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_FALSE(r.error);
-        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
         EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
         EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
-        EXPECT_EQ(get(bak + "DORI3.DIV"), given == MsgAnswer::No ? QByteArray() : backupBefore["DORI3.DIV"]);
+        EXPECT_EQ(get(bak + "DORI3.DIV"), backupBefore["DORI3.DIV"]);
     }
 }
 
@@ -1607,9 +1632,10 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
 
 // A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
 // only until the next write (the list saved, a SELECT): the next Backup all completed over the
-// backup's copy. Kept, then written, it goes in at the next Backup all with the backup's earlier
-// copy set aside, named; after a lost data folder, Restore all and Restore Selected File of that
-// copy bring back each portfolio's name and dividend headings.
+// backup's copy. Lost, its backup copy kept in place, then written, it goes in at the next Backup
+// all brought together with the backup's earlier copy, which is set aside, named; after a lost data
+// folder, Restore all and Restore Selected File of that copy bring back each portfolio's name and
+// dividend headings.
 TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWhereRestoreReachesIt)
 {
     const struct Case {
@@ -1623,11 +1649,13 @@ TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWher
         SCOPED_TRACE(c.file);
         prompter.standing.clear();  // Enter
         backedUpWithHeadings();
+        startLooksAt(data);
         const QByteArray held = get(bak + c.file);
         put(path(c.file), "");
         CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(r.kept.contains(c.file));
+        ASSERT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(r.lost, QStringList{c.file});
+        EXPECT_EQ(get(bak + c.file), held);
         c.write();
         ASSERT_GT(QFileInfo(path(c.file)).size(), 0);
         r = copyAll(data, bak);
