@@ -928,6 +928,22 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             g.lostKept << x.refusal;
             r.lost << x.name;
         }
+    // A lost list or settings file not in the data folder: the backup's copy of it stays too.
+    if (!f.c.intoData) {
+        QSet<QString> sourceNames;
+        for (const QString& n : f.source.names)
+            sourceNames << n.toCaseFolded();
+        for (const files::LostFile& l : std::as_const(f.lost)) {
+            const Look there = looksThere.at(l.name);
+            if (!l.holdsNothing || !groupOf(l.name, f.sharedBanks).isEmpty() || sourceNames.contains(l.name.toCaseFolded())
+                || !there.holdsData())
+                continue;
+            g.lostKept << lostKept(lostKeptLine(l.name, holdsText(dataFile(f.c.toFound, l.name), l.name, there.size), false,
+                                                listed.names()),
+                                   false);
+            r.lost << l.name;
+        }
+    }
     for (const Extra& x : held.extras)
         if (!x.refusal.isEmpty() && x.refusal.why != Refusal::Why::Lost)
             g.refusals << x.refusal;

@@ -1678,57 +1678,47 @@ TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWher
 
 // After a lost data folder, the start made an empty list, a portfolio's name typed back into its
 // own number counted as a new portfolio the program emptied, and one buy later Backup all replaced
-// the backup's trades and set its dividends aside with no question. The start tells the list found
-// empty, the name typed back tells its files gone, both with the way back; Backup all with Enter
-// asks only of the empty dividends file (kept in place), puts the list, the buy and its posting in,
-// the earlier copies set aside: Restore all brings back the work as it stands, and nothing the
-// backup held is lost.
+// the backup's trades and set its dividends aside with no question. The data folder's files gone
+// (its record left), the start tells every file lost in one notice, with the copy that holds its
+// entries; the name typed back tells nothing more; Backup all with Enter asks nothing, keeps the
+// backup's copy of each file still lost in place, brings the list together with the backup's names,
+// and puts the buy and its posting in, the earlier copies set aside: Restore all brings back the
+// work as it stands, and nothing the backup held is lost.
 TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndTakesTheBuy)
 {
     backedUpWithHeadings();
+    startLooksAt(data);
     const QMap<QString, QByteArray> backupBefore = files(bak);
-    clearFolder(data);
+    for (const QString& name : QDir(data).entryList(QDir::Files))  // the hidden record stays
+        ASSERT_TRUE(QFile::remove(path(name)));
     prompter.clear();
     {
         PortfolioList list(app);
         list.load();  // the start
         ASSERT_EQ(prompter.shown.size(), 1);
-        EXPECT_EQ(prompter.shown[0].text,
-                  "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
-                  "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
-                  "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
-                  "it back with Restore Selected File, keeping every name typed meanwhile; Backup all files sets the "
-                  "backup's copy aside before it copies the list.");
+        const PromptRecord& told = prompter.shown[0];
+        EXPECT_EQ(told.buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps each loss
+        // The list names no portfolio now: each file by its portfolio's number.
+        for (const char* line : {"portfolio list PFHEAD.JUV is ",
+                                 "Portfolio 3: the trades file DORI3.EQY is not there; the backup's copy in ",
+                                 "Portfolio 3: the bank ledger Bank3.b1 is not there; the backup's copy in ",
+                                 "settings file JUV.ini is not there; the backup's copy in "})
+            EXPECT_TRUE(namedIn(told, line)) << line << "\n" << told.text.toStdString() << told.detail.toStdString();
         list.nameEdited(3, "Family");
-        ASSERT_EQ(prompter.shown.size(), 2);
-        // Every file of the portfolio the backup holds, and the settings, each in a user's words.
-        EXPECT_TRUE(prompter.shown[1].text.startsWith(
-            "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
-            "the backup's copies of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
-            "1 trade\nFamily (portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\nFamily "
-            "(portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting\nThe settings file JUV.ini; the "
-            "backup's copy holds the dividend headings of 2 portfolios\n\n"))
-            << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.contains(
-            "Restore Data From Backup brings each back with Restore Selected File, keeping what is entered meanwhile (of an "
-            "options or property file, naming it to type again); Backup all files sets the backup's copy aside before it "
-            "copies one."))
-            << prompter.shown[1].text.toStdString();
         ASSERT_TRUE(list.save());
-        EXPECT_EQ(prompter.shown.size(), 2);  // told once
+        EXPECT_EQ(prompter.shown.size(), 1);  // told once
     }
     buy(3, "NAB", "20050301");
     CopyAllResult r = copyAll(data, bak);  // Enter
-    ASSERT_EQ(emptyQuestions(), 1);
-    // The list brought together with the backup's names Growth again: its files, missing from
-    // the data folder, are asked about with the empty dividends file, and kept.
-    r.kept.sort();
-    EXPECT_EQ(r.kept, QStringList({"Bank1.b1", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"}));
+    EXPECT_EQ(emptyQuestions(), 0);
+    r.lost.sort();
+    EXPECT_EQ(r.lost, QStringList({"Bank1.b1", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "JUV.ini"}));
     EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+    // The list written since goes in brought together with the backup's names, into both folders.
     for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
         EXPECT_EQ(get(bak + file), get(path(file))) << file;
     EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
-    for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1"})
+    for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1", "JUV.ini"})
         EXPECT_EQ(get(bak + file), backupBefore[file]) << file;
     EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
 
@@ -1744,10 +1734,10 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     EXPECT_EQ(heading(data, 3), "Family levy,0");
 }
 
-// An options file is not brought together with what was entered since (a closing refers to its
-// opening): restored over the file made again after its loss, the question and the message name
-// each entry entered since, set aside, to type again, and that their postings stand already.
-TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
+// An options or property file was not brought together with what was entered since: restored over
+// the file made again after its loss, the entries entered since were set aside, to type again.
+// Every kind comes back with what was entered since kept, each entry once: nothing to type again.
+TEST_F(WholeBackup, ALostOptionsOrPropertyFileComesBackWithWhatWasEnteredSince)
 {
     auto option = [](const char* code, const char* date) {
         OptRecord r;
@@ -1755,24 +1745,41 @@ TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
         r.TranDate = QString::fromLatin1(date);
         return r;
     };
-    backedUpWithHeadings();
-    vemo::testing::writeRecords<OptRecord>(path("DORI3.OPT"), {option("BHP", "20040101")});
-    completes(copyAll(data, bak), prompter);
-    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
-    files::StagedFiles staged(data);
-    ASSERT_FALSE(staged.stage(path("DORI3.OPT"), recordBytes<OptRecord>({option("NAB", "20050301")})));
-    ASSERT_FALSE(staged.commit());
-    ASSERT_TRUE(lostNames(data).contains("DORI3.OPT"));
+    const struct Case {
+        const char* file;
+        QByteArray earlier, since;
+        const char* said;  // what was entered since, in words
+    } cases[] = {
+        {"DORI3.OPT", recordBytes<OptRecord>({option("BHP", "20040101")}), recordBytes<OptRecord>({option("NAB", "20050301")}),
+         "1 option entry (NAB 01/03/2005)"},
+        {"DORI3.PRO", recordBytes<ProRecord>({vemo::testing::pro("HOUSE", "20010301", "A", "Purchase", 300000)}),
+         recordBytes<ProRecord>({vemo::testing::pro("FLAT", "20050301", "A", "Purchase", 200000)}),
+         "1 property entry (FLAT 01/03/2005)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        backedUpWithHeadings();
+        put(path(c.file), c.earlier);
+        completes(copyAll(data, bak), prompter);
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        files::StagedFiles staged(data);
+        ASSERT_FALSE(staged.stage(path(c.file), c.since));
+        ASSERT_FALSE(staged.commit());
+        ASSERT_TRUE(lostNames(data).contains(c.file));
 
-    prompter.clear();
-    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.OPT"));
-    ASSERT_EQ(prompter.shown.size(), 2);
-    const QString retype = "Entered since the loss, and set aside with the file as it is now: 1 option entry (NAB 01/03/2005). "
-                           "Type them again once it is back; the postings any of them made to a bank stand already: do not "
-                           "post them again.";
-    EXPECT_TRUE(prompter.shown[0].text.contains(retype)) << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[1].text.contains(retype)) << prompter.shown[1].text.toStdString();
-    EXPECT_EQ(get(path("DORI3.OPT")), get(bak + "DORI3.OPT"));
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, bak, data, c.file));
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);  // the way back is the default
+        EXPECT_FALSE(prompter.shown[0].text.contains("type them again")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
+                                                                   "typing again")
+                                                        .arg(c.said)))
+            << prompter.shown[1].text.toStdString();
+        EXPECT_EQ(get(path(c.file)).size(), c.earlier.size() + c.since.size());
+        EXPECT_FALSE(lostNames(data).contains(c.file));
+    }
 }
 
 // A file the program makes for the first time (a fresh data folder's files, a portfolio's first
@@ -1826,9 +1833,10 @@ TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingTo
 }
 
 // Backup Selected File of a trades file lost and written since put it over the backup's copy
-// unasked. It is asked first, Cancel the default, naming what each copy holds; neither answer
-// loses a copy: OK sets the copy aside where Restore Selected File brings it back with the entries
-// made since, and settles it. A copy into another folder, which held nothing of it, settles nothing.
+// unasked. It is asked first, naming what each copy holds; neither answer loses a copy, and Enter
+// (OK) keeps the backup current: the earlier copy is set aside where Restore Selected File brings
+// it back with the entries made since, the loss pointing at it. A copy into another folder, which
+// held nothing of it, changes nothing of the loss.
 TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 {
     backedUpWithHeadings();
@@ -1849,14 +1857,18 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
         "1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003).\n\nA file found missing or "
         "empty outside the program"))
         << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(get(bak + "DORI3.EQY"), held);
-    prompter.answers = {MsgAnswer::Ok};
-    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
+    prompter.clear();
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));  // Enter
     EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
     ASSERT_EQ(ListSetAsideFiles(bak, "backup folder").size(), 1u);
     EXPECT_EQ(get(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.EQY"), held);
-    // Settled: Backup all asks nothing of it.
+    // The loss stands, its copy the one set aside; Backup all asks nothing of it.
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+    ASSERT_TRUE(l.has_value());
+    EXPECT_EQ(QFileInfo(l->copy).canonicalFilePath(),
+              QFileInfo(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.EQY").canonicalFilePath());
     prompter.clear();
     completes(copyAll(data, bak), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
