@@ -801,7 +801,11 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             continue;
         const bool wasLost = r.lost.contains(keyOf(it.key()));
         bool met = false;
-        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && standsAt(f, it.key()) == Stands::Data, &met);
+        // A loss settled by the change holds what the change leaves in it (a restore's copy), else
+        // what stands there now.
+        const auto w = written.constFind(it.key());
+        const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
+        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && holdsData, &met);
         out.met = out.met || met;
         if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
             out.ended << sincePath(f, it.key());

@@ -1993,6 +1993,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
     for (int n = 1; n <= MaxPortfolios; ++n)
         put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     for (int n = 1; n <= MaxPortfolios; ++n)
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
     for (int start = 0; start < 2; ++start) {
@@ -2004,10 +2005,13 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
             break;
         }
         ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps them lost
         EXPECT_TRUE(prompter.shown[0].text.contains("and 94 more (99 in all, listed in the details)"))
             << prompter.shown[0].text.toStdString();
-        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY; the backup's "
-                                                      "copy holds 1 trade"));
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY is not there; "
+                                                      "the backup's copy in " + QDir::toNativeSeparators(backups.path())
+                                                      + " holds 1 trade (BHP 01/03/2003)"))
+            << prompter.shown[0].detail.toStdString();
     }
     EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
     for (int n = 1; n <= MaxPortfolios; ++n)
@@ -2018,9 +2022,9 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
 // Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
 // question names them (the first few in its text, every one in its detail); the next Backup all
-// tells nothing more; Restore all brings back the work as it stands, and each earlier copy comes
-// back with its buy kept. The folder's record is read a bounded number of times, whatever the count
-// of files.
+// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands,
+// and each earlier copy comes back with its buy kept. The folder's record is read a bounded number
+// of times, whatever the count of files.
 TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
     ninetyNineNamed();
@@ -2030,6 +2034,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
         put(path(ledgerOf(n)), recordBytes<BankTxRecord>({posting("20030301", "BHP", 5029.95, 0)}));
     }
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     const QMap<QString, QByteArray> backupBefore = files(bak);
     for (int n = 1; n <= MaxPortfolios; ++n) {
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
@@ -2052,17 +2057,18 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
     const QList<QByteArray> kept = everything(bak);
     for (int n = 1; n <= MaxPortfolios; ++n)
         EXPECT_TRUE(kept.contains(backupBefore[portfolioFileName(n, "EQY")])) << n;
-    EXPECT_TRUE(lostNames(data).isEmpty());
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
     completes(copyAll(data, bak), prompter);
     EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
 
     const QMap<QString, QByteArray> now = files(data);
-    clearFolder(data);
     completes(copyAll(bak, data), prompter);
     EXPECT_EQ(files(data), now);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);  // Restore all ends none of them
     const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
     ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
     EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios - 1);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -2071,19 +2077,20 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
 TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 {
     backedUpWithHeadings();
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
-    EXPECT_EQ(prompter.shown[0].text,
-              "This file of the data folder is not there or is empty, though the program did not remove or empty it, and "
-              "the backup's copy of it holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
-              "1 trade\n\nIt may have been deleted or cut outside the program (by mistake, or by a sync tool). Until it is "
-              "back, every report and list marks what it leaves out of it, and what is saved into it holds only what is "
-              "entered from now on. Restore Data From Backup brings it back with Restore Selected File, keeping what is "
-              "entered meanwhile (of an options or property file, naming it to type again); Backup all files sets the "
-              "backup's copy aside before it copies it. A copy of your own put back in its place is taken as it is.");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps it lost
+    EXPECT_TRUE(prompter.shown[0].text.contains("Family (portfolio 3): the trades file DORI3.EQY is not there; the backup's "
+                                                "copy in " + QDir::toNativeSeparators(backups.path())
+                                                + " holds 1 trade (BHP 01/03/2003)\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains("Restore Data From Backup brings them back with Restore Selected File of the "
+                                                "copy named, keeping what is entered meanwhile, each entry once"))
+        << prompter.shown[0].text.toStdString();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -2104,6 +2111,7 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // values), which went untold.
 TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
 {
+    app.settings.SysPath = data;  // the program's lists kept in the data folder
     backedUpWithHeadings();
     vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
     ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
@@ -2116,28 +2124,30 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
     put(path("brokers.dat"), "Ann,555,Broker Co,1 St,City 3000,B1\r\n");
     put(path("Indexnos.dat"), QByteArray(4 * 12, ' '));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     const struct Case {
         const char* file;
         bool cut;  // cut to 0 bytes, else deleted
-        const char* line;
+        const char* line;  // %1 what it is now, %2 the backup folder
     } cases[] = {
-        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade"},
-        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting"},
-        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP; the backup's copy holds 1 deposit"},
-        {"JUV.ini", false, "The settings file JUV.ini; the backup's copy holds the dividend headings of 2 portfolios"},
+        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY %1; the backup's copy in %2 holds 1 trade"},
+        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1 %1; the backup's copy in %2 holds 1 posting"},
+        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP %1; the backup's copy in %2 holds 1 deposit entry"},
+        {"JUV.ini", false, "the settings file JUV.ini %1; the backup's copy in %2 holds the dividend headings of portfolios 1 and 3"},
         {"DORI3.SRN", false,
-         "Family (portfolio 3): the holder reference numbers list DORI3.SRN; the backup's copy holds 1 holder reference number"},
-        {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ; the backup's copy holds 2 lines"},
-        {"HIN3.dat", false, "Family (portfolio 3): the holder-number file HIN3.dat; the backup's copy holds 1 line"},
-        {"StaticMV.dat", false, "The fixed values list StaticMV.dat; the backup's copy holds 2 fixed values"},
-        {"ASXCodes.lst", true, "The security code list ASXCodes.lst; the backup's copy holds 3 codes"},
-        {"MisCodes.DAT", false, "The other codes list MisCodes.DAT; the backup's copy holds 2 codes"},
-        {"brokers.dat", false, "The brokers list brokers.dat; the backup's copy holds 1 broker"},
-        {"Indexnos.dat", true, "The index numbers list Indexnos.dat; the backup's copy holds 4 index numbers"},
+         "Family (portfolio 3): the holder reference numbers list DORI3.SRN %1; the backup's copy in %2 holds 1 holder reference number"},
+        {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ %1; the backup's copy in %2 holds 2 lines"},
+        {"HIN3.dat", false, "Family (portfolio 3): the holder numbers file HIN3.dat %1; the backup's copy in %2 holds 1 holder number"},
+        {"StaticMV.dat", false, "the fixed values list StaticMV.dat %1; the backup's copy in %2 holds 2 fixed values"},
+        {"ASXCodes.lst", true, "the security code list ASXCodes.lst %1; the backup's copy in %2 holds 3 codes"},
+        {"MisCodes.DAT", false, "the other codes list MisCodes.DAT %1; the backup's copy in %2 holds 2 codes"},
+        {"brokers.dat", false, "the brokers list brokers.dat %1; the backup's copy in %2 holds 1 broker"},
+        {"Indexnos.dat", true, "the index numbers list Indexnos.dat %1; the backup's copy in %2 holds 4 index numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QByteArray held = get(path(c.file));
+        const QString line = QString::fromLatin1(c.line).arg(c.cut ? "is empty" : "is not there", QDir::toNativeSeparators(backups.path()));
         for (int round = 0; round < 2; ++round) {
             if (c.cut)
                 put(path(c.file), "");
@@ -2148,17 +2158,14 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
             ASSERT_EQ(prompter.shown.size(), 1);
             const QString text = prompter.shown[0].text;
             EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
-            EXPECT_TRUE(text.startsWith(QStringLiteral("This file of the data folder is not there or is empty, though the "
-                                                       "program did not remove or empty it, and the backup's copy of it "
-                                                       "holds data:\n%1\n\n")
-                                            .arg(c.line)))
-                << text.toStdString();
-            EXPECT_TRUE(text.contains("Restore Data From Backup brings it back with Restore Selected File")) << text.toStdString();
+            EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
+            EXPECT_TRUE(text.contains(":\n" + line)) << text.toStdString();
+            EXPECT_TRUE(text.contains("Restore Data From Backup brings them back with Restore Selected File")) << text.toStdString();
             EXPECT_FALSE(text.contains("bytes")) << text.toStdString();
             // JUV.ini made again: the headings it loses, and the extended columns the backup's
             // copy had on, are told.
             EXPECT_EQ(text.contains("the dividend headings of portfolio 3 read as \"unnamed\", and its extended dividend "
-                                    "columns, on in the backup's copy, are off"),
+                                    "columns, on in that copy, are off"),
                       QString(c.file) == "JUV.ini")
                 << text.toStdString();
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
@@ -2183,15 +2190,17 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
     put(path("BankList.Dat"), QByteArray(160, ' '));
     put(path("Bank2.Dat"), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400), posting("20040201", "Rent", 0, 400)}));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("Bank2.Dat")));
     put(path("BankList.Dat"), "");
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(
-        "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
-        "the backup's copies of them hold data:\nThe shared bank accounts list BankList.Dat; the backup's copy holds 1 bank "
-        "account\nThe bank ledger Bank2.Dat of the shared bank accounts; the backup's copy holds 2 postings\n\n"))
+    const QString in = QDir::toNativeSeparators(backups.path());
+    EXPECT_TRUE(prompter.shown[0].text.contains(
+        ":\nthe shared bank accounts list BankList.Dat is empty; the backup's copy in " + in + " holds 1 bank account\nThe "
+        "bank accounts the portfolios share: the shared bank ledger Bank2.Dat is not there; the backup's copy in " + in
+        + " holds 2 postings (Rent 01/01/2004, Rent 01/02/2004)\n\n"))
         << prompter.shown[0].text.toStdString();
     ASSERT_TRUE(MakePortfolioCurrent(app, 1, "Growth", 0));
     EXPECT_EQ(prompter.shown.size(), 1);  // told once
