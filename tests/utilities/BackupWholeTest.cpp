@@ -2212,8 +2212,8 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
 // or removes. A write through the link noted no loss: the next buy saved (or a posting appended,
 // the list saved, a SELECT writing JUV.ini) put one record there, and Backup all copied it over the
 // backup's whole copy, "completed". The loss is kept in the data folder's record under the link's
-// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named; a file the user said is
-// new where the link's file was gone was found missing. Nothing is written into the synced folder
+// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named (a file
+// the user said is new where the link's file was gone is no loss). Nothing is written into the synced folder
 // but the file itself. The program's own emptying through a link (a clearance, every entry
 // deleted) still asks nothing.
 TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBackupAll)
@@ -2224,17 +2224,15 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         const char* what;
         const char* file;
         const char* line;
-        bool removed;  // the link's file removed and said new; else cut to nothing
         std::function<void(const Lose&)> write;
     } cases[] = {
         {"a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
          "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
-         false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+         [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
         {"a posting appended", "Bank3.b1",
          "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
          "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
-         false,
          [this](const Lose& lose) {
              lose();
              ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
@@ -2243,7 +2241,6 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         {"the list saved with a portfolio named", "PFHEAD.JUV",
          "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
          "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
-         false,
          [this](const Lose& lose) {
              PortfolioList list(app);
              list.load();
@@ -2254,11 +2251,7 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         {"a SELECT writing JUV.ini", "JUV.ini",
          "The settings file JUV.ini in the data folder was found empty and written since, and holds no portfolio's "
          "dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
-         false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
-        {"removed, said new, then a buy saved", "DORI3.EQY",
-         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-         "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
-         true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+         [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2271,12 +2264,7 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         ASSERT_TRUE(QFile::link(synced.file(file), path(file)));
         const QByteArray held = get(bak + file);
         c.write([&] {
-            if (c.removed) {
-                ASSERT_TRUE(QFile::remove(synced.file(file)));
-                ASSERT_FALSE(files::makeNewBehindLink(path(file)));  // the user's Yes: "new, never made"
-            } else {
-                put(synced.file(file), "");
-            }
+            put(synced.file(file), "");
         });
         ASSERT_GT(QFileInfo(synced.file(file)).size(), 0);
         ASSERT_TRUE(QFileInfo(path(file)).isSymLink());
