@@ -53,7 +53,13 @@ Said saidOf(DataEntries form, QByteArrayView record)
     return {text(7, 8), text(1, 6)};      // RecStatus, Code, TranDate: the same places in each portfolio file
 }
 
-QString shownDate(const QString& ymd) { return ymd.size() == 8 ? DateYmdToDmy(ymd) : QStringLiteral("no date"); }
+// A record's date as it reads: eight digits, else none.
+bool isYmd(const QString& ymd)
+{
+    return ymd.size() == 8 && std::all_of(ymd.begin(), ymd.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString shownDate(const QString& ymd) { return isYmd(ymd) ? DateYmdToDmy(ymd) : QStringLiteral("no date"); }
 
 // "NAB 01/03/2005"
 QString entryText(const Said& s) { return (s.what.isEmpty() ? QString() : s.what + QLatin1Char(' ')) + shownDate(s.date); }
@@ -322,7 +328,7 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
     }
     QString first, last;
     for (const Said& s : said)
-        if (s.date.size() == 8) {
+        if (isYmd(s.date)) {
             first = first.isEmpty() ? s.date : std::min(first, s.date);
             last = std::max(last, s.date);
         }
