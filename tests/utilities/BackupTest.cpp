@@ -2098,3 +2098,44 @@ TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
     // Nothing set since that the earlier copy lacks: nothing to bring together.
     EXPECT_EQ(MergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
 }
+
+// Restoring the same copy twice brought its entries in again wherever the first merge rewrote them
+// (as the program's sort does: an earlier version's record given this version's mark, a lower-case
+// code in capitals, a parcel of the same day renumbered): every earlier trade twice. An entry is
+// the same entry however a merge or a sort rewrote it: the copy brought in again, over what the
+// first merge left, adds nothing, of every kind of portfolio file.
+TEST(LostFileEntries, TheSameCopyBroughtInAgainAddsNothingWhateverTheMergeRewrote)
+{
+    using vemo::testing::eqyRow;
+    using vemo::testing::recordBytes;
+    EqyRecord earlierVersion = eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95);
+    earlierVersion.VerMark = QStringLiteral(" ");
+    DivRecord earlierDividend = vemo::testing::dividend("bhp", "20030901", 50, 0);
+    earlierDividend.VerMark = QStringLiteral(" ");
+    const struct Case {
+        const char* what;
+        const char* file;
+        QByteArray copy, since;
+    } cases[] = {
+        {"trades: an earlier version's, a lower-case code, a parcel of the same day", "DORI3.EQY",
+         recordBytes<EqyRecord>({earlierVersion, eqyRow("nab", "20040301", "B", 500, 500, 2000),
+                                 eqyRow("WBC", "20040501", "B", 100, 100, 1000)}),
+         recordBytes<EqyRecord>({eqyRow("WBC", "20040501", "B", 300, 300, 3000), eqyRow("ANZ", "20050301", "B", 10, 10, 100)})},
+        {"dividends: an earlier version's with a lower-case code", "DORI3.DIV", recordBytes<DivRecord>({earlierDividend}),
+         recordBytes<DivRecord>({vemo::testing::dividend("NAB", "20050901", 70, 0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<MergedEntries> first = MergeEntries(c.file, c.copy, c.since);
+        ASSERT_TRUE(first);
+        ASSERT_NE(first->bytes.left(c.copy.size()), c.copy);  // the merge rewrote the copy's entries
+        // Brought in again, over what the first merge left, as a restore brings it.
+        const std::optional<MergedEntries> again = MergeEntries(c.file, c.copy, first->bytes);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->bytes.size(), first->bytes.size());
+        EXPECT_EQ(EntriesText(c.file, again->bytes), EntriesText(c.file, first->bytes));
+        // And what the first merge left holds every entry of the copy already.
+        EXPECT_EQ(MergeEntries(c.file, first->bytes, c.copy)->count, 0);
+        EXPECT_EQ(EntriesLacking(c.file, c.copy, first->bytes), QByteArray());
+    }
+}
