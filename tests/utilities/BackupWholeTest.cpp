@@ -1581,6 +1581,131 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
     }
 }
 
+// The routine backup ended a loss: from then on nothing told it or marked it, while every figure
+// lacked the earlier entries, and Restore all said "completed"; after a second loss the notice named
+// the backup's copy, not the one set aside. Each command against each shape of a lost trades file,
+// Enter at every question: what the files hold after, whether the loss stands, where its entries
+// are, and what the closing message says. No backup or Restore all ends a loss; the way back the
+// notice names does, with each entry once.
+TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBack)
+{
+    // The codes of a trades file, in its order; "" for none.
+    const auto codes = [](const QString& file) {
+        QStringList out;
+        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
+            out << r.Code.trimmed();
+        return out.join(' ');
+    };
+    const QString file = "DORI3.EQY";
+    const struct Shape {
+        const char* what;
+        std::function<void()> lose;
+        const char* copyTold;  // what the selection's notice names as holding the lost entries
+    } shapes[] = {
+        {"deleted", [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); }, "the backup's copy in "},
+        {"cut to nothing", [this] { put(path("DORI3.EQY"), ""); }, "the backup's copy in "},
+        {"lost while the program is open, then a buy saved",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "NAB", "20050301");
+         },
+         "the backup's copy in "},
+        {"written since, then Backup all",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "NAB", "20050301");
+             (void)copyAll(data, bak);
+         },
+         "the copy set aside on "},
+        {"lost twice",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "NAB", "20050301");
+             (void)copyAll(data, bak);
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         },
+         "the copy set aside on "},
+    };
+    enum Command { BackupAll, BackupSelected, RestoreAll, RestoreSelected };
+    const char* commandNames[] = {"Backup all", "Backup Selected File", "Restore all", "Restore Selected File of the copy named"};
+    const struct Row {
+        int shape;
+        Command command;
+        const char *data, *backup;  // the trades each holds after
+        bool lost;
+        const char* copy;  // where the loss's entries are after: "backup", "aside"
+    } rows[] = {
+        {0, BackupAll, "", "BHP", true, "backup"},
+        {0, BackupSelected, "", "BHP", true, "backup"},
+        {0, RestoreAll, "BHP", "BHP", false, ""},
+        {0, RestoreSelected, "BHP", "BHP", false, ""},
+        {1, BackupAll, "", "BHP", true, "backup"},
+        {1, BackupSelected, "", "BHP", true, "backup"},
+        {1, RestoreAll, "BHP", "BHP", false, ""},
+        {1, RestoreSelected, "BHP", "BHP", false, ""},
+        {2, BackupAll, "NAB", "NAB", true, "aside"},
+        {2, BackupSelected, "NAB", "NAB", true, "aside"},
+        {2, RestoreAll, "BHP NAB", "BHP", false, ""},
+        {2, RestoreSelected, "BHP NAB", "BHP", false, ""},
+        {3, BackupAll, "NAB", "NAB", true, "aside"},
+        {3, BackupSelected, "NAB", "NAB", true, "aside"},
+        {3, RestoreAll, "NAB", "NAB", true, "aside"},
+        {3, RestoreSelected, "BHP NAB", "NAB", false, ""},
+        {4, BackupAll, "", "NAB", true, "aside"},
+        {4, BackupSelected, "", "NAB", true, "aside"},
+        {4, RestoreAll, "NAB", "NAB", true, "aside"},
+        {4, RestoreSelected, "BHP NAB", "NAB", false, ""},
+    };
+    for (const Row& row : rows) {
+        const Shape& shape = shapes[row.shape];
+        SCOPED_TRACE(QStringLiteral("%1: %2").arg(shape.what, commandNames[row.command]).toStdString());
+        prompter.standing.clear();  // Enter at every question
+        backedUpWithHeadings();
+        startLooksAt(data);
+        shape.lose();
+        // The selection tells it once, naming the copy that holds its entries; Enter keeps it.
+        prompter.clear();
+        TellLosses(app, "Select Portfolio");
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("Family (portfolio 3): the trades file DORI3.EQY ")))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromLatin1(shape.copyTold))) << prompter.shown[0].text.toStdString();
+        if (row.shape == 4)  // what was entered since is kept by the program, and named
+            EXPECT_TRUE(prompter.shown[0].text.contains("what was entered since it was first lost (1 trade (NAB 01/03/2005)) is "
+                                                        "kept by the program and comes back with it"))
+                << prompter.shown[0].text.toStdString();
+
+        prompter.clear();
+        bool done = true;
+        switch (row.command) {
+        case BackupAll: (void)copyAll(data, bak); break;
+        case BackupSelected: done = CopySelectedFile(app, data, bak, file); break;
+        case RestoreAll: (void)copyAll(bak, data); break;
+        case RestoreSelected: {
+            const std::optional<files::LostFile> l = files::lossOf(path(file));
+            ASSERT_TRUE(l.has_value());
+            const QString copy = LossCopyPath(app, *l);
+            done = CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, file);
+            break;
+        }
+        }
+        EXPECT_EQ(codes(path(file)), row.data);
+        EXPECT_EQ(codes(bak + file), row.backup);
+        const std::optional<files::LostFile> after = files::lossOf(path(file));
+        ASSERT_EQ(after.has_value(), row.lost);
+        if (after) {
+            EXPECT_EQ(after->copy.isEmpty() ? "backup" : "aside", QString::fromLatin1(row.copy)) << after->copy.toStdString();
+            // The earlier entries are where the loss points.
+            EXPECT_EQ(codes(LossCopyPath(app, *after)), QString::fromLatin1(row.copy) == "aside" ? "BHP" : row.backup);
+        }
+        // A closing message names the loss that stands, and the copy holding its entries; none
+        // says so of a loss that is over.
+        if (done)
+            EXPECT_EQ(prompter.lastMessage()->text.contains("Lost outside the program, its entries not back yet:\n"), row.lost)
+                << prompter.lastMessage()->text.toStdString();
+    }
+}
+
 // After the SELECT told a file lost, the way back it names (Restore Selected File) brought back
 // the backup's copy over the file holding what was entered since: the buy typed again, its posting
 // stood twice; for a ledger, the trade stood twice. The restore keeps what was entered since beside
