@@ -990,7 +990,7 @@ ListMessage passedOver(const Folders& f, const Gathered& g, bool done, const QSt
 // The way on from what is passed over, and what that is, then what the copies replace beyond
 // the files themselves and the links replaced by name; OK replaces the destination's files of
 // the same names (in a restore, the data itself, each file that holds other data set aside).
-bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
+bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringList& unheld)
 {
     QStringList now;
     for (const Refusal& why : std::as_const(g.refusals))
@@ -1003,6 +1003,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
     note = JoinListMessages(note, lostKeptNote(lostNow));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, f.keptFolder));
+    note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
     const QString question = QStringLiteral("From: \n") + folderForm(f.from) + QStringLiteral("\nTo  : \n") + folderForm(f.to)
@@ -1061,15 +1062,31 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
         }
     if (!settled.isEmpty())
         files::settleLosses(f.sourceFolder, settled);
-    // A lost file brought back: every posting of its portfolio whose entry no copy holds is named.
-    for (const Item* item : g.copies)
-        if (item->plan.wayBack) {
-            FileError err;
-            const QByteArray back = readLooked(item->plan.dst, &err);
-            if (!err)
-                r.unheld << postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks);
-        }
     return true;
+}
+
+// A lost file brought back: every posting of its portfolio whose entry no copy holds, as the ledgers
+// stand before the copy (a ledger the copy replaces is named where it is set aside).
+QStringList unheldPostings(const Folders& f, const Gathered& g)
+{
+    QStringList out, replacedLedgers;
+    for (const QString& path : g.aside)
+        replacedLedgers << QFileInfo(path).fileName();
+    for (const Item* item : g.copies) {
+        if (!item->plan.wayBack)
+            continue;
+        FileError err;
+        const QByteArray back = item->plan.merged ? *item->plan.merged : readLooked(item->plan.src, &err);
+        if (err)
+            continue;
+        for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks)) {
+            for (const QString& ledger : std::as_const(replacedLedgers))
+                if (line.endsWith(QLatin1Char(' ') + ledger))
+                    line += QStringLiteral(" (set aside in the folder %1)").arg(f.keptFolder);
+            out << line;
+        }
+    }
+    return out;
 }
 
 // Done only when the two folders hold the same: else how many were copied, and the files passed
@@ -1368,7 +1385,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
-    if (!confirm(ask, f, g))
+    if (f.c.intoData)
+        r.unheld = unheldPostings(f, g);
+    if (!confirm(ask, f, g, r.unheld))
         return r;
     r.asked = true;
     if (!putInPlace(app, f, g, r))

@@ -2088,6 +2088,121 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     }
 }
 
+// A stop or a failing backup disk at the end of the Backup all that set a lost file's copy aside
+// left the copy without its mark: the next Backup all ended the loss, and Restore Selected File of
+// that copy replaced instead of merging. Setting the copy aside and pointing the loss at it are one
+// committed change: stopped or failing at any step of Backup all or Backup Selected File, then
+// started again, the loss stands and names a copy that holds its entries, and Restore Selected
+// File of that copy brings them back beside the buy made since, each once.
+TEST_F(WholeBackup, ACopySetAsideForALossStaysMarkedAndReachableWhereverTheBackupStops)
+{
+    const auto codes = [](const QString& file) {
+        QStringList out;
+        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
+            out << r.Code.trimmed();
+        return out.join(' ');
+    };
+    prompter.standing.clear();  // Enter at every question
+    backedUpWithHeadings();
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    buy(3, "NAB", "20050301");
+    const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+    const struct Command {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"Backup all", [this] { (void)copyAll(data, bak); }},
+        {"Backup Selected File", [this] { (void)CopySelectedFile(app, data, bak, "DORI3.EQY"); }},
+    };
+    for (const Command& c : commands) {
+        plant(data, dataTree);
+        plant(bak, bakTree);
+        const QStringList steps = IoSteps::recorded(c.run);
+        ASSERT_TRUE(steps.contains("set aside")) << steps.join(", ").toStdString();
+        for (int n = 1; n <= steps.size(); ++n)
+            for (const bool stop : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 at step %3: %4").arg(c.what, stop ? "stopped" : "failing").arg(n).arg(steps[n - 1])
+                                 .toStdString());
+                plant(data, dataTree);
+                plant(bak, bakTree);
+                if (stop) {
+                    ASSERT_TRUE(diesAt("", n, c.run));
+                } else {
+                    IoSteps fail(n, ENOSPC);
+                    c.run();
+                }
+                EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+                const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+                ASSERT_TRUE(l.has_value());
+                const QString copy = LossCopyPath(app, *l);
+                EXPECT_EQ(codes(copy), "BHP") << copy.toStdString();
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_FALSE(files::lossOf(path("DORI3.EQY")).has_value());
+            }
+    }
+}
+
+// Restore Selected File said "Nothing needs typing again" where a buy made between the last backup
+// and the loss was in no file, its posting still in the ledger. A posting whose entry no copy
+// holds (known by the particulars the entry writers post, and its date) is named with the way on,
+// by Restore Selected File of the backup's copy and by Restore all, and nothing says there is
+// nothing to type again; with a shared bank list every portfolio's entries are taken into account.
+TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
+{
+    // A buy of portfolio 3 saved as the entry window saves it: the trade, and its posting.
+    const auto buyPosted = [this](const char* code, const char* date) {
+        QByteArray trades = get(path("DORI3.EQY")), ledger = get(path(ledgerOf(3)));
+        for (QByteArray* b : {&trades, &ledger})
+            if (*b == "<missing>")
+                b->clear();
+        files::StagedFiles staged(data);
+        ASSERT_FALSE(staged.stage(path("DORI3.EQY"),
+                                  trades + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
+        ASSERT_FALSE(staged.stage(path(ledgerOf(3)),
+                                  ledger + recordBytes<BankTxRecord>({posting(date, (" Bought  1000   " + std::string(code)).c_str(),
+                                                                              5029.95, 0)})));
+        ASSERT_FALSE(staged.commit());
+    };
+    const QString unheld = "\n\nNo copy holds the entries of these postings, made before the file was lost: type each "
+                           "entry again; its posting stands already in the ledger named, so delete the second posting the "
+                           "entry makes:\n01/06/2004 \"Bought  1000   WBC\", 5,029.95 out of ";
+    for (const bool shared : {false, true})
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(whole ? "Restore all" : "Restore Selected File", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
+            app.settings.LimitBanks = shared;
+            prompter.standing.clear();
+            backedUpPortfolios();
+            startLooksAt(data);
+            buyPosted("WBC", "20040601");  // after the backup: in no copy once the file is lost
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            buyPosted("NAB", "20050301");  // entered since: kept
+            prompter.clear();
+            if (whole) {
+                completes(copyAll(bak, data), prompter);
+                EXPECT_TRUE(namedIn(copyQuestion(), unheld + ledgerOf(3))) << copyQuestion().text.toStdString();
+            } else {
+                ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+                ASSERT_EQ(prompter.shown.size(), 2);
+                EXPECT_TRUE(prompter.shown[0].text.contains(unheld)) << prompter.shown[0].text.toStdString();
+                EXPECT_FALSE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+                EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);  // the way back, the default
+            }
+            const QString told = prompter.lastMessage()->text + prompter.lastMessage()->detail;
+            EXPECT_TRUE(told.contains(unheld + ledgerOf(3))) << told.toStdString();
+            EXPECT_FALSE(told.contains("Nothing needs typing again")) << told.toStdString();
+            // The earlier trade and the one since are back, each once; the loss is over.
+            QStringList held;
+            for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY")))
+                held << r.Code.trimmed();
+            EXPECT_EQ(held, QStringList({"BHP", "NAB"}));
+            EXPECT_TRUE(lostNames(data).isEmpty());
+        }
+}
+
 // After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
 // said it "was found missing and made again since ... holds only what was entered after", and
 // Enter held the portfolio back at every Backup all. The copy put back is back: Backup all asks
