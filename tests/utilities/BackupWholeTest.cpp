@@ -23,6 +23,7 @@
 #include "support/Losses.h"
 #include "support/Stops.h"
 #include <QDirIterator>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -1708,8 +1709,10 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
 
 // After the SELECT told a file lost, the way back it names (Restore Selected File) brought back
 // the backup's copy over the file holding what was entered since: the buy typed again, its posting
-// stood twice; for a ledger, the trade stood twice. The restore keeps what was entered since beside
-// the backup's entries, each once, and names it; so does the earlier copy a Backup all set aside.
+// stood twice; for a ledger, the trade stood twice; and its question warned that an entry may stand
+// without its posting, Cancel the default. The restore keeps what was entered since beside the
+// backup's entries, each once, and names it, in one plain question whose default brings it back;
+// so does the earlier copy a Backup all set aside.
 TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
 {
     const struct Case {
@@ -1743,6 +1746,10 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
         EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("holds %1 entered since").arg(c.since)))
             << prompter.shown[0].text.toStdString();
         EXPECT_TRUE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+        // One thing said, the way back the default: no warning of a portfolio mixed, no Cancel first.
+        EXPECT_FALSE(prompter.shown[0].text.contains("without its posting")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nCopy it?")) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
         EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
                                                                    "typing again").arg(c.since)))
             << prompter.shown[1].text.toStdString();
@@ -2201,6 +2208,84 @@ TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
             EXPECT_EQ(held, QStringList({"BHP", "NAB"}));
             EXPECT_TRUE(lostNames(data).isEmpty());
         }
+}
+
+// A lost brokers list, holder-number file, adjustment log, fixed values, index numbers or names list
+// was described in bytes at Backup all. Every kind of file is described by its entries: lost and
+// holding nothing, the backup's copy kept; lost and written since, set aside; and brought back.
+TEST_F(WholeBackup, EveryKindOfFileLostIsDescribedByItsEntriesNeverBytes)
+{
+    app.settings.SysPath = data;  // the program's lists kept in the data folder, so a backup takes them
+    const auto records = [](int length, const char* first, const char* second) {
+        QByteArray a(length, ' '), b(length, ' ');
+        a.replace(0, int(std::strlen(first)), first);
+        b.replace(0, int(std::strlen(second)), second);
+        return std::pair{a + b, b};
+    };
+    const struct Case {
+        const char* file;
+        const char* what;  // the user's word for the file, and for two of its entries and one
+        const char* two;
+        const char* one;
+        std::pair<QByteArray, QByteArray> bytes;  // two entries, then one of them alone
+    } cases[] = {
+        {"DORI3.SRN", "holder reference numbers list", "2 holder reference numbers", "1 holder reference number",
+         records(48, "SRN1", "SRN2")},
+        {"DORI3.ADJ", "adjustment log", "2 lines", "1 line", {"BHP split\r\nparcel 1 adjusted\r\n", "parcel 1 adjusted\r\n"}},
+        {"HIN3.dat", "holder numbers file", "2 holder numbers", "1 holder number", {"X001\r\nX002\r\n", "X002\r\n"}},
+        {"StaticMV.dat", "fixed values list", "2 fixed values", "1 fixed value", {"ABC,1.50\r\nXYZ,2.00\r\n", "XYZ,2.00\r\n"}},
+        {"MisCodes.DAT", "other codes list", "2 codes", "1 code", records(MiscRecord::Length, "AAA", "BBB")},
+        {"brokers.dat", "brokers list", "2 brokers", "1 broker", {"Ann,555\r\nBob,666\r\n", "Bob,666\r\n"}},
+        {"Indexnos.dat", "index numbers list", "2 index numbers", "1 index number", records(12, "200401", "200402")},
+        {"IndClass.dat", "industry classes list", "2 industry classes", "1 industry class", {"Banks\r\nMining\r\n", "Mining\r\n"}},
+        {"RepGroup.dat", "report groups list", "2 report groups", "1 report group", {"Core\r\nSpec\r\n", "Spec\r\n"}},
+        {"VemoName.Mas", "security names list", "2 names", "1 name", records(62, "AAA Aaa Ltd", "BBB Bbb Ltd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        put(path(file), c.bytes.first);
+        completes(copyAll(data, bak), prompter);
+        startLooksAt(data);
+        const auto noBytes = [this] {
+            for (const PromptRecord& p : prompter.shown)
+                EXPECT_FALSE((p.text + p.detail).contains("byte")) << p.text.toStdString() << p.detail.toStdString();
+        };
+
+        // Cut to nothing: the backup's copy stays, named by what it holds.
+        put(path(file), "");
+        CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(r.lost, QStringList{file});
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("%1 %2 in the data folder was lost outside the program and holds "
+                                                           "nothing; the backup's copy, which holds %3, stays as it is")
+                                                .arg(c.what, file, c.two)))
+            << copyQuestion().text.toStdString();
+        noBytes();
+
+        // Written since: it goes in, the earlier copy set aside, both named by what they hold.
+        ASSERT_FALSE(files::writeAtomic(path(file), c.bytes.second));
+        r = copyAll(data, bak);
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("%1 %2 in the data folder was found empty and written since, and "
+                                                           "holds %3")
+                                                .arg(c.what, file, c.one)))
+            << copyQuestion().text.toStdString();
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("the backup's earlier copy holds %1").arg(c.two)))
+            << copyQuestion().text.toStdString();
+        noBytes();
+
+        // Brought back from the copy set aside, with what was entered since: each entry once.
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].shown.startsWith(file + ": " + QString::fromLatin1(c.two))) << aside[0].shown.toStdString();
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
+        EXPECT_EQ(get(path(file)), c.bytes.first);
+        noBytes();
+        EXPECT_TRUE(lostNames(data).isEmpty());
+    }
 }
 
 // After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
