@@ -351,6 +351,14 @@ protected:
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
     }
+    // The codes of a trades file, in its order; "" for none.
+    static QString codes(const QString& file)
+    {
+        QStringList out;
+        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
+            out << r.Code.trimmed();
+        return out.join(' ');
+    }
     // `part` whole in a message's text or its detail (a long line is shortened in the text).
     static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
     // A copy that completes: nothing passed over or held back, nothing called damaged but by the
@@ -1590,42 +1598,26 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
 // notice names does, with each entry once.
 TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBack)
 {
-    // The codes of a trades file, in its order; "" for none.
-    const auto codes = [](const QString& file) {
-        QStringList out;
-        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
-            out << r.Code.trimmed();
-        return out.join(' ');
-    };
     const QString file = "DORI3.EQY";
+    // Each shape takes the first steps of one history: the file deleted (or cut), a buy saved into
+    // it, Backup all, the file deleted again.
+    const std::function<void()> history[] = {
+        [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); },
+        [this] { buy(3, "NAB", "20050301"); },
+        [this] { (void)copyAll(data, bak); },
+        [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); },
+    };
     const struct Shape {
         const char* what;
-        std::function<void()> lose;
+        int steps;
+        bool cut;  // its first step cuts the file to nothing instead
         const char* copyTold;  // what the selection's notice names as holding the lost entries
     } shapes[] = {
-        {"deleted", [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); }, "the backup's copy in "},
-        {"cut to nothing", [this] { put(path("DORI3.EQY"), ""); }, "the backup's copy in "},
-        {"lost while the program is open, then a buy saved",
-         [this] {
-             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-             buy(3, "NAB", "20050301");
-         },
-         "the backup's copy in "},
-        {"written since, then Backup all",
-         [this] {
-             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-             buy(3, "NAB", "20050301");
-             (void)copyAll(data, bak);
-         },
-         "the copy set aside on "},
-        {"lost twice",
-         [this] {
-             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-             buy(3, "NAB", "20050301");
-             (void)copyAll(data, bak);
-             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-         },
-         "the copy set aside on "},
+        {"deleted", 1, false, "the backup's copy in "},
+        {"cut to nothing", 1, true, "the backup's copy in "},
+        {"lost while the program is open, then a buy saved", 2, false, "the backup's copy in "},
+        {"written since, then Backup all", 3, false, "the copy set aside on "},
+        {"lost twice", 4, false, "the copy set aside on "},
     };
     enum Command { BackupAll, BackupSelected, RestoreAll, RestoreSelected };
     const char* commandNames[] = {"Backup all", "Backup Selected File", "Restore all", "Restore Selected File of the copy named"};
@@ -1663,7 +1655,10 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
         prompter.standing.clear();  // Enter at every question
         backedUpWithHeadings();
         startLooksAt(data);
-        shape.lose();
+        if (shape.cut)
+            put(path("DORI3.EQY"), "");
+        for (int step = shape.cut ? 1 : 0; step < shape.steps; ++step)
+            history[step]();
         // The selection tells it once, naming the copy that holds its entries; Enter keeps it.
         prompter.clear();
         TellLosses(app, "Select Portfolio");
@@ -2103,12 +2098,6 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
 // File of that copy brings them back beside the buy made since, each once.
 TEST_F(WholeBackup, ACopySetAsideForALossStaysMarkedAndReachableWhereverTheBackupStops)
 {
-    const auto codes = [](const QString& file) {
-        QStringList out;
-        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
-            out << r.Code.trimmed();
-        return out.join(' ');
-    };
     prompter.standing.clear();  // Enter at every question
     backedUpWithHeadings();
     startLooksAt(data);
@@ -2202,10 +2191,7 @@ TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
             EXPECT_TRUE(told.contains(unheld + ledgerOf(3))) << told.toStdString();
             EXPECT_FALSE(told.contains("Nothing needs typing again")) << told.toStdString();
             // The earlier trade and the one since are back, each once; the loss is over.
-            QStringList held;
-            for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY")))
-                held << r.Code.trimmed();
-            EXPECT_EQ(held, QStringList({"BHP", "NAB"}));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
             EXPECT_TRUE(lostNames(data).isEmpty());
         }
 }
