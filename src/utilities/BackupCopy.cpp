@@ -1485,8 +1485,8 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
             FileError err;
             const QString path = dataFile(kept, name);
             const QByteArray bytes = backup::readLooked(path, &err);
-            QString shown = QStringLiteral("%1: %2 (set aside %3, %4)")
-                                .arg(name, err ? QStringLiteral("not read") : EntriesText(name, bytes), when, where);
+            QString shown = QStringLiteral("%1 (set aside %2, %3): %4")
+                                .arg(name, when, where, err ? QStringLiteral("not read") : EntriesText(name, bytes));
             if (const auto it = lossCopies.constFind(QFileInfo(path).canonicalFilePath()); it != lossCopies.constEnd())
                 shown += QStringLiteral(", the entries the %1 %2 lost outside the program lacks")
                              .arg(backup::kindText((*it)->name), (*it)->name);

@@ -52,8 +52,8 @@ inline const QString SetAsideFolderPrefix = files::SetAsideFolderPrefix;
 struct SetAsideFile {
     QString folder;  // the set-aside folder, ending in "/"
     QString name;
-    // "DORI3.EQY: 6 trades dated 01/03/2003 to 01/06/2004 (set aside 16/12/2026 07:09:44, backup
-    // folder), the entries the trades file DORI3.EQY lost outside the program lacks"
+    // "DORI3.EQY (set aside 16/12/2026 07:09:44, backup folder): 6 trades dated 01/03/2003 to
+    // 01/06/2004, the entries the trades file DORI3.EQY lost outside the program lacks"
     QString shown;
 };
 // The files of the set-aside folders in `folder` (called `where` in the list: "backup folder"),

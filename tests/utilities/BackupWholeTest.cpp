@@ -1134,7 +1134,8 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                     const auto it = std::find_if(listed.begin(), listed.end(), [&](const SetAsideFile& f) { return f.name == file; });
                     ASSERT_NE(it, listed.end());
                     // Shown with what it holds, in entries.
-                    EXPECT_TRUE(it->shown.startsWith(file + ": " + EntriesText(file, held) + " (set aside ")) << it->shown.toStdString();
+                    EXPECT_TRUE(it->shown.startsWith(file + " (set aside ")) << it->shown.toStdString();
+                    EXPECT_TRUE(it->shown.endsWith("): " + EntriesText(file, held))) << it->shown.toStdString();
                     source = it->folder;
                 }
                 prompter.clear();
@@ -2265,7 +2266,7 @@ TEST_F(WholeBackup, EveryKindOfFileLostIsDescribedByItsEntriesNeverBytes)
         // Brought back from the copy set aside, with what was entered since: each entry once.
         const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(aside[0].shown.startsWith(file + ": " + QString::fromLatin1(c.two))) << aside[0].shown.toStdString();
+        EXPECT_TRUE(aside[0].shown.contains("): " + QString::fromLatin1(c.two))) << aside[0].shown.toStdString();
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
         EXPECT_EQ(get(path(file)), c.bytes.first);

@@ -306,9 +306,9 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList rows;
     for (int i = 0; i < w.File1->count(); ++i)
         rows << w.File1->item(i)->text();
-    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY: 1 trade (oooooo no date) (set aside 16/12/2026 07:09:44, backup folder)",
-                                 "DORI1.EQY: 2 trades (tttttt no date, tttttt no date) (set aside 16/12/2026 07:09:44, data "
-                                 "folder)"}));
+    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44, backup folder): 1 trade (oooooo no date)",
+                                 "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder): 2 trades (tttttt no date, tttttt no "
+                                 "date)"}));
 
     w.File1->setFocus();
     QTest::keyClick(w.File1, Qt::Key_End);
@@ -340,7 +340,7 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList listed;
     for (int i = 0; i < w.File1->count(); ++i)
         listed << w.File1->item(i)->text();
-    EXPECT_EQ(listed.filter(QRegularExpression("^DORI1\\.EQY: .* \\(set aside .*, data folder\\)$")).size(), 2)
+    EXPECT_EQ(listed.filter(QRegularExpression("^DORI1\\.EQY \\(set aside .*, data folder\\): ")).size(), 2)
         << listed.join(" | ").toStdString();
 
     // Restore all files copies the backup's own files only; what it sets aside is listed after them.
@@ -354,7 +354,7 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList after;
     for (int i = 0; i < again->File1->count(); ++i)
         after << again->File1->item(i)->text();
-    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV: 1 dividend .* \\(set aside .*, data folder\\)$")).size(), 1)
+    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\): 1 dividend ")).size(), 1)
         << after.join(" | ").toStdString();
 }
 
@@ -375,7 +375,7 @@ TEST_F(PFBakTest, ARestoreWindowListingSetAsideFilesStaysThoughTheBackupFolderIs
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(prompter.shown.isEmpty());
     ASSERT_EQ(w.File1->count(), 1);
-    EXPECT_EQ(w.File1->item(0)->text(), "DORI1.EQY: 1 trade (tttttt no date) (set aside 16/12/2026 07:09:44, data folder)");
+    EXPECT_EQ(w.File1->item(0)->text(), "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder): 1 trade (tttttt no date)");
     w.Command2->click();
     EXPECT_EQ(dir.read("DORI1.EQY"), trades);
 }
