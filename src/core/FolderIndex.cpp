@@ -222,12 +222,6 @@ QStringList FolderIndex::match(const QString& pattern)
 
 const FolderNames& FolderIndex::names() { return state_->read(); }
 
-void FolderIndex::take(const FolderListing& listing)
-{
-    if (!state_->names)
-        state_->names.emplace(state_->folder, listing.names, listing.error);
-}
-
 namespace detail {
 
 const FolderNames* indexedNames(const QString& folder)

@@ -7,10 +7,6 @@
 #include <memory>
 
 namespace vemo::files {
-struct FolderListing;
-}
-
-namespace vemo::files {
 
 // The names one reading of a folder found, each found again in any letter case. Of names that
 // differ only in case, a name sought takes itself when it is among them, else the first of them
@@ -74,9 +70,6 @@ public:
     // The folder's one reading (made now if not yet), for a command that takes many names of it
     // in any letter case and looks at only those that stand.
     const FolderNames& names();
-    // The command's own listing of the folder, made already, taken as the index's one reading
-    // where it has none yet: the folder is not read again for the same command.
-    void take(const FolderListing& listing);
 
     struct State;
 
