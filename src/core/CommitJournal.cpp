@@ -494,9 +494,10 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(e.via, writeOf(e.via, data.isEmpty(), e.target));
+        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target);
+        leftEmpty_.insert(e.via, how);
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
-        if (lostAtStage(e.via))
+        if (lostAtStage(e.via, how))
             lostData_.insert(e.via, data);
         return {};
     }
@@ -557,7 +558,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     }
     leftEmpty_.insert(e.via, emptying);
     written_.insert(e.via, writtenStamp(e.size, e.hash));
-    if (lostAtStage(e.via))
+    if (lostAtStage(e.via, emptying))
         lostData_.insert(e.via, data);
     // Few enough stay open that a change of thousands of files never runs out of descriptors.
     flushStaged(32);
@@ -729,7 +730,7 @@ void StagedFiles::noteGoneAtTurn(size_t i)
         (void)flushFolder(folderOf(journal_));
 }
 
-bool StagedFiles::lostAtStage(const QString& path)
+bool StagedFiles::lostAtStage(const QString& path, LeftBy how)
 {
     // The record of each folder looked at once for the change, whatever the count of its files.
     const QFileInfo fi(path);
@@ -739,7 +740,10 @@ bool StagedFiles::lostAtStage(const QString& path)
     auto it = recordNames_.constFind(folder);
     if (it == recordNames_.constEnd())
         it = recordNames_.insert(folder, recordNames(folder));
-    return it->value(fi.fileName().toCaseFolded(), false);
+    // Lost already, or held and met missing or empty by this very write: what it puts in is
+    // entered since the loss, kept beside it from the first entry on.
+    const auto known = it->constFind(fi.fileName().toCaseFolded());
+    return known != it->constEnd() && (*known || how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty);
 }
 
 FileError StagedFiles::stageLeftEmpty()

@@ -126,8 +126,9 @@ private:
     QStringList settled_;
     QHash<QString, QString> lossCopies_;
     bool metLoss_ = false;  // the change met a loss, told once it stands
-    // Whether the record of its folder notes `path` lost (each folder's record read once).
-    bool lostAtStage(const QString& path);
+    // Whether the record of its folder notes `path` lost, or held where the write `how` meets it
+    // missing or empty (each folder's record read once).
+    bool lostAtStage(const QString& path, detail::LeftBy how);
     QHash<QString, QHash<QString, bool>> recordNames_;
     FileError flushFailed_;  // the first flush of a staged copy that failed
 };

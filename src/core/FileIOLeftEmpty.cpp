@@ -364,9 +364,14 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     const bool lost = r.lost.contains(key);
     switch (how) {
     case LeftBy::Filled:
-    case LeftBy::Copied:
         // Over data: a file the record does not know is learnt at the next start's look, so that
         // a write over a file holding data costs the record nothing.
+        break;
+    case LeftBy::Copied:
+        // A copy's entries (a backup's, a restore's): held from now on, so that the folder it went
+        // into knows it holding them when it is found empty (a backup's file cut by a sync tool).
+        if (learn && !lost)
+            r.held.insert(key, name);
         break;
     case LeftBy::FilledAnew:
     case LeftBy::FilledOverEmpty:
@@ -727,6 +732,29 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     return out;
 }
 
+void meetLosses(const QString& folder, DataFolder which, bool both,
+                const std::function<std::optional<bool>(const QString& name)>& holds)
+{
+    const QString f = cleanFolder(resolve(folder));
+    Record r = readRecord(f);
+    const Record before = r;
+    bool met = false;
+    const QStringList held = r.held.keys();
+    for (const QString& key : held) {
+        const QString name = r.held.value(key);
+        const DataFileKind* k = DataFileKindOf(name);
+        if (!k || (!both && k->folder != which))
+            continue;
+        const std::optional<bool> found = holds(name);
+        if (found && *found)
+            continue;
+        if (meet(r, key, name, found ? Stands::Empty : Stands::Missing))
+            met = true;
+    }
+    if (!(r == before) && !writeRecord(f, r) && met)
+        tellLossMet();
+}
+
 bool leftByProgram(const QString& folder, const QString& name)
 {
     const Record r = readRecord(cleanFolder(folder));
@@ -841,7 +869,11 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             continue;
         const bool wasLost = r.lost.contains(keyOf(it.key()));
         bool met = false;
-        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && standsAt(f, it.key()) == Stands::Data, &met);
+        // A loss settled by the change holds what the change leaves in it (a restore's copy), else
+        // what stands there now.
+        const auto w = written.constFind(it.key());
+        const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
+        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && holdsData, &met);
         out.met = out.met || met;
         if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
             out.ended << sincePath(f, it.key());
@@ -906,7 +938,8 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
     const auto it = names.lost.find(keyOf(name));
     if (it == names.lost.end()) {
         // Its first entries, standing: held from now on.
-        if ((how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty) && !names.held.contains(keyOf(name))) {
+        if ((how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty || how == LeftBy::Copied)
+            && !names.held.contains(keyOf(name))) {
             names.held.insert(keyOf(name), name);
             (void)writeRecord(folder, names);  // not kept: learnt again at the next start's look
         }

@@ -83,6 +83,13 @@ std::vector<LostFile> lossesIn(const QString& folder);
 // at (a selection after the start's look at all). The losses of the files looked at, as lossesIn
 // gives them.
 std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0);
+// A command's own look at the files of `folder` it works through (a backup's), the kinds read
+// from `which` (both folders' kinds with `both`): `holds(name)` says what the file of that name
+// holds as the command found it (nullopt: not there; false: empty; true: data, or not to be told).
+// Every file the record knew holding entries that is found missing or empty is lost from now on
+// (the hook told), as a start would find it; no file is looked at again.
+void meetLosses(const QString& folder, DataFolder which, bool both,
+                const std::function<std::optional<bool>(const QString& name)>& holds);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);

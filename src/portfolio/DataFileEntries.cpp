@@ -53,7 +53,13 @@ Said saidOf(DataEntries form, QByteArrayView record)
     return {text(7, 8), text(1, 6)};      // RecStatus, Code, TranDate: the same places in each portfolio file
 }
 
-QString shownDate(const QString& ymd) { return ymd.size() == 8 ? DateYmdToDmy(ymd) : QStringLiteral("no date"); }
+// A record's date as it reads: eight digits, else none.
+bool isYmd(const QString& ymd)
+{
+    return ymd.size() == 8 && std::all_of(ymd.begin(), ymd.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString shownDate(const QString& ymd) { return isYmd(ymd) ? DateYmdToDmy(ymd) : QStringLiteral("no date"); }
 
 // "NAB 01/03/2005"
 QString entryText(const Said& s) { return (s.what.isEmpty() ? QString() : s.what + QLatin1Char(' ')) + shownDate(s.date); }
@@ -130,23 +136,34 @@ QList<QByteArray> entryLines(const QByteArray& bytes)
     return out;
 }
 
+// A portfolio record as the program's sort of its file leaves it (read and written again as this
+// version writes it, its code in capitals, this version's mark, a blank spare): an earlier
+// version's record or a lower-case code that a merge or a sort rewrote is the same entry.
+template <class R>
+R sortedForm(QByteArrayView record)
+{
+    R r = R::decode(record);
+    r.Code = FixedText<6>(r.Code.trimmed().toUpper());
+    r.VerMark = CurrentVerMark;
+    r.Spare.clear();
+    return r;
+}
+
 // What tells one entry from another, however a merge, a sort or a renumbering rewrote it: a
-// portfolio record read and written again as this version writes it (an earlier version's form
-// made this one's), a trade without its parcel's number and with its code as the lists keep
-// codes; a code list's entry by its code; any other record by its bytes.
+// portfolio record in its sorted form, a trade without its parcel's number too; a code list's
+// entry by its code; any other record by its bytes.
 QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record)
 {
     switch (form) {
     case DataEntries::Trades: {
-        EqyRecord r = EqyRecord::decode(record);
+        EqyRecord r = sortedForm<EqyRecord>(record);
         r.SeqNo = 0;
-        r.Code = FixedText<6>(r.Code.trimmed().toUpper());
         return r.encode();
     }
-    case DataEntries::Dividends: return DivRecord::decode(record).encode();
-    case DataEntries::Options: return OptRecord::decode(record).encode();
-    case DataEntries::Deposits: return DepRecord::decode(record).encode();
-    case DataEntries::Property: return ProRecord::decode(record).encode();
+    case DataEntries::Dividends: return sortedForm<DivRecord>(record).encode();
+    case DataEntries::Options: return sortedForm<OptRecord>(record).encode();
+    case DataEntries::Deposits: return sortedForm<DepRecord>(record).encode();
+    case DataEntries::Property: return sortedForm<ProRecord>(record).encode();
     case DataEntries::Records:
         if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0
             || name.compare(QStringLiteral("MisCodes.DAT"), Qt::CaseInsensitive) == 0)
@@ -322,7 +339,7 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
     }
     QString first, last;
     for (const Said& s : said)
-        if (s.date.size() == 8) {
+        if (isYmd(s.date)) {
             first = first.isEmpty() ? s.date : std::min(first, s.date);
             last = std::max(last, s.date);
         }

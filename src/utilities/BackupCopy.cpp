@@ -272,6 +272,39 @@ struct Item {
     CopyPlan plan;
 };
 
+// Whether the copy is a backup of the settings' data folder, whose files it meets as a start does.
+bool backsUpData(const App& app, const Folders& f)
+{
+    return !f.c.intoData && !folderForm(app.settings.DataPath).isEmpty() && realFolder(f.from) == realFolder(app.settings.DataPath);
+}
+
+// The data folder's files as a backup found them: a file the program knew holding entries found
+// missing or empty is lost from now on, told once the command is done, so that no copy of it is
+// taken out or written over as if it were nothing. Each file is judged by the look the copy made
+// of it already (`items`), the folder by its one listing.
+void meetLosses(const App& app, Folders& f, const std::vector<Item>& items)
+{
+    if (!backsUpData(app, f) || f.source.error)
+        return;
+    QSet<QString> listed;
+    for (const QString& n : f.source.names)
+        listed << n.toCaseFolded();
+    QHash<QString, Look> looked;
+    for (const Item& item : items)
+        if (item.plan.source.there)
+            looked.insert(item.name.toCaseFolded(), item.plan.source);
+    const QString sys = folderForm(app.settings.SysPath);
+    const bool both = !sys.isEmpty() && realFolder(sys) == realFolder(f.from);
+    files::meetLosses(f.sourceFolder, DataFolder::Data, both, [&](const QString& name) -> std::optional<bool> {
+        const QString key = name.toCaseFolded();
+        if (!listed.contains(key))
+            return std::nullopt;
+        const auto it = looked.constFind(key);
+        return it == looked.constEnd() || it->holdsData();
+    });
+    f.lost = lossesByName(f.sourceFolder);
+}
+
 // The destination's file of a portfolio (or of the shared bank list) that the source does not
 // hold in any letter case.
 struct Extra {
@@ -432,7 +465,6 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
         return false;
     f.keptFolder = freshAsideName(destination);
     f.sourceFolder = files::resolve(folderForm(f.from));
-    // The data folder's losses, as the record keeps them: its files are looked at no further.
     f.lost = lossesByName(f.c.intoData ? f.c.toFound : f.sourceFolder);
     f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && f.c.toReal == realFolder(app.settings.PFBakPath);
@@ -584,14 +616,15 @@ Held destinationHeld(const Folders& f, files::FolderIndex& destination, Destinat
     return out;
 }
 
-// In a backup, a portfolio's file kept in place as the user chose (the data folder's empty or
-// missing) is a good copy that Restore all brings back: the portfolio's other files go in as the
-// data folder holds them, so the backup holds every entry made since and nothing stays stale for
-// it, except where the two lists name the portfolio apart or the two settings files hold its
-// headings otherwise (then it is held back, so no name or headings pair with another's files).
+// In a backup, the backup's copy of a file lost outside the program that holds nothing stays in
+// place: it holds the entries the loss lacks, and Restore brings them back. The portfolio's other
+// files go in as the data folder holds them, so the backup holds every entry made since and
+// nothing stays stale for it, except where the two lists name the portfolio apart or the two
+// settings files hold its headings otherwise (then it is held back, so no name or headings pair
+// with another's files).
 bool keptInBackup(const Refusal& r, bool intoData)
 {
-    return !intoData && r.why == Refusal::Why::Kept;
+    return !intoData && r.why == Refusal::Why::Lost;
 }
 
 // The groups of the files passed over so far; those kept in a backup, in `kept`.
@@ -779,20 +812,18 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     if (asked.empty())
         return;
     QStringList lines;
-    EmptyKinds kinds;
     bool tied = false, ofPortfolio = false;  // files of portfolios, tied by the bank accounts they share
     for (Item* item : asked) {
         const CopyPlan& plan = item->plan;
         lines << emptyBesideData(item->destination, holdsText(plan.keep, item->destination, lookAt(plan.keep).size),
                                  f.c.intoData, listed.names());
-        kinds.empty = true;
         tied = tied || item->group == QLatin1String("*");
         ofPortfolio = ofPortfolio || !item->group.isEmpty();
     }
     const QString withThem = tied        ? QStringLiteral(", and the portfolios and the bank accounts they share are left as they are")
                              : ofPortfolio ? QStringLiteral(", each with the other files of its portfolio left as they are")
                                            : QString();
-    const ListMessage q = emptyFilesQuestion(lines, f.c.intoData, kinds, withThem, f.keptFolder);
+    const ListMessage q = emptyFilesQuestion(lines, withThem, f.keptFolder);
     if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
         == MsgAnswer::No) {
         // The empty files go in, the destination's copies set aside (as each plan says).
@@ -814,7 +845,7 @@ struct Gathered {
     QStringList removed;    // of them, the names that go: other names of a file, files of portfolios the source lacks
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies
-    QStringList lostKept;      // files lost outside the program that hold nothing, beside copies that stay
+    QList<Refusal> lostKept;   // files lost outside the program left as they are, beside copies that stay
     QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
 };
 
@@ -850,9 +881,10 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         g.removed << others.aside;
         g.asideText << others.asideText;
         if (!plan.refusal.isEmpty()) {
-            if (plan.refusal.why == Refusal::Why::Lost)
-                g.lostKept << plan.refusal.reason;
-            else
+            if (plan.refusal.why == Refusal::Why::Lost) {
+                g.lostKept << plan.refusal;
+                r.lost << item.name;
+            } else
                 g.refusals << plan.refusal;
             continue;
         }
@@ -892,9 +924,26 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         g.copies.push_back(&item);
     }
     for (const Extra& x : held.extras)
-        if (!x.refusal.isEmpty())
-            if (x.refusal.why == Refusal::Why::Lost)
-                g.lostKept << x.refusal.reason;
+        if (!x.refusal.isEmpty() && x.refusal.why == Refusal::Why::Lost) {
+            g.lostKept << x.refusal;
+            r.lost << x.name;
+        }
+    // A lost list or settings file not in the data folder: the backup's copy of it stays too.
+    if (!f.c.intoData) {
+        QSet<QString> sourceNames;
+        for (const QString& n : f.source.names)
+            sourceNames << n.toCaseFolded();
+        for (const files::LostFile& l : std::as_const(f.lost)) {
+            const Look there = looksThere.at(l.name);
+            if (!l.holdsNothing || !groupOf(l.name, f.sharedBanks).isEmpty() || sourceNames.contains(l.name.toCaseFolded())
+                || !there.holdsData())
+                continue;
+            g.lostKept << lostKept(lostKeptLine(l.name, holdsText(dataFile(f.c.toFound, l.name), l.name, there.size), false,
+                                                listed.names()),
+                                   false);
+            r.lost << l.name;
+        }
+    }
     for (const Extra& x : held.extras)
         if (!x.refusal.isEmpty() && x.refusal.why != Refusal::Why::Lost)
             g.refusals << x.refusal;
@@ -941,15 +990,20 @@ ListMessage passedOver(const Folders& f, const Gathered& g, bool done, const QSt
 // The way on from what is passed over, and what that is, then what the copies replace beyond
 // the files themselves and the links replaced by name; OK replaces the destination's files of
 // the same names (in a restore, the data itself, each file that holds other data set aside).
-bool confirm(Prompter& ask, const Folders& f, const Gathered& g)
+bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringList& unheld)
 {
     QStringList now;
     for (const Refusal& why : std::as_const(g.refusals))
         now << why.before();
     ListMessage note = passedOver(f, g, false, now);
     note = JoinListMessages(note, JoinListMessages(emptiedNote(g.emptied, f.keptFolder), replacedNote(g.replacedLines, f.keptFolder)));
+    QStringList lostNow;
+    for (const Refusal& why : std::as_const(g.lostKept))
+        lostNow << why.before();
+    note = JoinListMessages(note, lostKeptNote(lostNow));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, f.keptFolder));
+    note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
     const QString question = QStringLiteral("From: \n") + folderForm(f.from) + QStringLiteral("\nTo  : \n") + folderForm(f.to)
@@ -1011,6 +1065,30 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     return true;
 }
 
+// A lost file brought back: every posting of its portfolio whose entry no copy holds, as the ledgers
+// stand before the copy (a ledger the copy replaces is named where it is set aside).
+QStringList unheldPostings(const Folders& f, const Gathered& g)
+{
+    QStringList out, replacedLedgers;
+    for (const QString& path : g.aside)
+        replacedLedgers << QFileInfo(path).fileName();
+    for (const Item* item : g.copies) {
+        if (!item->plan.wayBack)
+            continue;
+        FileError err;
+        const QByteArray back = item->plan.merged ? *item->plan.merged : readLooked(item->plan.src, &err);
+        if (err)
+            continue;
+        for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks)) {
+            for (const QString& ledger : std::as_const(replacedLedgers))
+                if (line.endsWith(QLatin1Char(' ') + ledger))
+                    line += QStringLiteral(" (set aside in the folder %1)").arg(f.keptFolder);
+            out << line;
+        }
+    }
+    return out;
+}
+
 // Done only when the two folders hold the same: else how many were copied, and the files passed
 // over, or left in another letter case, named.
 void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
@@ -1018,6 +1096,7 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     Prompter& ask = *app.prompter;
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
     ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
+    lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
         ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
@@ -1046,6 +1125,7 @@ struct Selected {
     bool headingsApart = false;  // its portfolio's dividend headings differ between the two folders
     SelectedAsks asks;
     QStringList aside;       // what is set aside: the others, then the file it replaces
+    QStringList unheld;      // brought back over a lost file: the postings whose entries no copy holds
 };
 
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
@@ -1055,14 +1135,15 @@ struct Selected {
 // same copy is brought back. Where the copy is the one that holds what the loss lacks (the
 // backup's, or the earlier copy set aside for it), the loss is over with it. The file as it is is
 // set aside all the same.
-void mergeWithSince(const Folders& f, Item& item, bool fromAside)
+void mergeWithSince(const Folders& f, Item& item)
 {
     CopyPlan& plan = item.plan;
     if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing)
         return;
     const files::LostFile* l = f.lossOf(item.destination);
-    if (!l && !(fromAside && !plan.keep.isEmpty() && LostEarlierCopy(folderForm(f.from), item.name)))
+    if (!l)
         return;
+    plan.wayBack = true;
     FileError err;
     const QByteArray earlier = readLooked(plan.src, &err);
     if (err)
@@ -1077,7 +1158,7 @@ void mergeWithSince(const Folders& f, Item& item, bool fromAside)
     if (err)
         return;
     std::optional<QByteArray> kept;
-    if (l && !l->since.isEmpty())
+    if (!l->since.isEmpty())
         kept = files::readAllIfThere(l->since, &err);
     if (err)
         kept.reset();
@@ -1086,9 +1167,8 @@ void mergeWithSince(const Folders& f, Item& item, bool fromAside)
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept) : withNow;
     if (!withNow || !merged)
         return;
-    if (l)
-        plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
-            || (!l->copy.isEmpty() && QFileInfo(l->copy).canonicalFilePath() == QFileInfo(plan.src).canonicalFilePath());
+    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
+        || (!l->copy.isEmpty() && QFileInfo(l->copy).canonicalFilePath() == QFileInfo(plan.src).canonicalFilePath());
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;
@@ -1121,7 +1201,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
-    mergeWithSince(f, s.item, s.fromAside);
+    mergeWithSince(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
         plan.refusal = lostKept(lostKeptLine(s.item.destination, holdsText(plan.dst, s.item.destination, plan.destination.size),
@@ -1179,11 +1259,15 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         const QSet<QString>& all = destination.names().all();
         s.notAside = postingsNotSetAside(name, f.source.names, f.c.toFound, QStringList(all.begin(), all.end()), f.sharedBanks);
     }
-    // Brought together with what was entered since, nothing of its portfolio's other files is
-    // left without its entry or posting: nothing to warn of there.
-    if (plan.merged) {
+    // Brought back over a lost file, with what was entered since: the way back, each entry once.
+    // What of its portfolio's other files stands without its entry is named by its postings.
+    if (plan.wayBack) {
         s.apart.clear();
         s.notAside.clear();
+        FileError err;
+        const QByteArray back = plan.merged ? *plan.merged : readLooked(plan.src, &err);
+        if (!err)
+            s.unheld = postingsWithoutEntry(f.c.toFound, s.item.destination, back, f.sharedBanks);
     }
     s.namedApart = namedApartAlone(name, listed.names(), heldThere);
     if (isSettings(name))
@@ -1210,7 +1294,6 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
                               s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
                               listed.names());
     } else if (s.asks.tellReplaced) {
-        q.retype = plan.since;
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
                                   broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
                                               plan, s.item.name),
@@ -1225,9 +1308,11 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
                                 EntriesText(s.item.name, readLooked(plan.src, &err)),
                                 EntriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
     }
+    q.orphans = s.unheld;
     const ListMessage m = selectedQuestion(q);
-    // Bringing a lost file's entries back loses nothing: the way back is the default.
-    const bool wayBack = plan.merged && s.namedApart.isEmpty() && s.setApart.isEmpty() && !s.headingsApart;
+    // Bringing a lost file's entries back loses nothing, nor does a backup that sets the earlier
+    // copy aside for it: the way back is the default.
+    const bool wayBack = (plan.wayBack || s.asks.askLost) && s.namedApart.isEmpty() && s.setApart.isEmpty() && !s.headingsApart;
     return m.text.isEmpty()
         || ask.detailedMessage(m.text, m.detail, CopyFilesTitle, wayBack ? MsgButtons::OkCancel : MsgButtons::OkCancelDefaultCancel)
         == MsgAnswer::Ok;
@@ -1285,6 +1370,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     DestinationLooks looksThere(f.c.toFound);
     ListedOnce listed(f);
     std::vector<Item> items = planFiles(f, destination, looksThere, names);
+    meetLosses(app, f, items);
     const QStringList linked = linkedFromData(f, items);
     {
         BusyPointer busy(app.shell);
@@ -1293,13 +1379,15 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     // A restore over a file of the data folder lost outside the program brings the copy's entries
     // back beside those entered since, each once.
     for (Item& item : items)
-        mergeWithSince(f, item, false);
+        mergeWithSince(f, item);
     Held held = destinationHeld(f, destination, looksThere);
     takeLostFiles(f, items, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
-    if (!confirm(ask, f, g))
+    if (f.c.intoData)
+        r.unheld = unheldPostings(f, g);
+    if (!confirm(ask, f, g, r.unheld))
         return r;
     r.asked = true;
     if (!putInPlace(app, f, g, r))
@@ -1330,6 +1418,10 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     DestinationLooks looksThere(f.c.toFound);
     ListedOnce listed(f);
+    // The one file met as any command meets it: one the program knew holding entries, found
+    // missing or empty, is lost now.
+    if (backsUpData(app, f) && files::lossOf(files::resolve(dataFile(f.from, name))))
+        f.lost = lossesByName(f.sourceFolder);
     Selected s;
     {
         BusyPointer busy(app.shell);
@@ -1348,7 +1440,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
     if (s.item.plan.merged)
-        done.text += mergedDone(s.item.plan.since);
+        done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
+    done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));
     // What a loss still lacks, and where it is, once this copy is in.
     done = JoinListMessages(done, LossesStanding(app));
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);
@@ -1365,7 +1458,8 @@ QString BackupRestoreNotDone(qsizetype copied)
     return QStringLiteral("File Backup/Restore not completed: ") + what + QLatin1Char('.');
 }
 
-std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where)
+std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where,
+                                            const std::vector<files::LostFile>& losses)
 {
     std::vector<SetAsideFile> out;
     const QString f = files::resolve(backup::folderForm(folder));
@@ -1374,44 +1468,32 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
     for (const QString& name : listing.names)
         if (const QFileInfo fi(dataFile(f, name)); name.startsWith(SetAsideFolderPrefix) && fi.isDir() && !fi.isSymLink())
             asides << name;
+    // The copies that hold what a loss lacks, by their own paths.
+    QHash<QString, const files::LostFile*> lossCopies;
+    for (const files::LostFile& l : losses)
+        if (!l.copy.isEmpty() && l.copy != files::NoLossCopy)
+            if (const QString own = QFileInfo(l.copy).canonicalFilePath(); !own.isEmpty())
+                lossCopies.insert(own, &l);
     // The names carry the time they were made: the latest first.
     std::sort(asides.begin(), asides.end(), std::greater<>());
     for (const QString& aside : std::as_const(asides)) {
         const QDateTime made = QDateTime::fromString(aside.mid(SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
         const QString when = made.isValid() ? made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : aside;
         const QString kept = dataFile(f, aside) + QLatin1Char('/');
-        for (const QString& name : ListCopyFiles(kept))
-            out.push_back({kept, name, QStringLiteral("%1 (set aside %2, %3)").arg(name, when, where)});
+        for (const QString& name : ListCopyFiles(kept)) {
+            // What it holds, in entries: what tells two copies of one file apart.
+            FileError err;
+            const QString path = dataFile(kept, name);
+            const QByteArray bytes = backup::readLooked(path, &err);
+            QString shown = QStringLiteral("%1 (set aside %2, %3): %4")
+                                .arg(name, when, where, err ? QStringLiteral("not read") : EntriesText(name, bytes));
+            if (const auto it = lossCopies.constFind(QFileInfo(path).canonicalFilePath()); it != lossCopies.constEnd())
+                shown += QStringLiteral(", the entries the %1 %2 lost outside the program lacks")
+                             .arg(backup::kindText((*it)->name), (*it)->name);
+            out.push_back({kept, name, shown});
+        }
     }
     return out;
-}
-
-namespace {
-// Kept in a set-aside folder: the names of the files in it that are a lost file's earlier copy,
-// set aside by a backup that put the file made again in its place. Restore Selected File brings
-// such a copy back with what was entered since kept.
-const QString LostEarlierMark = QStringLiteral(".vemo-lost-earlier");
-} // namespace
-
-void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names)
-{
-    // Only a help to the way back: where it cannot be written, the copy comes back in place of
-    // the data folder's file, which is set aside, as any other.
-    QFile mark(dataFile(setAsideFolder, LostEarlierMark));
-    if (mark.open(QIODevice::Append))
-        mark.write((names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-}
-
-bool LostEarlierCopy(const QString& setAsideFolder, const QString& name)
-{
-    FileError err;
-    const std::optional<QByteArray> bytes = files::readAllIfThere(dataFile(setAsideFolder, LostEarlierMark), &err);
-    if (!bytes)
-        return false;
-    for (const QByteArray& line : bytes->split('\n'))
-        if (QString::fromUtf8(line).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 QString NothingToRestoreText(const QString& backupFolder)

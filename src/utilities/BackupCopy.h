@@ -52,17 +52,15 @@ inline const QString SetAsideFolderPrefix = files::SetAsideFolderPrefix;
 struct SetAsideFile {
     QString folder;  // the set-aside folder, ending in "/"
     QString name;
-    QString shown;   // "DORI3.EQY (set aside 16/12/2026 07:09:44, backup folder)"
+    // "DORI3.EQY (set aside 16/12/2026 07:09:44, backup folder): 6 trades dated 01/03/2003 to
+    // 01/06/2004, the entries the trades file DORI3.EQY lost outside the program lacks"
+    QString shown;
 };
 // The files of the set-aside folders in `folder` (called `where` in the list: "backup folder"),
-// the latest folder first, each folder's files by name.
-std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where);
-
-// The files of a set-aside folder that are a lost file's earlier copy, which a backup set aside to
-// put the file made again since in its place: kept in the folder, so that Restore Selected File
-// brings each back with what was entered since kept (see CopySelectedFile).
-void MarkLostEarlierCopies(const QString& setAsideFolder, const QStringList& names);
-bool LostEarlierCopy(const QString& setAsideFolder, const QString& name);
+// the latest folder first, each folder's files by name: each with what it holds, and where it is
+// the copy that holds what one of `losses` lacks, whose entries those are.
+std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString& where,
+                                            const std::vector<files::LostFile>& losses = {});
 
 // The message of a copy that failed, naming its file.
 QString CopyFailureText(const FileError& err);
@@ -70,7 +68,9 @@ QString CopyFailureText(const FileError& err);
 struct CopyAllResult {
     bool asked = false;        // the question was answered OK
     QStringList copied;        // names (none after a failure)
-    QStringList kept;          // empty files passed over beside the destination's copies holding data, as chosen
+    QStringList kept;          // in a restore, the backup's empty files passed over beside data, as chosen
+    QStringList lost;          // files lost outside the program left as they are, the other side's copy kept
+    QStringList unheld;        // after a restore of a lost file: the postings whose entries no copy holds
     QStringList skipped;       // empty files, not copied, the destination's holding no data
     QStringList emptied;       // empty files copied over the destination's that held data (those set aside)
     QStringList replaced;      // in a restore, files copied over the data folder's that held other data (those set aside)
@@ -93,33 +93,38 @@ struct CopyAllResult {
 // backup sets aside the backup folder's other names of a file it copies that the data folder does
 // not hold and no link of the data folder names; any other name is copied onto itself only.
 // An empty file holds no records: beside nothing or an empty file it is passed over. Beside a
-// file that holds data it goes in, that file set aside, where the source folder's own record
-// shows that the program itself left it empty (files::leftEmptyByProgram: a clearance, a new
-// portfolio, Duplicate, every entry deleted); any other is the user's choice, asked once for all
+// file that holds data it goes in, that file set aside, in a backup always (the data folder's
+// file empty or missing is the program's own doing, or one it never knew holding entries: its
+// loss is below), in a restore where the backup folder's own record does not know the backup's
+// file holding entries (files::leftByProgram); any other is the user's choice, asked once for all
 // such files before the copy's question, each named with its portfolio and what each side holds:
 // Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
-// file in its place, that file set aside. So is, in a backup, a file of a portfolio that the data
-// folder no longer holds but the backup does, where the program did not remove it (with its
-// portfolio deleted, or by its record). A file of the data folder lost outside the program and
-// written since (files::lossesIn) beside a copy holding other data is asked about nowhere: it goes
-// in, so that the backup holds every entry made since, the backup's earlier copy set aside (and
-// marked so, MarkLostEarlierCopies) where Restore Selected File brings it back with those entries
-// kept; the question and the message name both in entries and names. A copy into the backup folder
-// the settings name answers for the loss. Each portfolio is to stand in the destination as the
+// file in its place, that file set aside. A file of the data folder lost outside the program (the
+// backup meets each file as a start does, files::findLosses) that holds nothing never goes over
+// the backup's copy, which holds the entries the loss lacks: it stays in place, unasked, named,
+// and the loss stands. One lost and written since beside a copy holding other data goes in, so
+// that the backup holds every entry made since, the backup's earlier copy set aside and the loss
+// pointed at it in the same committed change (a stop or a failing disk at any step leaves it
+// marked and reachable), where Restore Selected File brings it back with those entries kept; the
+// question and the message name both in entries and names. No backup ends a loss; the closing
+// message names each that stands with the copy that holds its entries (LossesStanding). Each
+// portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
 // source does not hold are set aside, not left to mix in. A file that cannot be copied
 // (unreadable, of partial records, a link that names nothing) is passed over, named, and holds
 // back the rest of its portfolio (where the portfolios share one bank list, every portfolio's with
 // it) only where the destination holds any of it; so does, in a restore, a file of the data folder
 // that cannot be reached, and in a restore a file kept beside an empty one. In a backup a copy kept
-// in place beside an empty or missing file holds back its portfolio only where the source's list
+// in place beside a lost file holds back its portfolio only where the source's list
 // names it otherwise or the source's JUV.ini holds its headings otherwise: else the portfolio's
 // other files go in, so the backup never stays stale for it. The portfolio list goes with every
 // portfolio it names: where a portfolio left as it is is named otherwise by the two lists, or the
 // list itself is passed over, the list stays as it is and so does every portfolio the two lists
 // name apart, so that no portfolio ever stands under another's name. In a restore, each file of
 // the data folder that a copy replaces with other data is named with what it holds and set
-// aside first. Everything set aside goes into one folder of its own in the destination, never
+// aside first; over a lost file the copy comes back with what was entered since, each entry once,
+// the loss over where the copy is the one that holds its entries, and every posting whose entry no
+// copy holds is named. Everything set aside goes into one folder of its own in the destination, never
 // deleted, which the restore window lists. In the data folder a link of the user's is written
 // through, as a save writes it, unless it names a file the program holds under another name; in
 // the backup folder a link is the program's copy, replaced by name. The question "From: ... To  :
@@ -134,16 +139,16 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
 // over a file that holds data, in a restore over a file of the data folder that holds other data,
-// and in a backup a file lost outside the program over a copy holding other data, that file set
-// aside after asking, named with its portfolio and what each holds, Cancel the default) and "File ... copied", naming a link it replaced and the
-// destination's names of it in another letter case; in a backup those the data folder does not
-// hold are set aside with the copy, after asking. From a set-aside folder of the destination
-// (ListSetAsideFiles) the file comes back into the folder it was set aside from. Brought back over
-// a file of the data folder made again after its loss (its record shows the loss, or the copy is
-// the earlier copy a backup set aside for it), a file of entries (trades, dividends, deposits,
-// postings, the portfolio list, JUV.ini) comes back with what was entered since kept, each entry
-// once (backup::mergeEntries), so that nothing needs typing again; the question and the message
-// name what was entered since. This is the way back the program names for a lost file.
+// and in a backup a file lost outside the program and written since over a copy holding other
+// data, that file set aside, the last after asking with OK the default, the earlier copy marked as
+// the loss's) and "File ... copied", naming a link it replaced and the destination's names of it
+// in another letter case; in a backup those the data folder does not hold are set aside with the
+// copy, after asking. A lost file that holds nothing is not copied. From a set-aside folder of the
+// destination (ListSetAsideFiles) the file comes back into the folder it was set aside from.
+// Brought back over a file of the data folder lost outside the program, it comes back with what
+// was entered since kept, each entry once (MergeEntries), however often, whichever copy it is; the
+// question says so plainly and defaults to it, and the message names every posting whose entry
+// no copy holds. This is the way back the program names for a lost file.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

@@ -7,6 +7,8 @@
 #include "reflists/BankLedger.h"
 #include "reflists/SrnList.h"
 #include "core/App.h"
+#include "core/Dates.h"
+#include "core/Format.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
@@ -347,12 +349,6 @@ Refusal keptAsChosen(const QString& line)
     return {line, QStringLiteral("it is kept, as chosen."), QStringLiteral("it was kept, as chosen."), true, Refusal::Why::Kept};
 }
 
-Refusal keptAsChosenBefore(const QString& line)
-{
-    return {line, QStringLiteral("it is kept, as chosen at an earlier Backup all files."),
-            QStringLiteral("it was kept, as chosen at an earlier Backup all files."), true, Refusal::Why::Kept};
-}
-
 QString unreadableReason(const QString& src, const FileError& err)
 {
     return src + QStringLiteral(" cannot be read (") + (err.reason.isEmpty() ? err.description : err.reason) + QLatin1Char(')');
@@ -593,6 +589,100 @@ QStringList postingsNotSetAside(const QString& name, const QStringList& asideNam
     return out;
 }
 
+// ---- entries no copy holds ----
+
+namespace {
+
+// The entry a posting's particulars name, as the entry writers make them (EntryPostings): its
+// file's kind and its code; nullopt for a posting no entry made (typed in the ledger itself).
+std::optional<std::pair<DataEntries, QString>> postedBy(const QString& particulars)
+{
+    const QString p = particulars;
+    const QString trimmed = p.trimmed();
+    if (p.startsWith(QLatin1String(" Bought  ")) || p.startsWith(QLatin1String(" Instalment  ")))
+        return std::pair{DataEntries::Trades, trimmed.section(QLatin1Char(' '), -1).toUpper()};
+    if (trimmed.endsWith(QLatin1String("    Dividend")) || p.endsWith(QLatin1String("    Dividend")))
+        return std::pair{DataEntries::Dividends, trimmed.chopped(QStringLiteral("Dividend").size()).trimmed().toUpper()};
+    for (const char* words : {" Deposit  ", " Withdrawal  ", " Interest  ", " Costs  "})
+        if (const qsizetype at = p.indexOf(QLatin1String(words)); at > 0)
+            return std::pair{DataEntries::Deposits, p.left(at).trimmed().toUpper()};
+    for (const char* words : {" Purchase:  ", " Loan:  ", " Sale:  ", " Expense:  ", " Expense :  ", " Rent:  "})
+        if (const qsizetype at = p.indexOf(QLatin1String(words)); at > 0)
+            return std::pair{DataEntries::Property, p.left(at).trimmed().toUpper()};
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    const int portfolio = DataFilePortfolio(name);
+    if (!kind || portfolio <= 0 || kind->length <= 0
+        || (kind->form != DataEntries::Trades && kind->form != DataEntries::Dividends && kind->form != DataEntries::Deposits
+            && kind->form != DataEntries::Property))
+        return {};
+    // The entries of that kind by code and date: the file as it comes back, and where the
+    // portfolios share their bank accounts, every other portfolio's file of the kind too.
+    QSet<QString> entries;
+    QString earliest;
+    const auto take = [&](const QByteArray& bytes, bool own) {
+        for (qsizetype at = 0; at + kind->length <= bytes.size(); at += kind->length) {
+            const QByteArrayView r = QByteArrayView(bytes).sliced(at, kind->length);
+            const QString code = QString::fromLatin1(r.sliced(1, 6)).trimmed().toUpper();
+            const QString date = QString::fromLatin1(r.sliced(7, 8)).trimmed();
+            entries << code + QLatin1Char(' ') + date;
+            if (own && date.size() == 8 && (earliest.isEmpty() || date < earliest))
+                earliest = date;
+        }
+    };
+    take(back, true);
+    files::FolderIndex index(folder);
+    QStringList ledgers;
+    for (const QString& n : index.names().all()) {
+        const DataFileKind* k = DataFileKindOf(n);
+        if (!k || IsProgramWorkFile(n))
+            continue;
+        if (k->form == DataEntries::Postings && (sharedBanks ? k->shared : DataFilePortfolio(n) == portfolio))
+            ledgers << n;
+        else if (sharedBanks && k == kind && DataFilePortfolio(n) != portfolio) {
+            FileError err;
+            take(readLooked(dataFile(folder, n), &err), false);
+        }
+    }
+    std::sort(ledgers.begin(), ledgers.end());
+    QStringList out;
+    for (const QString& ledger : std::as_const(ledgers)) {
+        FileError err;
+        const QByteArray bytes = readLooked(dataFile(folder, ledger), &err);
+        for (qsizetype at = 0; !err && at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length) {
+            const BankTxRecord p = BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length));
+            const QString date = p.TranDate.trimmed();
+            const auto by = postedBy(p.Particulars.toString());
+            // Postings older than anything the file holds are of entries a clearance took out.
+            if (!by || by->first != kind->form || (!earliest.isEmpty() && date < earliest)
+                || entries.contains(by->second + QLatin1Char(' ') + date))
+                continue;
+            const bool out_ = p.Debit > Money{};
+            out << QStringLiteral("%1 \"%2\", %3 %4 %5")
+                       .arg(date.size() == 8 ? DateYmdToDmy(date) : QStringLiteral("no date"), p.Particulars.trimmed(),
+                            FormatMoney(out_ ? p.Debit : p.Credit, QStringLiteral("#,##0.00")),
+                            out_ ? QStringLiteral("out of") : QStringLiteral("into"), ledger);
+        }
+    }
+    return out;
+}
+
+ListMessage postingsWithoutEntryNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nNo copy holds the entries of these postings, made before the file was lost: "
+                                          "type each entry again; its posting stands already in the ledger named, so "
+                                          "delete the second posting the entry makes:\n"),
+                           lines, {}, ListLayout::Lines);
+}
+
 // ---- setting aside ----
 
 QString freshAsideName(files::FolderIndex& folder)
@@ -663,7 +753,9 @@ Refusal lostKept(const QString& line, bool intoData)
     r.then = intoData ? QStringLiteral("it stayed in the data folder as it is.")
                       : QStringLiteral("it was not copied: Restore Data From Backup brings the entries back with Restore "
                                        "Selected File.");
-    r.holdsPortfolio = false;
+    // In a backup the copy kept holds back what it pairs with otherwise (keptInBackup); in a
+    // restore the data folder's file stays beside its portfolio brought back.
+    r.holdsPortfolio = !intoData;
     r.why = Refusal::Why::Lost;
     return r;
 }
@@ -684,43 +776,25 @@ const QString EmptyFileHint = QStringLiteral(
     "sync tool, another program's crash, or a stick pulled out without ejecting it) may be damaged, and the copy "
     "that holds data may be the only good one.");
 
-// Said beside the question where a file it names is missing from the data folder.
-const QString MissingFileHint = QStringLiteral(
-    "The program removes a portfolio's files when the portfolio is deleted with its name; a file missing otherwise "
-    "(deleted outside the program, or by a sync tool) may be lost, and the copy that holds data may be the only good one.");
-
 const QString LostWayBack = QStringLiteral(
     "Restore Data From Backup lists it there, and Restore Selected File brings it back into the data folder with what "
-    "was entered since kept, each entry once (a file of trades, dividends, deposits or postings, the portfolio list "
-    "or JUV.ini; a file of another kind comes back in place of the data folder's, which is set aside).");
+    "was entered since kept, each entry once; the loss stands till then.");
 
 const QString LostFileHint = QStringLiteral(
     "A file found missing or empty outside the program (deleted by mistake, cut by a sync tool, a stick pulled out) "
     "and written since holds only what was entered after: the backup's copy may hold what was entered before, and "
     "be the only good one.");
 
-ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
-                               const QString& keptFolder)
+ListMessage emptyFilesQuestion(const QStringList& lines, const QString& withThem, const QString& keptFolder)
 {
-    const QString head = intoData
-        ? QStringLiteral("These files of the backup are empty, and the data folder's files of those names hold data:\n")
-        : kinds.missing ? QStringLiteral("These files of the data folder are empty or missing, and the backup's copies of them hold "
-                                         "data:\n")
-                        : QStringLiteral("These files of the data folder are empty, and the backup's copies of them hold data:\n");
-    const QString choice = intoData
-        ? QStringLiteral("Keep the data folder's files? Yes keeps them%1; No puts the empty files in their places, each of "
-                         "those files set aside first in the folder %2 of the data folder.")
-        : kinds.missing ? QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places and "
-                                         "takes out the copies of the missing ones, each copy set aside first in the folder %2 "
-                                         "of the backup folder.")
-                        : QStringLiteral("Keep the backup's copies? Yes keeps them%1; No puts the empty files in their places, "
-                                         "each copy set aside first in the folder %2 of the backup folder.");
-    QStringList hints{EmptyFileHint};
-    if (kinds.missing)
-        hints << MissingFileHint;
-    return MakeListMessage(head, lines,
-                           QStringLiteral("\n\n") + hints.join(QLatin1Char(' ')) + QStringLiteral("\n\n")
-                               + choice.arg(withThem, keptFolder),
+    return MakeListMessage(QStringLiteral("These files of the backup are empty, and the data folder's files of those names "
+                                          "hold data:\n"),
+                           lines,
+                           QStringLiteral("\n\n") + EmptyFileHint
+                               + QStringLiteral("\n\nKeep the data folder's files? Yes keeps them%1; No puts the empty files "
+                                                "in their places, each of those files set aside first in the folder %2 of the "
+                                                "data folder.")
+                                     .arg(withThem, keptFolder),
                            ListLayout::Lines);
 }
 
@@ -741,14 +815,20 @@ ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder
         ListLayout::Lines);
 }
 
+ListMessage lostKeptNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nLost outside the program, and left as they are:\n"), lines, {}, ListLayout::Lines);
+}
+
 ListMessage mergedNote(const QStringList& lines, const QString& keptFolder)
 {
     if (lines.isEmpty())
         return {};
     return MakeListMessage(QStringLiteral("\n\nThese files of the data folder were lost outside the program: the backup's "
-                                          "copies come back into them with what was entered since kept, each entry once, "
-                                          "so nothing needs typing again; each as it is now is set aside first in the folder "
-                                          "%1 of the data folder:\n")
+                                          "copies come back into them with what was entered since kept, each entry once; "
+                                          "each as it is now is set aside first in the folder %1 of the data folder:\n")
                                .arg(keptFolder),
                            lines, {}, ListLayout::Lines);
 }
@@ -881,12 +961,8 @@ ListMessage wayForward(bool intoData, bool done, bool unread, bool kept, bool he
     if (unread)
         ways << (intoData ? QStringLiteral("Restore Selected File brings back a file that could not be read, once it can be.")
                           : QStringLiteral("Backup Selected File copies a file that could not be read, once it can be."));
-    if (kept)
-        ways << (intoData ? QStringLiteral("Restore all files asks again about each empty file of the backup.")
-                          : QStringLiteral("Backup all files keeps the backup's copy of each such file unasked while "
-                                           "the data folder's file stays as it is, and asks again once it changes; "
-                                           "Restore Data From Backup brings back the backup's copy with Restore Selected "
-                                           "File."));
+    if (kept && intoData)
+        ways << QStringLiteral("Restore all files asks again about each empty file of the backup.");
     if (held)
         ways << (intoData ? QStringLiteral("Restore Selected File brings back a file of a portfolio left as it is, alone.")
                           : QStringLiteral("Backup Selected File copies a file of a portfolio left as it is, alone."));
@@ -958,28 +1034,18 @@ QString mergedLine(const QString& name, const QString& since, const QString& ear
                          .arg(kindText(name), name, since, copy, earlier));
 }
 
-QString mergedDone(const QString& since)
+QString mergedDone(const QString& since, bool allHeld)
 {
-    return QStringLiteral("\n\nKept with it, entered since the loss: %1. Nothing needs typing again: each entry stands "
-                          "once, and the postings of those entered since stand already.")
-        .arg(since);
-}
-
-namespace {
-const QString RetypeText = QStringLiteral(
-    "Entered since the loss, and set aside with the file as it is now: %1. Type them again once it is back; the postings "
-    "any of them made to a bank stand already: do not post them again.");
-} // namespace
-
-QString retypeDone(const QString& since)
-{
-    return QStringLiteral("\n\n") + RetypeText.arg(since);
+    return QStringLiteral("\n\nKept with it, entered since the loss: %1. ").arg(since)
+        + (allHeld ? QStringLiteral("Nothing needs typing again: each entry stands once") : QStringLiteral("Each entry stands once"))
+        + QStringLiteral(", and the postings of those entered since stand already.");
 }
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
     if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty()
-        && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart)
+        && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
+        && q.orphans.isEmpty())
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -987,13 +1053,14 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text = q.replaced + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 of the data folder, where Restore Data From "
                              "Backup lists it.")
-                  .arg(q.keptFolder)
-            + (q.retype.isEmpty() ? QString() : QStringLiteral("\n\n") + RetypeText.arg(q.retype));
+                  .arg(q.keptFolder);
     if (!q.merged.isEmpty())
         // Both are kept: what was entered since the loss and what the copy brings back.
-        m.text = q.merged + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is brought back with what was entered since "
-                                                                            "kept, each entry once, so nothing needs typing "
-                                                                            "again and no posting or trade stands twice. ")
+        m.text = q.merged + QStringLiteral(".\n\n") + q.src
+            + (q.orphans.isEmpty() ? QStringLiteral(" is brought back with what was entered since kept, each entry once, so "
+                                                    "nothing needs typing again and no posting or trade stands twice. ")
+                                   : QStringLiteral(" is brought back with what was entered since kept, each entry once, "
+                                                    "and no posting or trade stands twice. "))
             + q.dst
             + QStringLiteral(" as it is now is set aside first in the folder %1 of the data folder, where Restore Data From "
                              "Backup lists it.")
@@ -1007,6 +1074,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text = q.lost + QStringLiteral(".\n\n") + LostFileHint + QStringLiteral("\n\n") + q.src
             + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 beside it. ").arg(q.keptFolder) + LostWayBack;
+    m = JoinListMessages(m, postingsWithoutEntryNote(q.orphans));
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes.

@@ -184,8 +184,6 @@ struct Refusal {
 Refusal notCopied(const QString& reason, bool holdsPortfolio = true, Refusal::Why why = Refusal::Why::Other);
 Refusal leftAsItIs(const QString& reason);
 Refusal keptAsChosen(const QString& line);
-// Kept unasked, as the user chose at an earlier Backup all of the file as it stands.
-Refusal keptAsChosenBefore(const QString& line);
 QString unreadableReason(const QString& src, const FileError& err);
 QString sameButCaseReason(const QString& path, const QString& read);
 
@@ -234,6 +232,9 @@ struct CopyPlan {
     // in a restore, that the copy brings them back (`settlesLoss`).
     QString lossCopy;
     bool settlesLoss = false;
+    // In a restore, over a file of the data folder lost outside the program: the way back its
+    // notice names, asked of in one plain question whose default brings it.
+    bool wayBack = false;
 };
 // Where a loss's entries are once no copy holds them.
 inline const QString LossNoCopy = files::NoLossCopy;
@@ -269,6 +270,17 @@ QStringList portfolioFilesApart(const QString& from, const QStringList& fromName
 // ledgers) or the entries of the postings (for a ledger, the entry files), holding data.
 QStringList postingsNotSetAside(const QString& name, const QStringList& asideNames, const QString& to,
                                 const QStringList& toNames, bool sharedBanks);
+
+// ---- entries no copy holds ----
+
+// Of a lost file of entries (trades, dividends, deposits, property) coming back into `folder` as
+// `back`: the postings of its portfolio's ledgers (with `sharedBanks`, the shared ledgers, every
+// portfolio's entries of the kind taken) whose entry, known by its code and date as the entry
+// writers post it, is in no file: an entry no copy holds, each "01/03/2005 " Bought  1000   NAB",
+// 5,029.95 out of Bank3.b1". Postings older than the file's first entry are a clearance's.
+QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks);
+// Those postings, with what to do: each entry typed again, its posting standing already.
+ListMessage postingsWithoutEntryNote(const QStringList& lines);
 
 // ---- setting aside ----
 
@@ -308,19 +320,16 @@ QString broughtText(const QString& copy, const CopyPlan& plan, const QString& na
 extern const QString EmptyFileHint;
 // What a file lost outside the program and written since may have lost.
 extern const QString LostFileHint;
-// What the one question about empty or missing files beside copies holding data names of them: any
-// empty, any missing. (A file lost outside the program and written since is asked about nowhere: a
-// backup puts it in, the backup's copy set aside, told.)
-struct EmptyKinds {
-    bool empty = false, missing = false;
-};
-// The one question about the files `lines` names.
-ListMessage emptyFilesQuestion(const QStringList& lines, bool intoData, EmptyKinds kinds, const QString& withThem,
-                               const QString& keptFolder);
+// The one question of a restore about the empty files of the backup (`lines`) beside the data
+// folder's files holding data: kept (the default), or the empty files put in their places.
+ListMessage emptyFilesQuestion(const QStringList& lines, const QString& withThem, const QString& keptFolder);
 // The files lost outside the program and written since (`lines`, lostBesideData's) whose backup
 // copies, holding other data, a backup sets aside to put the data folder's in their places, with
 // the way back; before the copy, or `done`.
 ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done = false);
+// The files lost outside the program that a copy leaves as they are (`lines`, each a refusal's
+// words), beside the other side's copy that holds the entries the loss lacks.
+ListMessage lostKeptNote(const QStringList& lines);
 // In a restore, the files of the data folder lost outside the program that the backup's copies come
 // back into with what was entered since kept (`lines`, mergedLine's), each set aside first.
 ListMessage mergedNote(const QStringList& lines, const QString& keptFolder);
@@ -388,7 +397,7 @@ struct SelectedQuestion {
     QStringList setApart;   // setApartAlone(...)
     bool headingsApart = false;  // headingsApartAlone(...)
     QString merged;    // mergedLine(...) where the copy is brought back with what was entered since kept
-    QString retype;    // where it replaces a lost file's entries made since without keeping them: those entries
+    QStringList orphans;  // of a lost file brought back: the postings that stand without their entry in any copy
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
 // entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost
@@ -397,9 +406,7 @@ struct SelectedQuestion {
 QString mergedLine(const QString& name, const QString& since, const QString& earlier, const QString& copy,
                    const ListedNames& names);
 // Said after it: what was entered since, kept.
-QString mergedDone(const QString& since);
-// Said after a file of a kind not brought together: what was entered since, set aside, to type again.
-QString retypeDone(const QString& since);
+QString mergedDone(const QString& since, bool allHeld = true);
 // The question, OK or Cancel; empty where there is nothing to ask.
 ListMessage selectedQuestion(const SelectedQuestion& q);
 // Why the file is not copied ("File not found", or its refusal); empty where it is.

@@ -22,6 +22,7 @@
 #include "support/FileLooks.h"
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
+#include "support/Losses.h"
 #include "support/QStringPrint.h"
 #include "support/RecordFixtures.h"
 #include "support/ScriptedPrompter.h"
@@ -194,16 +195,19 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     EXPECT_EQ(get(data + "DORI1.EQY"), eqy);
     EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=1\r\n");
     // No work files behind, only the mark the backup made, which tells this data folder's work
-    // files in the backup folder from another's.
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    // files in the backup folder from another's, and the folder's record, which knows the files
+    // brought back holding entries.
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 6);
     EXPECT_TRUE(QFile::exists(data + files::FolderMarkName));
+    EXPECT_FALSE(files::leftByProgram(data, "DORI1.EQY"));
 }
 
 // A dividends file a year-end clearance emptied was passed over by every later backup, each saying
 // "not completed", and the backup's copy kept the cleared dividends, which a restore brought back.
-// A file emptied since the last copy is copied as it is, the copy holding data set aside first,
-// both named in the question; one never copied and empty is still passed over; "completed" is
-// said when the two folders hold the same.
+// A file emptied since the last copy, where the program never knew it holding entries (an earlier
+// version's clearance), is copied as it is, the copy holding data set aside first, both named in
+// the question; one never copied and empty is still passed over; "completed" is said when the two
+// folders hold the same.
 TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAside)
 {
     for (const bool restore : {false, true}) {
@@ -211,19 +215,19 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         emptyFolders();
         const QString from = restore ? bak : data, to = restore ? data : bak;
         put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-        put(from + "DORI1.DIV", "");  // cleared, by a hand the program does not know
+        put(from + "DORI1.DIV", "");  // cleared by a version that kept no record of it
         put(from + "DORI2.DIV", "");  // never copied
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
 
-        // Chosen, then Cancel at the question: nothing changes.
+        // Cancel at the question, the only one: nothing changes.
         prompter.clear();
-        prompter.answers = {MsgAnswer::No, MsgAnswer::Cancel};
+        prompter.answers = {MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
-        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
-        const QString kept = keptFolderNamed(prompter.shown[1].text);
+        ASSERT_EQ(prompter.shown.size(), 1);
+        const QString kept = keptFolderNamed(prompter.shown[0].text);
         // A restore names what the data folder's file holds.
-        EXPECT_EQ(prompter.shown[1].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
+        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
                                               + (restore ? "\n\nThe backup's copies replace these files of the data folder, "
                                                            "which hold other data; each is set aside first in the folder "
                                                            + kept + " of the data folder:\nPortfolio 1: the dividends file "
@@ -234,7 +238,6 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_EQ(get(to + "DORI1.DIV"), before["DORI1.DIV"]);
 
         prompter.clear();
-        prompter.answers = {MsgAnswer::No};
         const CopyAllResult r = CopyBackupFiles(app, from, to, ListCopyFiles(from));
         EXPECT_FALSE(r.error);
         EXPECT_EQ(r.copied, QStringList({"DORI1.DIV", "DORI1.EQY"}));
@@ -264,36 +267,47 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    prompter.answers = {MsgAnswer::No};
     const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    // One question for both.
-    EXPECT_EQ(prompter.shown[0].text.count("\nPortfolio "), 2) << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[1].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
                                                 "files of those names, which hold data, are set aside in the folder "
-                                                + keptFolderNamed(prompter.shown[1].text)
+                                                + keptFolderNamed(prompter.shown[0].text)
                                                 + " beside them, and the empty files put in their places."))
-        << prompter.shown[1].text.toStdString();
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(get(bak + "DORI3.DIV"), "");
     EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
 // An empty file copied alone where the destination has none: empty by the program's own doing
 // where the source's record shows it (every entry deleted), it stays so where it goes, so that a
-// later copy back over data asks nothing; one the program cannot account for stays unaccounted.
+// later copy back over data asks nothing; a copy holding entries is known so where it goes, so
+// that the same file found cut there later is no emptying of the program's. A file the program
+// knew holding entries and found cut is lost: nothing of it is copied.
 TEST_F(Backup, AnEmptyFileCopiedAloneCarriesWhetherTheProgramLeftItSo)
 {
-    for (const bool own : {true, false}) {
-        SCOPED_TRACE(own ? "every entry deleted" : "cut outside the program");
+    const QByteArray dividends(DivRecord::Length, 'd');
+    const struct Case {
+        const char* what;
+        std::function<void()> lay;
+        bool copied, leftSo;  // copied alone; the backup's file then stands as the program left it
+    } cases[] = {
+        {"every entry deleted", [&] { ASSERT_FALSE(files::writeAtomic(data + "DORI1.DIV", {})); }, true, true},
+        {"a copy holding entries", [] {}, true, false},
+        {"cut outside the program", [&] {
+             startLooksAt(data);
+             put(data + "DORI1.DIV", "");
+         }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         emptyFolders();
-        put(data + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
-        if (own)
-            ASSERT_FALSE(files::writeAtomic(data + "DORI1.DIV", {}));
-        else
-            put(data + "DORI1.DIV", "");
+        put(data + "DORI1.DIV", dividends);
+        c.lay();
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
-        ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-        EXPECT_EQ(files::leftByProgram(bak, "DORI1.DIV"), own);
+        EXPECT_EQ(CopySelectedFile(app, data, bak, "DORI1.DIV"), c.copied) << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(QFile::exists(bak + "DORI1.DIV"), c.copied);
+        EXPECT_EQ(files::leftByProgram(bak, "DORI1.DIV"), c.leftSo);
     }
 }
 
@@ -354,10 +368,12 @@ TEST_F(Backup, CancelCopiesNothing)
 // backup and the rest current: every file is staged and all are put in place together.
 TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
 {
+    // Each run from the same folder, its record too.
     auto current = [&] {
         put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'c'));
         put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'c'));
         put(data + "JUV.ini", "current");
+        QFile::remove(data + files::LeftEmptyRecordName);
     };
     put(bak + "PFHEAD.JUV", QByteArray(2 * PFHeadRecord::Length, 'b'));
     put(bak + "DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'b'));
@@ -411,7 +427,7 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
                                                     {"JUV.ini", "backed up"}}));
 }
 
-TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAskedFirst)
+TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataSetsTheCopyAsideUnlessItIsLost)
 {
     dataFiles();
     put(data + "DORI2.EQY", QByteArray(EqyRecord::Length + 5, 'p'));
@@ -426,26 +442,14 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
         << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
-    // The selected empty file: copied where there is nothing; over data, only when the user says so.
+    // The selected empty file: copied where there is nothing; over data, unasked where the program
+    // never knew it holding entries, the copy holding data set aside first and named.
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    prompter.answers = {MsgAnswer::Cancel};
-    // Over a file that holds data, that file is set aside first: never called damaged.
-    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    // Named as Copy all files names it: its portfolio, what the copy holds, and that it may be damaged.
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("Portfolio 1: the dividends file DORI1.DIV in the data folder is empty; the "
-                                                  "backup's copy holds 1 dividend.\n\nThe program leaves a file empty when"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\n" + data + "DORI1.DIV is copied to " + bak + "DORI1.DIV, which is set "
-                                                "aside first in the folder " + keptFolderNamed(prompter.shown[0].text)
-                                                + " beside it.\n\nCopy it?"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
-    EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
-    prompter.clear();
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+    ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(get(bak + "DORI1.DIV"), "");
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
@@ -454,6 +458,20 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
     EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV. Restore Data From Backup lists them, and Restore "
                                                       "Selected File brings each back."));
+    // One the program knew holding entries, cut outside it: lost, and never copied over the copy
+    // that holds its entries.
+    put(data + "DORI1.DIV", QByteArray(DivRecord::Length, 'e'));
+    startLooksAt(data);
+    put(data + "DORI1.DIV", "");
+    put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'e'));
+    prompter.clear();
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text,
+              "Portfolio 1: the dividends file DORI1.DIV in the data folder was lost outside the program and holds nothing; "
+              "the backup's copy, which holds 1 dividend, stays as it is; it was not copied: Restore Data From Backup brings "
+              "the entries back with Restore Selected File.");
+    EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'e'));
 }
 
 // A restore whose every file was refused said " File Backup/Restore completed " above the list of
@@ -1474,10 +1492,10 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
 // holding the backup back. Every writer of the program notes what it leaves empty: a ledger saved
 // with every posting deleted, a sort that dropped the last record, a combination or a code change
 // that left a file empty goes over the backup's copy, which is set aside, named, and nothing is
-// asked; a file another hand emptied is asked about, and goes in only as chosen.
+// asked; a file another hand emptied, which the program knew holding entries, is lost: the
+// backup's copy stays, named with the loss, and nothing is asked either.
 TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // where asked, chosen
     auto divOf = [](const char* code, bool deleted) {
         DivRecord r;
         r.Code = QString::fromLatin1(code);
@@ -1541,35 +1559,46 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
         const QByteArray held = get(data + name);
         ASSERT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).error);
         ASSERT_EQ(get(bak + name), held);
+        startLooksAt(data);  // the program knows the file holding entries
         ASSERT_TRUE(w.empty());
         ASSERT_EQ(get(data + name), "");
 
         prompter.clear();
         const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(r.emptied, QStringList{name});
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(prompter.shown.size(), 2);  // the question and the closing message
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
+        if (QByteArray(w.what) == "another hand") {
+            EXPECT_EQ(r.lost, QStringList{name});
+            EXPECT_TRUE(r.emptied.isEmpty());
+            EXPECT_EQ(get(bak + name), held);
+            EXPECT_TRUE(copyQuestion().text.contains("\n\nLost outside the program, and left as they are:\nPortfolio 12 (portfolio 12): the "
+                                                     "dividends file DORI12.DIV in the data folder was lost outside the program "
+                                                     "and holds nothing; the backup's copy, which holds 1 dividend, stays as it is"))
+                << copyQuestion().text.toStdString();
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nLost outside the program, its entries not back yet:\n"))
+                << prompter.lastMessage()->text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.emptied, QStringList{name});
         EXPECT_EQ(get(bak + name), "");
         EXPECT_EQ(get(r.keptFolder + "/" + name), held);
-        const bool byHand = QByteArray(w.what) == "another hand";
-        EXPECT_EQ(prompter.shown[0].buttons == MsgButtons::YesNoEscapeKeeps, byHand);
         EXPECT_TRUE(copyQuestion().text.contains("\n\n" + name + " is empty: the destination's file of that name, "
                                                  "which holds data, is set aside in the folder "))
             << copyQuestion().text.toStdString();
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
         ASSERT_TRUE(root.removeMade(r.keptFolder));
     }
 }
 
 // A DORI3.EQY cut to nothing was copied over the backup's good copy, which was lost; then an empty
 // file went over a copy only where the program's record said it had emptied it, and portfolios
-// were held back for files nothing was wrong with. Every empty file goes in, the copy holding data
-// set aside first; a restore after dividends were entered does the same in the data folder. Stopped
-// or failing at any step, the backup folder holds all the old files or all the new, and the old
-// copies are never lost.
+// were held back for files nothing was wrong with. Every empty file the program did not know
+// holding entries goes in, the copy holding data set aside first, unasked; a restore after
+// dividends were entered does the same in the data folder. Stopped or failing at any step, the
+// backup folder holds all the old files or all the new, and the old copies are never lost.
 TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll)
 {
-    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // asked, and chosen
     const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
     const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
     auto current = [&] {
@@ -1578,7 +1607,7 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll
             ASSERT_TRUE(root.removeMade(bak + kept));
         put(data + "DORI1.EQY", eqy);
         put(data + "DORI1.DIV", "");  // a clearance removed every dividend
-        put(data + "DORI3.EQY", "");  // cut short by another hand
+        put(data + "DORI3.EQY", "");  // an earlier version's, never known holding entries
         put(data + "DORI3.DIV", "");
         put(data + "Bank3.b1", bank);
         for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
@@ -1604,8 +1633,9 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll
     EXPECT_TRUE(r.heldBack.isEmpty());
     EXPECT_EQ(contents(bak), after);
     EXPECT_EQ(keptApart(), kept);
-    EXPECT_TRUE(prompter.shown[1].text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV, DORI3.EQY. "))
-        << prompter.shown[1].text.toStdString();
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_TRUE(prompter.shown[0].text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV, DORI3.EQY. "))
+        << prompter.shown[0].text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
 
     // A restore after a dividend was entered: the data folder's dividends are set aside there.
@@ -2067,4 +2097,45 @@ TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
     EXPECT_EQ(EntriesText("JUV.ini", earlier), "the dividend headings of portfolios 1 and 3");
     // Nothing set since that the earlier copy lacks: nothing to bring together.
     EXPECT_EQ(MergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
+}
+
+// Restoring the same copy twice brought its entries in again wherever the first merge rewrote them
+// (as the program's sort does: an earlier version's record given this version's mark, a lower-case
+// code in capitals, a parcel of the same day renumbered): every earlier trade twice. An entry is
+// the same entry however a merge or a sort rewrote it: the copy brought in again, over what the
+// first merge left, adds nothing, of every kind of portfolio file.
+TEST(LostFileEntries, TheSameCopyBroughtInAgainAddsNothingWhateverTheMergeRewrote)
+{
+    using vemo::testing::eqyRow;
+    using vemo::testing::recordBytes;
+    EqyRecord earlierVersion = eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95);
+    earlierVersion.VerMark = QStringLiteral(" ");
+    DivRecord earlierDividend = vemo::testing::dividend("bhp", "20030901", 50, 0);
+    earlierDividend.VerMark = QStringLiteral(" ");
+    const struct Case {
+        const char* what;
+        const char* file;
+        QByteArray copy, since;
+    } cases[] = {
+        {"trades: an earlier version's, a lower-case code, a parcel of the same day", "DORI3.EQY",
+         recordBytes<EqyRecord>({earlierVersion, eqyRow("nab", "20040301", "B", 500, 500, 2000),
+                                 eqyRow("WBC", "20040501", "B", 100, 100, 1000)}),
+         recordBytes<EqyRecord>({eqyRow("WBC", "20040501", "B", 300, 300, 3000), eqyRow("ANZ", "20050301", "B", 10, 10, 100)})},
+        {"dividends: an earlier version's with a lower-case code", "DORI3.DIV", recordBytes<DivRecord>({earlierDividend}),
+         recordBytes<DivRecord>({vemo::testing::dividend("NAB", "20050901", 70, 0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<MergedEntries> first = MergeEntries(c.file, c.copy, c.since);
+        ASSERT_TRUE(first);
+        ASSERT_NE(first->bytes.left(c.copy.size()), c.copy);  // the merge rewrote the copy's entries
+        // Brought in again, over what the first merge left, as a restore brings it.
+        const std::optional<MergedEntries> again = MergeEntries(c.file, c.copy, first->bytes);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->bytes.size(), first->bytes.size());
+        EXPECT_EQ(EntriesText(c.file, again->bytes), EntriesText(c.file, first->bytes));
+        // And what the first merge left holds every entry of the copy already.
+        EXPECT_EQ(MergeEntries(c.file, first->bytes, c.copy)->count, 0);
+        EXPECT_EQ(EntriesLacking(c.file, c.copy, first->bytes), QByteArray());
+    }
 }

@@ -4,6 +4,7 @@
 // files that cannot be read or are cut short; with each portfolio's own bank list and with one
 // shared by all.
 #include "utilities/BackupCopy.h"
+#include "portfolio/DataFileEntries.h"
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "yearend/ClearEndOfYear.h"
@@ -19,8 +20,10 @@
 #include "support/LedgerFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
+#include "support/Losses.h"
 #include "support/Stops.h"
 #include <QDirIterator>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -348,6 +351,14 @@ protected:
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
     }
+    // The codes of a trades file, in its order; "" for none.
+    static QString codes(const QString& file)
+    {
+        QStringList out;
+        for (const EqyRecord& r : vemo::testing::readRecords<EqyRecord>(file))
+            out << r.Code.trimmed();
+        return out.join(' ');
+    }
     // `part` whole in a message's text or its detail (a long line is shortened in the text).
     static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
     // A copy that completes: nothing passed over or held back, nothing called damaged but by the
@@ -371,23 +382,23 @@ protected:
 // portfolio back (with a shared bank list, every portfolio), every Backup all after asking again.
 // What this version emptied asks nothing, wherever the data folder has been copied since: the
 // backup completes, last year's dividends set aside, named; Restore all into the full folder and
-// into one a lost disk emptied brings each portfolio back as it stood. An earlier version's
-// clearance, which the program cannot account for, is still asked about once, in the same words.
+// into one a lost disk emptied brings each portfolio back as it stood. So does an earlier
+// version's clearance, made before this version first looked at the folder: a file it never knew
+// holding entries is no loss.
 TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
 {
     TestFolder moved;
     const struct Way {
         const char* what;
-        bool asked;  // the program cannot account for the empty file
         std::function<void()> clear;
     } ways[] = {
-        {"an earlier version's clearance, its record of emptied files stale", true,
+        {"an earlier version's clearance, its record of emptied files stale",
          [&] {
              put(path("DORI3.DIV"), "");
              put(path(".vemo-emptied"), "VEMO-EMPTIED 1\n2049 1234567 1600000000000000000 DORI3.DIV\n");
          }},
-        {"this version's clearance", false, [&] { clearance(); }},
-        {"this version's clearance, then the folder copied to another disk", false,
+        {"this version's clearance", [&] { clearance(); }},
+        {"this version's clearance, then the folder copied to another disk",
          [&] {
              clearance();
              ASSERT_TRUE(emptyFolderMade(moved.path(), moved.path()));
@@ -409,16 +420,9 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
             way.clear();
             ASSERT_EQ(get(path("DORI3.DIV")), "");
             const QString from = app.settings.DataPath;
-            if (way.asked)
-                prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // the user who cleared the year
             const CopyAllResult r = copyAll(from, bak);
             completes(r, prompter);
-            EXPECT_EQ(emptyQuestions(), way.asked ? 1 : 0);
-            if (way.asked)
-                EXPECT_TRUE(prompter.shown.front().text.contains("Family (portfolio 3): the dividends file DORI3.DIV in the "
-                                                                 "data folder is empty; the backup's copy holds 2 dividends\n\n"
-                                                                 "The program leaves a file empty when"))
-                    << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), 0);
             EXPECT_EQ(named(files(bak)), named(files(from)));
             EXPECT_EQ(r.emptied, QStringList{"DORI3.DIV"});
             EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
@@ -553,31 +557,40 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
 // nothing outside the program: Enter kept the deleted portfolio's files in the backup but copied
 // the portfolio list naming the new one, and a Restore all after a lost disk said "completed"
 // with the new portfolio's name over the deleted one's trades; then with the new portfolio's
-// dividend headings (JUV.ini) over the deleted one's dividends. The cut file is asked about as any;
-// what Enter keeps, it keeps under its own name: the backup's list stays with portfolio 7's files,
-// "not completed", and every restore shows each portfolio under its own name. Copying the empty
-// file instead (No) backs up the new portfolio whole, the deleted one's trades set aside.
+// dividend headings (JUV.ini) over the deleted one's dividends. The cut file is lost, and the
+// backup's copy of it stays, unasked; it keeps it under its own name: the backup's list stays with
+// portfolio 7's files, "not completed", and every restore shows each portfolio under its own name.
+// Once the user lets the lost trades go (No at the notice), Backup all backs up the new portfolio
+// whole, the deleted one's trades set aside.
 TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
 {
     for (const bool shared : {false, true})
-        for (const auto& [answer, given] : {std::pair{"Enter", MsgAnswer::Yes}, std::pair{"copy the empty file", MsgAnswer::No}}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
+        for (const bool letGo : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(letGo ? "the loss let go" : "Enter", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
             app.settings.LimitBanks = shared;
             freedAndFilled(fillWays().front());
             const QByteArray olderTrades = get(bak + "DORI7.EQY"), olderList = get(bak + "PFHEAD.JUV");
             put(path("DORI7.EQY"), "");  // cut outside the program
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
+            if (letGo) {
+                prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
+                TellLosses(app, "Select Portfolio");
+                prompter.standing.clear();
+                ASSERT_TRUE(lostNames(data).isEmpty());
+            }
             const CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            EXPECT_TRUE(prompter.shown.front().text.contains("Newer (portfolio 7; the backup's list names it Older): the trades "
-                                                             "file DORI7.EQY in the data folder is empty; the backup's copy "
-                                                             "holds 1 trade"))
-                << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(emptyQuestions(), 0);
+            const MsgAnswer given = letGo ? MsgAnswer::No : MsgAnswer::Yes;
             if (given == MsgAnswer::No) {
                 completes(r, prompter);
                 EXPECT_EQ(get(r.keptFolder + "/DORI7.EQY"), olderTrades);
                 EXPECT_EQ(named(files(bak)), named(files(data)));
             } else {
+                EXPECT_EQ(r.lost, QStringList{"DORI7.EQY"});
+                EXPECT_TRUE(namedIn(copyQuestion(), "Newer (portfolio 7; the backup's list names it Older): the trades file "
+                                                    "DORI7.EQY in the data folder was lost outside the program and holds "
+                                                    "nothing; the backup's copy, which holds 1 trade, stays as it is"))
+                    << copyQuestion().text.toStdString();
                 EXPECT_TRUE(r.heldBack.contains("PFHEAD.JUV")) << r.heldBack.join(", ").toStdString();
                 EXPECT_TRUE(r.heldBack.contains(ledgerOf(7))) << r.heldBack.join(", ").toStdString();
                 EXPECT_EQ(get(bak + "PFHEAD.JUV"), olderList);
@@ -636,7 +649,7 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
         }
 }
 
-// JUV.ini stood alone in a copy: with a portfolio held back (its trades file cut, Enter), the
+// JUV.ini stood alone in a copy: with a portfolio held back (its trades file cut), the
 // dividend headings changed since went into the backup beside the portfolio's older files, and a
 // Restore all brought back old dividends under the new headings and flags (what counts in the
 // dividend total). JUV.ini stays with every portfolio it holds otherwise, both ways: the
@@ -660,9 +673,10 @@ TEST_F(WholeBackup, APortfolioHeldBackKeepsItsDividendHeadingsWithIt)
             const QString from = restore ? bak : data, to = restore ? data : bak;
             put(dataFile(from, "DORI3.EQY"), "");  // cut outside the program
             const QMap<QString, QByteArray> before = files(to);
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;  // Enter
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;  // Enter, where a restore asks
             const CopyAllResult r = copyAll(from, to);
-            EXPECT_EQ(r.kept, QStringList{"DORI3.EQY"});
+            // Lost in the data folder, the backup's copy kept; cut in the backup, kept as chosen.
+            EXPECT_EQ(restore ? r.kept : r.lost, QStringList{"DORI3.EQY"});
             // Portfolio 1 is held back too: its headings differ, and JUV.ini stays.
             for (const char* name : {"JUV.ini", "DORI1.EQY", "DORI3.DIV"})
                 EXPECT_TRUE(r.heldBack.contains(name)) << name << ": " << r.heldBack.join(", ").toStdString();
@@ -922,8 +936,8 @@ TEST_F(WholeBackup, AListThatCannotBeReadHoldsBackEveryPortfolioItMayNameOtherwi
 }
 
 // The data folder's portfolio list (or settings file) cut to nothing outside the program, after
-// a portfolio was deleted and another named in its number, and kept at Backup all's question with
-// Enter: it holds back every portfolio whose files differ, as one that cannot be read does, so no
+// a portfolio was deleted and another named in its number: lost, its backup copy kept in place
+// unasked, it holds back every portfolio whose files differ, as one that cannot be read does, so no
 // new portfolio's files stand beside the backup's older list, and a Restore all into a lost data
 // folder brings each portfolio back under its own name and dividend headings.
 TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayNameOtherwise)
@@ -932,12 +946,13 @@ TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayName
         SCOPED_TRACE(file);
         prompter.standing.clear();  // Enter
         freedAndFilled(fillWays().front());
+        startLooksAt(data);  // the program knows the list and the settings holding entries
         QMap<QString, QByteArray> before = files(bak);
         put(data + file, "");
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(r.kept.contains(file)) << r.kept.join(", ").toStdString();
+        EXPECT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(r.lost, QStringList{file});
         before["PFHead.BAK"] = get(data + "PFHead.BAK");  // the list's courtesy copy, a file of its own
         EXPECT_EQ(named(files(bak)), named(before));
         EXPECT_TRUE(r.heldBack.contains("DORI7.EQY")) << r.heldBack.join(", ").toStdString();
@@ -955,7 +970,8 @@ TEST_F(WholeBackup, AListOrSettingsFileCutToNothingAndKeptHoldsBackWhatItMayName
 namespace {
 
 // A file cut to nothing outside the program (a sync tool, another program's crash, a stick pulled
-// out): in the data folder before a Backup all, or in the backup before a Restore all.
+// out): in the data folder before a Backup all (lost: the program knew it holding entries), or in
+// the backup before a Restore all.
 struct CutShape {
     const char* what;
     bool restore;
@@ -964,9 +980,11 @@ struct CutShape {
 };
 const CutShape CutShapes[] = {
     {"the trades file cut in the data folder", false, "DORI3.EQY",
-     "Family (portfolio 3): the trades file DORI3.EQY in the data folder is empty; the backup's copy holds 1 trade"},
+     "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost outside the program and holds nothing; "
+     "the backup's copy, which holds 1 trade, stays as it is"},
     {"the portfolio list cut in the data folder", false, "PFHEAD.JUV",
-     "The portfolio list PFHEAD.JUV in the data folder is empty; the backup's copy holds 2 portfolios"},
+     "The portfolio list PFHEAD.JUV in the data folder was lost outside the program and holds nothing; the backup's copy, "
+     "which holds 2 portfolios, stays as it is"},
     {"the trades file cut in the backup", true, "DORI3.EQY",
      "Family (portfolio 3): the trades file DORI3.EQY in the backup is empty; the data folder's holds 2 trades"},
     {"the portfolio list cut in the backup", true, "PFHEAD.JUV",
@@ -980,11 +998,13 @@ const std::pair<const char*, MsgAnswer> EmptyAnswers[] = {
 } // namespace
 
 // DORI3.EQY or PFHEAD.JUV cut to nothing went over the backup's only good copy (or, in a restore,
-// over the data folder's), "completed", and no command brought it back. The one question names
-// each such file with its portfolio and what each side holds; Enter and Esc keep the copy holding
-// data, its portfolio left as it is and the rest copied; the empty file goes in only when chosen,
-// the copy set aside where the restore window lists it, and nothing is asked again for it. Then a
-// second copy, Backup all, Restore all and Restore Selected File, and the portfolio's figures.
+// over the data folder's), "completed", and no command brought it back. In the data folder the cut
+// file is lost: Backup all keeps the backup's copy unasked, naming both. In the backup, the one
+// question names each such file with its portfolio and what each side holds; Enter and Esc keep
+// the copy holding data, its portfolio left as it is and the rest copied; the empty file goes in
+// only when chosen, the copy set aside where the restore window lists it, and nothing is asked
+// again for it. Then a second copy, Backup all, Restore all and Restore Selected File, and the
+// portfolio's figures.
 TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWhatItSetsAsideComesBack)
 {
     // The units of portfolio 3 and the portfolios the list names: what its windows show.
@@ -1004,11 +1024,14 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
     for (const bool shared : {false, true})
         for (const CutShape& shape : CutShapes)
             for (const auto& [answer, given] : EmptyAnswers) {
+                if (!shape.restore && given != MsgAnswer::Yes)
+                    continue;  // a backup asks nothing: one run
                 SCOPED_TRACE(QStringLiteral("%1, %2, %3").arg(shape.what, answer, shared ? "a shared bank list" : "own bank lists")
                                  .toStdString());
                 app.settings.LimitBanks = shared;
                 backedUpPortfolios();
                 buy(3, "NAB", "20050301");  // a trade saved since
+                startLooksAt(data);         // a start since: the program knows every file holding entries
                 const QString from = shape.restore ? bak : data, to = shape.restore ? data : bak;
                 const QString file = QString::fromLatin1(shape.file);
                 put(dataFile(from, file), "");
@@ -1017,32 +1040,36 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 
                 prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
                 const CopyAllResult r = copyAll(from, to);
-                ASSERT_EQ(emptyQuestions(), 1);
-                const PromptRecord& q = prompter.shown.front();
-                EXPECT_EQ(q.title, "Copy all Files");
-                EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nThe program leaves a file empty when an "
-                                                                              "end-of-year clearance removes all its entries"))
-                    << q.text.toStdString();
-                EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
+                ASSERT_EQ(emptyQuestions(), shape.restore ? 1 : 0);
                 EXPECT_FALSE(r.error);
                 const bool list = file == "PFHEAD.JUV";
                 const bool tied = shared && !list;
-                // What Yes leaves as it is with the copy it keeps.
-                EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
-                                            : !shape.restore ? "? Yes keeps them in place, where Restore all files brings them "
-                                                               "back, and the other files of each portfolio go into the "
-                                                               "backup as the data folder holds them"
-                                            : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
-                                                     "are left as they are; No"
-                                                   : "? Yes keeps them, each with the other files of its portfolio left as "
-                                                     "they are; No"))
-                    << q.text.toStdString();
+                if (shape.restore) {
+                    const PromptRecord& q = prompter.shown.front();
+                    EXPECT_EQ(q.title, "Copy all Files");
+                    EXPECT_TRUE(q.text.contains(QString::fromLatin1(shape.line) + "\n\nThe program leaves a file empty when an "
+                                                                                  "end-of-year clearance removes all its entries"))
+                        << q.text.toStdString();
+                    EXPECT_TRUE(q.text.contains("may be damaged")) << q.text.toStdString();
+                    // What Yes leaves as it is with the copy it keeps.
+                    EXPECT_TRUE(q.text.contains(file == "PFHEAD.JUV" ? "? Yes keeps them; No puts the empty files"
+                                                : tied ? "? Yes keeps them, and the portfolios and the bank accounts they share "
+                                                         "are left as they are; No"
+                                                       : "? Yes keeps them, each with the other files of its portfolio left as "
+                                                         "they are; No"))
+                        << q.text.toStdString();
+                } else {
+                    EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(shape.line))) << copyQuestion().text.toStdString();
+                }
                 if (keep) {
-                    EXPECT_EQ(r.kept, QStringList{file});
-                    EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."});
+                    EXPECT_EQ(shape.restore ? r.kept : r.lost, QStringList{file});
+                    EXPECT_EQ(r.refused, shape.restore ? QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen."}
+                                                       : QStringList());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
-                    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+                    // Not done while anything is held back; a lost file kept is named with its copy.
+                    EXPECT_EQ(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())),
+                              shape.restore || list)
                         << prompter.lastMessage()->text.toStdString();
                     // In a restore its portfolio held as it is, the rest copied; in a backup the
                     // copy kept in place holds nothing back, so the backup takes every entry made
@@ -1055,10 +1082,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                                          : QStringList({"Bank3.b1", "DORI3.DIV"});
                     EXPECT_EQ(r.heldBack, heldBack);
                     EXPECT_EQ(r.copied.contains("DORI1.EQY"), !shared || (!list && !shape.restore));
-                    EXPECT_TRUE(prompter.lastMessage()->text.contains(
-                        shape.restore ? "Restore all files asks again"
-                                      : "Backup all files keeps the backup's copy of each such file unasked while the data "
-                                        "folder's file stays as it is"))
+                    EXPECT_TRUE(prompter.lastMessage()->text.contains(shape.restore ? "Restore all files asks again"
+                                                                                    : "Lost outside the program, its entries not "
+                                                                                      "back yet:\n"))
                         << prompter.lastMessage()->text.toStdString();
                 } else {
                     completes(r, prompter);
@@ -1073,25 +1099,24 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                 }
 
                 // The same copy again asks again only while the copy holding data is kept in a
-                // restore; a Backup all keeps the backup's copy as chosen, unasked, naming it.
+                // restore; a Backup all keeps the backup's copy of the lost file, unasked, naming it.
                 const CopyAllResult again = copyAll(from, to);
                 EXPECT_EQ(emptyQuestions(), keep && shape.restore ? 1 : 0);
                 if (!keep)
                     completes(again, prompter);
                 if (keep && !shape.restore) {
-                    EXPECT_EQ(again.kept, QStringList{file});
-                    EXPECT_EQ(again.refused,
-                              QStringList{QString::fromLatin1(shape.line) + "; it was kept, as chosen at an earlier Backup all files."});
+                    EXPECT_EQ(again.lost, QStringList{file});
+                    EXPECT_TRUE(again.refused.isEmpty());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                 }
                 prompter.standing.clear();  // Enter from here on
 
                 // Backup all, then Restore all: each completes, but a Backup all still keeps the
-                // data folder's empty file apart from its backup copy, as chosen.
+                // backup's copy of the lost file while the loss stands.
                 const CopyAllResult backup = copyAll(data, bak);
                 if (keep && !shape.restore) {
                     EXPECT_EQ(emptyQuestions(), 0);
-                    EXPECT_EQ(backup.kept, QStringList{file});
+                    EXPECT_EQ(backup.lost, QStringList{file});
                 } else {
                     EXPECT_EQ(emptyQuestions(), 0);
                     completes(backup, prompter);
@@ -1108,7 +1133,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                         ListSetAsideFiles(shape.restore ? data : bak, shape.restore ? "data folder" : "backup folder");
                     const auto it = std::find_if(listed.begin(), listed.end(), [&](const SetAsideFile& f) { return f.name == file; });
                     ASSERT_NE(it, listed.end());
+                    // Shown with what it holds, in entries.
                     EXPECT_TRUE(it->shown.startsWith(file + " (set aside ")) << it->shown.toStdString();
+                    EXPECT_TRUE(it->shown.endsWith("): " + EntriesText(file, held))) << it->shown.toStdString();
                     source = it->folder;
                 }
                 prompter.clear();
@@ -1123,42 +1150,36 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
 
 // A file of a portfolio missing from the data folder (not empty: deleted outside the program) was
 // set aside from the backup with one line in the From/To question, Cancel its default, naming no
-// portfolio and nothing of what it held. It is asked about as an empty file is, with its portfolio
-// and what the backup's copy holds: Enter and Esc keep the copy in place, the rest of its
-// portfolio going in (the trade saved since with it); No sets it aside. One the program removed
-// itself asks nothing.
-TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsAskedAboutAsAnEmptyOneIs)
+// portfolio and nothing of what it held. The program knew it holding entries: it is lost, and the
+// backup's copy stays in place, unasked, named with its portfolio and what it holds; the rest of
+// its portfolio goes in (the trade saved since with it), and the closing message names the loss
+// with the copy that holds its entries. One the program removed itself asks nothing.
+TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsLostAndItsBackupCopyStays)
 {
-    for (const bool shared : {false, true})
-        for (const auto& [answer, given] : EmptyAnswers) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(answer, shared ? "a shared bank list" : "own bank lists").toStdString());
-            app.settings.LimitBanks = shared;
-            backedUpPortfolios();
-            buy(3, "NAB", "20050301");  // a trade saved since
-            const QByteArray dividends = get(bak + "DORI3.DIV");
-            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
-            prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
-            const CopyAllResult r = copyAll(data, bak);
-            ASSERT_EQ(emptyQuestions(), 1);
-            const PromptRecord& q = prompter.shown.front();
-            EXPECT_TRUE(q.text.startsWith("These files of the data folder are empty or missing, and the backup's copies of "
-                                          "them hold data:\nFamily (portfolio 3): the dividends file DORI3.DIV is not in the "
-                                          "data folder; the backup's copy holds 2 dividends\n\n"))
-                << q.text.toStdString();
-            if (given == MsgAnswer::No) {
-                completes(r, prompter);
-                EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
-                EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
-                EXPECT_EQ(named(files(bak)), named(files(data)));
-                continue;
-            }
-            EXPECT_EQ(r.kept, QStringList{"DORI3.DIV"});
-            EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
-            EXPECT_EQ(r.heldBack, QStringList());
-            EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
-            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
-                << prompter.lastMessage()->text.toStdString();
-        }
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a shared bank list" : "own bank lists");
+        app.settings.LimitBanks = shared;
+        backedUpPortfolios();
+        buy(3, "NAB", "20050301");  // a trade saved since
+        startLooksAt(data);
+        const QByteArray dividends = get(bak + "DORI3.DIV");
+        ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
+        const CopyAllResult r = copyAll(data, bak);     // Enter
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
+        EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
+        EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        EXPECT_TRUE(namedIn(copyQuestion(), "Family (portfolio 3): the dividends file DORI3.DIV in the data folder was lost "
+                                            "outside the program and holds nothing; the backup's copy, which holds 2 dividends, "
+                                            "stays as it is"))
+            << copyQuestion().text.toStdString();
+        EXPECT_TRUE(namedIn(*prompter.lastMessage(), "Family (portfolio 3): the dividends file DORI3.DIV is not there; the "
+                                                     "backup's copy in " + QDir::toNativeSeparators(backups.path())
+                                                         + " holds 2 dividends (BHP 01/09/2003, BHP 01/03/2004)"))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+    }
     // Removed by the program (a ledger deleted with its account): nothing asked, set aside, done.
     app.settings.LimitBanks = false;
     backedUpPortfolios();
@@ -1358,14 +1379,17 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 // about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
 // backup never changed. Backup all with Enter at every question puts it in as the data folder holds
 // it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
-// since go in at the next Backup all unasked; Restore all brings back the work as it stands, and
-// Restore Selected File the earlier copy with what was entered since kept.
+// since go in at the next Backup all unasked; the loss stands through both, and through Restore
+// all, which brings back the work as it stands and names the copy set aside that holds the earlier
+// entries; Restore Selected File of that copy brings them back with what was entered since kept,
+// and the loss is over. A lost list or JUV.ini is brought together at the backup (below).
 TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
     for (const LostShape& shape : lostShapes()) {
         SCOPED_TRACE(shape.what);
         prompter.standing.clear();  // Enter at every question (the From/To question after Shift+Tab)
         backedUpWithHeadings();
+        startLooksAt(data);  // a start since: every file holding entries known so
         const QMap<QString, QByteArray> backupBefore = files(bak);
         const QString file = QString::fromLatin1(shape.file);
         shape.lose(*this);
@@ -1394,16 +1418,21 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
         EXPECT_EQ(named(files(bak)), named(files(data)));
 
-        // Restore all into a data folder a lost disk emptied: the work as it stands; the earlier
-        // copy where Restore Selected File reaches it.
+        // The loss stands; Restore all brings back the work as it stands and names the copy set
+        // aside that holds the earlier entries; that copy is listed so in the restore window.
+        const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
+        EXPECT_EQ(lostNames(data).contains(file), !together);
         const QMap<QString, QByteArray> now = files(data);
-        clearFolder(data);
         completes(copyAll(bak, data), prompter);
         EXPECT_EQ(named(files(data)), named(now));
-        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder");
+        EXPECT_EQ(lostNames(data).contains(file), !together);
+        if (!together)
+            EXPECT_TRUE(namedIn(*prompter.lastMessage(), "the copy set aside on ")) << prompter.lastMessage()->text.toStdString();
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].name, file);
         EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
+        EXPECT_EQ(aside[0].shown.endsWith(" lost outside the program lacks"), !together) << aside[0].shown.toStdString();
 
         // The earlier copy brought back keeps what was entered since: each record of both, or each
         // portfolio's name and dividend headings.
@@ -1421,6 +1450,7 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
             EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
                 << prompter.lastMessage()->text.toStdString();
         }
+        EXPECT_TRUE(lostNames(data).isEmpty());
     }
 }
 
@@ -1482,6 +1512,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         SCOPED_TRACE(c.what);
         prompter.standing.clear();  // Enter at every question
         backedUpWithHeadings();
+        startLooksAt(data);
         const QByteArray earlier = get(bak + c.file);
         ASSERT_TRUE(QFile::remove(path(c.file)));
         c.remake();
@@ -1532,34 +1563,152 @@ TEST_F(WholeBackup, ALostSettingsFileTheDataFolderCannotTakeBackStaysLostAndIsTo
         << prompter.lastMessage()->text.toStdString();
 }
 
-// The question about empty files is the one a keyboard user meets after the From/To question
-// (Shift+Tab, Enter there): whichever answer a key picks, no copy holding data is lost, and no
-// portfolio is held back for a file kept in place. The backup takes every entry made since.
-TEST_F(WholeBackup, NoAnswerOfTheEmptyFilesQuestionLosesACopyOrHoldsAPortfolioBack)
+// The question about empty files was the one a keyboard user met after the From/To question
+// (Shift+Tab, Enter there), and a key could lose a copy holding data or hold a portfolio back. A
+// backup asks nothing of a lost file: cut or deleted, its backup copy stays in place, no portfolio
+// is held back for it, and the backup takes every entry made since.
+TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
 {
-    for (const auto& [answer, given] : EmptyAnswers) {
-        SCOPED_TRACE(answer);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cut to nothing");
         prompter.standing.clear();
         backedUpWithHeadings();
+        startLooksAt(data);
         const QMap<QString, QByteArray> backupBefore = files(bak);
-        put(path("DORI3.DIV"), "");  // cut outside the program
+        if (deleted)
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+        else
+            put(path("DORI3.DIV"), "");  // cut outside the program
         buy(3, "NAB", "20050301");   // and a buy of its portfolio since
-        prompter.standing[MsgButtons::YesNoEscapeKeeps] = given;
         const CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_FALSE(r.error);
-        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(emptyQuestions(), 0);
+        completes(r, prompter);
+        EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
         EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
         EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
-        EXPECT_EQ(get(bak + "DORI3.DIV"), given == MsgAnswer::No ? QByteArray() : backupBefore["DORI3.DIV"]);
+        EXPECT_EQ(get(bak + "DORI3.DIV"), backupBefore["DORI3.DIV"]);
+    }
+}
+
+// The routine backup ended a loss: from then on nothing told it or marked it, while every figure
+// lacked the earlier entries, and Restore all said "completed"; after a second loss the notice named
+// the backup's copy, not the one set aside. Each command against each shape of a lost trades file,
+// Enter at every question: what the files hold after, whether the loss stands, where its entries
+// are, and what the closing message says. No backup or Restore all ends a loss; the way back the
+// notice names does, with each entry once.
+TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBack)
+{
+    const QString file = "DORI3.EQY";
+    // Each shape takes the first steps of one history: the file deleted (or cut), a buy saved into
+    // it, Backup all, the file deleted again.
+    const std::function<void()> history[] = {
+        [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); },
+        [this] { buy(3, "NAB", "20050301"); },
+        [this] { (void)copyAll(data, bak); },
+        [this] { ASSERT_TRUE(QFile::remove(path("DORI3.EQY"))); },
+    };
+    const struct Shape {
+        const char* what;
+        int steps;
+        bool cut;  // its first step cuts the file to nothing instead
+        const char* copyTold;  // what the selection's notice names as holding the lost entries
+    } shapes[] = {
+        {"deleted", 1, false, "the backup's copy in "},
+        {"cut to nothing", 1, true, "the backup's copy in "},
+        {"lost while the program is open, then a buy saved", 2, false, "the backup's copy in "},
+        {"written since, then Backup all", 3, false, "the copy set aside on "},
+        {"lost twice", 4, false, "the copy set aside on "},
+    };
+    enum Command { BackupAll, BackupSelected, RestoreAll, RestoreSelected };
+    const char* commandNames[] = {"Backup all", "Backup Selected File", "Restore all", "Restore Selected File of the copy named"};
+    const struct Row {
+        int shape;
+        Command command;
+        const char *data, *backup;  // the trades each holds after
+        bool lost;
+        const char* copy;  // where the loss's entries are after: "backup", "aside"
+    } rows[] = {
+        {0, BackupAll, "", "BHP", true, "backup"},
+        {0, BackupSelected, "", "BHP", true, "backup"},
+        {0, RestoreAll, "BHP", "BHP", false, ""},
+        {0, RestoreSelected, "BHP", "BHP", false, ""},
+        {1, BackupAll, "", "BHP", true, "backup"},
+        {1, BackupSelected, "", "BHP", true, "backup"},
+        {1, RestoreAll, "BHP", "BHP", false, ""},
+        {1, RestoreSelected, "BHP", "BHP", false, ""},
+        {2, BackupAll, "NAB", "NAB", true, "aside"},
+        {2, BackupSelected, "NAB", "NAB", true, "aside"},
+        {2, RestoreAll, "BHP NAB", "BHP", false, ""},
+        {2, RestoreSelected, "BHP NAB", "BHP", false, ""},
+        {3, BackupAll, "NAB", "NAB", true, "aside"},
+        {3, BackupSelected, "NAB", "NAB", true, "aside"},
+        {3, RestoreAll, "NAB", "NAB", true, "aside"},
+        {3, RestoreSelected, "BHP NAB", "NAB", false, ""},
+        {4, BackupAll, "", "NAB", true, "aside"},
+        {4, BackupSelected, "", "NAB", true, "aside"},
+        {4, RestoreAll, "NAB", "NAB", true, "aside"},
+        {4, RestoreSelected, "BHP NAB", "NAB", false, ""},
+    };
+    for (const Row& row : rows) {
+        const Shape& shape = shapes[row.shape];
+        SCOPED_TRACE(QStringLiteral("%1: %2").arg(shape.what, commandNames[row.command]).toStdString());
+        prompter.standing.clear();  // Enter at every question
+        backedUpWithHeadings();
+        startLooksAt(data);
+        if (shape.cut)
+            put(path("DORI3.EQY"), "");
+        for (int step = shape.cut ? 1 : 0; step < shape.steps; ++step)
+            history[step]();
+        // The selection tells it once, naming the copy that holds its entries; Enter keeps it.
+        prompter.clear();
+        TellLosses(app, "Select Portfolio");
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("Family (portfolio 3): the trades file DORI3.EQY ")))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromLatin1(shape.copyTold))) << prompter.shown[0].text.toStdString();
+        if (row.shape == 4)  // what was entered since is kept by the program, and named
+            EXPECT_TRUE(prompter.shown[0].text.contains("what was entered since it was first lost (1 trade (NAB 01/03/2005)) is "
+                                                        "kept by the program and comes back with it"))
+                << prompter.shown[0].text.toStdString();
+
+        prompter.clear();
+        bool done = true;
+        switch (row.command) {
+        case BackupAll: (void)copyAll(data, bak); break;
+        case BackupSelected: done = CopySelectedFile(app, data, bak, file); break;
+        case RestoreAll: (void)copyAll(bak, data); break;
+        case RestoreSelected: {
+            const std::optional<files::LostFile> l = files::lossOf(path(file));
+            ASSERT_TRUE(l.has_value());
+            const QString copy = LossCopyPath(app, *l);
+            done = CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, file);
+            break;
+        }
+        }
+        EXPECT_EQ(codes(path(file)), row.data);
+        EXPECT_EQ(codes(bak + file), row.backup);
+        const std::optional<files::LostFile> after = files::lossOf(path(file));
+        ASSERT_EQ(after.has_value(), row.lost);
+        if (after) {
+            EXPECT_EQ(after->copy.isEmpty() ? "backup" : "aside", QString::fromLatin1(row.copy)) << after->copy.toStdString();
+            // The earlier entries are where the loss points.
+            EXPECT_EQ(codes(LossCopyPath(app, *after)), QString::fromLatin1(row.copy) == "aside" ? "BHP" : row.backup);
+        }
+        // A closing message names the loss that stands, and the copy holding its entries; none
+        // says so of a loss that is over.
+        if (done)
+            EXPECT_EQ(prompter.lastMessage()->text.contains("Lost outside the program, its entries not back yet:\n"), row.lost)
+                << prompter.lastMessage()->text.toStdString();
     }
 }
 
 // After the SELECT told a file lost, the way back it names (Restore Selected File) brought back
 // the backup's copy over the file holding what was entered since: the buy typed again, its posting
-// stood twice; for a ledger, the trade stood twice. The restore keeps what was entered since beside
-// the backup's entries, each once, and names it; so does the earlier copy a Backup all set aside.
+// stood twice; for a ledger, the trade stood twice; and its question warned that an entry may stand
+// without its posting, Cancel the default. The restore keeps what was entered since beside the
+// backup's entries, each once, and names it, in one plain question whose default brings it back;
+// so does the earlier copy a Backup all set aside.
 TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
 {
     const struct Case {
@@ -1593,6 +1742,10 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
         EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("holds %1 entered since").arg(c.since)))
             << prompter.shown[0].text.toStdString();
         EXPECT_TRUE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+        // One thing said, the way back the default: no warning of a portfolio mixed, no Cancel first.
+        EXPECT_FALSE(prompter.shown[0].text.contains("without its posting")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nCopy it?")) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
         EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
                                                                    "typing again").arg(c.since)))
             << prompter.shown[1].text.toStdString();
@@ -1607,9 +1760,10 @@ TEST_F(WholeBackup, RestoringALostFileKeepsEachEntryMadeSinceOnce)
 
 // A list or JUV.ini cut to nothing and kept at Backup all's question held its portfolios back
 // only until the next write (the list saved, a SELECT): the next Backup all completed over the
-// backup's copy. Kept, then written, it goes in at the next Backup all with the backup's earlier
-// copy set aside, named; after a lost data folder, Restore all and Restore Selected File of that
-// copy bring back each portfolio's name and dividend headings.
+// backup's copy. Lost, its backup copy kept in place, then written, it goes in at the next Backup
+// all brought together with the backup's earlier copy, which is set aside, named; after a lost data
+// folder, Restore all and Restore Selected File of that copy bring back each portfolio's name and
+// dividend headings.
 TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWhereRestoreReachesIt)
 {
     const struct Case {
@@ -1623,11 +1777,13 @@ TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWher
         SCOPED_TRACE(c.file);
         prompter.standing.clear();  // Enter
         backedUpWithHeadings();
+        startLooksAt(data);
         const QByteArray held = get(bak + c.file);
         put(path(c.file), "");
         CopyAllResult r = copyAll(data, bak);
-        ASSERT_EQ(emptyQuestions(), 1);
-        EXPECT_TRUE(r.kept.contains(c.file));
+        ASSERT_EQ(emptyQuestions(), 0);
+        EXPECT_EQ(r.lost, QStringList{c.file});
+        EXPECT_EQ(get(bak + c.file), held);
         c.write();
         ASSERT_GT(QFileInfo(path(c.file)).size(), 0);
         r = copyAll(data, bak);
@@ -1650,57 +1806,47 @@ TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWher
 
 // After a lost data folder, the start made an empty list, a portfolio's name typed back into its
 // own number counted as a new portfolio the program emptied, and one buy later Backup all replaced
-// the backup's trades and set its dividends aside with no question. The start tells the list found
-// empty, the name typed back tells its files gone, both with the way back; Backup all with Enter
-// asks only of the empty dividends file (kept in place), puts the list, the buy and its posting in,
-// the earlier copies set aside: Restore all brings back the work as it stands, and nothing the
-// backup held is lost.
+// the backup's trades and set its dividends aside with no question. The data folder's files gone
+// (its record left), the start tells every file lost in one notice, with the copy that holds its
+// entries; the name typed back tells nothing more; Backup all with Enter asks nothing, keeps the
+// backup's copy of each file still lost in place, brings the list together with the backup's names,
+// and puts the buy and its posting in, the earlier copies set aside: Restore all brings back the
+// work as it stands, and nothing the backup held is lost.
 TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndTakesTheBuy)
 {
     backedUpWithHeadings();
+    startLooksAt(data);
     const QMap<QString, QByteArray> backupBefore = files(bak);
-    clearFolder(data);
+    for (const QString& name : QDir(data).entryList(QDir::Files))  // the hidden record stays
+        ASSERT_TRUE(QFile::remove(path(name)));
     prompter.clear();
     {
         PortfolioList list(app);
         list.load();  // the start
         ASSERT_EQ(prompter.shown.size(), 1);
-        EXPECT_EQ(prompter.shown[0].text,
-                  "The portfolio list PFHEAD.JUV was not in the data folder, though the program did not remove it: it may "
-                  "have been deleted outside the program (by mistake, or by a sync tool). The program made it again, empty, "
-                  "and it names no portfolio now.\n\nThe backup's copy names 2 portfolios: Restore Data From Backup brings "
-                  "it back with Restore Selected File, keeping every name typed meanwhile; Backup all files sets the "
-                  "backup's copy aside before it copies the list.");
+        const PromptRecord& told = prompter.shown[0];
+        EXPECT_EQ(told.buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps each loss
+        // The list names no portfolio now: each file by its portfolio's number.
+        for (const char* line : {"portfolio list PFHEAD.JUV is ",
+                                 "Portfolio 3: the trades file DORI3.EQY is not there; the backup's copy in ",
+                                 "Portfolio 3: the bank ledger Bank3.b1 is not there; the backup's copy in ",
+                                 "settings file JUV.ini is not there; the backup's copy in "})
+            EXPECT_TRUE(namedIn(told, line)) << line << "\n" << told.text.toStdString() << told.detail.toStdString();
         list.nameEdited(3, "Family");
-        ASSERT_EQ(prompter.shown.size(), 2);
-        // Every file of the portfolio the backup holds, and the settings, each in a user's words.
-        EXPECT_TRUE(prompter.shown[1].text.startsWith(
-            "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
-            "the backup's copies of them hold data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
-            "1 trade\nFamily (portfolio 3): the dividends file DORI3.DIV; the backup's copy holds 2 dividends\nFamily "
-            "(portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting\nThe settings file JUV.ini; the "
-            "backup's copy holds the dividend headings of 2 portfolios\n\n"))
-            << prompter.shown[1].text.toStdString();
-        EXPECT_TRUE(prompter.shown[1].text.contains(
-            "Restore Data From Backup brings each back with Restore Selected File, keeping what is entered meanwhile (of an "
-            "options or property file, naming it to type again); Backup all files sets the backup's copy aside before it "
-            "copies one."))
-            << prompter.shown[1].text.toStdString();
         ASSERT_TRUE(list.save());
-        EXPECT_EQ(prompter.shown.size(), 2);  // told once
+        EXPECT_EQ(prompter.shown.size(), 1);  // told once
     }
     buy(3, "NAB", "20050301");
     CopyAllResult r = copyAll(data, bak);  // Enter
-    ASSERT_EQ(emptyQuestions(), 1);
-    // The list brought together with the backup's names Growth again: its files, missing from
-    // the data folder, are asked about with the empty dividends file, and kept.
-    r.kept.sort();
-    EXPECT_EQ(r.kept, QStringList({"Bank1.b1", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"}));
+    EXPECT_EQ(emptyQuestions(), 0);
+    r.lost.sort();
+    EXPECT_EQ(r.lost, QStringList({"Bank1.b1", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV", "JUV.ini"}));
     EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+    // The list written since goes in brought together with the backup's names, into both folders.
     for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
         EXPECT_EQ(get(bak + file), get(path(file))) << file;
     EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
-    for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1"})
+    for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1", "JUV.ini"})
         EXPECT_EQ(get(bak + file), backupBefore[file]) << file;
     EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
 
@@ -1716,10 +1862,10 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     EXPECT_EQ(heading(data, 3), "Family levy,0");
 }
 
-// An options file is not brought together with what was entered since (a closing refers to its
-// opening): restored over the file made again after its loss, the question and the message name
-// each entry entered since, set aside, to type again, and that their postings stand already.
-TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
+// An options or property file was not brought together with what was entered since: restored over
+// the file made again after its loss, the entries entered since were set aside, to type again.
+// Every kind comes back with what was entered since kept, each entry once: nothing to type again.
+TEST_F(WholeBackup, ALostOptionsOrPropertyFileComesBackWithWhatWasEnteredSince)
 {
     auto option = [](const char* code, const char* date) {
         OptRecord r;
@@ -1727,24 +1873,41 @@ TEST_F(WholeBackup, ALostFileNotBroughtTogetherNamesEachEntryToTypeAgain)
         r.TranDate = QString::fromLatin1(date);
         return r;
     };
-    backedUpWithHeadings();
-    vemo::testing::writeRecords<OptRecord>(path("DORI3.OPT"), {option("BHP", "20040101")});
-    completes(copyAll(data, bak), prompter);
-    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
-    files::StagedFiles staged(data);
-    ASSERT_FALSE(staged.stage(path("DORI3.OPT"), recordBytes<OptRecord>({option("NAB", "20050301")})));
-    ASSERT_FALSE(staged.commit());
-    ASSERT_TRUE(lostNames(data).contains("DORI3.OPT"));
+    const struct Case {
+        const char* file;
+        QByteArray earlier, since;
+        const char* said;  // what was entered since, in words
+    } cases[] = {
+        {"DORI3.OPT", recordBytes<OptRecord>({option("BHP", "20040101")}), recordBytes<OptRecord>({option("NAB", "20050301")}),
+         "1 option entry (NAB 01/03/2005)"},
+        {"DORI3.PRO", recordBytes<ProRecord>({vemo::testing::pro("HOUSE", "20010301", "A", "Purchase", 300000)}),
+         recordBytes<ProRecord>({vemo::testing::pro("FLAT", "20050301", "A", "Purchase", 200000)}),
+         "1 property entry (FLAT 01/03/2005)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        backedUpWithHeadings();
+        put(path(c.file), c.earlier);
+        completes(copyAll(data, bak), prompter);
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        files::StagedFiles staged(data);
+        ASSERT_FALSE(staged.stage(path(c.file), c.since));
+        ASSERT_FALSE(staged.commit());
+        ASSERT_TRUE(lostNames(data).contains(c.file));
 
-    prompter.clear();
-    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.OPT"));
-    ASSERT_EQ(prompter.shown.size(), 2);
-    const QString retype = "Entered since the loss, and set aside with the file as it is now: 1 option entry (NAB 01/03/2005). "
-                           "Type them again once it is back; the postings any of them made to a bank stand already: do not "
-                           "post them again.";
-    EXPECT_TRUE(prompter.shown[0].text.contains(retype)) << prompter.shown[0].text.toStdString();
-    EXPECT_TRUE(prompter.shown[1].text.contains(retype)) << prompter.shown[1].text.toStdString();
-    EXPECT_EQ(get(path("DORI3.OPT")), get(bak + "DORI3.OPT"));
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, bak, data, c.file));
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);  // the way back is the default
+        EXPECT_FALSE(prompter.shown[0].text.contains("type them again")) << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("Kept with it, entered since the loss: %1. Nothing needs "
+                                                                   "typing again")
+                                                        .arg(c.said)))
+            << prompter.shown[1].text.toStdString();
+        EXPECT_EQ(get(path(c.file)).size(), c.earlier.size() + c.since.size());
+        EXPECT_FALSE(lostNames(data).contains(c.file));
+    }
 }
 
 // A file the program makes for the first time (a fresh data folder's files, a portfolio's first
@@ -1798,9 +1961,10 @@ TEST_F(WholeBackup, AFileMadeForTheFirstTimeIsNoLossWhereTheBackupHoldsNothingTo
 }
 
 // Backup Selected File of a trades file lost and written since put it over the backup's copy
-// unasked. It is asked first, Cancel the default, naming what each copy holds; neither answer
-// loses a copy: OK sets the copy aside where Restore Selected File brings it back with the entries
-// made since, and settles it. A copy into another folder, which held nothing of it, settles nothing.
+// unasked. It is asked first, naming what each copy holds; neither answer loses a copy, and Enter
+// (OK) keeps the backup current: the earlier copy is set aside where Restore Selected File brings
+// it back with the entries made since, the loss pointing at it. A copy into another folder, which
+// held nothing of it, changes nothing of the loss.
 TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 {
     backedUpWithHeadings();
@@ -1821,14 +1985,18 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
         "1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003).\n\nA file found missing or "
         "empty outside the program"))
         << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(get(bak + "DORI3.EQY"), held);
-    prompter.answers = {MsgAnswer::Ok};
-    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));
+    prompter.clear();
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));  // Enter
     EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
     ASSERT_EQ(ListSetAsideFiles(bak, "backup folder").size(), 1u);
     EXPECT_EQ(get(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.EQY"), held);
-    // Settled: Backup all asks nothing of it.
+    // The loss stands, its copy the one set aside; Backup all asks nothing of it.
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+    ASSERT_TRUE(l.has_value());
+    EXPECT_EQ(QFileInfo(l->copy).canonicalFilePath(),
+              QFileInfo(ListSetAsideFiles(bak, "backup folder")[0].folder + "DORI3.EQY").canonicalFilePath());
     prompter.clear();
     completes(copyAll(data, bak), prompter);
     EXPECT_EQ(emptyQuestions(), 0);
@@ -1923,6 +2091,190 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     }
 }
 
+// A stop or a failing backup disk at the end of the Backup all that set a lost file's copy aside
+// left the copy without its mark: the next Backup all ended the loss, and Restore Selected File of
+// that copy replaced instead of merging. Setting the copy aside and pointing the loss at it are one
+// committed change: stopped or failing at any step of Backup all or Backup Selected File, then
+// started again, the loss stands and names a copy that holds its entries, and Restore Selected
+// File of that copy brings them back beside the buy made since, each once.
+TEST_F(WholeBackup, ACopySetAsideForALossStaysMarkedAndReachableWhereverTheBackupStops)
+{
+    prompter.standing.clear();  // Enter at every question
+    backedUpWithHeadings();
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    buy(3, "NAB", "20050301");
+    const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+    const struct Command {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"Backup all", [this] { (void)copyAll(data, bak); }},
+        {"Backup Selected File", [this] { (void)CopySelectedFile(app, data, bak, "DORI3.EQY"); }},
+    };
+    for (const Command& c : commands) {
+        plant(data, dataTree);
+        plant(bak, bakTree);
+        const QStringList steps = IoSteps::recorded(c.run);
+        ASSERT_TRUE(steps.contains("set aside")) << steps.join(", ").toStdString();
+        for (int n = 1; n <= steps.size(); ++n)
+            for (const bool stop : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 at step %3: %4").arg(c.what, stop ? "stopped" : "failing").arg(n).arg(steps[n - 1])
+                                 .toStdString());
+                plant(data, dataTree);
+                plant(bak, bakTree);
+                if (stop) {
+                    ASSERT_TRUE(diesAt("", n, c.run));
+                } else {
+                    IoSteps fail(n, ENOSPC);
+                    c.run();
+                }
+                EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+                const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+                ASSERT_TRUE(l.has_value());
+                const QString copy = LossCopyPath(app, *l);
+                EXPECT_EQ(codes(copy), "BHP") << copy.toStdString();
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_FALSE(files::lossOf(path("DORI3.EQY")).has_value());
+            }
+    }
+}
+
+// Restore Selected File said "Nothing needs typing again" where a buy made between the last backup
+// and the loss was in no file, its posting still in the ledger. A posting whose entry no copy
+// holds (known by the particulars the entry writers post, and its date) is named with the way on,
+// by Restore Selected File of the backup's copy and by Restore all, and nothing says there is
+// nothing to type again; with a shared bank list every portfolio's entries are taken into account.
+TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
+{
+    // A buy of portfolio 3 saved as the entry window saves it: the trade, and its posting.
+    const auto buyPosted = [this](const char* code, const char* date) {
+        QByteArray trades = get(path("DORI3.EQY")), ledger = get(path(ledgerOf(3)));
+        for (QByteArray* b : {&trades, &ledger})
+            if (*b == "<missing>")
+                b->clear();
+        files::StagedFiles staged(data);
+        ASSERT_FALSE(staged.stage(path("DORI3.EQY"),
+                                  trades + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
+        ASSERT_FALSE(staged.stage(path(ledgerOf(3)),
+                                  ledger + recordBytes<BankTxRecord>({posting(date, (" Bought  1000   " + std::string(code)).c_str(),
+                                                                              5029.95, 0)})));
+        ASSERT_FALSE(staged.commit());
+    };
+    const QString unheld = "\n\nNo copy holds the entries of these postings, made before the file was lost: type each "
+                           "entry again; its posting stands already in the ledger named, so delete the second posting the "
+                           "entry makes:\n01/06/2004 \"Bought  1000   WBC\", 5,029.95 out of ";
+    for (const bool shared : {false, true})
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(whole ? "Restore all" : "Restore Selected File", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
+            app.settings.LimitBanks = shared;
+            prompter.standing.clear();
+            backedUpPortfolios();
+            startLooksAt(data);
+            buyPosted("WBC", "20040601");  // after the backup: in no copy once the file is lost
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            buyPosted("NAB", "20050301");  // entered since: kept
+            prompter.clear();
+            if (whole) {
+                completes(copyAll(bak, data), prompter);
+                EXPECT_TRUE(namedIn(copyQuestion(), unheld + ledgerOf(3))) << copyQuestion().text.toStdString();
+            } else {
+                ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+                ASSERT_EQ(prompter.shown.size(), 2);
+                EXPECT_TRUE(prompter.shown[0].text.contains(unheld)) << prompter.shown[0].text.toStdString();
+                EXPECT_FALSE(prompter.shown[0].text.contains("nothing needs typing again")) << prompter.shown[0].text.toStdString();
+                EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);  // the way back, the default
+            }
+            const QString told = prompter.lastMessage()->text + prompter.lastMessage()->detail;
+            EXPECT_TRUE(told.contains(unheld + ledgerOf(3))) << told.toStdString();
+            EXPECT_FALSE(told.contains("Nothing needs typing again")) << told.toStdString();
+            // The earlier trade and the one since are back, each once; the loss is over.
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_TRUE(lostNames(data).isEmpty());
+        }
+}
+
+// A lost brokers list, holder-number file, adjustment log, fixed values, index numbers or names list
+// was described in bytes at Backup all. Every kind of file is described by its entries: lost and
+// holding nothing, the backup's copy kept; lost and written since, set aside; and brought back.
+TEST_F(WholeBackup, EveryKindOfFileLostIsDescribedByItsEntriesNeverBytes)
+{
+    app.settings.SysPath = data;  // the program's lists kept in the data folder, so a backup takes them
+    const auto records = [](int length, const char* first, const char* second) {
+        QByteArray a(length, ' '), b(length, ' ');
+        a.replace(0, int(std::strlen(first)), first);
+        b.replace(0, int(std::strlen(second)), second);
+        return std::pair{a + b, b};
+    };
+    const struct Case {
+        const char* file;
+        const char* what;  // the user's word for the file, and for two of its entries and one
+        const char* two;
+        const char* one;
+        std::pair<QByteArray, QByteArray> bytes;  // two entries, then one of them alone
+    } cases[] = {
+        {"DORI3.SRN", "holder reference numbers list", "2 holder reference numbers", "1 holder reference number",
+         records(48, "SRN1", "SRN2")},
+        {"DORI3.ADJ", "adjustment log", "2 lines", "1 line", {"BHP split\r\nparcel 1 adjusted\r\n", "parcel 1 adjusted\r\n"}},
+        {"HIN3.dat", "holder numbers file", "2 holder numbers", "1 holder number", {"X001\r\nX002\r\n", "X002\r\n"}},
+        {"StaticMV.dat", "fixed values list", "2 fixed values", "1 fixed value", {"ABC,1.50\r\nXYZ,2.00\r\n", "XYZ,2.00\r\n"}},
+        {"MisCodes.DAT", "other codes list", "2 codes", "1 code", records(MiscRecord::Length, "AAA", "BBB")},
+        {"brokers.dat", "brokers list", "2 brokers", "1 broker", {"Ann,555\r\nBob,666\r\n", "Bob,666\r\n"}},
+        {"Indexnos.dat", "index numbers list", "2 index numbers", "1 index number", records(12, "200401", "200402")},
+        {"IndClass.dat", "industry classes list", "2 industry classes", "1 industry class", {"Banks\r\nMining\r\n", "Mining\r\n"}},
+        {"RepGroup.dat", "report groups list", "2 report groups", "1 report group", {"Core\r\nSpec\r\n", "Spec\r\n"}},
+        {"VemoName.Mas", "security names list", "2 names", "1 name", records(62, "AAA Aaa Ltd", "BBB Bbb Ltd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        prompter.standing.clear();
+        backedUpWithHeadings();
+        put(path(file), c.bytes.first);
+        completes(copyAll(data, bak), prompter);
+        startLooksAt(data);
+        const auto noBytes = [this] {
+            for (const PromptRecord& p : prompter.shown)
+                EXPECT_FALSE((p.text + p.detail).contains("byte")) << p.text.toStdString() << p.detail.toStdString();
+        };
+
+        // Cut to nothing: the backup's copy stays, named by what it holds.
+        put(path(file), "");
+        CopyAllResult r = copyAll(data, bak);
+        EXPECT_EQ(r.lost, QStringList{file});
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("%1 %2 in the data folder was lost outside the program and holds "
+                                                           "nothing; the backup's copy, which holds %3, stays as it is")
+                                                .arg(c.what, file, c.two)))
+            << copyQuestion().text.toStdString();
+        noBytes();
+
+        // Written since: it goes in, the earlier copy set aside, both named by what they hold.
+        ASSERT_FALSE(files::writeAtomic(path(file), c.bytes.second));
+        r = copyAll(data, bak);
+        EXPECT_EQ(r.replaced, QStringList{file});
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("%1 %2 in the data folder was found empty and written since, and "
+                                                           "holds %3")
+                                                .arg(c.what, file, c.one)))
+            << copyQuestion().text.toStdString();
+        EXPECT_TRUE(namedIn(copyQuestion(), QStringLiteral("the backup's earlier copy holds %1").arg(c.two)))
+            << copyQuestion().text.toStdString();
+        noBytes();
+
+        // Brought back from the copy set aside, with what was entered since: each entry once.
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].shown.contains("): " + QString::fromLatin1(c.two))) << aside[0].shown.toStdString();
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
+        EXPECT_EQ(get(path(file)), c.bytes.first);
+        noBytes();
+        EXPECT_TRUE(lostNames(data).isEmpty());
+    }
+}
+
 // After the selection's notice the user copied their own DORI3.EQY back and bought: Backup all
 // said it "was found missing and made again since ... holds only what was entered after", and
 // Enter held the portfolio back at every Backup all. The copy put back is back: Backup all asks
@@ -1953,6 +2305,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
     for (int n = 1; n <= MaxPortfolios; ++n)
         put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     for (int n = 1; n <= MaxPortfolios; ++n)
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
     for (int start = 0; start < 2; ++start) {
@@ -1964,10 +2317,13 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
             break;
         }
         ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps them lost
         EXPECT_TRUE(prompter.shown[0].text.contains("and 94 more (99 in all, listed in the details)"))
             << prompter.shown[0].text.toStdString();
-        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY; the backup's "
-                                                      "copy holds 1 trade"));
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY is not there; "
+                                                      "the backup's copy in " + QDir::toNativeSeparators(backups.path())
+                                                      + " holds 1 trade (BHP 01/03/2003)"))
+            << prompter.shown[0].detail.toStdString();
     }
     EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
     for (int n = 1; n <= MaxPortfolios; ++n)
@@ -1978,9 +2334,9 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
 // Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
 // question names them (the first few in its text, every one in its detail); the next Backup all
-// tells nothing more; Restore all brings back the work as it stands, and each earlier copy comes
-// back with its buy kept. The folder's record is read a bounded number of times, whatever the count
-// of files.
+// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands,
+// and each earlier copy comes back with its buy kept. The folder's record is read a bounded number
+// of times, whatever the count of files.
 TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
     ninetyNineNamed();
@@ -1990,6 +2346,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
         put(path(ledgerOf(n)), recordBytes<BankTxRecord>({posting("20030301", "BHP", 5029.95, 0)}));
     }
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     const QMap<QString, QByteArray> backupBefore = files(bak);
     for (int n = 1; n <= MaxPortfolios; ++n) {
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
@@ -2012,17 +2369,18 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
     const QList<QByteArray> kept = everything(bak);
     for (int n = 1; n <= MaxPortfolios; ++n)
         EXPECT_TRUE(kept.contains(backupBefore[portfolioFileName(n, "EQY")])) << n;
-    EXPECT_TRUE(lostNames(data).isEmpty());
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
     completes(copyAll(data, bak), prompter);
     EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
 
     const QMap<QString, QByteArray> now = files(data);
-    clearFolder(data);
     completes(copyAll(bak, data), prompter);
     EXPECT_EQ(files(data), now);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);  // Restore all ends none of them
     const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
     ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
     EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios - 1);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -2031,19 +2389,20 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
 TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 {
     backedUpWithHeadings();
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
-    EXPECT_EQ(prompter.shown[0].text,
-              "This file of the data folder is not there or is empty, though the program did not remove or empty it, and "
-              "the backup's copy of it holds data:\nFamily (portfolio 3): the trades file DORI3.EQY; the backup's copy holds "
-              "1 trade\n\nIt may have been deleted or cut outside the program (by mistake, or by a sync tool). Until it is "
-              "back, every report and list marks what it leaves out of it, and what is saved into it holds only what is "
-              "entered from now on. Restore Data From Backup brings it back with Restore Selected File, keeping what is "
-              "entered meanwhile (of an options or property file, naming it to type again); Backup all files sets the "
-              "backup's copy aside before it copies it. A copy of your own put back in its place is taken as it is.");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps it lost
+    EXPECT_TRUE(prompter.shown[0].text.contains("Family (portfolio 3): the trades file DORI3.EQY is not there; the backup's "
+                                                "copy in " + QDir::toNativeSeparators(backups.path())
+                                                + " holds 1 trade (BHP 01/03/2003)\n\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains("Restore Data From Backup brings them back with Restore Selected File of the "
+                                                "copy named, keeping what is entered meanwhile, each entry once"))
+        << prompter.shown[0].text.toStdString();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     listSavedWithFamily();
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -2064,6 +2423,7 @@ TEST_F(WholeBackup, ATradesFileGoneIsToldAtTheSelectionOnceWithTheWayBack)
 // values), which went untold.
 TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
 {
+    app.settings.SysPath = data;  // the program's lists kept in the data folder
     backedUpWithHeadings();
     vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
     ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
@@ -2076,28 +2436,30 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
     put(path("brokers.dat"), "Ann,555,Broker Co,1 St,City 3000,B1\r\n");
     put(path("Indexnos.dat"), QByteArray(4 * 12, ' '));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     const struct Case {
         const char* file;
         bool cut;  // cut to 0 bytes, else deleted
-        const char* line;
+        const char* line;  // %1 what it is now, %2 the backup folder
     } cases[] = {
-        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY; the backup's copy holds 1 trade"},
-        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1; the backup's copy holds 1 posting"},
-        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP; the backup's copy holds 1 deposit"},
-        {"JUV.ini", false, "The settings file JUV.ini; the backup's copy holds the dividend headings of 2 portfolios"},
+        {"DORI3.EQY", true, "Family (portfolio 3): the trades file DORI3.EQY %1; the backup's copy in %2 holds 1 trade"},
+        {"Bank3.b1", false, "Family (portfolio 3): the bank ledger Bank3.b1 %1; the backup's copy in %2 holds 1 posting"},
+        {"DORI3.DEP", false, "Family (portfolio 3): the deposits file DORI3.DEP %1; the backup's copy in %2 holds 1 deposit entry"},
+        {"JUV.ini", false, "the settings file JUV.ini %1; the backup's copy in %2 holds the dividend headings of portfolios 1 and 3"},
         {"DORI3.SRN", false,
-         "Family (portfolio 3): the holder reference numbers list DORI3.SRN; the backup's copy holds 1 holder reference number"},
-        {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ; the backup's copy holds 2 lines"},
-        {"HIN3.dat", false, "Family (portfolio 3): the holder-number file HIN3.dat; the backup's copy holds 1 line"},
-        {"StaticMV.dat", false, "The fixed values list StaticMV.dat; the backup's copy holds 2 fixed values"},
-        {"ASXCodes.lst", true, "The security code list ASXCodes.lst; the backup's copy holds 3 codes"},
-        {"MisCodes.DAT", false, "The other codes list MisCodes.DAT; the backup's copy holds 2 codes"},
-        {"brokers.dat", false, "The brokers list brokers.dat; the backup's copy holds 1 broker"},
-        {"Indexnos.dat", true, "The index numbers list Indexnos.dat; the backup's copy holds 4 index numbers"},
+         "Family (portfolio 3): the holder reference numbers list DORI3.SRN %1; the backup's copy in %2 holds 1 holder reference number"},
+        {"DORI3.ADJ", true, "Family (portfolio 3): the adjustment log DORI3.ADJ %1; the backup's copy in %2 holds 2 lines"},
+        {"HIN3.dat", false, "Family (portfolio 3): the holder numbers file HIN3.dat %1; the backup's copy in %2 holds 1 holder number"},
+        {"StaticMV.dat", false, "the fixed values list StaticMV.dat %1; the backup's copy in %2 holds 2 fixed values"},
+        {"ASXCodes.lst", true, "the security code list ASXCodes.lst %1; the backup's copy in %2 holds 3 codes"},
+        {"MisCodes.DAT", false, "the other codes list MisCodes.DAT %1; the backup's copy in %2 holds 2 codes"},
+        {"brokers.dat", false, "the brokers list brokers.dat %1; the backup's copy in %2 holds 1 broker"},
+        {"Indexnos.dat", true, "the index numbers list Indexnos.dat %1; the backup's copy in %2 holds 4 index numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QByteArray held = get(path(c.file));
+        const QString line = QString::fromLatin1(c.line).arg(c.cut ? "is empty" : "is not there", QDir::toNativeSeparators(backups.path()));
         for (int round = 0; round < 2; ++round) {
             if (c.cut)
                 put(path(c.file), "");
@@ -2108,17 +2470,14 @@ TEST_F(WholeBackup, AFileOfAnyKindLostIsToldAtTheSelectionOnceInTheUsersWords)
             ASSERT_EQ(prompter.shown.size(), 1);
             const QString text = prompter.shown[0].text;
             EXPECT_EQ(prompter.shown[0].title, "Select Portfolio");
-            EXPECT_TRUE(text.startsWith(QStringLiteral("This file of the data folder is not there or is empty, though the "
-                                                       "program did not remove or empty it, and the backup's copy of it "
-                                                       "holds data:\n%1\n\n")
-                                            .arg(c.line)))
-                << text.toStdString();
-            EXPECT_TRUE(text.contains("Restore Data From Backup brings it back with Restore Selected File")) << text.toStdString();
+            EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoEscapeKeeps);
+            EXPECT_TRUE(text.contains(":\n" + line)) << text.toStdString();
+            EXPECT_TRUE(text.contains("Restore Data From Backup brings them back with Restore Selected File")) << text.toStdString();
             EXPECT_FALSE(text.contains("bytes")) << text.toStdString();
             // JUV.ini made again: the headings it loses, and the extended columns the backup's
             // copy had on, are told.
             EXPECT_EQ(text.contains("the dividend headings of portfolio 3 read as \"unnamed\", and its extended dividend "
-                                    "columns, on in the backup's copy, are off"),
+                                    "columns, on in that copy, are off"),
                       QString(c.file) == "JUV.ini")
                 << text.toStdString();
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
@@ -2143,15 +2502,17 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
     put(path("BankList.Dat"), QByteArray(160, ' '));
     put(path("Bank2.Dat"), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400), posting("20040201", "Rent", 0, 400)}));
     completes(copyAll(data, bak), prompter);
+    startLooksAt(data);
     ASSERT_TRUE(QFile::remove(path("Bank2.Dat")));
     put(path("BankList.Dat"), "");
     prompter.clear();
     ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(
-        "These files of the data folder are not there or are empty, though the program did not remove or empty them, and "
-        "the backup's copies of them hold data:\nThe shared bank accounts list BankList.Dat; the backup's copy holds 1 bank "
-        "account\nThe bank ledger Bank2.Dat of the shared bank accounts; the backup's copy holds 2 postings\n\n"))
+    const QString in = QDir::toNativeSeparators(backups.path());
+    EXPECT_TRUE(prompter.shown[0].text.contains(
+        ":\nthe shared bank accounts list BankList.Dat is empty; the backup's copy in " + in + " holds 1 bank account\nThe "
+        "bank accounts the portfolios share: the shared bank ledger Bank2.Dat is not there; the backup's copy in " + in
+        + " holds 2 postings (Rent 01/01/2004, Rent 01/02/2004)\n\n"))
         << prompter.shown[0].text.toStdString();
     ASSERT_TRUE(MakePortfolioCurrent(app, 1, "Growth", 0));
     EXPECT_EQ(prompter.shown.size(), 1);  // told once
@@ -2163,8 +2524,8 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
 // or removes. A write through the link noted no loss: the next buy saved (or a posting appended,
 // the list saved, a SELECT writing JUV.ini) put one record there, and Backup all copied it over the
 // backup's whole copy, "completed". The loss is kept in the data folder's record under the link's
-// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named; a file the user said is
-// new where the link's file was gone was found missing. Nothing is written into the synced folder
+// own name, as Backup all looks it up, and Backup all sets the backup's copy aside, named (a file
+// the user said is new where the link's file was gone is no loss). Nothing is written into the synced folder
 // but the file itself. The program's own emptying through a link (a clearance, every entry
 // deleted) still asks nothing.
 TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBackupAll)
@@ -2175,17 +2536,15 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         const char* what;
         const char* file;
         const char* line;
-        bool removed;  // the link's file removed and said new; else cut to nothing
         std::function<void(const Lose&)> write;
     } cases[] = {
         {"a buy saved", "DORI3.EQY",
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found empty and written since, and "
          "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
-         false, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+         [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
         {"a posting appended", "Bank3.b1",
          "Family (portfolio 3): the bank ledger Bank3.b1 in the data folder was found empty and written since, and "
          "holds 1 posting (Rent 02/04/2005); the backup's earlier copy holds 1 posting (BHP 01/03/2003)",
-         false,
          [this](const Lose& lose) {
              lose();
              ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
@@ -2194,7 +2553,6 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         {"the list saved with a portfolio named", "PFHEAD.JUV",
          "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
          "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
-         false,
          [this](const Lose& lose) {
              PortfolioList list(app);
              list.load();
@@ -2205,11 +2563,7 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         {"a SELECT writing JUV.ini", "JUV.ini",
          "The settings file JUV.ini in the data folder was found empty and written since, and holds no portfolio's "
          "dividend headings; the backup's earlier copy holds the dividend headings of portfolios 1 and 3",
-         false, [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
-        {"removed, said new, then a buy saved", "DORI3.EQY",
-         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, "
-         "and holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)",
-         true, [this](const Lose& lose) { lose(); buy(3, "NAB", "20050301"); }},
+         [this](const Lose& lose) { lose(); ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2222,12 +2576,7 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
         ASSERT_TRUE(QFile::link(synced.file(file), path(file)));
         const QByteArray held = get(bak + file);
         c.write([&] {
-            if (c.removed) {
-                ASSERT_TRUE(QFile::remove(synced.file(file)));
-                ASSERT_FALSE(files::makeNewBehindLink(path(file)));  // the user's Yes: "new, never made"
-            } else {
-                put(synced.file(file), "");
-            }
+            put(synced.file(file), "");
         });
         ASSERT_GT(QFileInfo(synced.file(file)).size(), 0);
         ASSERT_TRUE(QFileInfo(path(file)).isSymLink());

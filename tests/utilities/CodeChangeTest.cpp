@@ -1186,6 +1186,11 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             EXPECT_TRUE(QFile::remove(dir.file(name))) << name.toStdString();
     };
+    // The files, not the folder's record of what each holds, which learns the files brought back.
+    auto noRecord = [](QMap<QString, QByteArray> all) {
+        all.remove(files::LeftEmptyRecordName);
+        return all;
+    };
     auto dataPart = [](const QMap<QString, QByteArray>& all) {
         QMap<QString, QByteArray> out;
         for (auto it = all.begin(); it != all.end(); ++it)
@@ -1217,7 +1222,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         if (full) {
             EXPECT_EQ(told.last(), "The code changes still to be made have now been made: the files can be read again.\nABC "
                                    "to ABCX in DORI1.EQY, DORI1.DIV, DORI1.OPT");
-            EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+            EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
             continue;
         }
         EXPECT_EQ(told.last(), "The change of the code ABC to ABCX is still to be made in " + path("DORI1.EQY")
@@ -1231,7 +1236,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         ASSERT_TRUE(QFile::link(sync.folder + "/DORI1.EQY", path("DORI1.EQY")));
         sync.plugIn();
         MakePendingCodeChanges(app, false);
-        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+        EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
     }
 
     // An older backup, made before the change, restored whole once the folder is back: every file
@@ -1247,7 +1252,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         sync.plugIn();
         ASSERT_TRUE(CopyBackupFiles(app, o, data, ListCopyFiles(o)).asked);
         EXPECT_FALSE(has(PendingCodeChangesFile));
-        EXPECT_EQ(differ(dataPart(snapshot()), dataPart(unchanged)), QStringList());
+        EXPECT_EQ(differ(noRecord(dataPart(snapshot())), noRecord(dataPart(unchanged))), QStringList());
         // The dividends file alone from it, beside today's code list: its code the list no
         // longer holds is told, with how to finish the change.
         ASSERT_FALSE(change("ABC", "ABCX").error);
@@ -1259,7 +1264,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
                                       "changed since, make that change again with ASX Code Changed (Tools menu): it changes "
                                       "every file that still holds the old code.");
         ASSERT_FALSE(change("ABC", "ABCX").error);
-        EXPECT_EQ(differ(snapshot(), atOnce), QStringList());
+        EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "utilities/ui/PFBakWindow.h"
 #include "utilities/BackupCopy.h"
+#include "portfolio/LostFiles.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -41,6 +42,11 @@ PFBak::PFBak(App& app, QWidget* parent) : QDialog(parent), app_(app)
     Label2 = pathBox(this, "Label2");
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
+    // A copy set aside is named with what it holds and whose entries those are: the whole line
+    // wraps within the list rather than running off its edge.
+    File1->setWordWrap(true);
+    File1->setResizeMode(QListView::Adjust);
+    File1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Command2 = new QPushButton(QStringLiteral("Backup Selected File"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(QStringLiteral("Backup all files"), this);
@@ -120,10 +126,13 @@ void PFBak::fillList(const QStringList& names)
     File1->addItems(names);
     if (!restoring())
         return;
+    // Each copy set aside with what it holds, and the one a loss's entries are in named so.
+    const std::vector<files::LostFile> losses = CurrentLosses(app_);
     for (const auto& [folder, where] : {std::pair{from_, QStringLiteral("backup folder")},
                                         std::pair{to_, QStringLiteral("data folder")}})
-        for (const SetAsideFile& f : ListSetAsideFiles(folder, where)) {
+        for (const SetAsideFile& f : ListSetAsideFiles(folder, where, losses)) {
             auto* item = new QListWidgetItem(f.shown, File1);
+            item->setToolTip(f.shown);
             item->setData(AsideFolderRole, f.folder);
             item->setData(AsideNameRole, f.name);
         }
@@ -136,10 +145,20 @@ void PFBak::relist()
     const QStringList names = ListCopyFiles(from_, &err);
     if (err)
         return;
-    const QString current = File1->currentItem() ? File1->currentItem()->text() : QString();
+    // The same file, by its folder and name: what a copy set aside says of itself may change.
+    const Selected current = selected();
     fillList(names);
-    const QList<QListWidgetItem*> same = File1->findItems(current, Qt::MatchExactly);
-    File1->setCurrentRow(!same.isEmpty() ? File1->row(same.front()) : File1->count() > 0 ? 0 : -1);
+    int row = File1->count() > 0 ? 0 : -1;
+    for (int i = 0; i < File1->count(); ++i) {
+        const QListWidgetItem* item = File1->item(i);
+        const QString folder = item->data(AsideFolderRole).toString();
+        if ((folder.isEmpty() ? from_ : folder) == current.folder
+            && (folder.isEmpty() ? item->text() : item->data(AsideNameRole).toString()) == current.name) {
+            row = i;
+            break;
+        }
+    }
+    File1->setCurrentRow(row);
 }
 
 bool PFBak::restoring() const

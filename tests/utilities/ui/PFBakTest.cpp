@@ -288,8 +288,9 @@ TEST_F(PFBakTest, ABackupFolderThatHeldABackupAndShowsNothingIsNamedBeforeACopy)
 
 // What a backup or restore set aside (the backup's copy an empty file replaced, the data folder's
 // file a restore replaced) was in no list: the only way back was to point the backup folder at
-// the set-aside folder. The restore window lists each such file after the backup's own, from the
-// keyboard; Restore Selected File brings it back, Restore all files copies only the backup's own.
+// the set-aside folder. The restore window lists each such file after the backup's own, with what
+// it holds, from the keyboard; Restore Selected File brings it back, Restore all files copies only
+// the backup's own.
 TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboard)
 {
     const QByteArray trades = QByteArray(2 * EqyRecord::Length, 't'), older(EqyRecord::Length, 'o');
@@ -305,8 +306,9 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList rows;
     for (int i = 0; i < w.File1->count(); ++i)
         rows << w.File1->item(i)->text();
-    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44, backup folder)",
-                                 "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder)"}));
+    EXPECT_EQ(rows, QStringList({"PFHEAD.JUV", "DORI1.EQY (set aside 16/12/2026 07:09:44, backup folder): 1 trade (oooooo no date)",
+                                 "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder): 2 trades (tttttt no date, tttttt no "
+                                 "date)"}));
 
     w.File1->setFocus();
     QTest::keyClick(w.File1, Qt::Key_End);
@@ -338,7 +340,7 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList listed;
     for (int i = 0; i < w.File1->count(); ++i)
         listed << w.File1->item(i)->text();
-    EXPECT_EQ(listed.filter(QRegularExpression("^DORI1\\.EQY \\(set aside .*, data folder\\)$")).size(), 2)
+    EXPECT_EQ(listed.filter(QRegularExpression("^DORI1\\.EQY \\(set aside .*, data folder\\): ")).size(), 2)
         << listed.join(" | ").toStdString();
 
     // Restore all files copies the backup's own files only; what it sets aside is listed after them.
@@ -352,7 +354,7 @@ TEST_F(PFBakTest, ARestoreListsWhatCopiesSetAsideAndBringsEachBackFromTheKeyboar
     QStringList after;
     for (int i = 0; i < again->File1->count(); ++i)
         after << again->File1->item(i)->text();
-    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\)$")).size(), 1)
+    EXPECT_EQ(after.filter(QRegularExpression("^DORI1\\.DIV \\(set aside .*, data folder\\): 1 dividend ")).size(), 1)
         << after.join(" | ").toStdString();
 }
 
@@ -373,7 +375,7 @@ TEST_F(PFBakTest, ARestoreWindowListingSetAsideFilesStaysThoughTheBackupFolderIs
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(prompter.shown.isEmpty());
     ASSERT_EQ(w.File1->count(), 1);
-    EXPECT_EQ(w.File1->item(0)->text(), "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder)");
+    EXPECT_EQ(w.File1->item(0)->text(), "DORI1.EQY (set aside 16/12/2026 07:09:44, data folder): 1 trade (tttttt no date)");
     w.Command2->click();
     EXPECT_EQ(dir.read("DORI1.EQY"), trades);
 }

@@ -1,6 +1,6 @@
 // Backup all after a data file was lost outside the program and the program made it again,
 // empty, as it makes every missing file it opens: the emptiness is none of the program's doing,
-// so the backup asks about it and Enter keeps the backup's copy.
+// so the file is lost and the backup keeps its copy in place, unasked.
 #include "utilities/BackupCopy.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/PortfolioRegister.h"
@@ -8,6 +8,7 @@
 #include "shell/MenuCommands.h"
 #include "core/Sheet.h"
 #include "utilities/UtilityFixture.h"
+#include "support/Losses.h"
 #include "support/QStringPrint.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -37,6 +38,7 @@ protected:
             ASSERT_TRUE(writeFileAt(path(name), QByteArray(2 * RecordLengthOfFile(name), 'x')));
         ASSERT_TRUE(writeFileAt(path("JUV.ini"), "[Portfolio]\r\nLastPF=1\r\n"));
         EXPECT_EQ(backUp().lastMessage()->text, BackupRestoreDone);
+        startLooksAt(data);  // a start: every file holding entries known so
     }
     const ScriptedPrompter& backUp()
     {
@@ -69,9 +71,9 @@ protected:
 // Each file the program makes again where it is missing (the portfolio list read at a start, the
 // trades and dividends files of every named portfolio at a list save, the options file when the
 // Options menu looks at it, the bank accounts list when its window opens) is none of its own
-// emptying: Backup all asks about it, naming the portfolio and what the backup's copy holds, and
-// Enter keeps the copy in place, and the portfolio with it.
-TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBackupsCopy)
+// emptying: it is lost, and Backup all keeps the backup's copy in place, unasked, naming the
+// portfolio and what that copy holds, and the closing message names the loss.
+TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainKeepsTheBackupsCopyUnasked)
 {
     const struct Case {
         const char* file;
@@ -91,8 +93,8 @@ TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBack
              list.load();
              ASSERT_TRUE(list.save());
          }},
-        {"DORI1.OPT", "2 ", [](App& a) { (void)MenuChecks(a).optionsFile(); }},
-        {"DORI1.BNK", "2 ",
+        {"DORI1.OPT", "2 option entries", [](App& a) { (void)MenuChecks(a).optionsFile(); }},
+        {"DORI1.BNK", "2 bank accounts",
          [](App& a) {
              Sheet grid;
              BankAccountList(a, grid).load();
@@ -104,41 +106,45 @@ TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainIsAskedAboutAndEnterKeepsTheBack
         const QMap<QString, QByteArray> before = backupFiles();
         ASSERT_TRUE(QFile::remove(path(c.file)));
         c.remake(app);
-        ASSERT_TRUE(has(c.file));
-        ASSERT_EQ(sizeOf(c.file), 0);
+        ASSERT_EQ(sizeOf(c.file), 0);  // made again empty, or left missing where it is known lost
 
         prompter.standing.clear();  // Enter
         backUp();
-        const QStringList asked = emptyQuestions();
-        ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked.front().contains(QStringLiteral("%1 in the data folder is empty; the backup's copy holds %2").arg(c.file, c.held)))
-            << asked.front().toStdString();
+        EXPECT_TRUE(emptyQuestions().isEmpty());
+        const PromptRecord question = prompter.firstStarting("From: ");
+        const QString line = QStringLiteral("%1 in the data folder was lost outside the program and holds nothing; the backup's "
+                                            "copy, which holds %2, stays as it is")
+                                 .arg(c.file, c.held);
+        EXPECT_TRUE(question.text.contains(line) || question.detail.contains(line)) << question.text.toStdString();
         if (QString(c.file) != PFHeadFile)
-            EXPECT_TRUE(asked.front().contains("Growth (portfolio 1): ")) << asked.front().toStdString();
+            EXPECT_TRUE(question.text.contains("Growth (portfolio 1): the ")) << question.text.toStdString();
         EXPECT_TRUE(fileAt(bak + c.file) == before[c.file]);
-        EXPECT_TRUE(result.kept.contains(c.file)) << result.kept.join(", ").toStdString();
+        EXPECT_EQ(result.lost, QStringList{c.file});
         EXPECT_TRUE(result.keptFolder.isEmpty());
-        EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nLost outside the program, its entries not "
+                                                                                "back yet:\n"))
+            << prompter.lastMessage()->text.toStdString();
     }
 }
 
-// The data folder found empty (a new disk, a folder copied without its files), the program
-// started: the list it makes empty is none of its own emptying. Backup all asks, and Enter keeps
-// the backup whole, so a Restore all brings every portfolio back.
+// The data folder's files gone (deleted by a sync tool, its hidden record left), the program
+// started: the list it makes empty is none of its own emptying, and every file is lost. Backup
+// all keeps the backup whole, unasked, so a Restore all brings every portfolio back.
 TEST_F(RemadeFiles, AnEmptiedDataFolderStartedAndBackedUpKeepsTheBackupWhole)
 {
     backedUp();
     const QMap<QString, QByteArray> before = backupFiles();
-    ASSERT_TRUE(emptyFolderMade(data, dir.path()));
+    for (const QString& name : QDir(data).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(path(name)));
     (void)ReadRegister(data);  // the start
     ASSERT_EQ(sizeOf("PFHEAD.JUV"), 0);
 
     prompter.standing.clear();  // Enter
     backUp();
-    ASSERT_EQ(emptyQuestions().size(), 1);
-    EXPECT_TRUE(emptyQuestions().front().contains("PFHEAD.JUV in the data folder is empty")) << emptyQuestions().front().toStdString();
+    EXPECT_TRUE(emptyQuestions().isEmpty());
+    result.lost.sort();
+    EXPECT_EQ(result.lost, QStringList({"DORI1.BNK", "DORI1.DIV", "DORI1.EQY", "DORI1.OPT", "JUV.ini", "PFHEAD.JUV"}));
     EXPECT_TRUE(backupFiles() == before);
-    EXPECT_FALSE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
 
     prompter.clear();
     result = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
