@@ -574,7 +574,7 @@ TEST_F(WholeBackup, AFileCutInAFreedNumberKeepsEachPortfolioUnderItsOwnName)
             put(path("DORI7.EQY"), "");  // cut outside the program
             if (letGo) {
                 prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;
-                TellLosses(app, "Select Portfolio");
+                TellLosses(app, "Select Portfolio", true, 7);
                 prompter.standing.clear();
                 ASSERT_TRUE(lostNames(data).isEmpty());
             }
@@ -1662,7 +1662,7 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
             history[step]();
         // The selection tells it once, naming the copy that holds its entries; Enter keeps it.
         prompter.clear();
-        TellLosses(app, "Select Portfolio");
+        TellLosses(app, "Select Portfolio", true, 3);
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("Family (portfolio 3): the trades file DORI3.EQY ")))
             << prompter.shown[0].text.toStdString();
