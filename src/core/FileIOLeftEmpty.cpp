@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QMutex>
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -63,22 +64,45 @@ QString keyOf(const QString& name) { return name.toCaseFolded(); }
 // nothing, something that is no file: neither held data nor lost).
 enum class Stands { Data, Empty, Missing, Away };
 
-// The entries of folders looked into for a name not there as written, each kept while the folder
-// stands as it was read (a folder's time changes with every name made, removed or renamed in it).
-struct FolderSeen {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    struct timespec modified {};
-    FolderNames names;
+// What was worked out from a file or a folder, by its path, kept while it stands as it was looked
+// at (the same storage, length and time of its last change: a folder's time changes with every
+// name made, removed or renamed in it). At most `Most` are kept.
+template <class T, int Most>
+class KeptWhileUnchanged {
+public:
+    std::optional<T> find(const QString& path, const struct stat& st)
+    {
+        QMutexLocker l(&lock_);
+        const auto it = kept_.constFind(path);
+        if (it == kept_.constEnd() || it->dev != st.st_dev || it->ino != st.st_ino || it->size != st.st_size
+            || it->modified.tv_sec != st.st_mtim.tv_sec || it->modified.tv_nsec != st.st_mtim.tv_nsec)
+            return std::nullopt;
+        return it->value;
+    }
+    void keep(const QString& path, const struct stat& st, T value)
+    {
+        QMutexLocker l(&lock_);
+        if (kept_.size() >= Most)
+            kept_.clear();
+        kept_.insert(path, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(value)});
+    }
+
+private:
+    struct Entry {
+        dev_t dev;
+        ino_t ino;
+        off_t size;
+        struct timespec modified;
+        T value;
+    };
+    QMutex lock_;
+    QHash<QString, Entry> kept_;
 };
-QMutex& seenLock()
+
+// The entries of folders looked into for a name not there as written.
+KeptWhileUnchanged<FolderNames, 64>& seen()
 {
-    static QMutex m;
-    return m;
-}
-QHash<QString, FolderSeen>& seen()
-{
-    static QHash<QString, FolderSeen> s;
+    static KeptWhileUnchanged<FolderNames, 64> s;
     return s;
 }
 
@@ -92,19 +116,11 @@ QString caseEntry(const QString& folder, const QString& name)
     struct stat st {};
     if (::stat(native(folder).constData(), &st) != 0)
         return {};
-    {
-        QMutexLocker lock(&seenLock());
-        const auto it = seen().constFind(folder);
-        if (it != seen().constEnd() && it->dev == st.st_dev && it->ino == st.st_ino
-            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec)
-            return it->names.name(name);
-    }
+    if (const std::optional<FolderNames> known = seen().find(folder, st))
+        return known->name(name);
     FolderNames names(folder, folderEntries(folder));
     const QString found = names.name(name);
-    QMutexLocker lock(&seenLock());
-    if (seen().size() > 64)
-        seen().clear();
-    seen().insert(folder, {st.st_dev, st.st_ino, st.st_mtim, std::move(names)});
+    seen().keep(folder, st, std::move(names));
     return found;
 }
 
@@ -137,21 +153,10 @@ bool holdsNothing(Stands s) { return s == Stands::Missing || s == Stands::Empty;
 
 // ---- reading and writing the record ----
 
-struct RecordRead {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    struct timespec modified {};
-    Record names;
-};
-QMutex& readsLock()
+// The record of each folder as last read: every write asks for it, and it changes seldom.
+KeptWhileUnchanged<Record, 256>& reads()
 {
-    static QMutex m;
-    return m;
-}
-QHash<QString, RecordRead>& reads()
-{
-    static QHash<QString, RecordRead> r;
+    static KeptWhileUnchanged<Record, 256> r;
     return r;
 }
 
@@ -217,20 +222,14 @@ Record readRecord(const QString& folder)
     struct stat st {};
     if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    {
-        QMutexLocker lock(&readsLock());
-        const auto it = reads().constFind(folder);
-        if (it != reads().constEnd() && it->dev == st.st_dev && it->ino == st.st_ino && it->size == st.st_size
-            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec)
-            return it->names;
-    }
+    if (std::optional<Record> known = reads().find(folder, st))
+        return std::move(*known);
     ReadFile f;
     QByteArray text;
     if (f.openLooked(path, false) || f.readRest(text))
         return {};
     Record names = parse(text);
-    QMutexLocker lock(&readsLock());
-    reads().insert(folder, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, names});
+    reads().keep(folder, st, names);
     return names;
 }
 
@@ -416,31 +415,14 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
 // file the program wrote read it once.
 QByteArray crcOf(const QString& path, const struct stat& st, qint64* size)
 {
-    struct Known {
-        dev_t dev;
-        ino_t ino;
-        off_t size;
-        struct timespec modified;
-        QByteArray crc;
-    };
-    static QMutex lock;
-    static QHash<QString, Known> known;
-    {
-        QMutexLocker l(&lock);
-        const auto it = known.constFind(path);
-        if (it != known.constEnd() && it->dev == st.st_dev && it->ino == st.st_ino && it->size == st.st_size
-            && it->modified.tv_sec == st.st_mtim.tv_sec && it->modified.tv_nsec == st.st_mtim.tv_nsec) {
-            *size = qint64(it->size);
-            return it->crc;
-        }
+    static KeptWhileUnchanged<QByteArray, 256> known;
+    if (std::optional<QByteArray> crc = known.find(path, st)) {
+        *size = qint64(st.st_size);
+        return *crc;
     }
     const QByteArray crc = contentCrc(path, size);
-    if (!crc.isEmpty() && *size == qint64(st.st_size)) {
-        QMutexLocker l(&lock);
-        if (known.size() > 256)
-            known.clear();
-        known.insert(path, {st.st_dev, st.st_ino, st.st_size, st.st_mtim, crc});
-    }
+    if (!crc.isEmpty() && *size == qint64(st.st_size))
+        known.keep(path, st, crc);
     return crc;
 }
 
@@ -660,21 +642,32 @@ std::vector<LostFile> lossesAmong(const QStringList& paths)
     return out;
 }
 
+namespace {
+// The losses of `r` (the record of `f`, as `before` was read) among the names `which` takes, each
+// looked at as lossOf looks; the record written where the looks changed it, the hook told where a
+// loss was met (`met` already, or by them). In the order of their names.
+std::vector<LostFile> lossesLooked(const QString& f, Record& r, const Record& before, bool met,
+                                   const std::function<bool(const QString&)>& which)
+{
+    std::vector<LostFile> out;
+    const QStringList keys = r.lost.keys();
+    for (const QString& key : keys)
+        if (which(r.lost.value(key).name))
+            if (std::optional<LostFile> l = lossNow(f, r, key, &met))
+                out.push_back(std::move(*l));
+    if (!(r == before) && !writeRecord(f, r) && met)
+        tellLossMet();
+    std::sort(out.begin(), out.end(), [](const LostFile& a, const LostFile& b) { return a.name < b.name; });
+    return out;
+}
+} // namespace
+
 std::vector<LostFile> lossesIn(const QString& folder)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
     const Record before = r;
-    bool met = false;
-    std::vector<LostFile> out;
-    const QStringList keys = r.lost.keys();
-    for (const QString& key : keys)
-        if (std::optional<LostFile> l = lossNow(f, r, key, &met))
-            out.push_back(std::move(*l));
-    if (!(r == before) && !writeRecord(f, r) && met)
-        tellLossMet();
-    std::sort(out.begin(), out.end(), [](const LostFile& a, const LostFile& b) { return a.name < b.name; });
-    return out;
+    return lossesLooked(f, r, before, false, [](const QString&) { return true; });
 }
 
 std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both, int portfolio)
@@ -720,16 +713,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         if (meet(r, key, name, s))
             met = true;
     }
-    std::vector<LostFile> out;
-    const QStringList lost = r.lost.keys();
-    for (const QString& key : lost)
-        if (ours(r.lost.value(key).name))
-            if (std::optional<LostFile> l = lossNow(f, r, key, &met))
-                out.push_back(std::move(*l));
-    if (!(r == before) && !writeRecord(f, r) && met)
-        tellLossMet();
-    std::sort(out.begin(), out.end(), [](const LostFile& a, const LostFile& b) { return a.name < b.name; });
-    return out;
+    return lossesLooked(f, r, before, met, ours);
 }
 
 void meetLosses(const QString& folder, DataFolder which, bool both,

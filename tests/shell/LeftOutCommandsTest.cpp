@@ -3,6 +3,7 @@
 // (a command over several goes on with the others), never reads it as an empty or missing file,
 // and never says done for work it did not do; with the folder back, every file is as it was or
 // the change whole.
+#include "support/ProgramStart.h"
 #include "support/QStringPrint.h"
 #include "entry/EarlierDeposits.h"
 #include "portfolio/AsxCodeList.h"
@@ -639,22 +640,10 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     const QString before = QDir::currentPath();
     // A start that goes on without the folder, as the user answers; what it told.
     auto start = [&] {
-        main.reset();
-        single.reset();
-        single.emplace();
-        app.shell = nullptr;
         app.foldersGoneOnWithout.clear();
         f.env.prompter.clear();
         f.env.prompter.answers = {MsgAnswer::GoOn};
-        EXPECT_TRUE(RunStartup(app, *single, {}, [&](bool) {
-            main = std::make_unique<Main>(app, registry);
-            main->show();
-            main->openWindow(Win::PFSel);
-        }));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
-                logo->Timer2_Timer();
-        QDir::setCurrent(before);
+        vemo::testing::startProgram(app, registry, main, single, before);
         return WholeMessages(f.env.prompter);
     };
     auto select = [&] {

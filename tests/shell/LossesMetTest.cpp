@@ -30,6 +30,7 @@
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/BankFixtures.h"
+#include "support/ProgramStart.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
@@ -92,21 +93,9 @@ struct ProgramRun {
     // A start of the program, its portfolio list opened: what it told.
     QStringList start()
     {
-        main.reset();
-        single.reset();
-        single.emplace();
-        app.shell = nullptr;
         app.pf = CurrentPortfolio{};
         env.prompter.clear();
-        EXPECT_TRUE(RunStartup(app, *single, {}, [&](bool) {
-            main = std::make_unique<Main>(app, registry);
-            main->show();
-            main->openWindow(Win::PFSel);
-        }));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
-                logo->Timer2_Timer();
-        QDir::setCurrent(before);
+        startProgram(app, registry, main, single, before);
         return told();
     }
     PFSel* list()
