@@ -361,8 +361,11 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         *pending = true;
         tellOnceFree(app, context, pending, 0);
     });
-    previousMerge_ = files::setSinceMerge([](const QString& name, const QByteArray& copy, const QByteArray& since) {
-        const std::optional<MergedEntries> merged = MergeEntries(name, copy, since);
+    previousMerge_ = files::setSinceMerge([&app](const QString& name, const QByteArray& copy, const QByteArray& since) {
+        // The copy takes the code changes owed to the file first: an entry typed again since a
+        // change is then the same entry as the copy's.
+        const std::optional<MergedEntries> merged =
+            MergeEntries(name, WithOwedCodeChanges(app.settings.DataPath, name, copy), since);
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
 }

@@ -110,22 +110,13 @@ bool renumberMerged(std::vector<OldEqtRecord>& recs, const std::vector<int>& cha
     return true;
 }
 
-// `kind` sorts the file after each change; an earlier version's file keeps its order, as its
-// conversion reads it.
+// The changes `swaps` made in order in `recs`: `kind` sorts them after each change; an earlier
+// version's file keeps its order, as its conversion reads it. False where a code's parcels would
+// number more than a file can hold; `changedAny` whether any record changed.
 template <class R>
-FileError planIn(const QString& path, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps,
-                 std::optional<QByteArray>& bytes, QString* resolved)
+bool changeRecords(std::vector<R>& recs, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps, bool* changedAny)
 {
-    const RecordFile<R> file(path);
-    FileError there;
-    if (!files::fileToRead(path, &there))
-        return there;  // none to change, or one that cannot be read: never passed over as none
-    std::vector<R> recs;
-    if (FileError e = file.readAll(recs))
-        return e;
-    if (resolved)
-        *resolved = file.resolvedPath();
-    bool changedAny = false;
+    *changedAny = false;
     for (const CodeSwap& s : swaps) {
         std::vector<int> changed(recs.size(), 0);
         bool newCodeHeld = false;
@@ -147,10 +138,10 @@ FileError planIn(const QString& path, std::optional<SortKind> kind, const std::v
         }
         if (count == 0)
             continue;
-        changedAny = true;
+        *changedAny = true;
         if constexpr (std::is_same_v<R, EqyRecord> || std::is_same_v<R, OldEqtRecord>)
             if (newCodeHeld && !renumberMerged(recs, changed, s.to))
-                return TooManyParcels(file.resolvedPath());
+                return false;
         if (!kind)
             continue;
         // Each change finds the file as the one before it left it: sorted (the sort drops
@@ -161,9 +152,44 @@ FileError planIn(const QString& path, std::optional<SortKind> kind, const std::v
         for (size_t i = 0; i < recs.size(); ++i)
             reccodec::decodeFrom(sorted.constData() + qsizetype(i) * R::Length, recs[i]);
     }
+    return true;
+}
+
+template <class R>
+FileError planIn(const QString& path, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps,
+                 std::optional<QByteArray>& bytes, QString* resolved)
+{
+    const RecordFile<R> file(path);
+    FileError there;
+    if (!files::fileToRead(path, &there))
+        return there;  // none to change, or one that cannot be read: never passed over as none
+    std::vector<R> recs;
+    if (FileError e = file.readAll(recs))
+        return e;
+    if (resolved)
+        *resolved = file.resolvedPath();
+    bool changedAny = false;
+    if (!changeRecords(recs, kind, swaps, &changedAny))
+        return TooManyParcels(file.resolvedPath());
     if (changedAny)
         bytes = EncodeRecords(recs);
     return {};
+}
+
+// The same in a copy's content held in memory; nullopt where nothing changes or it is no whole
+// records of its kind.
+template <class R>
+std::optional<QByteArray> changedBytes(const QByteArray& bytes, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps)
+{
+    if (bytes.size() % R::Length != 0)
+        return std::nullopt;
+    std::vector<R> recs(size_t(bytes.size() / R::Length));
+    for (size_t i = 0; i < recs.size(); ++i)
+        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, recs[i]);
+    bool changedAny = false;
+    if (!changeRecords(recs, kind, swaps, &changedAny) || !changedAny)
+        return std::nullopt;
+    return EncodeRecords(recs);
 }
 
 QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpper(); }
@@ -195,6 +221,25 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
     if (ext == QLatin1String("EQT"))
         return planIn<OldEqtRecord>(path, std::nullopt, swaps, bytes, resolved);
     return planIn<OptRecord>(path, SortKind::Options, swaps, bytes, resolved);
+}
+
+QByteArray WithOwedCodeChanges(const QString& dataPath, const QString& name, const QByteArray& bytes)
+{
+    std::vector<PendingCodeChange> owed;
+    if (!CodeChangeFile(name) || ReadPendingCodeChanges(dataPath, owed))
+        return bytes;
+    std::vector<CodeSwap> swaps;
+    for (const PendingCodeChange& c : owed)
+        if (c.file.compare(name, Qt::CaseInsensitive) == 0 && !c.held)
+            swaps.push_back(c.codes);
+    if (swaps.empty())
+        return bytes;
+    const QString ext = extensionOf(name);
+    const std::optional<QByteArray> changed = ext == QLatin1String("EQY") ? changedBytes<EqyRecord>(bytes, SortKind::Equities, swaps)
+        : ext == QLatin1String("DIV")                                     ? changedBytes<DivRecord>(bytes, SortKind::Dividends, swaps)
+        : ext == QLatin1String("OPT")                                     ? changedBytes<OptRecord>(bytes, SortKind::Options, swaps)
+                                                                          : std::nullopt;
+    return changed.value_or(bytes);
 }
 
 FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChangesRecord& out)

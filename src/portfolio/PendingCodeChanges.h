@@ -90,6 +90,12 @@ bool CodeChangeFile(const QString& name);
 FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swaps, std::optional<QByteArray>& bytes,
                           QString* resolved = nullptr);
 
+// The code changes still owed to the data file `name` of `dataPath` made in `bytes`, a copy of that
+// file's content about to be brought together with it (its entries and those entered since each
+// once: an entry typed again after the change is then the same entry); `bytes` as it is where none
+// is owed, or it is not whole records of its kind.
+QByteArray WithOwedCodeChanges(const QString& dataPath, const QString& name, const QByteArray& bytes);
+
 struct PendingCodeChangesMade {
     FileError error;                        // what stopped it; then no file was changed
     std::vector<PendingCodeChange> made;    // made now: each changed its file

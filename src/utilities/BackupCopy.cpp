@@ -1145,9 +1145,12 @@ void mergeWithSince(const Folders& f, Item& item)
         return;
     plan.wayBack = true;
     FileError err;
-    const QByteArray earlier = readLooked(plan.src, &err);
+    // The copy takes the code changes owed to the file first: an entry typed again since a change
+    // is then the same entry as the copy's.
+    const QByteArray read = readLooked(plan.src, &err);
     if (err)
         return;
+    const QByteArray earlier = WithOwedCodeChanges(f.c.toFound, item.destination, read);
     // What the data folder's file holds now: set aside where it holds other data, the copy's own
     // content where it holds the same, nothing where it is empty or missing.
     QByteArray now;

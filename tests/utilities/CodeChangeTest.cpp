@@ -2395,6 +2395,45 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
     EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
 }
 
+// A dividend of a lost file typed again after a code change, under the new code, stood twice once
+// the copy came back: the copy still held it under the old one, so the merge took the two for two
+// entries. The copy takes the change owed to the file first, whichever way it comes back (Restore
+// Selected File, the user's own copy put back): the dividend stands once, under the new code.
+TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyComesBack)
+{
+    for (const bool putBackByUser : {false, true}) {
+        SCOPED_TRACE(putBackByUser ? "the user's own copy put back" : "Restore Selected File");
+        lay();
+        const QString data = app.settings.DataPath;
+        BackupOfData bak(app, data);
+        startLooksAt(data);
+        std::vector<DivRecord> before;
+        ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(before));
+        const auto abc = std::find_if(before.begin(), before.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABC"; });
+        ASSERT_NE(abc, before.end());
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+        ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        DivRecord again = *abc;
+        again.Code = QStringLiteral("ABCX");
+        ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(again));  // typed again, as the lists now know it
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        if (putBackByUser) {
+            putBack(path("DORI1.DIV"), fileAt(bak.path + "DORI1.DIV"));
+            EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
+        } else {
+            ASSERT_TRUE(CopySelectedFile(app, bak.path, data, "DORI1.DIV"));
+        }
+        MakePendingCodeChanges(app, true, 1);
+        prompter.standing.clear();
+        std::vector<DivRecord> after;
+        ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(after));
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABCX"; }), 1);
+        EXPECT_FALSE(has(PendingCodeChangesFile));
+    }
+}
+
 // At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
 // each owes the change; the options files never made, which the backup holds no copy of, owe
 // nothing; every other file takes it.
