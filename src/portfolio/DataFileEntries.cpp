@@ -152,16 +152,35 @@ R sortedForm(QByteArrayView record)
 // What tells one entry from another, however a merge, a sort or a renumbering rewrote it: a
 // portfolio record in its sorted form, a trade without its parcel's number too; a code list's
 // entry by its code; any other record by its bytes.
-QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record)
+// A code as it stands after the code changes `swaps`, made in order.
+QString codeAfter(QString code, const CodeSwaps& swaps)
+{
+    code = code.trimmed().toUpper();
+    for (const auto& [from, to] : swaps)
+        if (code == from)
+            code = to;
+    return code;
+}
+
+// A record whose code the changes owed to its file change is known by the code they give it.
+template <class R>
+R withCodeAfter(R r, const CodeSwaps& swaps)
+{
+    if (!swaps.empty())
+        r.Code = codeAfter(r.Code.trimmed(), swaps);
+    return r;
+}
+
+QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record, const CodeSwaps& swaps)
 {
     switch (form) {
     case DataEntries::Trades: {
-        EqyRecord r = sortedForm<EqyRecord>(record);
+        EqyRecord r = withCodeAfter(sortedForm<EqyRecord>(record), swaps);
         r.SeqNo = 0;
         return r.encode();
     }
-    case DataEntries::Dividends: return sortedForm<DivRecord>(record).encode();
-    case DataEntries::Options: return sortedForm<OptRecord>(record).encode();
+    case DataEntries::Dividends: return withCodeAfter(sortedForm<DivRecord>(record), swaps).encode();
+    case DataEntries::Options: return withCodeAfter(sortedForm<OptRecord>(record), swaps).encode();
     case DataEntries::Deposits: return sortedForm<DepRecord>(record).encode();
     case DataEntries::Property: return sortedForm<ProRecord>(record).encode();
     case DataEntries::Records:
@@ -177,7 +196,8 @@ QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record
 struct Entry {
     QByteArray bytes, key;
 };
-std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QString& name, const QByteArray& bytes)
+std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QString& name, const QByteArray& bytes,
+                                            const CodeSwaps& swaps = {})
 {
     std::vector<Entry> out;
     if (kind.form == DataEntries::Lines) {
@@ -190,7 +210,7 @@ std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QStr
     out.reserve(size_t(bytes.size() / kind.length));
     for (qsizetype at = 0; at < bytes.size(); at += kind.length) {
         const QByteArrayView record = QByteArrayView(bytes).sliced(at, kind.length);
-        out.push_back({record.toByteArray(), entryKey(kind.form, name, record)});
+        out.push_back({record.toByteArray(), entryKey(kind.form, name, record, swaps)});
     }
     return out;
 }
@@ -349,7 +369,8 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
                          : counted + QStringLiteral(" dated ") + shownDate(first) + QStringLiteral(" to ") + shownDate(last);
 }
 
-std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since)
+std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
+                                          const CodeSwaps& earlierOwes)
 {
     const DataFileKind* kind = DataFileKindOf(name);
     if (!kind)
@@ -358,7 +379,7 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         return mergeSettings(earlier, since);
     if (kind->form == DataEntries::Register)
         return mergeRegister(earlier, since);
-    const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier), b = entriesOf(*kind, name, since);
+    const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier, earlierOwes), b = entriesOf(*kind, name, since);
     if (!a || !b)
         return std::nullopt;
     const std::vector<Entry> more = added(*a, *b);

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -30,7 +32,11 @@ struct MergedEntries {
 // nothing the second time. For the list, each portfolio named in `since` under that name, the
 // others as the earlier copy names them; for JUV.ini, each value set in `since` over the earlier
 // copy's. nullopt where either is not whole records of its kind, or the name is of no data file.
-std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since);
+// `earlierOwes`, the code changes (old code, new code, in order) the file owes that the earlier
+// copy has not taken: an entry of it is the same entry as one typed again since under the new code.
+using CodeSwaps = std::vector<std::pair<QString, QString>>;
+std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
+                                          const CodeSwaps& earlierOwes = {});
 // The entries of `copy` that `now` does not hold, as MergeEntries tells entries apart (records or
 // lines of the kind, in `copy`'s order); nullopt where either cannot be read as its kind.
 std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now);

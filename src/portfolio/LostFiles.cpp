@@ -277,6 +277,13 @@ ListMessage LossesStanding(const App& app)
     QStringList lines;
     for (const files::LostFile& l : lost)
         lines << lossLine(app, l, reg);
+    // What the message names is told by it: no notice of losses tells it again after it.
+    QHash<QString, QStringList> byFolder;
+    for (const files::LostFile& l : lost)
+        if (!l.told)
+            byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
+        files::markTold(it.key(), *it);
     const bool one = lost.size() == 1;
     return MakeListMessage(one ? QStringLiteral("\n\nLost outside the program, its entries not back yet:\n")
                                : QStringLiteral("\n\nLost outside the program, their entries not back yet:\n"),
@@ -362,10 +369,9 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         tellOnceFree(app, context, pending, 0);
     });
     previousMerge_ = files::setSinceMerge([&app](const QString& name, const QByteArray& copy, const QByteArray& since) {
-        // The copy takes the code changes owed to the file first: an entry typed again since a
-        // change is then the same entry as the copy's.
+        // An entry typed again since a code change the copy has not taken is the copy's own.
         const std::optional<MergedEntries> merged =
-            MergeEntries(name, WithOwedCodeChanges(app.settings.DataPath, name, copy), since);
+            MergeEntries(name, copy, since, OwedCodeSwaps(app.settings.DataPath, name));
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
 }

@@ -176,22 +176,6 @@ FileError planIn(const QString& path, std::optional<SortKind> kind, const std::v
     return {};
 }
 
-// The same in a copy's content held in memory; nullopt where nothing changes or it is no whole
-// records of its kind.
-template <class R>
-std::optional<QByteArray> changedBytes(const QByteArray& bytes, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps)
-{
-    if (bytes.size() % R::Length != 0)
-        return std::nullopt;
-    std::vector<R> recs(size_t(bytes.size() / R::Length));
-    for (size_t i = 0; i < recs.size(); ++i)
-        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, recs[i]);
-    bool changedAny = false;
-    if (!changeRecords(recs, kind, swaps, &changedAny) || !changedAny)
-        return std::nullopt;
-    return EncodeRecords(recs);
-}
-
 QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpper(); }
 
 } // namespace
@@ -223,23 +207,16 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
     return planIn<OptRecord>(path, SortKind::Options, swaps, bytes, resolved);
 }
 
-QByteArray WithOwedCodeChanges(const QString& dataPath, const QString& name, const QByteArray& bytes)
+CodeSwaps OwedCodeSwaps(const QString& dataPath, const QString& name)
 {
     std::vector<PendingCodeChange> owed;
+    CodeSwaps out;
     if (!CodeChangeFile(name) || ReadPendingCodeChanges(dataPath, owed))
-        return bytes;
-    std::vector<CodeSwap> swaps;
+        return out;
     for (const PendingCodeChange& c : owed)
         if (c.file.compare(name, Qt::CaseInsensitive) == 0 && !c.held)
-            swaps.push_back(c.codes);
-    if (swaps.empty())
-        return bytes;
-    const QString ext = extensionOf(name);
-    const std::optional<QByteArray> changed = ext == QLatin1String("EQY") ? changedBytes<EqyRecord>(bytes, SortKind::Equities, swaps)
-        : ext == QLatin1String("DIV")                                     ? changedBytes<DivRecord>(bytes, SortKind::Dividends, swaps)
-        : ext == QLatin1String("OPT")                                     ? changedBytes<OptRecord>(bytes, SortKind::Options, swaps)
-                                                                          : std::nullopt;
-    return changed.value_or(bytes);
+            out.emplace_back(c.codes.from, c.codes.to);
+    return out;
 }
 
 FileError ReadPendingCodeChangesRecord(const QString& folder, PendingCodeChangesRecord& out)

@@ -10,6 +10,7 @@
 // selection say what is still to be made.
 #include "core/FileIO.h"
 #include "core/ListMessage.h"
+#include "portfolio/DataFileEntries.h"
 #include "core/LeftEmpty.h"
 #include <QByteArray>
 #include <QString>
@@ -90,11 +91,10 @@ bool CodeChangeFile(const QString& name);
 FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swaps, std::optional<QByteArray>& bytes,
                           QString* resolved = nullptr);
 
-// The code changes still owed to the data file `name` of `dataPath` made in `bytes`, a copy of that
-// file's content about to be brought together with it (its entries and those entered since each
-// once: an entry typed again after the change is then the same entry); `bytes` as it is where none
-// is owed, or it is not whole records of its kind.
-QByteArray WithOwedCodeChanges(const QString& dataPath, const QString& name, const QByteArray& bytes);
+// The code changes (old code, new code, in order) still owed to the data file `name` of
+// `dataPath`: what a copy of it brought back has not taken, so that an entry typed again since a
+// change is known as the copy's own (MergeEntries).
+CodeSwaps OwedCodeSwaps(const QString& dataPath, const QString& name);
 
 struct PendingCodeChangesMade {
     FileError error;                        // what stopped it; then no file was changed

@@ -1145,12 +1145,9 @@ void mergeWithSince(const Folders& f, Item& item)
         return;
     plan.wayBack = true;
     FileError err;
-    // The copy takes the code changes owed to the file first: an entry typed again since a change
-    // is then the same entry as the copy's.
-    const QByteArray read = readLooked(plan.src, &err);
+    const QByteArray earlier = readLooked(plan.src, &err);
     if (err)
         return;
-    const QByteArray earlier = WithOwedCodeChanges(f.c.toFound, item.destination, read);
     // What the data folder's file holds now: set aside where it holds other data, the copy's own
     // content where it holds the same, nothing where it is empty or missing.
     QByteArray now;
@@ -1165,9 +1162,11 @@ void mergeWithSince(const Folders& f, Item& item)
         kept = files::readAllIfThere(l->since, &err);
     if (err)
         kept.reset();
-    const std::optional<MergedEntries> withNow = MergeEntries(item.name, earlier, now);
+    // An entry typed again since a code change the copy has not taken is the copy's own.
+    const CodeSwaps owed = OwedCodeSwaps(f.c.toFound, item.destination);
+    const std::optional<MergedEntries> withNow = MergeEntries(item.name, earlier, now, owed);
     const bool keptToo = withNow && kept && !kept->isEmpty();
-    const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept) : withNow;
+    const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
     if (!withNow || !merged)
         return;
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
