@@ -678,6 +678,28 @@ TEST_F(CodeChangeLeftOut, WhatIsStillToBeMadeIsToldUntilItIsMadeAndThenOnce)
     EXPECT_FALSE(has(PendingCodeChangesFile));
 }
 
+// A file of a portfolio whose name was taken off the list still owing an earlier change, behind
+// a link that cannot be reached: the next change does not look at it, so it never says all is
+// done; the file is named, and the record keeps its earlier change.
+TEST_F(CodeChangeLeftOut, AFileOfAnUnnamedPortfolioStillOwingAChangeKeepsTheNextFromSayingDone)
+{
+    lay();
+    SyncedFile sync(path("DORI2.EQY"));
+    sync.unplug();
+    dir.write(PendingCodeChangesFile, "DORI2.EQY,AB,ABZ\r\n");
+    prompter.clear();
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    const QString told = WholeMessages(prompter).join('\n');
+    EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.")) << told.toStdString();
+    EXPECT_FALSE(told.contains(CodeChangeDone)) << told.toStdString();
+    EXPECT_TRUE(told.contains(path("DORI2.EQY") + " still owes an earlier code change, kept for it: its portfolio has no name "
+                                                  "in the portfolio list now, so this change did not look at it."))
+        << told.toStdString();
+    EXPECT_EQ(record(), "DORI2.EQY,AB,ABZ\r\n");
+    sync.plugIn();
+    EXPECT_EQ(codes<EqyRecord>("DORI2.EQY"), QStringList{"ABC   "});
+}
+
 // A failure at any step of the file layer, or a stop of the program there, in the change that
 // leaves a file out or in the one that makes it later: every file stays as it was or the change
 // stands whole (a stop completed or undone by the next start), and the change made later ends
