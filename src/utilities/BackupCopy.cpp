@@ -1163,7 +1163,11 @@ void mergeWithSince(const Folders& f, Item& item)
     if (err)
         kept.reset();
     // An entry typed again since a code change the copy has not taken is the copy's own.
-    const CodeSwaps owed = OwedCodeSwaps(f.c.toFound, item.destination);
+    // A copy owes what the record of the folder it comes from keeps for it, then what the data
+    // folder owes the file.
+    CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
+    for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
+        owed.push_back(swap);
     const std::optional<MergedEntries> withNow = MergeEntries(item.name, earlier, now, owed);
     const bool keptToo = withNow && kept && !kept->isEmpty();
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;

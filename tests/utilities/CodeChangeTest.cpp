@@ -2423,8 +2423,11 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
 // Selected File, the user's own copy put back): the dividend stands once, under the new code.
 TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyComesBack)
 {
-    for (const bool putBackByUser : {false, true}) {
-        SCOPED_TRACE(putBackByUser ? "the user's own copy put back" : "Restore Selected File");
+    enum Way { Restore, PutBackByUser, RestoreOwedByTheBackup };
+    const char* wayNames[] = {"Restore Selected File", "the user's own copy put back",
+                              "Restore Selected File of a copy the backup's record says owes the change"};
+    for (const Way way : {Restore, PutBackByUser, RestoreOwedByTheBackup}) {
+        SCOPED_TRACE(wayNames[way]);
         lay();
         const QString data = app.settings.DataPath;
         BackupOfData bak(app, data);
@@ -2435,12 +2438,15 @@ TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyCo
         ASSERT_NE(abc, before.end());
         ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
         ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
-        ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        if (way == RestoreOwedByTheBackup)  // the data folder's record knows nothing of it
+            putBack(bak.path + PendingCodeChangesFile, "DORI1.DIV,ABC,ABCX\r\n");
+        else
+            ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
         DivRecord again = *abc;
         again.Code = QStringLiteral("ABCX");
         ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(again));  // typed again, as the lists now know it
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
-        if (putBackByUser) {
+        if (way == PutBackByUser) {
             putBack(path("DORI1.DIV"), fileAt(bak.path + "DORI1.DIV"));
             EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
         } else {
@@ -2452,6 +2458,7 @@ TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyCo
         ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(after));
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABCX"; }), 1);
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABC"; }), 0);
         EXPECT_FALSE(has(PendingCodeChangesFile));
     }
 }
