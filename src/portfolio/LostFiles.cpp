@@ -142,10 +142,20 @@ QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
         const QString copy = LossCopyPath(app, l);
         const ini::File earlier(copy);
         const bool extended = !copy.isEmpty() && earlier.value(DivHeadingsSection(n), QStringLiteral("Extended")).toInt() != 0;
-        return QStringLiteral("\n\nUntil it is brought back, the dividend headings of portfolio %1 read as \"unnamed\"").arg(n)
-            + (extended ? QStringLiteral(", and its extended dividend columns, on in that copy, are off: a dividend entered "
-                                         "now is totalled without them.")
-                        : QStringLiteral("."));
+        // Headings read before the loss stand till the portfolio is selected again.
+        const bool readWhileLost = std::all_of(app.pf.ExtDivHeads.begin(), app.pf.ExtDivHeads.begin() + 6,
+                                               [](const ExtDivHead& h) { return h.heading == QLatin1String("unnamed"); });
+        const QString off = extended ? QStringLiteral(", and its extended dividend columns, on in that copy, are off: a dividend "
+                                                      "entered %1 is totalled without them.")
+                                           .arg(readWhileLost ? QStringLiteral("now") : QStringLiteral("then"))
+                                     : QStringLiteral(".");
+        if (readWhileLost)
+            return QStringLiteral("\n\nUntil it is brought back, the dividend headings of portfolio %1 read as \"unnamed\"").arg(n)
+                + off;
+        return QStringLiteral("\n\nThe dividend headings of portfolio %1 stand as they were read before the loss till it is "
+                              "selected again; from then until the file is brought back they read as \"unnamed\"")
+                   .arg(n)
+            + off;
     }
     return {};
 }

@@ -362,6 +362,33 @@ TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
     }
 }
 
+// JUV.ini lost while a portfolio is selected, met by a report: the notice said its headings read
+// as "unnamed" while the portfolio's headings, read before, still stood. It says they stand till
+// the portfolio is selected again, and the selection then tells nothing more.
+TEST(LossesMet, HeadingsReadBeforeALossOfJuvIniAreToldAsStandingTillTheNextSelection)
+{
+    ProgramRun p;
+    layGrowth(p);
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
+    p.start();
+    p.select(3);
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    p.told();
+    ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+    (void)p.report("PFIncome");
+    QTest::qWait(250);
+    const QStringList told = lossNotices(p.told());
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(p.app.pf.ExtDivHeads[0].heading, "Bonus");
+    EXPECT_TRUE(told[0].contains("The dividend headings of portfolio 3 stand as they were read before the loss till it is "
+                                 "selected again; from then until the file is brought back they read as \"unnamed\", and its "
+                                 "extended dividend columns, on in that copy, are off: a dividend entered then is totalled "
+                                 "without them."))
+        << told[0].toStdString();
+    EXPECT_EQ(lossNotices(p.select(3)), QStringList());
+    EXPECT_EQ(p.app.pf.ExtDivHeads[0].heading, "unnamed");
+}
+
 namespace {
 // The notices and left-out marks a report or list shows: its window's box and its notes.
 QStringList marksOf(ProgramRun& p, const QString& key)
