@@ -202,6 +202,43 @@ TEST_F(OptionListPrintTest, DateSequenceListingRepeatsItsHeadingOnEveryPage)
     EXPECT_EQ(printer.record.count("-120.00"), 1);      // the last balance
 }
 
+// A code's bold line (code, name, strike, expiry) runs across the columns under it: at a large type
+// with a long name it ran past the right margin. The columns are fitted with it, so at every size
+// in either orientation it ends where the columns do, and no word prints over another.
+TEST_F(OptionListPrintTest, ACodesLineEndsWhereTheColumnsDoAtEverySize)
+{
+    OptRecord cb = opt("CB", "ABCXYZ", "20040105", 5, "100.00", "30.00", "3.00", "533.00");
+    cb.ContractNo = QStringLiteral("C1");
+    writeOptions({cb, opt("WC", "ABCAAA", "20040301", 4, "50.00", "10.00", "1.00", "189.00")});
+    writeAsx({{"ABCXYZ", "WOMBAT MW WARRANTS MMW WWM MWW"}, {"ABCAAA", "ABC AMALGAMATED RESOURCES"}});
+    list.emplace(app, grid);
+    list->load();
+    for (const qint16 orient : {1, 2})
+        for (const char* size : {"9", "14", "20"}) {
+            SCOPED_TRACE(std::string(orient == 1 ? "portrait " : "landscape ") + size);
+            app.print.RepOrient = orient;
+            app.print.Font2Size = QString::fromLatin1(size);
+            const QString pdf = path(QStringLiteral("options.pdf"));
+            {
+                auto dev = PrintDevice::pdf(pdf);
+                ASSERT_TRUE(PrintOptionList(app, *dev, grid, {}).printed);
+            }
+            const PdfDoc doc = readPdfWords(pdf);
+            ASSERT_FALSE(doc.pages.empty());
+            EXPECT_FALSE(doc.pages[0].find(QStringLiteral("WOMBAT")).empty());
+            EXPECT_EQ(PdfWordsPrintedOver(doc), QStringList());
+            // Within the right margin, where the figures' columns end: each code's line ends in
+            // its expiry date.
+            double lineEnd = 0, columnsEnd = 0;
+            for (const PdfWord& w : doc.pages[0].words) {
+                double& end = w.text == "31/12/04" ? lineEnd : columnsEnd;
+                end = std::max(end, w.xMax);
+            }
+            EXPECT_GT(lineEnd, 0);
+            EXPECT_LE(lineEnd, columnsEnd + 0.5);
+        }
+}
+
 TEST_F(OptionListPrintTest, Font2SizeAdvice)
 {
     struct Case {
