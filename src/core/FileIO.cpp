@@ -1259,6 +1259,8 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
     noteNamed(target);
     if (size != 0)
         noteWrittenLost(via, target, how);
+    else
+        noteLeftEmpty(via, how);
     return syncFolder(folderOf(target), target);
 }
 
@@ -1652,12 +1654,14 @@ FileError remove(const QString& path)
         return {};
     if (FileError refused = pendingRefusal(p))
         return refused;
-    // Noted before it goes: a record that then misses the removal knows a file it need not.
-    noteLeftEmpty(p, LeftBy::Removed);
+    // Noted before it goes: a record that then misses the removal knows a file it need not. A
+    // loss it ends ends once it is gone.
+    (void)noteFilling(p, LeftBy::Removed);
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
+    noteLeftEmpty(p, LeftBy::Removed);
     return {};
 }
 
@@ -1703,7 +1707,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     const LeftBy how = writeOf(dst, !holds);  // no link kept there: `dst` is the name given
     if (FileError lost = noteFilling(dst, how))
         return lost;
-    noteLeftEmpty(src, LeftBy::Removed);
+    (void)noteFilling(src, LeftBy::Removed);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1711,8 +1715,11 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
+    noteLeftEmpty(src, LeftBy::Removed);
     if (holds)
         noteWrittenLost(dst, {}, how);
+    else
+        noteLeftEmpty(dst, how);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))

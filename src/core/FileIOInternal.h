@@ -333,11 +333,12 @@ enum class LeftBy {
 // user's link at `path` to the file `reached`, that file is looked at; the record kept is still
 // that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
 LeftBy writeOf(const QString& path, bool empty, const QString& reached = {});
-// Before a write that leaves data at `path` (the name given, as for writeOf; found as `how`), the
-// record follows: a loss it finds is kept before any data goes in, and one that cannot be kept is
-// the error (the write must not go on, or the loss would be forgotten). After a write that left
-// `path` empty, or removed it, the record follows `how`. Otherwise a record that cannot be read
-// or written is let go (a name left out of it only makes a later copy ask about the file).
+// Before a write or a removal of `path` (the name given, as for writeOf; found as `how`), the
+// record follows: a loss it finds is kept before anything changes, and one that cannot be kept is
+// the error (the write must not go on, or the loss would be forgotten); nothing that only the
+// write's success ends goes yet. After a write that left `path` empty, or removed it, the record
+// follows `how` whole. Otherwise a record that cannot be written is let go (a name left out of
+// it only makes a later copy ask about the file).
 FileError noteFilling(const QString& path, LeftBy how);
 void noteLeftEmpty(const QString& path, LeftBy how);
 // The record's path in `folder`.

@@ -55,6 +55,7 @@ struct Lost {
 struct Record {
     QHash<QString, QString> held;  // by the name case-folded: the name as kept
     QHash<QString, Lost> lost;     // by the name case-folded
+    bool unread = false;           // there, but it could not be read: never written over
     bool operator==(const Record&) const = default;
 };
 
@@ -215,7 +216,8 @@ Record parse(const QByteArray& text)
     return out;
 }
 
-// The record of `folder`; none where it is not there, is no file of ours, or cannot be read.
+// The record of `folder`; none where it is not there or is no file of ours. One that is there but
+// cannot be read knows nothing and is marked so: what it keeps is never written over.
 Record readRecord(const QString& folder)
 {
     const QString path = leftEmptyRecord(folder);
@@ -226,8 +228,11 @@ Record readRecord(const QString& folder)
         return std::move(*known);
     ReadFile f;
     QByteArray text;
-    if (f.openLooked(path, false) || f.readRest(text))
-        return {};
+    if (f.openLooked(path, false) || f.readRest(text)) {
+        Record unread;
+        unread.unread = true;
+        return unread;
+    }
     Record names = parse(text);
     reads().keep(folder, st, names);
     return names;
@@ -261,6 +266,8 @@ FileError writeRecord(const QString& folder, const Record& names)
     // A record that a change left unfinished names waits for the start that settles it.
     if (FileError refused = pendingRefusal(path))
         return refused;
+    if (names.unread)
+        return errorForErrno(EIO, path, QStringLiteral("read"));
     if (const int e = writeFlushed(path, recordText(names)))
         return errorForErrno(e, path, QStringLiteral("write"));
     noteNamed(path);
@@ -357,7 +364,9 @@ bool meet(Record& r, const QString& key, const QString& name, Stands now)
 // A write's first entries make the file held: `learn` for a change whose record goes with it; a
 // single write learns them once its data stands (noteWrittenLost), so that a write that fails
 // leaves no file held that holds nothing.
-void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met, bool learn = true)
+// Before the write stands (`done` false), nothing of a loss that only its success ends goes: a
+// write that fails leaves the loss, its stamp unknown (never taken for the user's copy put back).
+void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met, bool learn = true, bool done = true)
 {
     const QString key = keyOf(name);
     const bool lost = r.lost.contains(key);
@@ -392,7 +401,8 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
         break;
     case LeftBy::Removed:
         r.held.remove(key);
-        r.lost.remove(key);
+        if (done)
+            r.lost.remove(key);
         break;
     case LeftBy::Settled:
         r.lost.remove(key);
@@ -405,9 +415,9 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
     // empty; not known where it leaves data, till the write stands (noteWrittenLost).
     if (const auto it = r.lost.find(key); it != r.lost.end() && how != LeftBy::Settled) {
-        const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty
-            || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
-        it->written = leavesEmpty ? NothingWritten : QByteArray();
+        const bool foundEmpty = how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty;
+        const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
+        it->written = foundEmpty || (leavesEmpty && done) ? NothingWritten : QByteArray();
     }
 }
 
@@ -469,6 +479,8 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     QByteArray added;
     FileError err;
     const std::optional<QByteArray> sinceBytes = readAllIfThere(since, &err);
+    if (err)
+        return false;  // what was entered since is not known: the loss stays, its copy with it
     SinceMerge merge;
     {
         QMutexLocker lock(&hooksLock());
@@ -535,7 +547,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
 
 // The change to one name of the record of the folder `path` lies in. Where it notes a loss, a
 // record that cannot be written is the error.
-FileError noteName(const QString& path, LeftBy how)
+FileError noteName(const QString& path, LeftBy how, bool done)
 {
     const QFileInfo fi(path);
     const QString name = fi.fileName();
@@ -552,7 +564,7 @@ FileError noteName(const QString& path, LeftBy how)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met, false);
+    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met, false, done);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -566,8 +578,8 @@ FileError noteName(const QString& path, LeftBy how)
     if (lostNow && (!before.lost.contains(key) || stampDropped))
         return err;
     // A loss that ended takes the program's copy of what was entered since with it; so does the
-    // program's own emptying of what was entered since (every entry deleted).
-    if (!err && before.lost.contains(key) && (!lostNow || how == LeftBy::Emptied))
+    // program's own emptying of what was entered since (every entry deleted), once it stands.
+    if (done && !err && before.lost.contains(key) && (!lostNow || how == LeftBy::Emptied))
         ::unlink(native(sincePath(folder, name)).constData());
     return {};
 }
@@ -742,7 +754,7 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
 bool leftByProgram(const QString& folder, const QString& name)
 {
     const Record r = readRecord(cleanFolder(folder));
-    return !r.held.contains(keyOf(name)) && !r.lost.contains(keyOf(name));
+    return !r.unread && !r.held.contains(keyOf(name)) && !r.lost.contains(keyOf(name));
 }
 
 void markTold(const QString& folder, const QStringList& names)
@@ -832,15 +844,17 @@ LeftBy writeOf(const QString& path, bool empty, const QString& reached)
     return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
 }
 
-FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, how); }
+FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, how, false); }
 
-void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how); }
+void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, true); }
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
+    if (r.unread)
+        return {};  // what it keeps is not known: it stays as it is
     // A lost file the user put back is back before the change writes it.
     for (auto it = changes.begin(); it != changes.end(); ++it)
         if (const auto l = r.lost.constFind(keyOf(it.key())); l != r.lost.constEnd() && bringingBack == 0 && putBack(f, *l))
