@@ -316,6 +316,88 @@ TEST(LeftEmpty, AChangeStoppedOrFailingAtAnyStepLeavesTheRecordAsItsFiles)
     }
 }
 
+// A lost file written since, emptied or removed by the program, with the step that would do it
+// failing: the loss ended or its copy of what was entered since went before the file changed, so
+// that the file still holding those entries was taken for the user's copy put back and the loss
+// was over without a word. Whatever step fails, the loss stands while the entries stand, its copy
+// of them kept; what the program's own emptying or removal ends, it ends once it stands.
+TEST(LeftEmpty, AnEmptyingOrARemovalThatFailsLeavesTheLossAndWhatWasEnteredSince)
+{
+    struct Ending {
+        const char* what;
+        std::function<FileError(const QString& path)> run;
+    };
+    std::vector<Ending> endings;
+    for (const LayerWriter& w : LayerWriters)
+        if (w.empties)
+            endings.push_back({w.what, [&w](const QString& p) { return w.write(p, {}); }});
+    endings.push_back({"removed", [](const QString& p) { return files::remove(p); }});
+    for (const Ending& e : endings) {
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        auto lay = [&] {
+            ASSERT_TRUE(emptyFolderMade(t.path(), t.path()));
+            ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+            ASSERT_TRUE(QFile::remove(trades));  // deleted by a sync tool
+            ASSERT_FALSE(files::append(trades, "a buy"));
+            ASSERT_TRUE(files::lossOf(trades));
+            ASSERT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+        };
+        lay();
+        const QStringList steps = IoSteps::recorded([&] { (void)e.run(trades); });
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("%1, step %2 (%3) failing").arg(e.what).arg(n).arg(steps[n - 1]).toStdString());
+            lay();
+            {
+                IoSteps fail(n);
+                (void)e.run(trades);
+            }
+            (void)files::recoverCommit(t.path(), {});
+            if (QFileInfo::exists(trades) && t.read("DORI3.EQY") == "a buy") {
+                EXPECT_TRUE(files::lossOf(trades));
+                EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+            } else if (!QFileInfo::exists(trades) && QString(e.what) == "removed") {
+                EXPECT_FALSE(files::lossOf(trades));
+            } else {
+                EXPECT_TRUE(files::lossOf(trades));  // the program's own emptying of what was entered since
+            }
+        }
+    }
+}
+
+// A record there that cannot be read (a failing disk) knows nothing: no write, look or settling
+// writes over it, so every loss it keeps is still there once it can be read again; a lost file's
+// copy of what was entered since that cannot be read stays with its loss.
+TEST(LeftEmpty, ARecordOrACopyThatCannotBeReadIsNeverWrittenOverOrLetGo)
+{
+    TestFolder t;
+    const QString trades = t.file("DORI3.EQY"), ledger = t.file("Bank3.b1");
+    ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+    ASSERT_TRUE(QFile::remove(trades));
+    ASSERT_FALSE(files::append(trades, "a buy"));
+    ASSERT_TRUE(files::lossOf(trades));
+    const QByteArray record = t.read(files::LeftEmptyRecordName);
+    ASSERT_TRUE(writeFileAt(t.file(files::LeftEmptyRecordName), record));  // as another run wrote it: not known yet
+    {
+        ReadFaults faults{{".vemo-left-empty", EIO}};
+        EXPECT_FALSE(files::writeAtomic(ledger, "postings"));
+        (void)files::findLosses(t.path(), DataFolder::Data, true);
+        files::settleLosses(t.path(), {"DORI3.EQY"});
+        EXPECT_FALSE(files::leftByProgram(t.path(), "DORI3.EQY"));
+    }
+    EXPECT_EQ(t.read(files::LeftEmptyRecordName), record);
+    EXPECT_TRUE(files::lossOf(trades));
+
+    ASSERT_TRUE(writeFileAt(trades, "the user's copy"));
+    ASSERT_TRUE(writeFileAt(t.file(files::LostSincePrefix + "dori3.eqy"), "a buy"));  // not known yet
+    {
+        ReadFaults faults{{".vemo-since-dori3.eqy", EIO}};
+        EXPECT_TRUE(files::lossOf(trades));
+    }
+    EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+    EXPECT_FALSE(files::lossOf(trades));  // readable again: the user's copy is back
+}
+
 // A record that cannot be read (something that is no file in its place) knows no file holding
 // entries: nothing is claimed lost from it, and every writer goes on.
 TEST(LeftEmpty, ARecordThatCannotBeReadClaimsNoLoss)
