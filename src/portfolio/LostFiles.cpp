@@ -287,13 +287,6 @@ ListMessage LossesStanding(const App& app)
     QStringList lines;
     for (const files::LostFile& l : lost)
         lines << lossLine(app, l, reg);
-    // What the message names is told by it: no notice of losses tells it again after it.
-    QHash<QString, QStringList> byFolder;
-    for (const files::LostFile& l : lost)
-        if (!l.told)
-            byFolder[QFileInfo(l.path).absolutePath()] << l.name;
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
-        files::markTold(it.key(), *it);
     const bool one = lost.size() == 1;
     return MakeListMessage(one ? QStringLiteral("\n\nLost outside the program, its entries not back yet:\n")
                                : QStringLiteral("\n\nLost outside the program, their entries not back yet:\n"),

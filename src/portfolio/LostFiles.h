@@ -39,7 +39,6 @@ QString LossCopyHolds(const App& app, const files::LostFile& l);
 
 // Every loss of both folders as it stands after a command (a backup, a restore): each file with the
 // copy that holds what it lacks and what that holds, and the way back; empty where none stands.
-// The message it goes into tells them: those not told before are told from then on.
 ListMessage LossesStanding(const App& app);
 
 // The losses among `paths` (files a command is to copy, combine or clear), and the refusal of the

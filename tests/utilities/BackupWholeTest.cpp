@@ -1612,14 +1612,13 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
         const char* what;
         int steps;
         bool cut;  // its first step cuts the file to nothing instead
-        const char* copyTold;  // what the notice names as holding the lost entries
-        bool toldByBackup;  // the history's Backup all told it in its closing message
+        const char* copyTold;  // what the selection's notice names as holding the lost entries
     } shapes[] = {
-        {"deleted", 1, false, "the backup's copy in ", false},
-        {"cut to nothing", 1, true, "the backup's copy in ", false},
-        {"lost while the program is open, then a buy saved", 2, false, "the backup's copy in ", false},
-        {"written since, then Backup all", 3, false, "the copy set aside on ", true},
-        {"lost twice", 4, false, "the copy set aside on ", false},
+        {"deleted", 1, false, "the backup's copy in "},
+        {"cut to nothing", 1, true, "the backup's copy in "},
+        {"lost while the program is open, then a buy saved", 2, false, "the backup's copy in "},
+        {"written since, then Backup all", 3, false, "the copy set aside on "},
+        {"lost twice", 4, false, "the copy set aside on "},
     };
     enum Command { BackupAll, BackupSelected, RestoreAll, RestoreSelected };
     const char* commandNames[] = {"Backup all", "Backup Selected File", "Restore all", "Restore Selected File of the copy named"};
@@ -1661,15 +1660,13 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
             put(path("DORI3.EQY"), "");
         for (int step = shape.cut ? 1 : 0; step < shape.steps; ++step)
             history[step]();
-        // It is told once, naming the copy that holds its entries: by the closing message of a
-        // Backup all that met it, else by the selection's notice, where Enter keeps it.
-        const QString told = shape.toldByBackup ? prompter.lastMessage()->text : QString();
+        // The selection tells it once, naming the copy that holds its entries; Enter keeps it.
         prompter.clear();
         TellLosses(app, "Select Portfolio", true, 3);
-        ASSERT_EQ(prompter.shown.size(), shape.toldByBackup ? 0 : 1);
-        const QString notice = shape.toldByBackup ? told : prompter.shown[0].text;
-        EXPECT_TRUE(notice.contains(QStringLiteral("Family (portfolio 3): the trades file DORI3.EQY "))) << notice.toStdString();
-        EXPECT_TRUE(notice.contains(QString::fromLatin1(shape.copyTold))) << notice.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("Family (portfolio 3): the trades file DORI3.EQY ")))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromLatin1(shape.copyTold))) << prompter.shown[0].text.toStdString();
         if (row.shape == 4)  // what was entered since is kept by the program, and named
             EXPECT_TRUE(prompter.shown[0].text.contains("what was entered since it was first lost (1 trade (NAB 01/03/2005)) is "
                                                         "kept by the program and comes back with it"))
