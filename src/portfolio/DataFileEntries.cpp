@@ -149,9 +149,6 @@ R sortedForm(QByteArrayView record)
     return r;
 }
 
-// What tells one entry from another, however a merge, a sort or a renumbering rewrote it: a
-// portfolio record in its sorted form, a trade without its parcel's number too; a code list's
-// entry by its code; any other record by its bytes.
 // A code as it stands after the code changes `swaps`, made in order.
 QString codeAfter(QString code, const CodeSwaps& swaps)
 {
@@ -171,6 +168,9 @@ R withCodeAfter(R r, const CodeSwaps& swaps)
     return r;
 }
 
+// What tells one entry from another, however a merge, a sort or a renumbering rewrote it: a
+// portfolio record in its sorted form under the code the changes still owed give it, a trade
+// without its parcel's number too; a code list's entry by its code; any other record by its bytes.
 QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record, const CodeSwaps& swaps)
 {
     switch (form) {
@@ -379,7 +379,9 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         return mergeSettings(earlier, since);
     if (kind->form == DataEntries::Register)
         return mergeRegister(earlier, since);
-    const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier, earlierOwes), b = entriesOf(*kind, name, since);
+    // What was entered since may owe the same changes (those the file owed before it was lost).
+    const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier, earlierOwes),
+                                            b = entriesOf(*kind, name, since, earlierOwes);
     if (!a || !b)
         return std::nullopt;
     const std::vector<Entry> more = added(*a, *b);

@@ -33,7 +33,8 @@ struct MergedEntries {
 // others as the earlier copy names them; for JUV.ini, each value set in `since` over the earlier
 // copy's. nullopt where either is not whole records of its kind, or the name is of no data file.
 // `earlierOwes`, the code changes (old code, new code, in order) the file owes that the earlier
-// copy has not taken: an entry of it is the same entry as one typed again since under the new code.
+// copy has not taken (nor, it may be, what was entered since): an entry of either is the same entry
+// as one typed again under the new code.
 using CodeSwaps = std::vector<std::pair<QString, QString>>;
 std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
                                           const CodeSwaps& earlierOwes = {});

@@ -1072,6 +1072,7 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
     QStringList out, replacedLedgers;
     for (const QString& path : g.aside)
         replacedLedgers << QFileInfo(path).fileName();
+    PostingsLook look;  // the folder listed, and each ledger read, once for them all
     for (const Item* item : g.copies) {
         if (!item->plan.wayBack)
             continue;
@@ -1079,7 +1080,7 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
         const QByteArray back = item->plan.merged ? *item->plan.merged : readLooked(item->plan.src, &err);
         if (err)
             continue;
-        for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks)) {
+        for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks, &look)) {
             for (const QString& ledger : std::as_const(replacedLedgers))
                 if (line.endsWith(QLatin1Char(' ') + ledger))
                     line += QStringLiteral(" (set aside in the folder %1)").arg(f.keptFolder);
@@ -1143,7 +1144,6 @@ void mergeWithSince(const Folders& f, Item& item)
     const files::LostFile* l = f.lossOf(item.destination);
     if (!l)
         return;
-    plan.wayBack = true;
     FileError err;
     const QByteArray earlier = readLooked(plan.src, &err);
     if (err)
@@ -1173,6 +1173,7 @@ void mergeWithSince(const Folders& f, Item& item)
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
     if (!withNow || !merged)
         return;
+    plan.wayBack = true;  // what the question then proposes brings each entry once
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
         || (!l->copy.isEmpty() && QFileInfo(l->copy).canonicalFilePath() == QFileInfo(plan.src).canonicalFilePath());
     if (merged->bytes == earlier)

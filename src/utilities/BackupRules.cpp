@@ -599,7 +599,8 @@ std::optional<std::pair<DataEntries, QString>> postedBy(const QString& particula
 {
     const QString p = particulars;
     const QString trimmed = p.trimmed();
-    if (p.startsWith(QLatin1String(" Bought  ")) || p.startsWith(QLatin1String(" Instalment  ")))
+    if (p.startsWith(QLatin1String(" Bought  ")) || p.startsWith(QLatin1String(" Instalment  "))
+        || p.startsWith(QLatin1String("Sold  ")))
         return std::pair{DataEntries::Trades, trimmed.section(QLatin1Char(' '), -1).toUpper()};
     if (trimmed.endsWith(QLatin1String("    Dividend")) || p.endsWith(QLatin1String("    Dividend")))
         return std::pair{DataEntries::Dividends, trimmed.chopped(QStringLiteral("Dividend").size()).trimmed().toUpper()};
@@ -614,8 +615,21 @@ std::optional<std::pair<DataEntries, QString>> postedBy(const QString& particula
 
 } // namespace
 
-QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks)
+QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks,
+                                 PostingsLook* kept)
 {
+    PostingsLook own;
+    PostingsLook& look = kept ? *kept : own;
+    const auto readOnce = [&look, &folder](const QString& n) {
+        if (const auto it = look.read.constFind(n); it != look.read.constEnd())
+            return *it;
+        FileError err;
+        QByteArray bytes = readLooked(dataFile(folder, n), &err);
+        if (err)
+            bytes.clear();
+        look.read.insert(n, bytes);
+        return bytes;
+    };
     const DataFileKind* kind = DataFileKindOf(name);
     const int portfolio = DataFilePortfolio(name);
     if (!kind || portfolio <= 0 || kind->length <= 0
@@ -637,25 +651,26 @@ QStringList postingsWithoutEntry(const QString& folder, const QString& name, con
         }
     };
     take(back, true);
-    files::FolderIndex index(folder);
+    if (!look.names) {
+        files::FolderIndex index(folder);
+        const QSet<QString>& all = index.names().all();
+        look.names = QStringList(all.begin(), all.end());
+    }
     QStringList ledgers;
-    for (const QString& n : index.names().all()) {
+    for (const QString& n : std::as_const(*look.names)) {
         const DataFileKind* k = DataFileKindOf(n);
         if (!k || IsProgramWorkFile(n))
             continue;
         if (k->form == DataEntries::Postings && (sharedBanks ? k->shared : DataFilePortfolio(n) == portfolio))
             ledgers << n;
-        else if (sharedBanks && k == kind && DataFilePortfolio(n) != portfolio) {
-            FileError err;
-            take(readLooked(dataFile(folder, n), &err), false);
-        }
+        else if (sharedBanks && k == kind && DataFilePortfolio(n) != portfolio)
+            take(readOnce(n), false);
     }
     std::sort(ledgers.begin(), ledgers.end());
     QStringList out;
     for (const QString& ledger : std::as_const(ledgers)) {
-        FileError err;
-        const QByteArray bytes = readLooked(dataFile(folder, ledger), &err);
-        for (qsizetype at = 0; !err && at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length) {
+        const QByteArray bytes = readOnce(ledger);
+        for (qsizetype at = 0; at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length) {
             const BankTxRecord p = BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length));
             const QString date = p.TranDate.trimmed();
             const auto by = postedBy(p.Particulars.toString());

@@ -278,7 +278,14 @@ QStringList postingsNotSetAside(const QString& name, const QStringList& asideNam
 // portfolio's entries of the kind taken) whose entry, known by its code and date as the entry
 // writers post it, is in no file: an entry no copy holds, each "01/03/2005 " Bought  1000   NAB",
 // 5,029.95 out of Bank3.b1". Postings older than the file's first entry are a clearance's.
-QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks);
+// `read` keeps the ledgers and files it reads, and the folder's names, for the next lost file of
+// the same look: a restore of many reads each once.
+struct PostingsLook {
+    std::optional<QStringList> names;
+    QHash<QString, QByteArray> read;
+};
+QStringList postingsWithoutEntry(const QString& folder, const QString& name, const QByteArray& back, bool sharedBanks,
+                                 PostingsLook* read = nullptr);
 // Those postings, with what to do: each entry typed again, its posting standing already.
 ListMessage postingsWithoutEntryNote(const QStringList& lines);
 

@@ -2051,6 +2051,22 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
     EXPECT_EQ(ledger->bytes, before + since);
     EXPECT_EQ(EntriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
 
+    // A code change owed to the file: an entry under the old code or typed again under the new one,
+    // on either side, is one entry; another dividend of the new code is not.
+    const CodeSwaps owed{{"ABC", "ABCX"}};
+    const QByteArray oldCode = recordBytes<DivRecord>({vemo::testing::dividend("ABC", "20040301", 60, 0)});
+    const QByteArray newCode = recordBytes<DivRecord>({vemo::testing::dividend("ABCX", "20040301", 60, 0)});
+    for (const QByteArray& sinceDiv : {oldCode, newCode}) {
+        const std::optional<MergedEntries> merged = MergeEntries("DORI3.DIV", oldCode, sinceDiv, owed);
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->count, 0);
+        EXPECT_EQ(merged->bytes, oldCode);
+    }
+    const std::optional<MergedEntries> another =
+        MergeEntries("DORI3.DIV", oldCode, recordBytes<DivRecord>({vemo::testing::dividend("ABCX", "20040901", 70, 0)}), owed);
+    ASSERT_TRUE(another);
+    EXPECT_EQ(another->count, 1);
+
     // Cut short: not brought together.
     EXPECT_FALSE(MergeEntries("DORI3.DIV", QByteArray(DivRecord::Length, ' '), QByteArray(10, ' ')));
     EXPECT_TRUE(MergeEntries("DORI3.OPT", QByteArray(OptRecord::Length, ' '), QByteArray(OptRecord::Length, ' ')));

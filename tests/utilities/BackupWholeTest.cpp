@@ -2149,18 +2149,19 @@ TEST_F(WholeBackup, ACopySetAsideForALossStaysMarkedAndReachableWhereverTheBacku
 // nothing to type again; with a shared bank list every portfolio's entries are taken into account.
 TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
 {
-    // A buy of portfolio 3 saved as the entry window saves it: the trade, and its posting.
-    const auto buyPosted = [this](const char* code, const char* date) {
+    // A buy (or a sale) of portfolio 3 saved as the entry window saves it: the trade, and its posting.
+    const auto buyPosted = [this](const char* code, const char* date, bool sale = false) {
         QByteArray trades = get(path("DORI3.EQY")), ledger = get(path(ledgerOf(3)));
         for (QByteArray* b : {&trades, &ledger})
             if (*b == "<missing>")
                 b->clear();
         files::StagedFiles staged(data);
-        ASSERT_FALSE(staged.stage(path("DORI3.EQY"),
-                                  trades + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
+        ASSERT_FALSE(staged.stage(path("DORI3.EQY"), trades + recordBytes<EqyRecord>({vemo::testing::eqyRow(
+                                                         code, date, sale ? "S" : "B", sale ? 500 : 1000, sale ? 0 : 1000, 5029.95)})));
         ASSERT_FALSE(staged.stage(path(ledgerOf(3)),
-                                  ledger + recordBytes<BankTxRecord>({posting(date, (" Bought  1000   " + std::string(code)).c_str(),
-                                                                              5029.95, 0)})));
+                                  ledger + recordBytes<BankTxRecord>({sale ? posting(date, ("Sold  500   " + std::string(code)).c_str(), 0, 2500)
+                                                                           : posting(date, (" Bought  1000   " + std::string(code)).c_str(),
+                                                                                     5029.95, 0)})));
         ASSERT_FALSE(staged.commit());
     };
     const QString unheld = "\n\nNo copy holds the entries of these postings, made before the file was lost: type each "
@@ -2175,6 +2176,7 @@ TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
             backedUpPortfolios();
             startLooksAt(data);
             buyPosted("WBC", "20040601");  // after the backup: in no copy once the file is lost
+            buyPosted("BHP", "20040701", true);  // so is this sale
             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
             buyPosted("NAB", "20050301");  // entered since: kept
             prompter.clear();
@@ -2190,6 +2192,7 @@ TEST_F(WholeBackup, AnEntryNoCopyHoldsIsNamedWithThePostingThatStandsWithoutIt)
             }
             const QString told = prompter.lastMessage()->text + prompter.lastMessage()->detail;
             EXPECT_TRUE(told.contains(unheld + ledgerOf(3))) << told.toStdString();
+            EXPECT_TRUE(told.contains("\n01/07/2004 \"Sold  500   BHP\", 2,500.00 into " + ledgerOf(3))) << told.toStdString();
             EXPECT_FALSE(told.contains("Nothing needs typing again")) << told.toStdString();
             // The earlier trade and the one since are back, each once; the loss is over.
             EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
