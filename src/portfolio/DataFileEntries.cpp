@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace vemo {
@@ -175,8 +176,10 @@ QByteArray entryKey(DataEntries form, const QString& name, QByteArrayView record
 {
     switch (form) {
     case DataEntries::Trades: {
+        // A parcel is the same parcel whatever its sales since left it holding.
         EqyRecord r = withCodeAfter(sortedForm<EqyRecord>(record), swaps);
         r.SeqNo = 0;
+        r.Holding = Money{};
         return r.encode();
     }
     case DataEntries::Dividends: return withCodeAfter(sortedForm<DivRecord>(record), swaps).encode();
@@ -369,6 +372,87 @@ QString EntriesText(const QString& name, const QByteArray& bytes)
                          : counted + QStringLiteral(" dated ") + shownDate(first) + QStringLiteral(" to ") + shownDate(last);
 }
 
+namespace {
+bool isParcelRecord(const EqyRecord& r)
+{
+    const QString t = r.TranType.trimmed();
+    return t == QLatin1String("B") || t == QLatin1String("1");
+}
+using ParcelAt = std::tuple<QString, QString, std::int16_t>;  // code, date, number
+ParcelAt parcelOf(const EqyRecord& r, bool own)
+{
+    return {r.Code.trimmed().toUpper(), (own ? r.TranDate : r.BuyDate).trimmed(), r.SeqNo};
+}
+
+// Trades of the two, each entry once: a parcel both hold is the earlier copy's, holding what its
+// sales (of either) leave, and a sale or adjustment entered since of such a parcel refers to it.
+std::optional<QByteArray> mergedTrades(const std::vector<Entry>& earlier, const std::vector<Entry>& since, qsizetype* count)
+{
+    std::vector<EqyRecord> records;
+    std::vector<int> groups;
+    std::multimap<QByteArray, size_t> held;
+    for (const Entry& e : earlier) {
+        held.emplace(e.key, records.size());
+        records.push_back(EqyRecord::decode(e.bytes));
+        groups.push_back(0);
+    }
+    std::map<ParcelAt, size_t> sameParcel;  // a parcel entered since: the earlier copy's record of it
+    std::vector<EqyRecord> more;
+    for (const Entry& e : since) {
+        const EqyRecord r = EqyRecord::decode(e.bytes);
+        if (const auto it = held.find(e.key); it != held.end()) {
+            if (isParcelRecord(r))
+                sameParcel[parcelOf(r, true)] = it->second;
+            held.erase(it);
+        } else {
+            more.push_back(r);
+        }
+    }
+    *count = qsizetype(more.size());
+    // A parcel entered since under the same number is the one its sales refer to.
+    for (const EqyRecord& r : more)
+        if (isParcelRecord(r))
+            sameParcel.erase(parcelOf(r, true));
+    std::set<size_t> recount;
+    for (EqyRecord& r : more) {
+        int group = 1;
+        if (!isParcelRecord(r))
+            if (const auto p = sameParcel.find(parcelOf(r, false)); p != sameParcel.end()) {
+                r.SeqNo = records[p->second].SeqNo;
+                group = 0;
+                recount.insert(p->second);
+            }
+        records.push_back(r);
+        groups.push_back(group);
+    }
+    // What a parcel both hold still holds: its units less every sale of it now standing with it.
+    for (const size_t at : recount) {
+        EqyRecord& parcel = records[at];
+        Money sold;
+        bool adjusted = false;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (groups[i] != 0 || isParcelRecord(records[i]) || parcelOf(records[i], false) != parcelOf(parcel, true))
+                continue;
+            if (records[i].TranType.trimmed() == QLatin1String("S"))
+                sold += records[i].Units;
+            else
+                adjusted = true;
+        }
+        if (!adjusted)
+            parcel.Holding = parcel.Units - sold;
+    }
+    if (more.empty())
+        return std::nullopt;  // nothing to add: the earlier copy as it is
+    if (!RenumberParcels(records, groups))
+        return QByteArray();
+    SortEquityRecords(records);
+    QByteArray out;
+    for (const EqyRecord& r : records)
+        out += r.encode();
+    return out;
+}
+} // namespace
+
 std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
                                           const CodeSwaps& earlierOwes)
 {
@@ -384,6 +468,15 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
                                             b = entriesOf(*kind, name, since, earlierOwes);
     if (!a || !b)
         return std::nullopt;
+    if (kind->form == DataEntries::Trades) {
+        MergedEntries out;
+        const std::optional<QByteArray> trades = mergedTrades(*a, *b, &out.count);
+        if (trades && trades->isEmpty())
+            return std::nullopt;  // more parcels of one date than can be numbered
+        out.bytes = trades.value_or(earlier);
+        out.added = joined(*kind, added(*a, *b), QByteArrayLiteral("\r\n"));
+        return out;
+    }
     const std::vector<Entry> more = added(*a, *b);
     // A list of lines keeps the line end it is written with; the program's own is CR LF.
     const bool plainEnds = (earlier.contains('\n') && !earlier.contains("\r\n")) || (!earlier.contains('\n') && since.contains('\n') && !since.contains("\r\n"));
@@ -404,22 +497,6 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     }
     out.bytes = earlier + out.added;
     switch (kind->form) {
-    case DataEntries::Trades: {
-        // The parcels of the two take numbers of their own, each sale its parcel's.
-        std::vector<EqyRecord> records;
-        std::vector<int> groups;
-        for (qsizetype at = 0; at < out.bytes.size(); at += kind->length) {
-            records.push_back(EqyRecord::decode(QByteArrayView(out.bytes).sliced(at, kind->length)));
-            groups.push_back(at < earlier.size() ? 0 : 1);
-        }
-        if (!RenumberParcels(records, groups))
-            return std::nullopt;
-        SortEquityRecords(records);
-        out.bytes.clear();
-        for (const EqyRecord& r : records)
-            out.bytes += r.encode();
-        break;
-    }
     case DataEntries::Dividends: SortRecordBytes(SortKind::Dividends, out.bytes); break;
     case DataEntries::Options: SortRecordBytes(SortKind::Options, out.bytes); break;
     case DataEntries::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;

@@ -9,6 +9,7 @@
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/Numbers.h"
 #include "core/LeftEmpty.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
@@ -2042,6 +2043,42 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
         shown << QStringLiteral("%1 %2 %3 %4 %5").arg(r.Code.trimmed(), r.TranDate.trimmed(), r.TranType.trimmed()).arg(r.SeqNo).arg(r.Details.trimmed());
     EXPECT_EQ(shown, QStringList({"BHP 20030301 B 1 ", "BHP 20030301 B 2 second parcel", "BHP 20050601 S 2 ", "NAB 20050301 B 1 "}));
     EXPECT_EQ(EntriesText("DORI3.EQY", trades->added), "3 trades (NAB 01/03/2005, BHP 01/03/2003, BHP 01/06/2005)");
+
+    // A parcel both hold, sold in part since (its holding rewritten by the sale): one parcel, holding
+    // what is left, the sale of it referring to it; whichever number either gave it.
+    for (const int sinceNumber : {1, 2}) {
+        EqyRecord bought = vemo::testing::eqyRow("NAB", "20040301", "B", 1000, 1000, 5029.95);
+        EqyRecord other = vemo::testing::eqyRow("NAB", "20040301", "B", 10, 10, 50);
+        other.Details = QStringLiteral("another parcel of that day");
+        other.SeqNo = 2;
+        EqyRecord boughtSince = bought, otherSince = other;
+        boughtSince.SeqNo = std::int16_t(sinceNumber);
+        otherSince.SeqNo = std::int16_t(3 - sinceNumber);
+        boughtSince.Holding = Money::fromInt(500);
+        EqyRecord sold = vemo::testing::eqyRow("NAB", "20050301", "S", 500, 0, 2500);
+        sold.BuyDate = QStringLiteral("20040301");
+        sold.SeqNo = std::int16_t(sinceNumber);
+        const std::optional<MergedEntries> partly = MergeEntries("DORI3.EQY", recordBytes<EqyRecord>({bought, other}),
+                                                                 recordBytes<EqyRecord>({boughtSince, otherSince, sold}));
+        ASSERT_TRUE(partly);
+        EXPECT_EQ(partly->count, 1);
+        std::vector<EqyRecord> after;
+        for (qsizetype at = 0; at < partly->bytes.size(); at += EqyRecord::Length)
+            after.push_back(EqyRecord::decode(QByteArrayView(partly->bytes).sliced(at, EqyRecord::Length)));
+        ASSERT_EQ(after.size(), 3u) << sinceNumber;
+        QStringList parcels;
+        for (const EqyRecord& r : after)
+            parcels << QStringLiteral("%1 %2 #%3 held %4").arg(r.TranType.trimmed(), r.Details.trimmed()).arg(r.SeqNo).arg(FormatUnits(r.Holding).trimmed());
+        const auto saleAt = std::find_if(after.begin(), after.end(), [](const EqyRecord& r) { return r.TranType.trimmed() == "S"; });
+        ASSERT_NE(saleAt, after.end());
+        const EqyRecord sale = *saleAt;
+        const auto parcel = std::find_if(after.begin(), after.end(), [&sale](const EqyRecord& r) {
+            return r.TranType.trimmed() == "B" && r.SeqNo == sale.SeqNo;
+        });
+        ASSERT_NE(parcel, after.end()) << parcels.join(", ").toStdString();
+        EXPECT_EQ(parcel->Units, Money::fromInt(1000)) << parcels.join(", ").toStdString();
+        EXPECT_EQ(parcel->Holding, Money::fromInt(500)) << parcels.join(", ").toStdString();
+    }
 
     // A ledger keeps the order its postings were made in: the earlier copy's, then those since.
     const QByteArray before = recordBytes<BankTxRecord>({vemo::testing::posting("20040101", "Rent", 0, 400)});
