@@ -47,7 +47,15 @@ std::optional<CopyDivHeadings> LostDivHeadingsCopy(const App& app, const files::
     const ini::File file(copy);
     if (file.error())
         return std::nullopt;
-    readDivHeadings(file, n, out.heads, out.extended);
+    std::array<ExtDivHead, 7> copied = out.heads;
+    readDivHeadings(file, n, copied, out.extended);
+    // A heading read before the loss (the portfolio not selected again since) is newer than the
+    // copy's: only those read as "unnamed" are the copy's.
+    for (size_t k = 0; k < 6; ++k)
+        if (out.heads[k].heading == QLatin1String("unnamed") && copied[k].heading != QLatin1String("unnamed")) {
+            out.heads[k] = copied[k];
+            ++out.fromCopy;
+        }
     return out;
 }
 
@@ -163,8 +171,9 @@ DivHeadsSaved SaveDivHeadings(App& app, const std::array<QString, 6>& headings,
     for (int k = 0; k < 6; ++k) {
         const QString heading = headings[size_t(k)].trimmed();
         const int flag = flags[size_t(k)];
-        const ExtDivHead& shown = app.pf.ExtDivHeads[size_t(k)];
-        if (lost && flag == shown.flag && (heading.isEmpty() ? QStringLiteral("unnamed") : heading) == shown.heading)
+        // Headings not read: a row left "unnamed" is not written over the headings brought back.
+        const ExtDivHead& read = app.pf.ExtDivHeads[size_t(k)];
+        if (lost && flag == read.flag && (heading.isEmpty() || heading == QLatin1String("unnamed")))
             continue;
         FileError err;
         if (!ini::write(JuvIniFile(app.settings.DataPath), sectionOf(app.pf.PFNum.trimmed()), QStringLiteral("Div%1").arg(k),

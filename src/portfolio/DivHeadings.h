@@ -28,12 +28,14 @@ FileError ReadDivHeadings(const QString& dataPath, int n, std::array<ExtDivHead,
 // loss record.
 std::optional<files::LinkAway> DivHeadingsLost(const App& app);
 
-// Of headings not read (`lost`, DivHeadingsLost): the current portfolio's headings and switch as
-// the copy that holds what the lost JUV.ini lacks holds them (the backup's, or the one set aside),
-// with that copy's name (LossCopyName); nullopt where no such copy can be read.
+// Of headings not read (`lost`, DivHeadingsLost): the current portfolio's headings, each read as
+// "unnamed" as the copy that holds what the lost JUV.ini lacks holds it (the backup's, or the one
+// set aside; `fromCopy` of them), the others as read before the loss; the copy's switch, and its
+// name (LossCopyName); nullopt where no such copy can be read.
 struct CopyDivHeadings {
     std::array<ExtDivHead, 7> heads;
     int extended = 0;
+    int fromCopy = 0;
     QString copy;
 };
 std::optional<CopyDivHeadings> LostDivHeadingsCopy(const App& app, const files::LinkAway& lost);

@@ -564,6 +564,42 @@ TEST(LossesMet, HeadingsSavedWhileJuvIniIsLostNeverWriteUnnamedOverTheCopysHeadi
     }
 }
 
+// JUV.ini lost while a portfolio's headings, read before, still stood: the headings window showed
+// the backup's older headings in their place, and SAVE wrote them over the newer ones, which the
+// restore then kept. The headings read before the loss are shown and stored; the way back keeps them.
+TEST(LossesMet, HeadingsReadBeforeTheLossAreShownAndStoredNotTheBackupsOlderOnes)
+{
+    ProgramRun p;
+    layGrowth(p);
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Old bonus, 1\r\nExtended= 1\r\n");
+    p.start();
+    p.select(3);
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\nExtended= 1\r\n");
+    p.select(3);
+    ASSERT_EQ(p.app.pf.ExtDivHeads[0].heading, "Bonus");
+    p.told();
+    ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+    {
+        DivHeads d(p.app);
+        d.show();
+        const QString told = p.told().join("\n---\n");
+        EXPECT_TRUE(told.contains("The headings shown are those read before it was lost; SAVE stores them, with what you "
+                                  "change here."))
+            << told.toStdString();
+        EXPECT_EQ(d.Text1[0]->text(), "Bonus");
+        ASSERT_TRUE(d.Command1_Click());
+    }
+    EXPECT_EQ(ReadJuvIni(p.data, "DORI3", "Div0"), "Bonus, 1");
+    p.env.prompter.standing[MsgButtons::YesNoCancel] = MsgAnswer::Yes;
+    p.env.prompter.standing[MsgButtons::OkCancel] = MsgAnswer::Ok;
+    ASSERT_TRUE(CopySelectedFile(p.app, p.bak, p.data, "JUV.ini"));
+    p.told();
+    p.app.pf = CurrentPortfolio{};
+    p.select(3);
+    EXPECT_EQ(p.app.pf.ExtDivHeads[0].heading, "Bonus");
+}
+
 // The lists the program reads from its own folder: the industry classes and report groups lists
 // lost were never told, and the index numbers and names lists were looked for in the data folder.
 // Each is told at the start from the program folder, where it is read, in its own words; the same

@@ -8,6 +8,7 @@
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QCheckBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,10 +37,11 @@ DivHeads::DivHeads(App& app, QWidget* parent) : QDialog(parent), app_(app)
     grid->addWidget(new QLabel(QStringLiteral("HEADING"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Add to Div Total"), this), 0, 1);
     // With JUV.ini lost, the headings read since are "unnamed": those of the copy that holds what
-    // it lacks are shown where it can be read, so that SAVE stores what the user sees.
+    // it lacks are shown in their place where it can be read, so that SAVE stores what the user sees.
     std::array<ExtDivHead, 7> shown = app.pf.ExtDivHeads;
+    readBefore_ = std::any_of(shown.begin(), shown.begin() + 6, [](const ExtDivHead& h) { return h.heading != QLatin1String("unnamed"); });
     if ((lost_ = DivHeadingsLost(app)))
-        if (const std::optional<CopyDivHeadings> copy = LostDivHeadingsCopy(app, *lost_)) {
+        if (const std::optional<CopyDivHeadings> copy = LostDivHeadingsCopy(app, *lost_); copy && copy->fromCopy > 0) {
             shown = copy->heads;
             copy_ = copy->copy;
         }
@@ -97,12 +99,18 @@ void DivHeads::showEvent(QShowEvent* e)
                            Title);
     else if (lost_ && app_.prompter)
         app_.prompter->message(DivHeadingsNotReadText(*lost_)
-                                   + (copy_.isEmpty()
+                                   + (copy_.isEmpty() && !readBefore_
                                           ? QStringLiteral("\n\nSAVE stores only the headings you change here, so that no "
                                                            "\"unnamed\" is written over the headings brought back.")
-                                          : QStringLiteral("\n\nThe headings shown are those %1 holds; SAVE stores them, with "
-                                                           "what you change here.")
-                                                .arg(copy_)),
+                                      : copy_.isEmpty() ? QStringLiteral("\n\nThe headings shown are those read before it was "
+                                                                         "lost; SAVE stores them, with what you change here.")
+                                      : !readBefore_ ? QStringLiteral("\n\nThe headings shown are those %1 holds; SAVE stores them, with "
+                                                                  "what you change here.")
+                                                       .arg(copy_)
+                                                 : QStringLiteral("\n\nThe headings shown are those read before it was lost, "
+                                                                  "and in place of those read as \"unnamed\", those %1 holds; "
+                                                                  "SAVE stores them, with what you change here.")
+                                                       .arg(copy_)),
                                Title, MsgButtons::Ok, MsgIcon::Exclamation);
     else if (!broken.isEmpty() && app_.prompter)
         app_.prompter->message(QStringLiteral("The headings %1 of portfolio %2 in JUV.ini cannot be read as a heading, "

@@ -45,6 +45,7 @@ private:
     // headings it shows in place of the "unnamed" read since (empty where none can be read).
     std::optional<files::LinkAway> lost_;
     QString copy_;
+    bool readBefore_ = false;  // some headings were read before the loss
     bool DivHeadsChanged = false;
     bool shownOnce_ = false;
 };
