@@ -147,13 +147,15 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     }
     const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
 
-    // A file of the source lost outside the program, or the register: the copy would lack its
-    // entries for good, or the slot be taken in the entries the register lacks.
-    QStringList copied{dataFile(dp, PFHeadFile)};
+    // A file of the source lost outside the program, the register or the headings: the copy would
+    // lack its entries for good, or the slot be taken in the entries the register lacks; the
+    // slot's own, kept lost, would bring them back over the copy.
+    QStringList copied{dataFile(dp, PFHeadFile), JuvIniFile(dp)};
     for (const QString& f : sources)
         copied << dataFile(dp, f);
-    if (!GoOnDespitePortfolioLosses(app, {n}, copied, QStringLiteral("The portfolio was not duplicated: "), DuplicateTitle))
+    if (!GoOnDespitePortfolioLosses(app, {n, m}, copied, QStringLiteral("The portfolio was not duplicated: "), DuplicateTitle))
         return false;
+
     // A source file behind a link into a folder that is away is no file the source lacks: the
     // copy would lack it for good. Every file the duplicate reads is looked at before anything
     // is asked, and nothing is written from a read that left one out.

@@ -254,6 +254,35 @@ TEST_F(LossCommands, EachCommandAgainstEachShapeOfALoss)
         }
 }
 
+// Duplicate made its copy while JUV.ini was lost (the copy taking "unnamed" headings, which a
+// restore then kept over the copy's own) and over a target slot whose file was lost (its entries,
+// brought back, mixed into the copy). Either refuses as a file of the source does, Enter changing
+// nothing.
+TEST_F(LossCommands, DuplicateRefusesOverLostHeadingsOrALostFileOfItsTarget)
+{
+    for (const char* file : {"JUV.ini", "DORI6.DIV"}) {
+        SCOPED_TRACE(file);
+        if (QByteArray(file) == "JUV.ini")
+            dir.write(file, "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\n");
+        else
+            write(file, std::vector<DivRecord>{dividend("NAB", "20040315", 10, 0)});
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path(file)));
+        told(file);
+        const auto before = dataFiles();
+        prompter.clear();
+        prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
+        EXPECT_FALSE(DuplicatePortfolio(app, " 6"));
+        ASSERT_EQ(prompter.shown.size(), 1u) << WholeText(prompter.shown.value(1)).toStdString();
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_TRUE(WholeText(prompter.shown[0]).contains(QString(" ") + file + " ")) << WholeText(prompter.shown[0]).toStdString();
+        EXPECT_EQ(dataFiles(), before);
+        EXPECT_TRUE(files::lossOf(path(file)));
+        files::settleLosses(dir.path(), {file});
+        prompter.standing.clear();
+    }
+}
+
 namespace {
 // The last figure of the row whose first two cells say `label`.
 QString figureOf(const Sheet& sheet, const QString& label)
