@@ -248,13 +248,17 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                               "program knew it holding entries, and did not remove or empty it itself:\n")
              : QStringLiteral("These files were lost outside the program (deleted or cut, by mistake or by a sync tool): the "
                               "program knew them holding entries, and did not remove or empty them itself:\n"));
+    // Only a portfolio's own files, or the list of portfolios, hold those commands back.
+    const bool heldBack = std::any_of(told.begin(), told.end(), [](const files::LostFile& l) {
+        return DataFilePortfolio(l.name) > 0 || l.name.compare(PFHeadFile, Qt::CaseInsensitive) == 0;
+    });
+    const QString commands = heldBack ? QStringLiteral(", and Duplicate, Combine and the year-end clearance leave its "
+                                                       "portfolio as it is. ")
+                                      : QStringLiteral(". ");
     const QString after = QStringLiteral("\n\n")
-        + (one ? QStringLiteral("Until its entries are back, every report, list and total marks what it leaves out of it, and "
-                                "Duplicate, Combine and the year-end clearance leave its portfolio as it is. ")
-                     + WayBack.arg(QStringLiteral("them"), QStringLiteral("its"))
-               : QStringLiteral("Until the entries of each are back, every report, list and total marks what it leaves out, and "
-                                "Duplicate, Combine and the year-end clearance leave its portfolio as it is. ")
-                     + WayBack.arg(QStringLiteral("them"), QStringLiteral("its")))
+        + (one ? QStringLiteral("Until its entries are back, every report, list and total marks what it leaves out of it")
+               : QStringLiteral("Until the entries of each are back, every report, list and total marks what it leaves out"))
+        + commands + WayBack.arg(QStringLiteral("them"), QStringLiteral("its"))
         + headingsNote(app, told)
         + (one ? QStringLiteral("\n\nKeep it marked lost till its entries are back? Yes keeps it so; No lets its entries go, "
                                 "and the file is taken as it stands from now on.")

@@ -252,6 +252,8 @@ TEST(LossesMet, AFileLostWhileTheProgramIsOpenIsToldOnceAndMarkedFromThenOn)
             EXPECT_TRUE(told[0].contains("the " + QString::fromLatin1(c.what) + " " + file
                                          + " holds only what was entered since it was lost"))
                 << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("Duplicate, Combine and the year-end clearance leave its portfolio as it is."))
+                << told[0].toStdString();
             EXPECT_EQ(lossNotices(p.told()), QStringList());  // once
 
             // Every report that reads it, then and after the next start, which tells nothing more.
@@ -634,6 +636,8 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
     for (const auto& l : lists)
         EXPECT_TRUE(told[0].contains(QString::fromLatin1(l.told))) << l.file << "\n" << told[0].toStdString();
     EXPECT_FALSE(told[0].contains(QDir::toNativeSeparators(p.data))) << told[0].toStdString();
+    // No command that copies or clears a portfolio is held back by a list every portfolio reads.
+    EXPECT_FALSE(told[0].contains("Duplicate, Combine")) << told[0].toStdString();
     std::vector<QString> where;
     for (const files::LostFile& l : CurrentLosses(p.app))
         where.push_back(QDir::cleanPath(l.path));
