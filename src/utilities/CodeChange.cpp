@@ -436,7 +436,9 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
         if (!r.lost.empty()) {
             QStringList shown;
             for (const CodeChangeResult::LostFile& l : r.lost) {
-                const QString now = l.loss.writtenSince ? QStringLiteral("holds only what was entered since it was lost (changed now)")
+                const bool changedNow = r.changedFiles.contains(files::resolve(l.path));
+                const QString now = l.loss.writtenSince ? QStringLiteral("holds only what was entered since it was lost")
+                                                              + (changedNow ? QStringLiteral(" (changed now)") : QString())
                                     : l.missing         ? QStringLiteral("is not there now")
                                                         : QStringLiteral("is empty now (0 bytes)");
                 shown << QStringLiteral("%1 %2; %3").arg(QDir::toNativeSeparators(l.path), now, LossCopyHolds(app, l.loss));

@@ -2224,6 +2224,8 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
             const QString again = WholeText(prompter.shown.at(0));
             EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
             EXPECT_TRUE(again.contains(lost)) << again.toStdString();
+            // What was entered since holds no ABCD: nothing of it is said to be changed.
+            EXPECT_TRUE(again.contains(lost + " holds only what was entered since it was lost; ")) << again.toStdString();
             EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n" + c.file + ",ABCD,ABCDZ\r\n");
         }
         // The user's copy put back: what was entered since taken into it, each entry once, the
