@@ -120,7 +120,8 @@ int RunBenchmarks(int argc, char** argv)
             --argc;
             break;
         }
-    // A folder of its own for the home and settings folders, as every test has.
+    // A folder of its own for the home and settings folders, so that a check never reads or
+    // writes the user's own settings.
     std::string home;
     if (floorCheckOnly) {
         std::string pattern = (std::filesystem::temp_directory_path() / "vemo-floor-check-XXXXXX").string();
@@ -138,15 +139,21 @@ int RunBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    size_t ran = 0;
     {
         // The library keeps its display reporter; this one only passes the rows on.
         FailedRuns rows(benchmark::CreateDefaultDisplayReporter());
-        benchmark::RunSpecifiedBenchmarks(&rows);
+        ran = benchmark::RunSpecifiedBenchmarks(&rows);
     }
     benchmark::Shutdown();
     if (!home.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
+    }
+    // A check asked for that matches no floor-checked benchmark checks nothing: it fails.
+    if (floorCheckOnly && ran == 0) {
+        std::fprintf(stderr, "no floor check matched: nothing was checked\n");
+        return 1;
     }
     Failures& f = failures();
     const std::lock_guard<std::mutex> hold(f.lock);

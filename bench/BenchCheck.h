@@ -37,7 +37,3 @@ bool FloorCheckOnly();
 #define FLOOR_BENCHMARK(fn, small)                                                                              \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(floorBenchmark_, __LINE__) = \
         ::vemo::FloorChecked(#fn, fn, small)
-
-namespace vemo {
-
-} // namespace vemo

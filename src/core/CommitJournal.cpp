@@ -790,9 +790,9 @@ FileError StagedFiles::stageLeftEmpty()
     lossCopies_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
         const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()));
-        // A record that cannot be written holds back only a change that would forget a loss.
-        // A record that cannot stand in its place (a folder there) knows nothing to keep; any other
-        // failure holds the change back, so that no file is left held that holds nothing.
+        // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
+        // back only a change that would forget a loss; any other failure to stage it holds the
+        // change back, so that no file is left held that holds nothing.
         if (after.text)
             if (FileError err = stage(leftEmptyRecord(it.key()), *after.text, AtLink::Replace);
                 err && (after.keepsLoss || err.number != FileErr::NotAFile))

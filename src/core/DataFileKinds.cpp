@@ -81,7 +81,7 @@ const std::vector<Compiled>& compiled()
 
 const Compiled* match(const QString& name, QRegularExpressionMatch* m)
 {
-    // The names are short and the kinds few: no name looks past its extension's kinds.
+    // The names are short and the kinds few: each pattern is tried in turn.
     for (const Compiled& c : compiled())
         if (QRegularExpressionMatch found = c.pattern.match(name); found.hasMatch()) {
             if (m)

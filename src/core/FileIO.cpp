@@ -1856,7 +1856,6 @@ std::optional<bool> detail::lostNamedState(const QString& path)
     return known == it->constEnd() ? std::nullopt : std::optional(*known);
 }
 
-bool detail::lostNamed(const QString& path) { return lostNamedState(path).has_value(); }
 
 bool detail::owedUntaken(const QString& path, FileError* err, qint64 size)
 {

@@ -289,18 +289,11 @@ bool owedUntaken(const QString& path, FileError* err = nullptr, qint64 size = -1
 // any other. `writtenSince` set where it is lost and holds what was entered since. `size`, where
 // the reader looked already: a file the record knows held that holds data is looked at no more.
 std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince = nullptr, qint64 size = -1);
-// Whether the record of `folder` knows `name` (held or lost): only such a file can be lost.
-bool recordKnows(const QString& folder, const QString& name);
 // The names (case-folded) the record of `folder` knows, each with whether it is lost.
 QHash<QString, bool> recordNames(const QString& folder);
 // Whether the record of the folder of `path` notes it lost (nullopt where it does not know it): its
 // record looked at once for a folder while an EmptyLooks lives.
 std::optional<bool> lostNamedState(const QString& path);
-// Whether the record of the folder of `path` notes its name lost, as it stands, looking at no file.
-bool recordNotesLost(const QString& path);
-// Whether the record of the folder of `path` knows its name: its record looked at once for a
-// folder while an EmptyLooks lives (a command's many looks cost it one).
-bool lostNamed(const QString& path);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

@@ -28,13 +28,11 @@ namespace {
 // form takes it for one it does not know, and so accounts for nothing; a version of this form
 // that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
-// The earlier forms: 3 kept what the program left empty or removed and the losses (told or not),
-// 2 the first without losses, 1 the names alone. Only a loss told is taken from them: one noted
-// and never told may have been none (a new user's settings file). What each file holds is learnt
-// again at the next start.
+// The earlier form 3 kept what the program left empty or removed and the losses (told or not).
+// Only a loss told is taken from it: one noted and never told may have been none (a new user's
+// settings file). Forms 2 and 1 knew no losses, and are read as knowing nothing. What each file
+// holds is learnt again at the next start.
 const QByteArray Head3 = QByteArrayLiteral("VEMO LEFT EMPTY 3");
-const QByteArray Head2 = QByteArrayLiteral("VEMO LEFT EMPTY 2");
-const QByteArray Head1 = QByteArrayLiteral("VEMO LEFT EMPTY 1");
 const QByteArray HeldWord = QByteArrayLiteral("held ");
 const QByteArray LostMissingWord = QByteArrayLiteral("lost-missing ");
 const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
@@ -893,13 +891,6 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     return out;
 }
 
-bool recordKnows(const QString& folder, const QString& name)
-{
-    const Record r = readRecord(cleanFolder(folder));
-    const QString key = keyOf(name);
-    return r.held.contains(key) || r.lost.contains(key);
-}
-
 QHash<QString, bool> recordNames(const QString& folder)
 {
     const Record r = readRecord(cleanFolder(folder));
@@ -909,13 +900,6 @@ QHash<QString, bool> recordNames(const QString& folder)
     for (auto it = r.lost.cbegin(); it != r.lost.cend(); ++it)
         out.insert(it.key(), true);
     return out;
-}
-
-bool recordNotesLost(const QString& path)
-{
-    const QFileInfo fi(path);
-    const Record r = readRecord(cleanFolder(fi.absolutePath()));
-    return r.lost.contains(keyOf(fi.fileName()));
 }
 
 QByteArray writtenStamp(qint64 size, const QByteArray& crc)

@@ -63,15 +63,16 @@ struct GridListingLayout {
 ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
                                const GridListingLayout& layout, const NewPrintJob& newJob);
 
-// The type, in points, a listing of the two grids by `layout` prints its figures in with printer
-// font 2 at `points`: that size where its columns hold them, else smaller. Measured on `dev`
-// (PrintDevice::measuring), nothing printed; the size advice asks it before it proposes one.
 // The type, in points, each section of a listing prints its figures in; 0 for one not printed.
 struct ListingPoints {
     double trading = 0, dividends = 0, adjustments = 0;
 };
 // The sections printed, as the size question names them (PrintedPart; one alone unnamed).
 std::vector<PrintedPart> ListingParts(const ListingPoints& points);
+// The type, in points, each section of a listing of the two grids by `layout` prints its figures
+// in with printer font 2 at `points`: that size where its columns hold them, else smaller.
+// Measured on `dev` (PrintDevice::measuring), nothing printed; the size advice asks it before it
+// proposes one.
 ListingPoints GridListingPoints(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
                          const GridListingLayout& layout, PrintDevice& dev, double points);
 GridListingLayout TransListLayout(const ListingRequest& request);

@@ -508,7 +508,8 @@ private:
         return d;
     }
 
-    // The security names, read once: the first record of a code gives its name. A list that
+    // The security names, read once for the printout (or for each measure of it): the first
+    // record of a code gives its name. A list that
     // is missing gives no names; one that cannot be read is told first (the listing then shows
     // no names), never taken for one without the codes.
     void readNames(bool tell = true)

@@ -11,7 +11,6 @@
 #include "core/MainCaption.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QWindow>

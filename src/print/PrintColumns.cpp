@@ -282,7 +282,7 @@ double PrintColumns::fit()
         double give;  // how far the names give way, 0 to 1
     };
     // The headings' share of the scale where the figures print at `f`: as small as the
-    // readable size lets them, never smaller than the rows they head.
+    // readable size lets them (none at all where the rows are already at or under it).
     const auto headsAt = [this](double f) {
         return headingPoints_ * f > ReadablePoints ? ReadablePoints / (headingPoints_ * f) : 1.0;
     };

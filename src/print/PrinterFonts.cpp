@@ -228,7 +228,7 @@ std::optional<SheetFont> PrinterFont2ForGrid(App& app)
 
 namespace {
 
-// Parts whose types differ by less than this print alike: the size proposed is told to a tenth
+// Sections whose types differ by less than this print alike: the size proposed is told to a tenth
 // of a point, and a type fitted to its page prints a dot under the size that fits.
 constexpr double AlikePoints = 0.2;
 

@@ -239,7 +239,6 @@ struct Folders {
     // The files of the data folder lost outside the program, by name case-folded: in a backup
     // the source's, in a restore the destination's (a backup folder holds none).
     QHash<QString, files::LostFile> lost;
-    QSet<int> sourcePortfolios;  // the portfolios the source holds any file of
     bool sharedBanks = false;
     // The destination is the backup folder the settings name: only there is the backup's copy of
     // a lost file the copy that holds its entries.
@@ -471,9 +470,6 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.fromBackup = f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
-    for (const QString& name : f.source.names)
-        if (const int n = PortfolioOfFile(name); n > 0 && !IsProgramWorkFile(name))
-            f.sourcePortfolios << n;
     return true;
 }
 

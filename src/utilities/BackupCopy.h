@@ -100,7 +100,7 @@ struct CopyAllResult {
 // such files before the copy's question, each named with its portfolio and what each side holds:
 // Yes (the default, and Esc) keeps the file holding data, passed over as below; No puts the empty
 // file in its place, that file set aside. A file of the data folder lost outside the program (the
-// backup meets each file as a start does, files::findLosses) that holds nothing never goes over
+// backup meets each file as a start does, files::meetLosses) that holds nothing never goes over
 // the backup's copy, which holds the entries the loss lacks: it stays in place, unasked, named,
 // and the loss stands. One lost and written since beside a copy holding other data goes in, so
 // that the backup holds every entry made since, the backup's earlier copy set aside and the loss
