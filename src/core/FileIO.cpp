@@ -1734,6 +1734,8 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 {
     FolderListing out;
     int err = faultSteps ? injected("list folder") : 0;
+    if (!err && readFaultHook)
+        err = readFaultHook(folder);
     DIR* dir = err ? nullptr : ::opendir(native(folder).constData());
     if (!dir && !err)
         err = errno;

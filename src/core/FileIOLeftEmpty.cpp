@@ -107,17 +107,21 @@ KeptWhileUnchanged<FolderNames, 64>& seen()
 
 // The entry of `folder` that `name` names in any letter case: from a FolderIndex living on this
 // thread, else from a reading kept while the folder is unchanged, so that a lost file looked at
-// again and again costs the folder one reading.
-QString caseEntry(const QString& folder, const QString& name)
+// again and again costs the folder one reading. nullopt where the folder cannot be listed: then
+// nothing is known of the name.
+std::optional<QString> caseEntry(const QString& folder, const QString& name)
 {
     if (const FolderNames* names = indexedNames(folder))
         return names->name(name);
     struct stat st {};
     if (::stat(native(folder).constData(), &st) != 0)
-        return {};
+        return QString();
     if (const std::optional<FolderNames> known = seen().find(folder, st))
         return known->name(name);
-    FolderNames names(folder, folderEntries(folder));
+    FolderListing listed = folderReading(folder);
+    if (listed.error)
+        return std::nullopt;
+    FolderNames names(folder, std::move(listed.names));
     const QString found = names.name(name);
     seen().keep(folder, st, std::move(names));
     return found;
@@ -132,10 +136,12 @@ Stands standsAt(const QString& folder, const QString& name, QString* at = nullpt
     if (::lstat(native(path).constData(), &st) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             return Stands::Away;
-        const QString entry = caseEntry(folder, name);
-        if (entry.isEmpty() || entry == name)
+        const std::optional<QString> entry = caseEntry(folder, name);
+        if (!entry)
+            return Stands::Away;  // a folder that cannot be listed is no file gone
+        if (entry->isEmpty() || *entry == name)
             return Stands::Missing;
-        path = dataFile(folder, entry);
+        path = dataFile(folder, *entry);
         if (::lstat(native(path).constData(), &st) != 0)
             return errno == ENOENT ? Stands::Missing : Stands::Away;
     }

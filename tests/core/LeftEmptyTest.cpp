@@ -398,6 +398,23 @@ TEST(LeftEmpty, ARecordOrACopyThatCannotBeReadIsNeverWrittenOverOrLetGo)
     EXPECT_FALSE(files::lossOf(trades));  // readable again: the user's copy is back
 }
 
+// A held file standing under another letter case in a folder that cannot be listed now (a failing
+// disk) was met as missing, and claimed lost. Nothing is known of it then: no loss.
+TEST(LeftEmpty, AFolderThatCannotBeListedLosesNoFile)
+{
+    TestFolder t;
+    ASSERT_TRUE(QDir(t.path()).mkdir("Data"));
+    const QString trades = t.path() + "/Data/DORI3.EQY";
+    ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+    ASSERT_TRUE(QFile::rename(trades, t.path() + "/Data/dori3.eqy"));  // renamed by a sync tool
+    {
+        ReadFaults faults{{"Data", EIO}};
+        EXPECT_FALSE(files::lossOf(trades));
+    }
+    EXPECT_FALSE(files::lossOf(trades));
+    EXPECT_TRUE(lost(t.path() + "/Data").isEmpty());
+}
+
 // A record that cannot be read (something that is no file in its place) knows no file holding
 // entries: nothing is claimed lost from it, and every writer goes on.
 TEST(LeftEmpty, ARecordThatCannotBeReadClaimsNoLoss)
