@@ -564,15 +564,19 @@ QString LostCopyName(const QString& copy, const QString& backupFolder)
     // A copy set aside lies in a folder named for the time it was set aside, in the folder of
     // the copies it was set aside from.
     const QFileInfo at(copy);
-    const QString aside = at.dir().dirName();
+    const QString when = SetAsideWhen(at.dir().dirName());
+    if (when.isEmpty())
+        return QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(copy));
+    return QStringLiteral("the copy set aside on %1 in %2")
+        .arg(when, QDir::toNativeSeparators(QFileInfo(at.absolutePath()).absolutePath()));
+}
+
+QString SetAsideWhen(const QString& aside)
+{
     const QDateTime made = aside.startsWith(files::SetAsideFolderPrefix)
         ? QDateTime::fromString(aside.mid(files::SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"))
         : QDateTime();
-    if (!made.isValid())
-        return QStringLiteral("the copy %1").arg(QDir::toNativeSeparators(copy));
-    return QStringLiteral("the copy set aside on %1 in %2")
-        .arg(made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-             QDir::toNativeSeparators(QFileInfo(at.absolutePath()).absolutePath()));
+    return made.isValid() ? made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
 }
 
 QString LostWayBack(const std::vector<files::LinkAway>& lost)

@@ -112,6 +112,9 @@ bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
 // on 17/12/2026 10:31:05 in /home/u/vemowin/pfbak", or "no copy" (files::NoLossCopy). Every
 // notice of a loss names its copy by this.
 QString LostCopyName(const QString& copy, const QString& backupFolder = {});
+// When the folder `aside` (files::SetAsideFolderPrefix, then the time) was set aside, as shown
+// ("17/12/2026 10:31:05"); empty where its name carries no time.
+QString SetAsideWhen(const QString& aside);
 // Of files lost outside the program (LinkAway::lost) that a report or list leaves out: the heading
 // of their names, and the way back, naming the copy that holds what each lacks.
 QString LostLeftOutHeading(const std::vector<files::LinkAway>& lost);

@@ -18,6 +18,7 @@
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/LeftEmpty.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/SettingsUnread.h"
@@ -1480,8 +1481,8 @@ std::vector<SetAsideFile> ListSetAsideFiles(const QString& folder, const QString
     // The names carry the time they were made: the latest first.
     std::sort(asides.begin(), asides.end(), std::greater<>());
     for (const QString& aside : std::as_const(asides)) {
-        const QDateTime made = QDateTime::fromString(aside.mid(SetAsideFolderPrefix.size(), 15), QStringLiteral("yyyyMMdd-HHmmss"));
-        const QString when = made.isValid() ? made.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : aside;
+        const QString madeAt = SetAsideWhen(aside);
+        const QString when = madeAt.isEmpty() ? aside : madeAt;
         const QString kept = dataFile(f, aside) + QLatin1Char('/');
         for (const QString& name : ListCopyFiles(kept)) {
             // What it holds, in entries: what tells two copies of one file apart.
