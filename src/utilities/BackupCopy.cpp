@@ -1208,8 +1208,10 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     mergeWithSince(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
-        plan.refusal = lostKept(lostKeptLine(s.item.destination, holdsText(plan.dst, s.item.destination, plan.destination.size),
-                                             false, listed.names()),
+        const bool copyThere = plan.destination.file && plan.destination.size > 0;
+        plan.refusal = lostKept(copyThere ? lostKeptLine(s.item.destination, holdsText(plan.dst, s.item.destination, plan.destination.size),
+                                                         false, listed.names())
+                                          : lostNoCopyLine(s.item.destination, listed.names()),
                                 false);
         return s;
     }

@@ -758,6 +758,13 @@ QString lostKeptLine(const QString& name, const QString& held, bool intoData, co
                          .arg(kindText(name), name, held));
 }
 
+QString lostNoCopyLine(const QString& name, const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names), QStringLiteral("the %1 %2 in the data folder was lost outside the program and holds "
+                                                          "nothing; the backup holds no copy of it")
+                                               .arg(kindText(name), name));
+}
+
 Refusal lostKept(const QString& line, bool intoData)
 {
     Refusal r;

@@ -315,6 +315,8 @@ QString lostBesideData(const QString& name, bool foundMissing, const QString& ho
 // and holds nothing; the backup's copy, which holds 5 trades, stays": a lost file that holds nothing
 // beside the other side's copy, which is kept.
 QString lostKeptLine(const QString& name, const QString& held, bool intoData, const ListedNames& names);
+// The same of one that holds nothing where the backup holds no copy of it either.
+QString lostNoCopyLine(const QString& name, const ListedNames& names);
 Refusal lostKept(const QString& line, bool intoData);
 // What the data folder's file of `name` that a restore replaces holds, and what comes in its
 // place (`brought`): "Family (portfolio 3): the trades file DORI3.EQY holds 2 trades; the

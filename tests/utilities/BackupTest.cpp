@@ -10,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/Numbers.h"
+#include "support/ShownWhole.h"
 #include "core/LeftEmpty.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
@@ -309,6 +310,11 @@ TEST_F(Backup, AnEmptyFileCopiedAloneCarriesWhetherTheProgramLeftItSo)
         EXPECT_EQ(CopySelectedFile(app, data, bak, "DORI1.DIV"), c.copied) << prompter.lastMessage()->text.toStdString();
         EXPECT_EQ(QFile::exists(bak + "DORI1.DIV"), c.copied);
         EXPECT_EQ(files::leftByProgram(bak, "DORI1.DIV"), c.leftSo);
+        if (!c.copied) {  // the backup holds no copy of it: none is said to stay
+            const QString told = vemo::testing::WholeMessages(prompter).join('\n');
+            EXPECT_TRUE(told.contains("holds nothing; the backup holds no copy of it")) << told.toStdString();
+            EXPECT_FALSE(told.contains("the backup's copy, which holds")) << told.toStdString();
+        }
     }
 }
 
