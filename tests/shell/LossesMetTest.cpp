@@ -209,6 +209,16 @@ void layGrowth(ProgramRun& p)
     p.env.writeIni(p.env.iniText() + "[JUVBank]\nBankON=True\n");
 }
 
+// Portfolio 3 laid, with the settings `juv`, selected and backed up.
+void selectedAndBackedUp(ProgramRun& p, const char* juv)
+{
+    layGrowth(p);
+    p.env.dir.write("prog/pfdata/JUV.ini", juv);
+    p.start();
+    p.select(3);
+    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+}
+
 } // namespace
 
 // A file of the selected portfolio deleted, or cut to nothing, by a sync tool while the program
@@ -370,11 +380,7 @@ TEST(LossesMet, WithJuvIniLostTheFirstSelectSelectsAndTellsTheLossOnce)
 TEST(LossesMet, HeadingsReadBeforeALossOfJuvIniAreToldAsStandingTillTheNextSelection)
 {
     ProgramRun p;
-    layGrowth(p);
-    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
-    p.start();
-    p.select(3);
-    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    selectedAndBackedUp(p, "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus,1\r\nExtended= 1\r\n");
     p.told();
     ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
     (void)p.report("PFIncome");
@@ -572,11 +578,7 @@ TEST(LossesMet, HeadingsSavedWhileJuvIniIsLostNeverWriteUnnamedOverTheCopysHeadi
 TEST(LossesMet, HeadingsReadBeforeTheLossAreShownAndStoredNotTheBackupsOlderOnes)
 {
     ProgramRun p;
-    layGrowth(p);
-    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Old bonus, 1\r\nExtended= 1\r\n");
-    p.start();
-    p.select(3);
-    ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+    selectedAndBackedUp(p, "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Old bonus, 1\r\nExtended= 1\r\n");
     p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\nExtended= 1\r\n");
     p.select(3);
     ASSERT_EQ(p.app.pf.ExtDivHeads[0].heading, "Bonus");
