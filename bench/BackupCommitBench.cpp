@@ -13,6 +13,7 @@
 #include "CommandBench.h"
 #include "IoCounts.h"
 #include "utilities/BackupCopy.h"
+#include "core/LeftEmpty.h"
 #include "support/FolderReadings.h"
 
 namespace {
@@ -49,10 +50,16 @@ void BM_BackupCommandOverThePrevious(benchmark::State& state)
     state.counters["flushes"] = double(io.flushes) / runs;
     state.counters["readings"] = double(readings);
     turns.report(state);
-    if (QDir(f.bak).entryList(QDir::Files | QDir::Hidden).size() != names.size())
-        vemo::CheckFailed(state, "work files left behind");
+    // What the backup folder holds besides the copies is a work file left behind, save the
+    // folder's own record of losses, which a backup keeps there by design.
+    QStringList left = QDir(f.bak).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(files::LeftEmptyRecordName);
+    for (const QString& n : names)
+        left.removeAll(n);
+    if (!left.isEmpty())
+        vemo::CheckFailed(state, "work files left behind: " + left.join(QStringLiteral(", ")).toStdString());
 }
-BENCHMARK(BM_BackupCommandOverThePrevious)
+CHECKED_BENCHMARK(BM_BackupCommandOverThePrevious, 0)
     ->ArgName("ledgers")
     ->Arg(0)
     ->Arg(6)

@@ -38,6 +38,18 @@ std::vector<FloorBenchmark>& floorBenchmarks()
     return all;
 }
 
+struct SelfCheckedBenchmark {
+    std::string name;
+    std::function<void(benchmark::State&)> fn;
+    std::vector<std::int64_t> small;
+};
+
+std::vector<SelfCheckedBenchmark>& selfChecked()
+{
+    static std::vector<SelfCheckedBenchmark> all;
+    return all;
+}
+
 bool floorCheckOnly = false;
 
 // The rows as the command line asks for them (console, JSON or CSV), each run whose check
@@ -110,12 +122,22 @@ benchmark::internal::Benchmark* FloorChecked(const char* name, void (*fn)(benchm
 
 bool FloorCheckOnly() { return floorCheckOnly; }
 
+benchmark::internal::Benchmark* SelfChecked(const std::string& name, std::function<void(benchmark::State&)> fn,
+                                            std::vector<std::int64_t> small)
+{
+    selfChecked().push_back({name, fn, std::move(small)});
+    return benchmark::RegisterBenchmark(name.c_str(), std::move(fn));
+}
+
 int RunBenchmarks(int argc, char** argv)
 {
-    // --floor_check: the floor checks alone, each once at its small size.
+    // --floor_check: the floor checks alone, each once at its small size; --check: the
+    // benchmarks' own checks so.
+    bool ownChecks = false;
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--floor_check") {
+        if (const std::string a = argv[i]; a == "--floor_check" || a == "--check") {
             floorCheckOnly = true;
+            ownChecks = a == "--check";
             std::copy(argv + i + 1, argv + argc + 1, argv + i);
             --argc;
             break;
@@ -133,8 +155,17 @@ int RunBenchmarks(int argc, char** argv)
             setenv("VEMO_WINDIR", (home + "/").c_str(), 1);
         }
         benchmark::ClearRegisteredBenchmarks();
-        for (const FloorBenchmark& b : floorBenchmarks())
-            benchmark::RegisterBenchmark(b.name, b.fn)->Arg(b.small)->Iterations(1)->Unit(benchmark::kMillisecond);
+        if (ownChecks) {
+            for (const SelfCheckedBenchmark& b : selfChecked()) {
+                benchmark::internal::Benchmark* r = benchmark::RegisterBenchmark(b.name.c_str(), b.fn);
+                if (!b.small.empty())
+                    r->Args(b.small);
+                r->Iterations(1)->Unit(benchmark::kMillisecond);
+            }
+        } else {
+            for (const FloorBenchmark& b : floorBenchmarks())
+                benchmark::RegisterBenchmark(b.name, b.fn)->Arg(b.small)->Iterations(1)->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -150,9 +181,9 @@ int RunBenchmarks(int argc, char** argv)
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
-    // A check asked for that matches no floor-checked benchmark checks nothing: it fails.
+    // A check asked for that matches no checked benchmark checks nothing: it fails.
     if (floorCheckOnly && ran == 0) {
-        std::fprintf(stderr, "no floor check matched: nothing was checked\n");
+        std::fprintf(stderr, "no %s matched: nothing was checked\n", ownChecks ? "checked benchmark" : "floor check");
         return 1;
     }
     Failures& f = failures();

@@ -6,7 +6,10 @@
 // SkipWithError: this Google Benchmark (1.7) ends with a segmentation fault where every run of
 // a family that fits a complexity was skipped, and no later figure of the program exists.
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vemo {
 
@@ -20,14 +23,22 @@ void StopWithError(benchmark::State& state, const std::string& what);
 // checks are told after the run and it is 1 (as it is for an argument not understood).
 // With --floor_check it runs only the benchmarks that check their result against their
 // floor's (FLOOR_BENCHMARK), each once at its small size, its check taken in one turn: the
-// suite's test of every floor (--benchmark_filter picks one).
+// suite's test of every floor (--benchmark_filter picks one). With --check it runs likewise
+// every benchmark that checks its own result (CHECKED_BENCHMARK): the suite's test of those.
 int RunBenchmarks(int argc, char** argv);
 
 // A benchmark that checks its result against its floor's: registered as BENCHMARK registers
 // it (the sizes it is timed at follow), and run at `small` by --floor_check.
 benchmark::internal::Benchmark* FloorChecked(const char* name, void (*fn)(benchmark::State&), int small);
-// True in a --floor_check run: a check takes one turn of each side, not the best of five.
+// True in a --floor_check or --check run: a check takes one turn of each side, not the best
+// of five, and a benchmark of one fixed size takes its small one.
 bool FloorCheckOnly();
+
+// A benchmark that checks its own result: registered as BENCHMARK registers it, and run once
+// by --check at the arguments `small` (none: as it stands, its size taken small where
+// FloorCheckOnly says so).
+benchmark::internal::Benchmark* SelfChecked(const std::string& name, std::function<void(benchmark::State&)> fn,
+                                            std::vector<std::int64_t> small);
 
 } // namespace vemo
 
@@ -37,3 +48,7 @@ bool FloorCheckOnly();
 #define FLOOR_BENCHMARK(fn, small)                                                                              \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(floorBenchmark_, __LINE__) = \
         ::vemo::FloorChecked(#fn, fn, small)
+// CHECKED_BENCHMARK(BM_Backup, 5, 0)->Args({99, 6})->...: BENCHMARK with its check's arguments.
+#define CHECKED_BENCHMARK(fn, ...)                                                                              \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(checkedBenchmark_, __LINE__) = \
+        ::vemo::SelfChecked(#fn, fn, {__VA_ARGS__})

@@ -90,4 +90,4 @@ void BM_CodeListTypedKeyByKey(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CodeListTypedKeyByKey)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+CHECKED_BENCHMARK(BM_CodeListTypedKeyByKey, 2000)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);

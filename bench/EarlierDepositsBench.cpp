@@ -155,7 +155,7 @@ void BM_FindEarlierDepositPostings(benchmark::State& state)
         benchmark::DoNotOptimize(s.found.data());
     }
 }
-BENCHMARK(BM_FindEarlierDepositPostings)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_FindEarlierDepositPostings)->Unit(benchmark::kMillisecond);
 
 // The search at the SAVE of a withdrawal: one deposit's entries.
 void BM_FindOneDepositsEarlierPostings(benchmark::State& state)
@@ -169,11 +169,11 @@ void BM_FindOneDepositsEarlierPostings(benchmark::State& state)
         benchmark::DoNotOptimize(s.found.data());
     }
 }
-BENCHMARK(BM_FindOneDepositsEarlierPostings)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_FindOneDepositsEarlierPostings)->Unit(benchmark::kMillisecond);
 
 // Turning all 10,000: the deposits file and the 10 ledgers rewritten in one change.
 void BM_TurnEarlierDepositPostings(benchmark::State& state) { turnAllFound(state, portfolio()); }
-BENCHMARK(BM_TurnEarlierDepositPostings)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_TurnEarlierDepositPostings)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one read of the deposits file and the ledgers, record by record.
 void BM_ReadDepositsAndLedgers(benchmark::State& state)
@@ -318,7 +318,7 @@ void BM_FindEarlierDepositsOnASharedList(benchmark::State& state)
     state.counters["found"] = double(y.found);
     state.counters["undecided"] = double(y.undecided);
 }
-BENCHMARK(BM_FindEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_FindEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
 
 // The search at the selection of portfolio 1 beside the one-pass join of the same files
 // (DepositJoin.cpp), each timed in turn: cold, every file dropped from the page cache before
@@ -356,8 +356,14 @@ void searchBesideJoin(benchmark::State& state, bool cold)
     state.counters["ratio"] = join > 0 ? search / join : 0;
     state.counters["ties"] = double(ties);
 }
-BENCHMARK_CAPTURE(searchBesideJoin, AtASelection, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(searchBesideJoin, Warm, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] auto* const searchAtASelection =
+    vemo::SelfChecked("searchBesideJoin/AtASelection", [](benchmark::State& s) { searchBesideJoin(s, true); }, {})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+[[maybe_unused]] auto* const searchWarm =
+    vemo::SelfChecked("searchBesideJoin/Warm", [](benchmark::State& s) { searchBesideJoin(s, false); }, {})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 
 // A portfolio with nothing to ask or turn, on a list of 20 that share 10 ledgers of 50,000
 // postings: its 2,500 placements of no bank posting and no Balance Forward that could hold
@@ -419,7 +425,7 @@ void BM_SelectACleanPortfolioFirst(benchmark::State& state)
     if (!list.prompter.shown.isEmpty() || list.app.hand.EarlierDepositsClean.isEmpty())
         vemo::CheckFailed(state, "not clean");
 }
-BENCHMARK(BM_SelectACleanPortfolioFirst)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_SelectACleanPortfolioFirst)->Unit(benchmark::kMillisecond);
 
 void BM_SelectACleanPortfolioAgain(benchmark::State& state)
 {
@@ -430,7 +436,7 @@ void BM_SelectACleanPortfolioAgain(benchmark::State& state)
     for (auto _ : state)
         OfferToTurnEarlierDepositPostings(list.app);
 }
-BENCHMARK(BM_SelectACleanPortfolioAgain)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_SelectACleanPortfolioAgain)->Unit(benchmark::kMillisecond);
 
 // The bank window's To Balance Fwd on a shared ledger: every portfolio's entries searched
 // once, those the ledger ties marked.
@@ -445,12 +451,12 @@ void BM_KeepEarlierDepositTiesOnASharedList(benchmark::State& state)
             vemo::CheckFailed(state, "failed");
     }
 }
-BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond);
 
 // Turning portfolio 1's entries: postings swapped, the Balance Forwards changed for the
 // entries answered, the deposits file and the ten ledgers in one change.
 void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state) { turnAllFound(state, sharedYear()); }
-BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
 
 // The one-pass join alone, repeated as the search alone is above (each run's memory freed
 // before the next, as a selection's is).
@@ -524,7 +530,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
     }
     state.SetComplexityN(entries);
 }
-BENCHMARK(BM_TiesOfOneDayAndAmount)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_TiesOfOneDayAndAmount, 1000)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // The worst shape for entries that tie no posting: `range` entries of every kind (placements,
 // withdrawals, interest with costs, balances carried forward) that share nothing with 100,000
@@ -574,7 +580,7 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
     }
     state.SetComplexityN(entries);
 }
-BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting, 1000)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // The selection of a portfolio whose `range` balances an earlier version's clearance carried
 // forward (10,250 each: 10,000 placed from account 1, 250 of interest kept in the deposit,
@@ -626,6 +632,6 @@ void BM_AnswerCarriedRowsAndShowTheTurning(benchmark::State& state)
     }
     state.SetComplexityN(rows);
 }
-BENCHMARK(BM_AnswerCarriedRowsAndShowTheTurning)->Arg(70)->Arg(700)->Arg(7000)->Complexity()->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_AnswerCarriedRowsAndShowTheTurning, 70)->Arg(70)->Arg(700)->Arg(7000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

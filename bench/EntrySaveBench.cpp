@@ -109,7 +109,7 @@ void BM_SaveBuyInto100k(benchmark::State& state)
     }
     reportIo(state, io);
 }
-BENCHMARK(BM_SaveBuyInto100k)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_SaveBuyInto100k)->Unit(benchmark::kMillisecond);
 
 // The SAVE of a sale of 1,000 units of the code in the middle of the file, marked off its
 // oldest parcels.
@@ -135,7 +135,7 @@ void BM_SaveSaleFrom100k(benchmark::State& state)
             vemo::CheckFailed(state, "sale failed");
     }
 }
-BENCHMARK(BM_SaveSaleFrom100k)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_SaveSaleFrom100k)->Unit(benchmark::kMillisecond);
 
 // Listing the parcels of one code: one pass that keeps only that code's records.
 void BM_ListBuys100k(benchmark::State& state)

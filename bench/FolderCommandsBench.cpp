@@ -107,8 +107,8 @@ void backupArgs(benchmark::internal::Benchmark* b)
             b->Args({portfolios, ledgers, previous});
     b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_Backup)->Apply(backupArgs);
-BENCHMARK(BM_Restore)->Apply(folderShapes)->Iterations(3)->UseManualTime();
+CHECKED_BENCHMARK(BM_Backup, 24, 0, 1)->Apply(backupArgs);
+CHECKED_BENCHMARK(BM_Restore, 24, 0)->Apply(folderShapes)->Iterations(3)->UseManualTime();
 
 // ---- Duplicate Portfolio
 
@@ -167,7 +167,7 @@ void BM_Duplicate(benchmark::State& state)
     state.counters["stat_calls"] = double(looks);
     turns.report(state);
 }
-BENCHMARK(BM_Duplicate)->Apply(folderShapes)->Iterations(10)->UseManualTime();
+CHECKED_BENCHMARK(BM_Duplicate, 24, 0)->Apply(folderShapes)->Iterations(10)->UseManualTime();
 
 // ---- the start's look for files lost outside the program
 
@@ -224,7 +224,7 @@ void BM_StartWithLosses(benchmark::State& state)
     state.counters["none_ms"] = turns.bestDirect * 1e3;
     state.counters["x_none"] = turns.best / turns.bestDirect;
 }
-BENCHMARK(BM_StartWithLosses)->ArgName("lost")->Arg(0)->Arg(1)->Arg(10)->Arg(99)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_StartWithLosses, 10)->ArgName("lost")->Arg(0)->Arg(1)->Arg(10)->Arg(99)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the charting files: the update of a price list and the automatic list
 
@@ -304,7 +304,7 @@ void chartArgs(benchmark::internal::Benchmark* b)
                 b->Args({files, codes, lower, particular});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_ChartUpdate)->Apply(chartArgs);
+CHECKED_BENCHMARK(BM_ChartUpdate, 150, 15, 1, 1)->Apply(chartArgs);
 
 // The automatic list of the previous trading day from the charting files in lower case: the
 // codes held by 99 portfolios (a tenth of the files' codes, and a tenth more with no file).
@@ -364,7 +364,7 @@ void BM_AutoList(benchmark::State& state)
     qputenv("VEMO_WINDIR", oldWin);
     perFile(state, double(files), readings);
 }
-BENCHMARK(BM_AutoList)->ArgName("files")->Arg(150)->Arg(600)->Arg(2400)->Arg(20000)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_AutoList, 150)->ArgName("files")->Arg(150)->Arg(600)->Arg(2400)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // ---- Add Index Numbers To Transactions over every portfolio
 
@@ -401,7 +401,7 @@ void BM_IndexUpdateEveryPortfolio(benchmark::State& state)
     }
     perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
 }
-BENCHMARK(BM_IndexUpdateEveryPortfolio)->Apply(folderShapes)->Iterations(3);
+CHECKED_BENCHMARK(BM_IndexUpdateEveryPortfolio, 24, 0)->Apply(folderShapes)->Iterations(3);
 
 // ---- the year-end clearance
 
@@ -447,6 +447,6 @@ void BM_YearEndClearance(benchmark::State& state)
     }
     perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
 }
-BENCHMARK(BM_YearEndClearance)->Apply(folderShapes)->Iterations(5);
+CHECKED_BENCHMARK(BM_YearEndClearance, 24, 0)->Apply(folderShapes)->Iterations(5);
 
 } // namespace

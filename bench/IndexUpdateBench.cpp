@@ -174,4 +174,4 @@ BENCHMARK(BM_IndexUpdate)
     ->ArgsProduct({{10000, 100000}, {Whole, EveryOtherYearMissing, AtRecordLimit}})
     ->ArgNames({"sales", "list"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexListRead)->Unit(benchmark::kMillisecond);
+CHECKED_BENCHMARK(BM_IndexListRead)->Unit(benchmark::kMillisecond);

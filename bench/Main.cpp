@@ -4,6 +4,7 @@
 // peak memory, checks that both sides produce the same bytes, and checks the goals.
 //
 //   vemo_bench [--dir FOLDER]     (default: /dev/shm when there is one, else the temp folder)
+//   vemo_bench --check            (the bytes checked at 10,000 records alone, each once: the suite's test)
 #include "Direct.h"
 #include "Measure.h"
 #include "ProgramOps.h"
@@ -173,6 +174,9 @@ fs::path benchFolder(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
+        bool checkOnly = false;
+        for (int i = 1; i < argc; ++i)
+            checkOnly = checkOnly || std::strcmp(argv[i], "--check") == 0;
         const fs::path dir = benchFolder(argc, argv);
         struct RemoveAtEnd {
             fs::path dir;
@@ -190,9 +194,11 @@ int main(int argc, char** argv)
         bool same = true;
         std::vector<Row> rows;
         const std::size_t sizes[] = {10000, 100000, 1000000};
-        const int reps[] = {31, 11, 5};
-        for (int s = 0; s < 3; ++s) {
+        int reps[] = {31, 11, 5};
+        for (int s = 0; s < (checkOnly ? 1 : 3); ++s) {
             const std::size_t n = sizes[s];
+            if (checkOnly)
+                reps[s] = 1;
             const std::string content = shareFile(n);
             auto reset = [&] {
                 writeFile(progFile, content);
@@ -218,6 +224,10 @@ int main(int argc, char** argv)
             same &= sameBytes("sorted files", readFile(progFile), readFile(directFile));
         }
 
+        if (checkOnly) {
+            std::printf("%s\n", same ? "Both sides produced the same bytes" : "THE BYTES DIFFER");
+            return same ? 0 : 1;
+        }
         std::printf("\n%-13s %9s | %7s | %11s %11s | %13s %13s | %11s %11s\n", "operation", "records", "ratio",
                     "program ms", "direct ms", "program faults", "direct faults", "program MiB", "direct MiB");
         for (const Row& r : rows)

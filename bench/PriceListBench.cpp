@@ -272,5 +272,5 @@ BENCHMARK(BM_ReportPricesPerCode)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillis
 BENCHMARK(BM_TextPricesReadOnce)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TextPricesPerCode)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MetaStockCloseOnDate)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MetaStockFolderCloses)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MetaStockFolderClosesDirect)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();
+CHECKED_BENCHMARK(BM_MetaStockFolderCloses, 2000)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();
+CHECKED_BENCHMARK(BM_MetaStockFolderClosesDirect, 2000)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();

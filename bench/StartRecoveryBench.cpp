@@ -93,7 +93,7 @@ void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
             vemo::CheckFailed(state, "not every copy removed");
     });
 }
-BENCHMARK(BM_StartRemovesWhatStopsLeftBehind)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+CHECKED_BENCHMARK(BM_StartRemovesWhatStopsLeftBehind, 1000)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_DirectRemoval(benchmark::State& state)
 {
@@ -103,6 +103,6 @@ void BM_DirectRemoval(benchmark::State& state)
             ::unlink(QFile::encodeName(f.bak.filePath(name)).constData());
     });
 }
-BENCHMARK(BM_DirectRemoval)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+CHECKED_BENCHMARK(BM_DirectRemoval, 1000)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
