@@ -358,6 +358,23 @@ private:
     Mode mode_;
 };
 
+// While one lives on this thread, the lost files it is given are read as they stand, never left
+// out as lost: the user let their entries go at a command's question, and the command settles
+// them (settleLosses) only with its own confirmation, so that one cancelled settles nothing.
+class LettingGo {
+public:
+    LettingGo() = default;
+    ~LettingGo();
+    LettingGo(const LettingGo&) = delete;
+    LettingGo& operator=(const LettingGo&) = delete;
+    void add(const QStringList& paths);
+    // Whether one living on this thread was given `path` (letter case aside).
+    static bool holds(const QString& path);
+
+private:
+    QStringList paths_;
+};
+
 // Looks at each of `paths` as a reader would (exists): a file missing behind a link into a
 // folder that is away is noted where an AwayReads lives. For a command that changes one file
 // before it reads the next: what it is to read is looked at before it changes anything.

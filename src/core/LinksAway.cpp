@@ -131,11 +131,37 @@ std::optional<LinkAway> awayOrOwed(const QString& p)
 }
 } // namespace
 
+namespace {
+// The lost files of every LettingGo living on this thread, each once for each that holds it.
+thread_local QStringList lettingGo;
+} // namespace
+
+LettingGo::~LettingGo()
+{
+    for (const QString& p : std::as_const(paths_))
+        lettingGo.removeOne(p);
+}
+
+void LettingGo::add(const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        paths_ << QDir::cleanPath(p);
+        lettingGo << QDir::cleanPath(p);
+    }
+}
+
+bool LettingGo::holds(const QString& path)
+{
+    return !lettingGo.isEmpty() && lettingGo.contains(QDir::cleanPath(path), Qt::CaseInsensitive);
+}
+
 namespace detail {
 std::optional<LinkAway> lostLeftOut(const QString& path, bool* writtenSince, qint64 size)
 {
     if (writtenSince)
         *writtenSince = false;
+    if (LettingGo::holds(path))
+        return std::nullopt;
     // The record is looked at first: a file it does not know is read as it is, at no further cost;
     // nor is one it knows held that the reader found holding data.
     const std::optional<bool> lostNoted = lostNamedState(path);

@@ -2,6 +2,7 @@
 #include "portfolio/DivHeadings.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioLosses.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordCodec.h"
 #include "portfolio/RecordFile.h"
@@ -153,7 +154,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     QStringList copied{dataFile(dp, PFHeadFile), JuvIniFile(dp)};
     for (const QString& f : sources)
         copied << dataFile(dp, f);
-    if (!GoOnDespitePortfolioLosses(app, {n, m}, copied, QStringLiteral("The portfolio was not duplicated: "), DuplicateTitle))
+    LossesLetGo letGo(app);
+    if (!GoOnDespitePortfolioLosses(app, {n, m}, copied, QStringLiteral("The portfolio was not duplicated: "), DuplicateTitle,
+                                    letGo))
         return false;
 
     // A source file behind a link into a folder that is away is no file the source lacks: the
@@ -318,6 +321,12 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         juvError = staged.stage(files::resolve(JuvIniFile(dp)), *juv);
     if (juvError)
         return fail(QStringLiteral("The portfolio was not duplicated: its dividend headings could not be written."), juvError);
+    // The entries let go at the question go only now, the duplicate confirmed: a No or Cancel
+    // before here leaves every loss as it was.
+    if (!letGo.letGo()) {
+        done();
+        return false;
+    }
     if (FileError e = staged.commit())
         return fail(QStringLiteral("The portfolio was not duplicated."), e);
 

@@ -300,7 +300,7 @@ ListMessage LossesStanding(const App& app)
                            ListLayout::Lines);
 }
 
-bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title)
+bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title, LossesLetGo& letGo)
 {
     std::vector<files::LostFile> lost;
     for (files::LostFile& l : files::lossesAmong(paths))
@@ -338,11 +338,34 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
                         MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
         != MsgAnswer::Yes)
         return false;
+    // Settled only with the command's own confirmation: till then the files are read as they stand.
+    letGo.reading_.add(letGoPaths);
+    letGo.lost_.insert(letGo.lost_.end(), lost.begin(), lost.end());
+    return true;
+}
+
+bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title)
+{
+    LossesLetGo letGo(app);
+    return GoOnDespiteLosses(app, paths, lead, title, letGo) && letGo.letGo();
+}
+
+bool LossesLetGo::letGo()
+{
+    if (done_)
+        return *done_;
+    QHash<QString, QStringList> byFolder;
+    QStringList paths;
+    for (const files::LostFile& l : lost_) {
+        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+        paths << l.path;
+    }
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
         files::settleLosses(it.key(), *it);
-    letGoOwed(app, letGoPaths);
+    letGoOwed(app_, paths);
     // Where the record could not be written, they stay lost: refused all the same.
-    return std::none_of(lost.begin(), lost.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
+    done_ = std::none_of(lost_.begin(), lost_.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
+    return *done_;
 }
 
 namespace {

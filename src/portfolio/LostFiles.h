@@ -3,12 +3,14 @@
 // that holds what each lacks and the way back; asked whether their entries may go; and the one
 // refusal of every command that copies, combines or clears a whole portfolio while one of its
 // files is lost.
+#include "core/FileIO.h"
 #include "core/LeftEmpty.h"
 #include "core/ListMessage.h"
 #include <QString>
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -41,11 +43,33 @@ QString LossCopyHolds(const App& app, const files::LostFile& l);
 // copy that holds what it lacks and what that holds, and the way back; empty where none stands.
 ListMessage LossesStanding(const App& app);
 
+// The entries of lost files the user let go at a command's question (GoOnDespiteLosses): while it
+// lives the files are read as they stand, and their losses end only at letGo(), which the command
+// calls with its own confirmation; a command cancelled before then leaves every loss as it was.
+class LossesLetGo {
+public:
+    explicit LossesLetGo(App& app) : app_(app) {}
+    LossesLetGo(const LossesLetGo&) = delete;
+    LossesLetGo& operator=(const LossesLetGo&) = delete;
+    // Their losses end now, with what a code change still owed them. False where the record could
+    // not be written: they stay lost, and the command is refused. Once; a later call answers the same.
+    bool letGo();
+
+private:
+    friend bool GoOnDespiteLosses(App&, const QStringList&, const QString&, const QString&, LossesLetGo&);
+    App& app_;
+    std::vector<files::LostFile> lost_;
+    files::LettingGo reading_;
+    std::optional<bool> done_;
+};
+
 // The losses among `paths` (files a command is to copy, combine or clear), and the refusal of the
 // command (`lead`: "The portfolio was not duplicated: "), naming each lost file, where its entries
 // are and the way back; then the question whether their entries may go (No, the default, keeps
 // them lost and the command refused). True where none is lost, or the user let them all go: the
-// command goes on.
+// command goes on, and lets them go in `letGo` with its own confirmation.
+bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title, LossesLetGo& letGo);
+// The same for a command that asks nothing after it: let go at once.
 bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, const QString& title);
 
 // While one lives, the program's rules of losses hold for `app`: a loss met by any command is told

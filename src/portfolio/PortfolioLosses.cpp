@@ -7,7 +7,7 @@
 namespace vemo {
 
 bool GoOnDespitePortfolioLosses(App& app, const std::vector<int>& portfolios, const QStringList& more,
-                                const QString& lead, const QString& title)
+                                const QString& lead, const QString& title, LossesLetGo& letGo)
 {
     const QString dp = app.settings.DataPath;
     const bool ownBanks = !app.settings.LimitBanks;
@@ -24,7 +24,7 @@ bool GoOnDespitePortfolioLosses(App& app, const std::vector<int>& portfolios, co
             if (PortfolioOfFile(l.name) == n)
                 paths << l.path;
     }
-    return GoOnDespiteLosses(app, paths, lead, title);
+    return GoOnDespiteLosses(app, paths, lead, title, letGo);
 }
 
 } // namespace vemo

@@ -5,6 +5,7 @@
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/PortfolioLosses.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
@@ -181,8 +182,9 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
     // without the names it lacks.
     std::vector<int> all = sources;
     all.push_back(dest);
+    LossesLetGo letGo(app);
     if (!GoOnDespitePortfolioLosses(app, all, {dataFile(app.settings.DataPath, PFHeadFile)},
-                                    QStringLiteral("The portfolios were not combined: "), CombineTitle))
+                                    QStringLiteral("The portfolios were not combined: "), CombineTitle, letGo))
         return false;
     if (ask.message(CombineQuestion(sources, dest), CombineTitle, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return false;
@@ -204,6 +206,9 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
             return false;
     }
 
+    // The entries let go at the question go only now, the combination confirmed.
+    if (!letGo.letGo())
+        return false;
     const QString panel = app.shell ? app.shell->statusPanel() : QString();
     CombineFilesResult r;
     {

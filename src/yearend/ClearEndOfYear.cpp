@@ -16,6 +16,7 @@
 #include "core/ShellServices.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioLosses.h"
+#include "portfolio/LostFiles.h"
 
 namespace vemo {
 
@@ -61,7 +62,10 @@ private:
 
 class Clearance {
 public:
-    Clearance(App& app, const ClearancePeriodDialog& periodDialog) : app_(app), periodDialog_(periodDialog) {}
+    Clearance(App& app, const ClearancePeriodDialog& periodDialog, LossesLetGo& letGo)
+        : app_(app), periodDialog_(periodDialog), letGo_(letGo)
+    {
+    }
 
     std::optional<ClearanceCounts> run()
     {
@@ -87,7 +91,7 @@ private:
         }
     }
 
-    // False when the dialog was cancelled.
+    // False when the dialog was cancelled, or the losses let go could not be (confirmed).
     bool askPeriod(int mode, const std::optional<OfferedPeriod>& offer = std::nullopt)
     {
         app_.hand.ModeCode = mode;
@@ -97,8 +101,13 @@ private:
         // A dialog that gives the menus back when it closes does not end the clearance.
         if (!cancelled && app_.shell)
             app_.shell->disableMainMenus();
-        return !cancelled;
+        return !cancelled && confirmed();
     }
+
+    // A section is confirmed and about to be cleared: the entries let go at the question of losses
+    // go now, never at that question, so that a clearance ended before any section leaves every
+    // loss as it was. False where they could not be let go: the clearance ends there.
+    bool confirmed() { return letGo_.letGo(); }
 
     // Deposit entries posted by an earlier version's rule are told apart by their records and
     // their ledger postings, which the deposits and bank sections clear: once cleared, nothing
@@ -134,8 +143,9 @@ private:
         asking.buttons = MsgButtons::YesNoCancel;
         switch (AskAndTurnEarlierDeposits(app_, search, asking)) {
         case EarlierDepositOutcome::Nothing:
-        case EarlierDepositOutcome::Done:
             return true;
+        case EarlierDepositOutcome::Done:
+            return confirmed();  // turned: written into a lost file, it is taken as it stands
         case EarlierDepositOutcome::Declined:
         case EarlierDepositOutcome::Cancelled:
             keepsDeposits_ = true;
@@ -297,6 +307,8 @@ private:
                               QString(), PrintedCopy, Backup, QString(), QStringLiteral("Proceed with PROPERTY clearance ?")});
         if (a != Answer::Proceed)
             return a == Answer::Skip;
+        if (!confirmed())
+            return false;
         std::vector<ProRecord> records;
         if (!load(app_.pf.ProFile, records))
             return false;
@@ -381,6 +393,7 @@ private:
 
     App& app_;
     const ClearancePeriodDialog& periodDialog_;
+    LossesLetGo& letGo_;
     ClearanceCounts counts_;
     bool keepsDeposits_ = false;  // the deposits and bank sections are left out
 };
@@ -439,10 +452,11 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
                 read << dataFile(app.settings.DataPath, f->trimmed());
         // A file lost outside the program: what is cleared now would come back with the entries
         // it lacks, and what it lacks would never be cleared.
+        LossesLetGo letGo(app);
         if (!GoOnDespitePortfolioLosses(app, {app.pf.number()}, read,
                                         QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app.pf.PFName
                                             + QStringLiteral(" not done: "),
-                                        SummaryTitle)) {
+                                        SummaryTitle, letGo)) {
             leftOut = true;
             return std::nullopt;
         }
@@ -456,7 +470,7 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
             tellNotCleared(app, reads.take());
             return std::nullopt;
         }
-        return Clearance(app, periodDialog).run();
+        return Clearance(app, periodDialog, letGo).run();
     }();
     if (leftOut)
         return std::nullopt;

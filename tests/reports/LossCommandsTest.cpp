@@ -413,3 +413,58 @@ TEST_F(LossCommands, YesAtTheQuestionLetsTheEntriesGoAndTheCommandGoesOn)
         prompter.clear();
     }
 }
+
+// A Yes at the loss question of Duplicate, Combine or the clearance ended the loss even when the
+// command was then cancelled: the entries were let go, and nothing was done for them. The let-go
+// is written only with the command's own confirmation: a No or Cancel at its next question, or
+// at the clearance's period dialog, leaves the loss standing, the files as they were, and the
+// next run of the command asks about it again.
+TEST_F(LossCommands, YesAtTheQuestionThenCancelLeavesTheLossStanding)
+{
+    const auto clearance = [](bool cancelDialog) {
+        return [cancelDialog](App& a) {
+            return ClearEndOfYear(a, [cancelDialog](App& b, const std::optional<OfferedPeriod>&) {
+                       b.report.RangeFrom = QStringLiteral("20030701");
+                       b.report.RangeTo = QStringLiteral("20040630");
+                       if (cancelDialog)
+                           b.hand.ModeCode = ClearanceMode::Cancelled;
+                   })
+                .has_value();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(App&)> run;
+        MsgAnswer next;  // at the command's next question
+    } commands[] = {
+        {"Duplicate, No at \"Is this correct ?\"", [](App& a) { return DuplicatePortfolio(a, " 6"); }, MsgAnswer::No},
+        {"Combine, Cancel at its question", [](App& a) { return CombineAsSelected(a, {3, 4}, 5); }, MsgAnswer::Cancel},
+        {"the clearance, Cancel at EQUITIES", clearance(false), MsgAnswer::Cancel},
+        {"the clearance, Yes at EQUITIES, its dates cancelled", clearance(true), MsgAnswer::Yes},
+    };
+    for (const auto& c : commands)
+        for (const Shape shape : {Shape::Deleted, Shape::WrittenSince}) {
+            SCOPED_TRACE(std::string(c.name) + ", DORI3.DIV " + ShapeNames[int(shape)]);
+            lose("DORI3.DIV", shape);
+            const auto before = dataFiles();
+            prompter.answers = {MsgAnswer::Yes, c.next};
+            c.run(app);
+            const QStringList shown = WholeMessages(prompter);
+            ASSERT_GE(shown.size(), 2) << shown.join("\n---\n").toStdString();
+            EXPECT_TRUE(shown[0].contains("Let its entries go")) << shown[0].toStdString();
+            EXPECT_TRUE(files::lossOf(path("DORI3.DIV")));
+            EXPECT_TRUE(dataFiles() == before);
+            // Told again at the next run, Enter refusing it.
+            prompter.clear();
+            prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;
+            EXPECT_FALSE(c.run(app));
+            prompter.standing.clear();
+            EXPECT_TRUE(WholeMessages(prompter).value(0).contains(" DORI3.DIV ")) << WholeMessages(prompter).join("\n---\n").toStdString();
+            EXPECT_TRUE(files::lossOf(path("DORI3.DIV")));
+            EXPECT_EQ(dataFiles(), before);
+            ASSERT_TRUE(writeFileAt(path("DORI3.DIV"), fileAt(bak.file("DORI3.DIV"))));
+            files::settleLosses(dir.path(), {"DORI3.DIV"});
+            startLooksAt(data);
+            prompter.clear();
+        }
+}
