@@ -34,6 +34,8 @@
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
+#include "support/Keyboard.h"
+#include "widgets/ChildWindow.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -648,4 +650,67 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
         EXPECT_EQ(QFileInfo(w).absolutePath(), QDir::cleanPath(p.root)) << w.toStdString();
     EXPECT_EQ(lossNotices(p.start()), QStringList());  // once
     EXPECT_EQ(lossNotices(p.select(3)), QStringList());
+}
+
+// SELECT by keys of a portfolio whose trades file owes a code change: the change made at the
+// selection, or the file lost outside the program (deleted, or cut to nothing) and owing it, told.
+// The selection was dropped: the list came back highlighting the portfolio selected before, and
+// the next Alt+S selected that one. It selects the portfolio asked for, the list hidden; F2 shows
+// the list highlighting it, and Alt+S keeps it. The keys go as the window system hands them over.
+TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAskedFor)
+{
+    using vemo::test::pressAsDelivered;
+    enum class Owed { Made, Deleted, Cut };
+    for (const Owed owed : {Owed::Made, Owed::Deleted, Owed::Cut}) {
+        SCOPED_TRACE(owed == Owed::Made ? "the change made" : owed == Owed::Deleted ? "the file deleted" : "the file cut");
+        ProgramRun p;
+        p.env.prompter.whileShown = [](const QString&) {
+            QCoreApplication::processEvents();
+            return false;
+        };
+        layGrowth(p);
+        std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
+        reg[4].PortName = QStringLiteral("Income");
+        reg[4].EqyFileName = portfolioFileName(5, "EQY");
+        reg[4].DivFileName = portfolioFileName(5, "DIV");
+        writeRecords(p.data + "PFHEAD.JUV", reg);
+        writeRecords(p.data + "DORI5.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
+        writeRecords(p.data + "DORI5.DIV", std::vector<DivRecord>{});
+        p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+        p.start();
+        p.select(3);
+        ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+        if (owed == Owed::Deleted)
+            ASSERT_TRUE(QFile::remove(p.data + "DORI5.EQY"));
+        else if (owed == Owed::Cut)
+            ASSERT_TRUE(QFile::resize(p.data + "DORI5.EQY", 0));
+        p.env.dir.write("prog/pfdata/" + PendingCodeChangesFile, "DORI5.EQY,BHP,BHPX\r\n");
+        p.told();
+        PFSel* l = p.list();
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        ASSERT_EQ(l->list().highlighted(), 3);
+        ASSERT_TRUE(l->grid()->hasFocus());
+        pressAsDelivered(Qt::Key_Down);
+        pressAsDelivered(Qt::Key_Down);
+        ASSERT_EQ(l->list().highlighted(), 5);
+        pressAsDelivered(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return !windowFrame(l)->isVisible(); }, 2000));
+        QTest::qWait(250);  // a notice waiting for the box to close would come now
+        const QStringList told = p.told();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told[0].contains(owed == Owed::Made ? "has now been made in DORI5.EQY" : "DORI5.EQY"))
+            << told.join("\n---\n").toStdString();
+        EXPECT_EQ(p.app.pf.PFName, "Income") << told.join("\n---\n").toStdString();
+        EXPECT_EQ(ReadJuvIni(p.data, "Portfolio", "LastPF"), "5");
+
+        pressAsDelivered(Qt::Key_F2);
+        ASSERT_TRUE(windowFrame(l)->isVisible());
+        EXPECT_EQ(l->list().highlighted(), 5);
+        EXPECT_EQ(l->grid()->currentIndex().row(), 4);
+        pressAsDelivered(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return !windowFrame(l)->isVisible(); }, 2000));
+        p.told();
+        EXPECT_EQ(p.app.pf.PFName, "Income");
+    }
 }
