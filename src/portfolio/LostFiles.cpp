@@ -159,15 +159,22 @@ QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
     return {};
 }
 
-// The user let the entries of `paths` go: what a code change still owed them goes with those no
-// longer lost (a record that could not be written keeps a loss, and its change with it).
-void letGoOwed(const App& app, const QStringList& paths)
+// The user let the entries of `lost` go: each loss is over, and what a code change still owed
+// them goes with those no longer lost (a record that could not be written keeps a loss, and its
+// change with it). True where none stays lost.
+bool letGo(const App& app, const std::vector<files::LostFile>& lost)
 {
+    QHash<QString, QStringList> byFolder;
+    for (const files::LostFile& l : lost)
+        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
+        files::settleLosses(it.key(), *it);
     QStringList gone;
-    for (const QString& p : paths)
-        if (!files::lossOf(p))
-            gone << p;
+    for (const files::LostFile& l : lost)
+        if (!files::lossOf(l.path))
+            gone << l.path;
     LetOwedChangesGo(app.settings.DataPath, gone);
+    return gone.size() == qsizetype(lost.size());
 }
 
 } // namespace
@@ -267,18 +274,12 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                                         MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation);
     // By folder: told, and, on the user's No, over.
     QHash<QString, QStringList> byFolder;
-    QStringList paths;
-    for (const files::LostFile& l : told) {
+    for (const files::LostFile& l : told)
         byFolder[QFileInfo(l.path).absolutePath()] << l.name;
-        paths << l.path;
-    }
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
         files::markTold(it.key(), *it);
-        if (a == MsgAnswer::No)
-            files::settleLosses(it.key(), *it);
-    }
     if (a == MsgAnswer::No)
-        letGoOwed(app, paths);
+        letGo(app, told);
 }
 
 ListMessage LossesStanding(const App& app)
@@ -352,19 +353,9 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
 
 bool LossesLetGo::letGo()
 {
-    if (done_)
-        return *done_;
-    QHash<QString, QStringList> byFolder;
-    QStringList paths;
-    for (const files::LostFile& l : lost_) {
-        byFolder[QFileInfo(l.path).absolutePath()] << l.name;
-        paths << l.path;
-    }
-    for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
-        files::settleLosses(it.key(), *it);
-    letGoOwed(app_, paths);
     // Where the record could not be written, they stay lost: refused all the same.
-    done_ = std::none_of(lost_.begin(), lost_.end(), [](const files::LostFile& l) { return files::lossOf(l.path).has_value(); });
+    if (!done_)
+        done_ = vemo::letGo(app_, lost_);
     return *done_;
 }
 
