@@ -661,6 +661,10 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
 {
     using vemo::test::pressAsDelivered;
     enum class Owed { Made, Deleted, Cut };
+    // The keyboard watchers the program installs as it starts.
+    FocusedButtonsTakeEnter(qApp);
+    ShowFocusMovedByKeys(qApp);
+    KeyboardBackAfterEveryWindow(qApp);
     for (const Owed owed : {Owed::Made, Owed::Deleted, Owed::Cut}) {
         SCOPED_TRACE(owed == Owed::Made ? "the change made" : owed == Owed::Deleted ? "the file deleted" : "the file cut");
         ProgramRun p;
