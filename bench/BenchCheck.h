@@ -31,12 +31,11 @@ int RunBenchmarks(int argc, char** argv);
 // it (the sizes it is timed at follow), and run at `small` by --floor_check.
 benchmark::internal::Benchmark* FloorChecked(const char* name, void (*fn)(benchmark::State&), int small);
 // True in a --floor_check or --check run: a check takes one turn of each side, not the best
-// of five, and a benchmark of one fixed size takes its small one.
+// of five.
 bool FloorCheckOnly();
 
 // A benchmark that checks its own result: registered as BENCHMARK registers it, and run once
-// by --check at the arguments `small` (none: as it stands, its size taken small where
-// FloorCheckOnly says so).
+// by --check at the arguments `small` (none for one of a single size of its own).
 benchmark::internal::Benchmark* SelfChecked(const std::string& name, std::function<void(benchmark::State&)> fn,
                                             std::vector<std::int64_t> small);
 
@@ -48,7 +47,7 @@ benchmark::internal::Benchmark* SelfChecked(const std::string& name, std::functi
 #define FLOOR_BENCHMARK(fn, small)                                                                              \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(floorBenchmark_, __LINE__) = \
         ::vemo::FloorChecked(#fn, fn, small)
-// CHECKED_BENCHMARK(BM_Backup, 5, 0)->Args({99, 6})->...: BENCHMARK with its check's arguments.
+// CHECKED_BENCHMARK(BM_Restore, 24, 0)->Apply(folderShapes)...: BENCHMARK with its check's arguments.
 #define CHECKED_BENCHMARK(fn, ...)                                                                              \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* VEMO_BENCH_JOIN(checkedBenchmark_, __LINE__) = \
         ::vemo::SelfChecked(#fn, fn, {__VA_ARGS__})
