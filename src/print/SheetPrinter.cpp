@@ -59,7 +59,7 @@ public:
             if (scale_ < 1) {
                 const double points = body_.size > 0 ? body_.size : 10;
                 dev_.noteSmallType({points * scale_, points * std::max(scale_, turnedScale_), dev_.orientation(),
-                                    keptPage_});
+                                    keptPage_, 0, !keptPage_ || tooWide_});
             }
         }
         dev_.setFontScale(scale_);
@@ -303,7 +303,8 @@ private:
         if (rows > 2 && !fitted)
             return;
         const double points = body_.size > 0 ? body_.size : 10;
-        const double least = std::max(was * 0.9, PrintColumns::LeastPoints / points);
+        // Never under the readable size for a page, where the type was not under it already.
+        const double least = std::max(was * 0.9, std::min(was, readable()));
         if (least >= was)
             return;
         const PagePlan kept = plan_;  // the print's, where the type stays
@@ -324,7 +325,8 @@ private:
         }
         if (pagesAt(at).size() < pages.size()) {
             scale_ = at;
-            keptPage_ = !fitted;  // else told as the figures' size
+            keptPage_ = true;
+            tooWide_ = fitted;
             return;
         }
         scale_ = was;
@@ -886,6 +888,7 @@ private:
     std::vector<int> rowList_;
     PagePlan plan_;  // of rowList_
     double plannedAt_ = -1;  // the scale plan_ was laid at
+    bool tooWide_ = false;   // the figures took type under the size chosen before a page was saved
     bool laidOut_ = false;
     bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;

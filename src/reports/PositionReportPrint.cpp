@@ -205,10 +205,24 @@ private:
                 cols_.addHeading(j, lines, cellPlace(j), dev_);
             }
         }
-        cols_.fitTo(dev_);
+        cols_.fitTo(dev_, [this] { return sheets(); });
+        placeColumns();
+    }
+
+    void placeColumns()
+    {
         for (size_t k = 1; k < pos_.size(); ++k)
             pos_[k] = cols_.at(int(k));
         planPages();
+    }
+
+    // The sheets a copy takes as the columns stand, counted, not printed.
+    int sheets()
+    {
+        placeColumns();
+        dev_.startCounting();
+        copy();
+        return dev_.endCounting();
     }
 
     // Each line the report prints as the page plan takes it: the lines a row prints (a long name
