@@ -137,8 +137,9 @@ private:
 
     // The columns where the layout places them, moved as far as the report's texts and
     // headings need at the fonts in force (PrintColumns), every row measured in the style it
-    // prints in, names over more lines where they must; the fonts made smaller only where the
-    // figures alone are too wide for the page.
+    // prints in, names over more lines where they must; where the page is too narrow even so,
+    // the fonts made smaller, the figures larger than the rest only where the sheets counted
+    // are no more for it.
     void layOut()
     {
         select(ReportElement::BodyText);

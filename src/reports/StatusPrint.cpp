@@ -135,8 +135,9 @@ private:
 
     // The columns where the layout places them, moved as far as the report's rows and
     // headings need at the fonts in force (PrintColumns), each row measured in the style it
-    // prints in, heading rows wrapped and names over more lines where they must; the fonts made
-    // smaller only where the figures alone are too wide for the page.
+    // prints in, heading rows wrapped and names over more lines where they must; where the
+    // page is too narrow even so, the fonts made smaller, the figures larger than the rest only
+    // where the sheets counted are no more for it.
     void layOut()
     {
         cols_ = PrintColumns(x_, double(W_), 0);

@@ -540,6 +540,11 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     EXPECT_EQ(SmallTypeText(0, 0, false, 6.4), "The column headings of this printout are too wide for the page at the "
                                                "printer fonts chosen: they are printed in 6.4 point type.");
 
+    // Type made smaller for the figures and then for the page gives both reasons.
+    const QString both = SmallTypeText(6.3, 0, true, 0, true);
+    EXPECT_TRUE(both.contains("too wide for the page") && both.contains("last rows")) << both.toStdString();
+    EXPECT_FALSE(SmallTypeText(6.3, 0, true, 0, false).contains("too wide"));
+
     // A landscape page that holds it in what reads as the same size is not offered.
     EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));
     EXPECT_TRUE(SmallTypeText(5.9, 6.02).contains("landscape page holds it in 6.0 point type"));
