@@ -280,12 +280,12 @@ private:
 
     // Where the last rows (a row or two and what stands with them) and the maker's line would
     // take a page of their own, or the figures already took type under the size chosen, type up
-    // to a tenth smaller that keeps them on the page before, where one does. The rows as they
-    // lie at the type in hand (smaller type takes no more lines) tell the largest type whose
-    // pages hold them, without laying them out again; the rows are laid out at that type once
-    // (at the tenth smaller where the rows as they lie tell none: its names may take fewer
-    // lines), and it is taken where it saves the page. So the look costs a printout no more than
-    // one more layout. Every total still stands with the rows it adds up: the page plan lays
+    // to a tenth smaller, never under the readable size where the type in hand is not under it,
+    // that keeps them on the page before, where one does. The rows as they lie at the type in
+    // hand (smaller type takes no more lines) tell the largest type whose pages hold them,
+    // without laying them out again; the rows are laid out at that type once (at the least
+    // where the rows as they lie tell none: its names may take fewer lines), and it is taken
+    // where it saves the page. So the look costs a printout no more than one more layout. Every total still stands with the rows it adds up: the page plan lays
     // the rows as it does at any size.
     void keepLastRows()
     {
