@@ -346,7 +346,8 @@ private:
     void markUnder(const Sheet& s, int r);
     // The columns of a section where the layout places them, moved as far as the section's
     // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
-    // made smaller only where the figures alone are too wide, and the line step taken at them.
+    // made smaller (one type for them all) only where the texts are too wide even so, and the
+    // line step taken at them.
     void layTrading();
     void layDividends();
     // The dividends' page (landscape where they print in a job of their own) and columns.

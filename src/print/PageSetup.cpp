@@ -130,14 +130,19 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         app.shell->setStatusPanel(app.print.SavedPanel);
 }
 
-QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints)
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints, bool tooWide)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
     if (points <= 0)
         return QStringLiteral("The column headings of this printout are too wide for the page at the printer fonts "
                               "chosen: they are printed in %1 point type.")
             .arg(size(headingPoints));
-    QString text = toKeepPage
+    QString text = toKeepPage && tooWide
+        ? QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen, and "
+                         "a little smaller type keeps its last rows from taking a page of their own: it is printed "
+                         "in %1 point type.")
+              .arg(size(points))
+        : toKeepPage
         ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
                          "so that its last rows do not take a page of their own.")
               .arg(size(points))
@@ -159,7 +164,8 @@ void TellSmallType(App& app, PrintDevice& dev)
     const PrintDevice::SmallType t = dev.takeSmallType();
     if ((t.points <= 0 && t.headingPoints <= 0) || !app.prompter)
         return;
-    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints);
+    const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints,
+                                       t.tooWide);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

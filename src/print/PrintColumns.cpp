@@ -130,6 +130,7 @@ void PrintColumns::addHeading(int col, const QStringList& given, TextPlace place
     measured(dev);
     Heading h;
     h.place = place;
+    h.lines = lines;
     h.printed = lines;
     for (const QString& line : lines) {
         h.full = std::max(h.full, dev.textWidth(line));
@@ -275,98 +276,147 @@ bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* 
     return true;
 }
 
-double PrintColumns::fit()
+double PrintColumns::leastGive(double f, double hs) const
 {
-    struct Stage {
-        bool wrap;
-        double give;  // how far the names give way, 0 to 1
-    };
-    // The headings' share of the scale where the figures print at `f`: as small as the
-    // readable size lets them (none at all where the rows are already at or under it).
-    const auto headsAt = [this](double f) {
-        return headingPoints_ * f > ReadablePoints ? ReadablePoints / (headingPoints_ * f) : 1.0;
-    };
-    // The largest scale from lo to hi at which the names stage fits, the headings as small as
-    // they may be at each; -1 where it does not fit even at lo. Every width shrinks with the
-    // scale, so the stage fits at every scale below one at which it fits.
-    const auto largest = [&](double lo, double hi) {
-        if (!solve(true, 1, lo, nullptr, headsAt(lo)))
+    if (solve(true, 0, f, nullptr, hs))
+        return 0;
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = (lo + hi) / 2;
+        (solve(true, mid, f, nullptr, hs) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+PrintColumns::Fitting PrintColumns::uniformFit() const
+{
+    // The largest scale from lo to hi at which the texts fit with the names giving way `give`
+    // and the headings at the rows' scale; -1 where they do not fit even at lo. Every width
+    // shrinks with the scale, so they fit at every scale below one at which they fit.
+    const auto largest = [this](double lo, double hi, double give = 1) {
+        if (!solve(true, give, lo, nullptr))
             return -1.0;
         for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(true, 1, mid, nullptr, headsAt(mid)) ? lo : hi) = mid;
+            (solve(true, give, mid, nullptr) ? lo : hi) = mid;
         }
         return lo;
     };
-    // The headings wrap, then the names; the type gets smaller only for the figures.
-    const Stage whole{false, 0}, wrapped{true, 0}, names{true, 1};
-    Stage chosen = names;
-    double f = -1;
-    for (const Stage& s : {whole, wrapped, names})
-        if (solve(s.wrap, s.give, 1, nullptr)) {
-            chosen = s;
-            f = 1;
-            break;
-        }
-    // Names give way only as far as they must: every name keeps as much of its line as the
-    // page leaves it.
-    if (f == 1 && chosen.give > 0) {
-        double lo = 0, hi = 1;
-        for (int i = 0; i < 20; ++i) {
+    const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
+    Fitting u;
+    u.wrap = true;
+    // Each name on its line where the readable size holds it so; else the names down to their
+    // longest word.
+    u.f = readable < 1 ? largest(readable, 1, 0) : -1;
+    if (u.f > 0)
+        return u;
+    u.f = readable < 1 ? largest(readable, 1) : -1;
+    // Where even the readable size is too wide, smaller still, rather than one text over
+    // another: down to a quarter, and from a type larger than the default printer font's (9
+    // points) down to a quarter of that, so that a larger type never gives the figures less
+    // room on the page than the default does.
+    const double Floor = smallestPoints_ > LeastPoints * 4 ? LeastPoints / smallestPoints_ : 0.25;
+    for (double lo = readable; u.f < 0 && lo > Floor;) {
+        const double hi = lo;
+        lo = std::max(Floor, lo * 0.8);
+        u.f = largest(lo, hi);
+        u.below = true;
+    }
+    if (u.f < 0) {
+        u.f = Floor;
+        u.below = true;
+    }
+    u.give = leastGive(u.f, 1);
+    return u;
+}
+
+std::optional<PrintColumns::Fitting> PrintColumns::largerFit(const Fitting& u) const
+{
+    // The headings as small as the readable size (as the uniform type where that prints them
+    // smaller) and the names giving way no further than there: the largest scale the figures
+    // then take. (A type printed at another size than measured prints a dot under it.)
+    const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
+    const double uniformHeadings = headingPoints_ * u.f * roundingShare(smallestPoints_ * u.f);
+    const double least = uniformHeadings >= ReadablePoints - 1e-6 ? ReadablePoints + dot : headingPoints_ * u.f;
+    const auto headsAt = [&](double f) { return std::min(1.0, least / (headingPoints_ * f)); };
+    const auto fits = [&](double f) { return solve(true, u.give, f, nullptr, headsAt(f)); };
+    double lo = u.f, hi = 1;
+    if (fits(hi)) {
+        lo = hi;
+    } else {
+        for (int i = 0; i < 30; ++i) {
             const double mid = (lo + hi) / 2;
-            (solve(true, mid, 1, nullptr) ? hi : lo) = mid;
-        }
-        chosen.give = hi;
-    }
-    belowReadable_ = false;
-    headingScale_ = 1;
-    if (f < 0) {
-        // Headings whose words alone are too wide for their columns print smaller, as far as
-        // the readable size, before the figures do; where the figures must too, they print as
-        // large as the page holds them with the headings at that least, so that a larger type
-        // chosen never prints them smaller.
-        const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
-        f = solve(true, 1, 1, nullptr, headsAt(1)) ? 1 : readable < 1 ? largest(readable, 1) : -1;
-        // Where even the readable size is too wide, smaller still, rather than one text over
-        // another: down to a quarter, and from a type larger than the default printer font's
-        // (9 points) down to a quarter of that, so that a larger type never gives the figures
-        // less room on the page than the default does.
-        const double Floor = smallestPoints_ > LeastPoints * 4 ? LeastPoints / smallestPoints_ : 0.25;
-        for (double lo = readable; f < 0 && lo > Floor;) {
-            const double hi = lo;
-            lo = std::max(Floor, lo * 0.8);
-            f = largest(lo, hi);
-            belowReadable_ = true;
-        }
-        if (f < 0) {
-            f = Floor;
-            belowReadable_ = true;
-        }
-        chosen = names;
-        // The headings as large as the room the figures leave them.
-        double lo = headsAt(f), hi = 1;
-        if (lo < 1 && !solve(true, 1, f, nullptr, 1)) {
-            for (int i = 0; i < 30; ++i) {
-                const double mid = (lo + hi) / 2;
-                (solve(true, 1, f, nullptr, mid) ? lo : hi) = mid;
-            }
-            headingScale_ = lo * roundingShare(headingPoints_ * f * lo);
+            (fits(mid) ? lo : hi) = mid;
         }
     }
+    // Figures a tenth of a point larger or less are not worth headings smaller than theirs.
+    if (smallestPoints_ * (lo - u.f) < 0.1)
+        return std::nullopt;
+    Fitting c = u;
+    c.f = lo;
+    c.hs = headsAt(lo);
+    // The headings as large as the room the figures leave them.
+    if (solve(true, u.give, c.f, nullptr, 1)) {
+        c.hs = 1;
+    } else {
+        double a = c.hs, b = 1;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (a + b) / 2;
+            (solve(true, u.give, c.f, nullptr, mid) ? a : b) = mid;
+        }
+        c.hs = a;
+    }
+    c.give = leastGive(c.f, c.hs);
+    return c;
+}
+
+void PrintColumns::apply(const Fitting& fit)
+{
+    fitting_ = fit;
+    belowReadable_ = fit.below;
+    scale_ = fit.f < 1 ? fit.f * roundingShare(smallestPoints_ * fit.f) : fit.f;
+    // Headings at their own share print a dot under it too (once, not on top of the rows').
+    headingScale_ = fit.hs < 1
+        ? std::min(1.0, fit.f * fit.hs * roundingShare(headingPoints_ * fit.f * fit.hs) / scale_)
+        : 1;
     std::vector<double> p;
-    solve(chosen.wrap, chosen.give, f, &p, headingScale_);
+    solve(fit.wrap, fit.give, fit.f, &p, fit.hs);
     pos_ = spec_;
     for (size_t c = 1; c < p.size(); ++c)
         pos_[c] = std::nearbyint(p[c]);
-    if (chosen.wrap)
-        wrapHeadings(f * headingScale_);
+    for (auto& [key, h] : headings_)
+        h.printed = h.lines;
+    if (fit.wrap)
+        wrapHeadings(fit.f * fit.hs);
     for (auto& [set, lines] : headingLines_) {
         lines = 0;
         for (const auto& [key, h] : headings_)
             if (key.first == set)
                 lines = std::max(lines, int(h.printed.size()));
     }
-    scale_ = f < 1 ? f * roundingShare(smallestPoints_ * f) : f;
+}
+
+double PrintColumns::fit()
+{
+    larger_.reset();
+    // At the size chosen: whole; the headings wrapped; then the names too, each giving way
+    // only as far as it must, keeping as much of its line as the page leaves it.
+    Fitting chosen;
+    if (solve(false, 0, 1, nullptr)) {
+        chosen.wrap = false;
+    } else if (solve(true, 0, 1, nullptr)) {
+        chosen.wrap = true;
+    } else if (solve(true, 1, 1, nullptr)) {
+        chosen.wrap = true;
+        chosen.give = leastGive(1, 1);
+    } else {
+        // Too wide at the size chosen: one type a little smaller for all the texts together.
+        // Figures larger than that are kept in hand (larger_): fitTo takes them where they take
+        // no more sheets.
+        chosen = uniformFit();
+        larger_ = largerFit(chosen);
+    }
+    apply(chosen);
     return scale_;
 }
 
@@ -405,9 +455,19 @@ double PrintColumns::leastPrinted() const
     return least * scale_;
 }
 
-void PrintColumns::fitTo(PrintDevice& dev)
+void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
 {
     dev.setFontScale(fit());
+    if (larger_ && sheets) {
+        const Fitting uniform = fitting_;
+        const int atUniform = sheets();
+        apply(*larger_);
+        dev.setFontScale(scale_);
+        if (sheets() > atUniform) {
+            apply(uniform);
+            dev.setFontScale(scale_);
+        }
+    }
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)

@@ -10,15 +10,17 @@
 //      blanks, over more lines;
 //   3. then lets each name (a text the printout may wrap) take more lines, down to its longest
 //      word;
-//   4. prints headings whose words alone are too wide smaller, down to the readable size (a
-//      heading smaller than the rows it heads is told as the rest of the fit is);
-//   5. and only where the figures alone are still too wide for the page prints every font of
-//      the printout smaller by one scale (PrintDevice::setFontScale), as large as the page
-//      holds the figures with the headings as small as step 4 lets them (so a larger type
-//      chosen never prints them smaller), down to the readable size (ReadablePoints), and
-//      below it only where even that is not enough, down to a quarter (of the default 9
-//      points, LeastPoints, where the type is larger); the headings then as large as the room
-//      left them; the device keeps a note of any type smaller than the fonts chosen
+//   4. and only where the names at their longest word are still too wide for the page prints
+//      every font of the printout smaller by one scale (PrintDevice::setFontScale), the
+//      figures, the headings and the names together, as large as the page holds them, down to
+//      the readable size (ReadablePoints), and below it only where even that is not enough,
+//      down to a quarter (of the default 9 points, LeastPoints, where the type is larger); the
+//      names then give way only as far as that type asks (each keeps its line where the
+//      readable size holds it so). That uniform type is what the printout reads at least as
+//      well as: the figures print larger, under headings never under the readable size (nor
+//      under that type's where it is smaller) and as large as the room left them, only where
+//      the names give way no further and (fitTo, where the printer counts them) the sheets are
+//      no more; the device keeps a note of any type smaller than the fonts chosen
 //      (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than a blank of the type they
 // print in (`gap` at the fonts chosen) to each other; and
@@ -28,6 +30,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,14 +90,16 @@ public:
     void addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set = 0);
 
     // Fits the columns (see above) and returns the scale every font of the printout takes:
-    // 1 when it all fits as it is, not below the readable size unless the figures do not fit
-    // at it (then down to LeastPoints, or a quarter of a smaller type).
+    // 1 when it all fits as it is, else the uniform type's, not below the readable size unless
+    // the texts do not fit at it (then down to LeastPoints, or a quarter of a smaller type).
     double fit();
 
-    // fit(), and every font of the device at the scale it returns; a scale below 1 (type
-    // smaller than the fonts chosen) is noted on the device with the size the page turned
-    // would give.
-    void fitTo(PrintDevice& dev);
+    // fit(), and every font of the device at the scale it takes; a scale below 1 (type smaller
+    // than the fonts chosen) is noted on the device with the size the page turned would give.
+    // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
+    // and the device stand: the figures then print larger than the uniform type where that
+    // takes no more sheets.
+    void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
     // The smallest type the fitted printout prints in, in points; whether it is below the
@@ -131,6 +136,7 @@ private:
         std::vector<std::vector<double>> runs;
         double full = 0;         // its widest line
         double widestWord = 0;
+        QStringList lines;       // as given
         QStringList printed;     // its lines after the fit
     };
     // p[b] - p[a] >= offsets + f * (widths + gap): the widest pair of texts seen for each pair
@@ -151,6 +157,26 @@ private:
     struct Reach {
         Widths left, right;
     };
+
+    // One way the texts stand: every font at `f` of its size, the headings at `hs` of that, the
+    // names giving way `give` of the way to their longest word, the headings wrapped or not;
+    // `below` where the type is under the readable size.
+    struct Fitting {
+        double f = 1, hs = 1, give = 0;
+        bool wrap = false, below = false;
+    };
+    // The least the names give way at which the texts fit at f (headings at hs).
+    double leastGive(double f, double hs) const;
+    // One type for all the texts, as large as the page holds them.
+    Fitting uniformFit() const;
+    // The figures larger than under `u`, their headings readable (or at u's size where that is
+    // under it), the names giving way no further; none where that is not a tenth of a point
+    // larger.
+    std::optional<Fitting> largerFit(const Fitting& u) const;
+    // The positions, scales and heading lines of a fitting.
+    void apply(const Fitting& fit);
+    Fitting fitting_;
+    std::optional<Fitting> larger_;
 
     // A copy fitted to a page `right` wide (the layout's places stretched to it).
     PrintColumns fittedAt(double right) const;

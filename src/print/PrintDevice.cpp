@@ -277,15 +277,34 @@ bool PrintDevice::begin()
     return true;
 }
 
+void PrintDevice::startCounting()
+{
+    counted_ = 1;
+    countFrom_ = {font_, fontScale_, fore_, drawWidth_, curX_, curY_};
+}
+
+int PrintDevice::endCounting()
+{
+    const int pages = counted_;
+    counted_ = 0;
+    font_ = countFrom_.font;
+    fontScale_ = countFrom_.scale;
+    fore_ = countFrom_.fore;
+    drawWidth_ = countFrom_.drawWidth;
+    curX_ = countFrom_.x;
+    curY_ = countFrom_.y;
+    return pages;
+}
+
 void PrintDevice::print(const QString& text, bool endLine)
 {
-    if (!begin())
+    if (!counted_ && !begin())
         return;
     const double h = textHeight();
     // A line that would run past the printable area starts a new page, as a printer does.
     if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
         newPage();
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() && !counted_) {
         const PrintFontCache& c = fontCacheFor(scaledFont(), device_, [this] { return qfont(); });
         const QFontMetricsF& fm = *c.metrics;
         painter_->setFont(c.qfont);
@@ -307,7 +326,7 @@ void PrintDevice::newLine()
 
 void PrintDevice::line(double x1, double y1, double x2, double y2)
 {
-    if (!begin())
+    if (counted_ || !begin())
         return;
     QPen pen(fore_);
     pen.setStyle(Qt::SolidLine);
@@ -319,7 +338,7 @@ void PrintDevice::line(double x1, double y1, double x2, double y2)
 void PrintDevice::drawPicture(double x, double y, double width, double height,
                               const std::function<void(QPainter&, const QRectF&)>& paint)
 {
-    if (!paint || width <= 0 || height <= 0 || !begin())
+    if (!paint || width <= 0 || height <= 0 || counted_ || !begin())
         return;
     const QRectF box(QPointF(toDevX(x), toDevY(y)), QPointF(toDevX(x + width), toDevY(y + height)));
     painter_->save();
@@ -334,6 +353,12 @@ void PrintDevice::image(double x, double y, double width, double height, const Q
 
 void PrintDevice::newPage()
 {
+    if (counted_) {
+        ++counted_;
+        curX_ = 0;
+        curY_ = 0;
+        return;
+    }
     if (!begin())
         return;
     if (!device_->newPage()) {

@@ -119,6 +119,9 @@ public:
         // The column headings' type where smaller than the figures' (than the size chosen where
         // the figures print at it, `points` 0): they print smaller where their words are too wide.
         double headingPoints = 0;
+        // The figures were too wide for the page at the size chosen (with toKeepPage: before
+        // the type was made smaller still for the page).
+        bool tooWide = true;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();
@@ -159,6 +162,12 @@ public:
     void drawPicture(double x, double y, double width, double height,
                      const std::function<void(QPainter&, const QRectF&)>& paint);
 
+    // Between these, what is printed only moves the position and counts the pages it takes
+    // (from 1), so that a printer can tell how many sheets a layout takes before it prints;
+    // endCounting returns that count and the position, fonts and colour to where they were.
+    void startCounting();
+    int endCounting();
+
     // Starts a new page; the position goes to (0, 0).
     void newPage();
     // The number of the page being printed (1 on the first), 0 before any output.
@@ -196,6 +205,14 @@ private:
     PrintFont font_;
     double fontScale_ = 1;
     SmallType smallType_;
+    int counted_ = 0;  // pages counted, 0 when not counting
+    struct Kept {
+        PrintFont font;
+        double scale = 1;
+        QColor fore;
+        int drawWidth = 1;
+        double x = 0, y = 0;
+    } countFrom_;
     double turnedWidth_ = 0;
     QColor fore_ = Qt::black;
     int drawWidth_ = 1;

@@ -59,7 +59,7 @@ public:
             if (scale_ < 1) {
                 const double points = body_.size > 0 ? body_.size : 10;
                 dev_.noteSmallType({points * scale_, points * std::max(scale_, turnedScale_), dev_.orientation(),
-                                    keptPage_});
+                                    keptPage_, 0, !keptPage_ || tooWide_});
             }
         }
         dev_.setFontScale(scale_);
@@ -280,12 +280,12 @@ private:
 
     // Where the last rows (a row or two and what stands with them) and the maker's line would
     // take a page of their own, or the figures already took type under the size chosen, type up
-    // to a tenth smaller that keeps them on the page before, where one does. The rows as they
-    // lie at the type in hand (smaller type takes no more lines) tell the largest type whose
-    // pages hold them, without laying them out again; the rows are laid out at that type once
-    // (at the tenth smaller where the rows as they lie tell none: its names may take fewer
-    // lines), and it is taken where it saves the page. So the look costs a printout no more than
-    // one more layout. Every total still stands with the rows it adds up: the page plan lays
+    // to a tenth smaller, never under the readable size where the type in hand is not under it,
+    // that keeps them on the page before, where one does. The rows as they lie at the type in
+    // hand (smaller type takes no more lines) tell the largest type whose pages hold them,
+    // without laying them out again; the rows are laid out at that type once (at the least
+    // where the rows as they lie tell none: its names may take fewer lines), and it is taken
+    // where it saves the page. So the look costs a printout no more than one more layout. Every total still stands with the rows it adds up: the page plan lays
     // the rows as it does at any size.
     void keepLastRows()
     {
@@ -303,7 +303,8 @@ private:
         if (rows > 2 && !fitted)
             return;
         const double points = body_.size > 0 ? body_.size : 10;
-        const double least = std::max(was * 0.9, PrintColumns::LeastPoints / points);
+        // Never under the readable size for a page, where the type was not under it already.
+        const double least = std::max(was * 0.9, std::min(was, readable()));
         if (least >= was)
             return;
         const PagePlan kept = plan_;  // the print's, where the type stays
@@ -324,7 +325,8 @@ private:
         }
         if (pagesAt(at).size() < pages.size()) {
             scale_ = at;
-            keptPage_ = !fitted;  // else told as the figures' size
+            keptPage_ = true;
+            tooWide_ = fitted;
             return;
         }
         scale_ = was;
@@ -886,6 +888,7 @@ private:
     std::vector<int> rowList_;
     PagePlan plan_;  // of rowList_
     double plannedAt_ = -1;  // the scale plan_ was laid at
+    bool tooWide_ = false;   // the figures took type under the size chosen before a page was saved
     bool laidOut_ = false;
     bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;

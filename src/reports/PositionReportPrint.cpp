@@ -137,8 +137,9 @@ private:
 
     // The columns where the layout places them, moved as far as the report's texts and
     // headings need at the fonts in force (PrintColumns), every row measured in the style it
-    // prints in, names over more lines where they must; the fonts made smaller only where the
-    // figures alone are too wide for the page.
+    // prints in, names over more lines where they must; where the page is too narrow even so,
+    // the fonts made smaller, the figures larger than the rest only where the sheets counted
+    // are no more for it.
     void layOut()
     {
         select(ReportElement::BodyText);
@@ -205,10 +206,24 @@ private:
                 cols_.addHeading(j, lines, cellPlace(j), dev_);
             }
         }
-        cols_.fitTo(dev_);
+        cols_.fitTo(dev_, [this] { return sheets(); });
+        placeColumns();
+    }
+
+    void placeColumns()
+    {
         for (size_t k = 1; k < pos_.size(); ++k)
             pos_[k] = cols_.at(int(k));
         planPages();
+    }
+
+    // The sheets a copy takes as the columns stand, counted, not printed.
+    int sheets()
+    {
+        placeColumns();
+        dev_.startCounting();
+        copy();
+        return dev_.endCounting();
     }
 
     // Each line the report prints as the page plan takes it: the lines a row prints (a long name

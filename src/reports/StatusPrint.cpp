@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace vemo {
@@ -134,8 +135,9 @@ private:
 
     // The columns where the layout places them, moved as far as the report's rows and
     // headings need at the fonts in force (PrintColumns), each row measured in the style it
-    // prints in, heading rows wrapped and names over more lines where they must; the fonts made
-    // smaller only where the figures alone are too wide for the page.
+    // prints in, heading rows wrapped and names over more lines where they must; where the
+    // page is too narrow even so, the fonts made smaller, the figures larger than the rest only
+    // where the sheets counted are no more for it.
     void layOut()
     {
         cols_ = PrintColumns(x_, double(W_), 0);
@@ -186,9 +188,33 @@ private:
             dev_.setFontBold(false);
             cols_.addLine(dev_, {{8, footnote_}}, [](int) { return TextPlace{}; });
         }
-        cols_.fitTo(dev_);
+        cols_.fitTo(dev_, [this] { return sheets(); });
+        placeColumns();
+    }
+
+    void placeColumns()
+    {
         for (size_t c = 0; c < x_.size(); ++c)
             x_[c] = cols_.at(int(c) + 1);
+    }
+
+    // The sheets the report's rows take as the columns stand, counted, not printed; what the
+    // printing of them changes goes back to where it was.
+    int sheets()
+    {
+        placeColumns();
+        planPages();
+        const auto kept = std::make_tuple(page_, pagesPrinted_, element_, section_, repeatedStart_, sectionNow_,
+                                          notesLine_, headingRow_, closingRule_, revalMarker_, firstHeader_,
+                                          yBelowRow_, notes_, repeated_, rowsOnPage_);
+        dev_.startCounting();
+        header(false);
+        rows();
+        afterRows();
+        const int pages = dev_.endCounting();
+        std::tie(page_, pagesPrinted_, element_, section_, repeatedStart_, sectionNow_, notesLine_, headingRow_,
+                 closingRule_, revalMarker_, firstHeader_, yBelowRow_, notes_, repeated_, rowsOnPage_) = kept;
+        return pages;
     }
 
     // A heading row of the grid as a set of headings of its own (`set`), each cell placed by

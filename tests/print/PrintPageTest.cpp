@@ -410,6 +410,43 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
     }
 }
 
+// Headings whose words alone are too wide for their columns: the printout takes one type a
+// little smaller for its figures, headings and names together; its figures print larger, under
+// headings still readable, only where the printer's count of sheets is no more for it (and not
+// at all where the printer does not count them). The figures printed at the size chosen under
+// headings of 5.9 points, whatever the sheets.
+TEST(PrintPage, FiguresPrintLargerThanTheOneTypeOnlyUnderReadableHeadingsOnNoMoreSheets)
+{
+    const QStringList heads(6, "Imputation");
+    // `sheets`: the sheets at the device's type, none where the printer does not count them.
+    const auto fitted = [&](const std::function<int(const PrintDevice&)>& sheets) {
+        auto t = std::make_unique<NameAndFigures>(6000, 6, "1.2", heads, "BHP");
+        const PrintDevice& dev = *t->dev;
+        t->cols.fitTo(*t->dev, sheets ? std::function<int()>([&] { return sheets(dev); }) : std::function<int()>());
+        return t;
+    };
+    const double uniform = fitted({})->dev->fontScale();
+    ASSERT_LT(uniform, 0.9);
+    ASSERT_GT(uniform * 10, PrintColumns::ReadablePoints);
+    struct Case {
+        const char* what;
+        bool moreSheets;
+        bool larger;
+    } const cases[] = {{"as many sheets", false, true}, {"a sheet more", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = fitted([&](const PrintDevice& dev) { return dev.fontScale() > uniform + 1e-9 && c.moreSheets ? 2 : 1; });
+        if (c.larger)
+            EXPECT_GT(t->dev->fontScale(), uniform + 0.01);
+        else
+            EXPECT_DOUBLE_EQ(t->dev->fontScale(), uniform);
+        EXPECT_GE(t->cols.leastPrinted(), PrintColumns::ReadablePoints - 0.01);
+        // Headings printed smaller than the figures are told with their size.
+        const PrintDevice::SmallType note = t->dev->takeSmallType();
+        EXPECT_EQ(note.headingPoints > 0, c.larger);
+    }
+}
+
 // A name narrows to its longest word and no further: on pages narrower and narrower, every line
 // of the name, its longest word whole among them, ends before the first figure begins; where
 // the page cannot hold the word beside the figures the type gets smaller rather than the word
@@ -502,6 +539,11 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
         << prompter.shown[2].text.toStdString();
     EXPECT_EQ(SmallTypeText(0, 0, false, 6.4), "The column headings of this printout are too wide for the page at the "
                                                "printer fonts chosen: they are printed in 6.4 point type.");
+
+    // Type made smaller for the figures and then for the page gives both reasons.
+    const QString both = SmallTypeText(6.3, 0, true, 0, true);
+    EXPECT_TRUE(both.contains("too wide for the page") && both.contains("last rows")) << both.toStdString();
+    EXPECT_FALSE(SmallTypeText(6.3, 0, true, 0, false).contains("too wide"));
 
     // A landscape page that holds it in what reads as the same size is not offered.
     EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));

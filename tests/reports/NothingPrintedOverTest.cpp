@@ -565,10 +565,10 @@ protected:
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
 // turned early, one turned for a blank line), a page less one lost. (The valuation in the
 // wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
-// equities of page 8. The history in the wider face prints its trades in the largest type the
-// page holds, a page more than when its column gaps were a blank of the size chosen.)
+// equities of page 8. The history in the wider face prints its trades in one type for its
+// figures, headings and names, on no more pages than its rows need in it.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 10, 5, 11}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"History", {5, 10, 5, 10}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
     {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
@@ -1398,6 +1398,107 @@ TEST_F(GridPaper, TheSizeQuestionProposesWhatEachPartPrintsLargestInAndAsksOnce)
 // place (the margin reduction moves it a line at a time), portrait and landscape: a code's
 // total printed at the top of a page, under the headings alone, away from the dividends or
 // trades it adds up. It prints on the page of the last row it adds up.
+// A report too wide for its page at the size chosen reads at least as well as in one type a
+// little smaller for all of it. The valuation of an ordinary portfolio in portrait at the default
+// 9 points printed its figures in 8.0 under column headings of 5.9, its names over three lines
+// ("Alpha / Resources / Ltd"); a large portfolio took more sheets than in that one type. Now the
+// figures print larger only where their headings stay as large, the names take no more lines
+// and the sheets are no more.
+class ReadsAsWell : public GridPaper {
+protected:
+    // The portfolio's holdings: `count` of them, each named as a company names itself.
+    void namedHoldings(int count)
+    {
+        static const char* const first[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Theta", "Kappa",
+                                            "Lambda", "Omega", "Sigma", "Orion", "Vega", "Atlas", "Titan"};
+        static const char* const second[] = {"Resources", "Mining", "Holdings", "Energy", "Industries"};
+        std::vector<AsxRecord> codes;
+        std::vector<EqyRecord> trades;
+        QByteArray prices;
+        names.clear();
+        for (int k = 0; k < count; ++k) {
+            const QByteArray code = QStringLiteral("N%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+            names << QStringLiteral("%1 %2 Ltd").arg(first[k % 15], second[k % 5]);
+            if (k >= 15)
+                names.back() += QStringLiteral(" %1").arg(k / 15 + 1);
+            codes.push_back(asx(code.constData(), names.back().toLatin1().constData()));
+            trades.push_back(eqyRow(code.constData(), "20030905", "B", 125000 + 3700 * k, 125000 + 3700 * k,
+                                    1234567.89 * (k + 1), 12.3456f, 11));
+            prices += code + "," + QByteArray::number(10 + k % 7) + ".25\r\n";
+        }
+        write(AsxCodesFile, codes);
+        write("DORI3.EQY", trades);
+        writeValues("05JUL04.mv", prices);
+    }
+    QStringList names;
+    // Prints `name` with every element of its report style at `points` (the default's where 0).
+    void printStyled(const QString& name, int points, int orient)
+    {
+        if (points > 0) {
+            useSize(points, orient);
+            ASSERT_FALSE(SaveReportFonts(app.repStyle));
+        }
+        // The report's own layout keeps the orientation its page set-up chose.
+        SaveSetting(name, QStringLiteral("0,%1,True").arg(orient));
+        printAt(name, points, orient);
+        if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF")) {
+            recording = nullptr;
+            files.clear();
+            print(name);
+            QFile::copy(files.first(), QStringLiteral("%1/%2-%3-%4.pdf").arg(qEnvironmentVariable("VEMO_KEEP_PDF"), name).arg(points).arg(orient));
+            recording = &recorder;
+        }
+        SaveSetting(name, QString());
+    }
+    // The smallest type of the column headings the valuation and the status print.
+    double smallestHeading() const
+    {
+        static const QStringList heads = {"Code", "Security", "Purchase", "Units", "Market", "Profit/Loss", "Assets"};
+        double least = 1e9;
+        for (const auto& t : recorder.record.texts)
+            if (heads.contains(t.text.trimmed()))
+                least = std::min(least, t.font.pointSizeF());
+        return least;
+    }
+};
+
+TEST_F(ReadsAsWell, AnOrdinaryValuationAtTheDefaultSizePrintsEachNameOnOneLineAndNothingUnderSix)
+{
+    namedHoldings(12);
+    for (int orient : {1, 2}) {
+        SCOPED_TRACE(orient == 1 ? "portrait" : "landscape");
+        printStyled("Value", 0, orient);
+        for (const QString& name : names)
+            EXPECT_NE(recorder.record.first(name), nullptr) << name.toStdString();
+        EXPECT_GE(smallestBody(recorder.record), PrintColumns::ReadablePoints - 0.01);
+    }
+}
+
+// A large portfolio's classic status and valuation at 9, 12 and 20 points in either orientation:
+// no more sheets than in the one type (the counts that type takes) and the column headings never
+// under the readable size.
+TEST_F(ReadsAsWell, ALargePortfolioTakesNoMoreSheetsThanInOneTypeAndItsHeadingsStayReadable)
+{
+    namedHoldings(60);
+    struct Case {
+        const char* name;
+        int points, orient, sheets;
+    };
+    const Case cases[] = {
+        {"CStatus", 9, 1, 3}, {"CStatus", 9, 2, 3}, {"CStatus", 12, 1, 2}, {"CStatus", 12, 2, 5},
+        {"CStatus", 20, 1, 2}, {"CStatus", 20, 2, 5}, {"Value", 9, 1, 3},   {"Value", 9, 2, 7},
+        {"Value", 12, 1, 3},   {"Value", 12, 2, 8},   {"Value", 20, 1, 3},  {"Value", 20, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2, %3").arg(c.name).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
+        printStyled(c.name, c.points, c.orient);
+        const double heading = smallestHeading();
+        EXPECT_LE(recorder.record.pages, c.sheets);
+        EXPECT_GE(heading, PrintColumns::ReadablePoints - 0.01);
+        EXPECT_GE(heading, smallestBody(recorder.record) - 0.01);
+    }
+}
+
 class KeptTogether : public Printouts {
 protected:
     // `codes` codes named by `letter` and a number, of one to three dividends each.
@@ -1464,7 +1565,8 @@ TEST_F(KeptTogether, ACodesTotalPrintsOnThePageOfTheLastRowItAddsUp)
 // its term deposit, with the deposits' and the report's totals and the maker's line, took a page
 // of its own, where type a tenth smaller holds them on the page before. (The look counted the
 // totals among the last rows, and tried no smaller type near the readable size.) Each prints on
-// two pages, saying the type it took.
+// two pages, saying the type it took. The look never takes type under the readable size for a
+// page (it took 5.4 points for one at 6): at 6 points the last rows keep their page.
 TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
 {
     vemo::test::RecordingPrinter printer;
@@ -1475,8 +1577,8 @@ TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
         names.push_back(asx(QStringLiteral("Y%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData(), "BANK"));
     write(AsxCodesFile, names);
     const struct {
-        int codes, points;
-    } cases[] = {{20, 8}, {24, 7}, {30, 6}};
+        int codes, points, pages;
+    } cases[] = {{20, 8, 2}, {24, 7, 2}, {30, 6, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 codes at %2 points").arg(c.codes).arg(c.points).toStdString());
         dividendsOf(c.codes, 'Y');
@@ -1489,11 +1591,19 @@ TEST_F(KeptTogether, TheLastRowsOfALargeIncomeReportTakeNoPageOfTheirOwn)
         prompter.shown.clear();
         app.print.SmallTypeTold.clear();
         print("PFIncomeSpecial");
-        EXPECT_EQ(printer.record.pages, 2);
+        EXPECT_EQ(printer.record.pages, c.pages);
+        for (const auto& t : printer.record.texts)
+            if (!t.text.trimmed().isEmpty() && t.text.trimmed() != "Vemo Investor Software")
+                ASSERT_GE(t.font.pointSizeF(), PrintColumns::ReadablePoints - 0.01) << t.text.toStdString();
         const auto deposit = printer.record.find("TD1");
         const auto lastDividend = printer.record.find(QStringLiteral("Y%1").arg(c.codes - 1, 2, 10, QLatin1Char('0')));
         ASSERT_FALSE(deposit.empty());
         ASSERT_FALSE(lastDividend.empty());
+        if (c.pages > 2) {
+            EXPECT_EQ(deposit.back().page, 3);
+            EXPECT_EQ(prompter.shown.size(), 0u);
+            continue;
+        }
         EXPECT_EQ(deposit.back().page, lastDividend.back().page);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_TRUE(prompter.shown[0].text.contains("so that its last rows do not take a page of their own"))
@@ -2067,6 +2177,15 @@ TEST_P(ShortPages, NoPageHoldsOnlyItsHeading)
     const QString name = QString::fromLatin1(GetParam());
     const bool listing = name == "TransList" || name == "History" || name == "OptionList";
     holdings(6);
+    // Options enough for the list's pages to hold rows under their headings in the type that
+    // fits it.
+    if (name == "OptionList") {
+        std::vector<OptRecord> options;
+        for (int k = 0; k < 6; ++k)
+            options.push_back(optSale("CB", "ANZKC", QByteArray::number(-123456.78 - k, 'f', 2).constData(),
+                                      QByteArray::number(250 + k).constData(), "1234567.00"));
+        write("DORI3.OPT", options);
+    }
     recording = &printer;
     int cases = 0;
     for (const char* size : {"14", "20"})
