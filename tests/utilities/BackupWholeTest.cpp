@@ -51,6 +51,7 @@ protected:
 
     WholeBackup()
     {
+        (void)files::takePutBack();  // a copy put back in an earlier test is not this one's to tell
         data = app.settings.DataPath;
         bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
     }
@@ -372,6 +373,17 @@ protected:
             if (p.buttons != MsgButtons::YesNoEscapeKeeps)
                 EXPECT_FALSE(p.text.contains("damaged")) << p.text.toStdString();
         EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreDone)) << shown.lastMessage()->text.toStdString();
+    }
+    // A backup that leaves a lost file's copy in place: the same, but the two folders then differ,
+    // so it is not called completed.
+    static void keepsLostCopy(const CopyAllResult& r, const ScriptedPrompter& shown)
+    {
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(r.lost.isEmpty());
+        EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+            << shown.lastMessage()->text.toStdString();
     }
 };
 
@@ -1067,9 +1079,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                                                        : QStringList());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
-                    // Not done while anything is held back; a lost file kept is named with its copy.
-                    EXPECT_EQ(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())),
-                              shape.restore || list)
+                    // Not done while anything is held back or a lost file's copy kept apart from it; a
+                    // lost file kept is named with its copy.
+                    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
                     // In a restore its portfolio held as it is, the rest copied; in a backup the
                     // copy kept in place holds nothing back, so the backup takes every entry made
@@ -1166,7 +1178,7 @@ TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsLostAndItsBackupCopyStays)
         ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
         const CopyAllResult r = copyAll(data, bak);     // Enter
         EXPECT_EQ(emptyQuestions(), 0);
-        completes(r, prompter);
+        keepsLostCopy(r, prompter);
         EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
@@ -1582,7 +1594,7 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
         buy(3, "NAB", "20050301");   // and a buy of its portfolio since
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
-        completes(r, prompter);
+        keepsLostCopy(r, prompter);
         EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
         EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
