@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vemo::files {
 
@@ -34,6 +37,31 @@ bool watched(const QString& path)
     return !CopiedIn::active() && ownDataFileName(QFileInfo(path).fileName()) && gatherNow();
 }
 
+// What the file at `path` holds (nothing where it is not there), read by its descriptor alone: a
+// write's look before and after costs no look at the name. nullopt where it cannot be read.
+std::optional<QByteArray> readQuietly(const QString& path)
+{
+    const int fd = ::open(detail::native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    QByteArray out;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return out;
+}
+
 } // namespace
 
 QString letGoPath(const QString& path)
@@ -44,8 +72,7 @@ QString letGoPath(const QString& path)
 
 QByteArray letGoHeld(const QString& path)
 {
-    FileError err;
-    return readAllIfThere(letGoPath(path), &err).value_or(QByteArray());
+    return readQuietly(letGoPath(path)).value_or(QByteArray());
 }
 
 LetGoGather setLetGoGather(LetGoGather gather)
@@ -58,23 +85,21 @@ std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QB
 {
     if (!watched(path))
         return std::nullopt;
-    FileError err;
-    const std::optional<QByteArray> before = readAllIfThere(path, &err);
-    if (err || !before || before->isEmpty())
+    const std::optional<QByteArray> before = readQuietly(path);
+    if (!before || before->isEmpty())
         return std::nullopt;  // nothing there to take out, or not known what
-    const QByteArray store = readAllIfThere(letGoPath(path), &err).value_or(QByteArray());
-    if (err)
+    const std::optional<QByteArray> store = readQuietly(letGoPath(path));
+    if (!store)
         return std::nullopt;
-    return gatherNow()(QFileInfo(path).fileName(), store, *before, after.value_or(QByteArray()));
+    return gatherNow()(QFileInfo(path).fileName(), *store, *before, after.value_or(QByteArray()));
 }
 
 LetGoWatch::LetGoWatch(const QString& path, const QString& target) : path_(path), target_(target.isEmpty() ? path : target)
 {
     if (!watched(path_))
         return;
-    FileError err;
-    before_ = readAllIfThere(target_, &err);
-    if (err || (before_ && before_->isEmpty()))
+    before_ = readQuietly(target_);
+    if (before_ && before_->isEmpty())
         before_.reset();
 }
 
@@ -85,15 +110,12 @@ void LetGoWatch::done(bool removed)
     const LetGoGather gather = gatherNow();
     if (!gather)
         return;
-    FileError err;
-    const QByteArray after = removed ? QByteArray() : readAll(target_, &err);
-    if (err)
-        return;
+    const std::optional<QByteArray> after = removed ? std::optional<QByteArray>(QByteArray()) : readQuietly(target_);
     const QString at = letGoPath(path_);
-    const QByteArray store = readAllIfThere(at, &err).value_or(QByteArray());
-    if (err)
+    const std::optional<QByteArray> store = readQuietly(at);
+    if (!after || !store)
         return;
-    if (const std::optional<QByteArray> now = gather(QFileInfo(path_).fileName(), store, *before_, after); now && *now != store)
+    if (const std::optional<QByteArray> now = gather(QFileInfo(path_).fileName(), *store, *before_, *after); now && *now != *store)
         keepLetGo({{at, *now}});
 }
 
