@@ -20,6 +20,10 @@ QString letGoPath(const QString& path);
 // What the store of the file at `path` holds; empty where nothing was taken out.
 QByteArray letGoHeld(const QString& path);
 
+// What the file at `path` holds (empty where it is not there), read by its descriptor alone: a
+// comparison of entries costs no look at the name. nullopt where it cannot be read.
+std::optional<QByteArray> readByDescriptor(const QString& path);
+
 // How what a write takes out of a file joins its store: (name, store, before, after) gives the
 // store anew, nullopt where the write takes nothing out (or the file's kind is not known). Set by
 // the program for its run; without one nothing is kept, and a backup keeps every copy whose entries

@@ -37,9 +37,9 @@ bool watched(const QString& path)
     return !CopiedIn::active() && ownDataFileName(QFileInfo(path).fileName()) && gatherNow();
 }
 
-// What the file at `path` holds (nothing where it is not there), read by its descriptor alone: a
-// write's look before and after costs no look at the name. nullopt where it cannot be read.
-std::optional<QByteArray> readQuietly(const QString& path)
+} // namespace
+
+std::optional<QByteArray> readByDescriptor(const QString& path)
 {
     const int fd = ::open(detail::native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -62,8 +62,6 @@ std::optional<QByteArray> readQuietly(const QString& path)
     return out;
 }
 
-} // namespace
-
 QString letGoPath(const QString& path)
 {
     const QFileInfo fi(path);
@@ -72,7 +70,7 @@ QString letGoPath(const QString& path)
 
 QByteArray letGoHeld(const QString& path)
 {
-    return readQuietly(letGoPath(path)).value_or(QByteArray());
+    return readByDescriptor(letGoPath(path)).value_or(QByteArray());
 }
 
 LetGoGather setLetGoGather(LetGoGather gather)
@@ -85,10 +83,10 @@ std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QB
 {
     if (!watched(path))
         return std::nullopt;
-    const std::optional<QByteArray> before = readQuietly(path);
+    const std::optional<QByteArray> before = readByDescriptor(path);
     if (!before || before->isEmpty())
         return std::nullopt;  // nothing there to take out, or not known what
-    const std::optional<QByteArray> store = readQuietly(letGoPath(path));
+    const std::optional<QByteArray> store = readByDescriptor(letGoPath(path));
     if (!store)
         return std::nullopt;
     return gatherNow()(QFileInfo(path).fileName(), *store, *before, after.value_or(QByteArray()));
@@ -98,7 +96,7 @@ LetGoWatch::LetGoWatch(const QString& path, const QString& target) : path_(path)
 {
     if (!watched(path_))
         return;
-    before_ = readQuietly(target_);
+    before_ = readByDescriptor(target_);
     if (before_ && before_->isEmpty())
         before_.reset();
 }
@@ -110,9 +108,9 @@ void LetGoWatch::done(bool removed)
     const LetGoGather gather = gatherNow();
     if (!gather)
         return;
-    const std::optional<QByteArray> after = removed ? std::optional<QByteArray>(QByteArray()) : readQuietly(target_);
+    const std::optional<QByteArray> after = removed ? std::optional<QByteArray>(QByteArray()) : readByDescriptor(target_);
     const QString at = letGoPath(path_);
-    const std::optional<QByteArray> store = readQuietly(at);
+    const std::optional<QByteArray> store = readByDescriptor(at);
     if (!after || !store)
         return;
     if (const std::optional<QByteArray> now = gather(QFileInfo(path_).fileName(), *store, *before_, *after); now && *now != *store)

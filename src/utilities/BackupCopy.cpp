@@ -14,6 +14,7 @@
 #include "reflists/ReportGroups.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
+#include "core/DataFileKinds.h"
 #include "core/EntriesLetGo.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
@@ -577,14 +578,14 @@ QStringList letGoDone(const Folders& f, const std::vector<const CopyPlan*>& copi
 // where there is none. A copy that cannot be read is no claim.
 QString onlyInBackup(const QString& name, const QString& copy, const QString& source, const QString& given)
 {
-    FileError err;
-    const QByteArray there = readLooked(copy, &err);
-    const QByteArray now = err || source.isEmpty() ? QByteArray() : readLooked(source, &err);
-    if (err)
+    // Read by descriptor: the copy itself is looked at once, by the copy.
+    const std::optional<QByteArray> there = files::readByDescriptor(copy);
+    const std::optional<QByteArray> now = source.isEmpty() ? std::optional<QByteArray>(QByteArray()) : files::readByDescriptor(source);
+    if (!there || !now)
         return {};
-    const std::optional<QByteArray> only = entriesOnlyInCopy(name, there, now, files::letGoHeld(given));
+    const std::optional<QByteArray> only = entriesOnlyInCopy(name, *there, *now, files::letGoHeld(given));
     if (!only)
-        return EntriesText(name, there);  // not told apart: all of it may be only there
+        return EntriesText(name, *there);  // not told apart: all of it may be only there
     return only->isEmpty() ? QString() : EntriesText(name, *only);
 }
 
@@ -981,9 +982,15 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
-            if (f.c.intoData && plan.merged)
+            if (f.c.intoData && plan.merged && plan.wayBack)
                 g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
                                             QStringLiteral("the backup's copy"), listed.names());
+            else if (f.c.intoData && plan.merged)
+                g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
+                                                broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
+                        + QStringLiteral("; it comes back with %1 kept, which goes with what was entered into the lost "
+                                         "file since")
+                              .arg(plan.since);
             else if (f.c.intoData)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
@@ -1269,6 +1276,64 @@ void mergeWithSince(const Folders& f, Item& item)
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
+// Whether `name` is a bank ledger, whose postings go with the entries of the other files.
+bool isLedger(const QString& name)
+{
+    const DataFileKind* k = DataFileKindOf(name);
+    return k && k->form == DataEntries::Postings;
+}
+
+// An entry and its posting are one: where a restore brings a lost file back with entries entered
+// since kept, the files of its portfolio (with a shared bank list, every portfolio's) that hold
+// their other halves (for entries, the ledgers; for postings, the files of entries) and that it
+// replaces keep what they hold beyond the backup's copy too (a buy's posting, the deposit of a
+// posting kept), each entry once; what they were is set aside all the same. Such a file the backup
+// holds no copy of stays, named, where it would be set aside.
+void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held& held)
+{
+    if (!f.c.intoData)
+        return;
+    QSet<QString> halves;  // the groups, "L" for their ledgers or "E" for their files of entries
+    const auto half = [](const QString& group, bool ledger) { return group + (ledger ? QStringLiteral("L") : QStringLiteral("E")); };
+    const auto entries = [](const QString& name) {
+        const DataFileKind* k = DataFileKindOf(name);
+        return k && (k->form == DataEntries::Trades || k->form == DataEntries::Dividends || k->form == DataEntries::Options
+                     || k->form == DataEntries::Deposits || k->form == DataEntries::Property);
+    };
+    for (const Item& item : items)
+        if (item.plan.wayBack && item.plan.merged && !item.group.isEmpty() && (isLedger(item.name) || entries(item.name)))
+            halves << half(item.group, !isLedger(item.name));
+    const auto other = [&](const QString& name, const QString& group) {
+        return (isLedger(name) || entries(name)) && halves.contains(half(group, isLedger(name)));
+    };
+    for (Item& item : items) {
+        CopyPlan& plan = item.plan;
+        if (!other(item.name, item.group) || plan.wayBack || plan.merged || !plan.replacesData || !plan.refusal.isEmpty())
+            continue;
+        FileError err;
+        const QByteArray copy = readLooked(plan.src, &err);
+        const QByteArray now = err ? QByteArray() : readLooked(plan.keep, &err);
+        if (err)
+            continue;
+        const std::optional<MergedEntries> both = MergeEntries(item.name, copy, now);
+        if (!both || both->bytes == copy)
+            continue;
+        plan.merged = both->bytes;
+        plan.since = EntriesText(item.destination, both->added);
+    }
+    for (Extra& x : held.extras)
+        if (other(x.name, x.group) && x.refusal.isEmpty() && x.look.file && x.look.size > 0) {
+            FileError err;
+            const QString path = dataFile(f.c.toFound, x.name);
+            const QByteArray now = readLooked(path, &err);
+            if (!err && !HoldsNoEntries(x.name, now)) {
+                x.refusal = leftAsItIs(QStringLiteral("%1 holds %2, which goes with what was entered into the lost file since")
+                                           .arg(path, EntriesText(x.name, now)));
+                x.refusal.holdsPortfolio = false;
+            }
+        }
+}
+
 // The file paired and planned as a copy of all files plans it; then, where it is copied, the
 // destination's other names of it, and what of its portfolio, or of the portfolios the list or
 // the settings file names, it would leave apart.
@@ -1493,6 +1558,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     for (Item& item : items)
         mergeWithSince(f, item);
     Held held = destinationHeld(f, destination, looksThere);
+    keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);

@@ -902,11 +902,13 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
 TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
 {
     const int portfolios = 40;
+    // Each file holds the backup's entry and one entered since.
+    const QByteArray oldTrade(EqyRecord::Length, 'o'), oldPosting(BankTxRecord::Length, 'o');
     for (int p = 1; p <= portfolios; ++p) {
-        put(data + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'e'));
-        put(data + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'b'));
-        put(bak + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'o'));
-        put(bak + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'o'));
+        put(data + QStringLiteral("DORI%1.EQY").arg(p), oldTrade + QByteArray(EqyRecord::Length, 'e'));
+        put(data + QStringLiteral("Bank%1.b1").arg(p), oldPosting + QByteArray(BankTxRecord::Length, 'b'));
+        put(bak + QStringLiteral("DORI%1.EQY").arg(p), oldTrade);
+        put(bak + QStringLiteral("Bank%1.b1").arg(p), oldPosting);
     }
     TestFolder yard;
     for (const QString& name : QDir(data).entryList(QDir::Files))

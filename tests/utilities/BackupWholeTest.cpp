@@ -2802,3 +2802,49 @@ TEST_F(WholeBackup, AnEntryDeletedInTheProgramLeavesTheBackupAndOneGoneOtherwise
     EXPECT_TRUE(prompter.lastMessage()->text.contains("where Restore Data From Backup lists it and Restore Selected File brings "
                                                       "it back"));
 }
+
+// Restore all after a loss and an entry brought the lost file back with the entry kept and put the
+// ledger back as the backup held it, its posting only in a copy set aside that nothing named; or
+// kept a deposit's posting in the ledger brought back and set the deposit aside: the figures lacked
+// half an entry, unmarked, "completed". What goes with a lost file brought back with what was
+// entered since is kept with it: every entry stands with its posting.
+TEST_F(WholeBackup, RestoreAllAfterALossKeepsEachEntryWithItsPosting)
+{
+    const struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> enter;
+    } cases[] = {
+        {"the trades file lost, a buy", "DORI3.EQY", [this] { buy(3, "NAB", "20050301"); }},
+        {"the ledger lost, a deposit", "Bank3.b1",
+         [this] {
+             const QByteArray ledger = get(path("Bank3.b1"));
+             files::StagedFiles staged(data);
+             ASSERT_FALSE(staged.stage(path("DORI3.DEP"), recordBytes<DepRecord>({vemo::testing::dep(
+                                                              "TD2", "20050301", "C", "Term deposit", 5000)})));
+             ASSERT_FALSE(staged.stage(path("Bank3.b1"), (ledger == "<missing>" ? QByteArray() : ledger)
+                                                             + recordBytes<BankTxRecord>({posting("20050301", "TD2", 5000, 0)})));
+             ASSERT_FALSE(staged.commit());
+         }},
+    };
+    app.settings.LimitBanks = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpPortfolios();
+        startLooksAt(data);
+        const QMap<QString, QByteArray> backedUp = files(bak);
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        c.enter();
+        const QMap<QString, QByteArray> entered = files(data);
+        const CopyAllResult r = copyAll(bak, data);  // Enter
+        EXPECT_FALSE(r.error);
+        // Nothing entered since is taken out of the data folder, and every entry of the backup is back.
+        for (auto it = entered.begin(); it != entered.end(); ++it)
+            EXPECT_EQ(EntriesLacking(it.key(), *it, get(path(it.key()))), QByteArray()) << it.key().toStdString();
+        for (auto it = backedUp.begin(); it != backedUp.end(); ++it)
+            EXPECT_EQ(EntriesLacking(it.key(), *it, get(path(it.key()))), QByteArray()) << it.key().toStdString();
+        // What is kept with the lost file is named before anything is copied.
+        EXPECT_TRUE(namedIn(copyQuestion(), "which goes with what was entered into the lost file since"))
+            << copyQuestion().text.toStdString() << copyQuestion().detail.toStdString();
+    }
+}
