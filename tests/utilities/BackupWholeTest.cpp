@@ -2665,6 +2665,7 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
              writeRegister({{3, "Family"}});
              buy(3, "NAB", "20050301");
          }},
+        {"the data folder lost whole, nothing typed", [this] { clearFolder(data); }},
         {"a new empty data folder, a buy", [this] {
              clearFolder(data);
              buy(3, "NAB", "20050301");
