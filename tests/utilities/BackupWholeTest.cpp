@@ -2698,6 +2698,10 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
         std::function<void()> take;
         bool restore;
     } steps[] = {
+        {"Backup Selected File", [this] {
+             prompter.clear();
+             (void)CopySelectedFile(app, data, bak, "DORI3.EQY");
+         }, false},
         {"Backup all", [this] { (void)copyAll(data, bak); }, false},
         {"Backup all again", [this] { (void)copyAll(data, bak); }, false},
         {"Restore Selected File", [this] {
