@@ -2676,6 +2676,12 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
              ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
              buy(3, "NAB", "20050301");
          }},
+        {"the settings file lost before the program met it, a selection",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("JUV.ini")));
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+         }},
         {"an own copy older than the backup put back, a buy",
          [this] {
              const QByteArray older = get(path("DORI3.EQY"));
@@ -2749,7 +2755,7 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
     for (const Event& event : events) {
         SCOPED_TRACE(event.what);
         seen.clear();
-        backedUpPortfolios();
+        backedUpWithHeadings();
         startLooksAt(data);
         const QMap<QString, QByteArray> backedUp = files(bak);
         see();
