@@ -830,15 +830,17 @@ void keepWhatOnlyTheBackupHolds(const Folders& f, std::vector<Item>& items, Held
         return;
     for (Item& item : items) {
         CopyPlan& plan = item.plan;
-        if (!plan.refusal.isEmpty() || plan.skipped || plan.emptiesData || plan.replacesData || plan.written.isEmpty()
-            || !plan.destination.file || plan.destination.size == 0)
+        if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
+            || plan.destination.size == 0)
             continue;
-        const QString only = onlyInBackup(item.name, plan.written, plan.src, plan.src);
+        const QString only = onlyInBackup(item.name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
         if (only.isEmpty())
             continue;
+        plan.onlyThere = only;
+        if (plan.emptiesData)
+            continue;  // set aside already: named with what only it holds
         plan.replacesData = true;
         plan.keep = plan.written;
-        plan.onlyThere = only;
     }
     for (Extra& x : held.extras) {
         // A loss the record knows is told in its own words (chooseForEmptyFiles).
@@ -997,8 +999,11 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                                                 listed.names());
             else if (!plan.onlyThere.isEmpty()) {
                 FileError err;
-                g.lacking << lacksLine(item.destination, EntriesText(item.name, readLooked(plan.src, &err)), plan.onlyThere,
-                                       listed.names());
+                g.lacking << lacksLine(item.destination,
+                                       plan.emptiesData ? QStringLiteral("nothing") : EntriesText(item.name, readLooked(plan.src, &err)),
+                                       plan.onlyThere, listed.names());
+                if (plan.emptiesData)
+                    g.emptied << item.destination;
             } else if (plan.replacesData)
                 g.lostReplaced << lostCopiedLine(f, item, listed);
             else

@@ -228,8 +228,10 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
         ASSERT_EQ(prompter.shown.size(), 1);
         const QString kept = keptFolderNamed(prompter.shown[0].text);
-        // A restore names what the data folder's file holds.
-        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
+        // A restore names what the data folder's file holds; a backup, what only its copy holds (below).
+        const QString asked = prompter.shown[0].text;
+        EXPECT_EQ(restore ? asked : asked.left(asked.indexOf("\n\nThese files of the data folder lack")),
+                  "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
                                               + (restore ? "\n\nThe backup's copies replace these files of the data folder, "
                                                            "which hold other data; each is set aside first in the folder "
                                                            + kept + " of the data folder:\nPortfolio 1: the dividends file "
@@ -250,7 +252,13 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_EQ(r.setAside, QStringList{to + "DORI1.DIV"});
         EXPECT_EQ(get(r.keptFolder + "/DORI1.DIV"), before["DORI1.DIV"]);
         EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder "));
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in the folder "));
+        // Cleared by a version that kept no record of it: what the copy set aside holds is named.
+        if (!restore)
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("Portfolio 1: the dividends file DORI1.DIV in the data folder "
+                                                              "holds nothing and lacks 3 dividends"))
+                << prompter.lastMessage()->text.toStdString();
         EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder));
         EXPECT_TRUE(prompter.lastMessage()->text.contains(": DORI1.DIV. "));
         ASSERT_TRUE(root.removeMade(r.keptFolder));
@@ -271,7 +279,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     prompter.clear();
     const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
     ASSERT_EQ(prompter.shown.size(), 2);
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
+    EXPECT_TRUE(prompter.shown[0].text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
                                                 "files of those names, which hold data, are set aside in the folder "
                                                 + keptFolderNamed(prompter.shown[0].text)
                                                 + " beside them, and the empty files put in their places."))
@@ -1010,7 +1018,8 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
         EXPECT_EQ(contents(r.keptFolder + "/"), keptThere);
         const PromptRecord done = *prompter.lastMessage();
-        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder ")) << done.text.toStdString();
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone)) << done.text.toStdString();
+        EXPECT_TRUE(done.text.contains("\n\nSet aside in the folder ")) << done.text.toStdString();
         EXPECT_TRUE(namedWhole(done, r.keptFolder));
         EXPECT_TRUE(done.text.contains(": " + c.twin)) << done.text.toStdString();
         // The next backup asks nothing beyond its folders and says completed; a restore too.
