@@ -1281,35 +1281,23 @@ void mergeWithSince(const Folders& f, Item& item)
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
-// Whether `name` is a bank ledger, whose postings go with the entries of the other files.
-bool isLedger(const QString& name)
-{
-    const DataFileKind* k = DataFileKindOf(name);
-    return k && k->form == DataEntries::Postings;
-}
-
 // An entry and its posting are one: where a restore brings a lost file back with entries entered
-// since kept, the files of its portfolio (with a shared bank list, every portfolio's) that hold
-// their other halves (for entries, the ledgers; for postings, the files of entries) and that it
+// since kept, the other files of its portfolio (with a shared bank list, every portfolio's) that it
 // replaces keep what they hold beyond the backup's copy too (a buy's posting, the deposit of a
-// posting kept), each entry once; what they were is set aside all the same. Such a file the backup
-// holds no copy of stays, named, where it would be set aside.
+// posting kept, and with them whatever else was entered since), each entry once; what they were is
+// set aside all the same. Such a file the backup holds no copy of stays, named, where it would be
+// set aside.
 void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held& held)
 {
     if (!f.c.intoData)
         return;
-    QSet<QString> halves;  // the groups, "L" for their ledgers or "E" for their files of entries
-    const auto half = [](const QString& group, bool ledger) { return group + (ledger ? QStringLiteral("L") : QStringLiteral("E")); };
-    const auto entries = [](const QString& name) {
-        const DataFileKind* k = DataFileKindOf(name);
-        return k && (k->form == DataEntries::Trades || k->form == DataEntries::Dividends || k->form == DataEntries::Options
-                     || k->form == DataEntries::Deposits || k->form == DataEntries::Property);
-    };
+    QSet<QString> groups;
     for (const Item& item : items)
-        if (item.plan.wayBack && item.plan.merged && !item.group.isEmpty() && (isLedger(item.name) || entries(item.name)))
-            halves << half(item.group, !isLedger(item.name));
-    const auto other = [&](const QString& name, const QString& group) {
-        return (isLedger(name) || entries(name)) && halves.contains(half(group, isLedger(name)));
+        if (item.plan.wayBack && item.plan.merged && !item.group.isEmpty())
+            groups << item.group;
+    const auto other = [&groups](const QString& name, const QString& group) {
+        const DataFileKind* k = DataFileKindOf(name);
+        return groups.contains(group) && k && k->form != DataEntries::Register && k->form != DataEntries::Settings;
     };
     for (Item& item : items) {
         CopyPlan& plan = item.plan;

@@ -2827,6 +2827,16 @@ TEST_F(WholeBackup, RestoreAllAfterALossKeepsEachEntryWithItsPosting)
         std::function<void()> enter;
     } cases[] = {
         {"the trades file lost, a buy", "DORI3.EQY", [this] { buy(3, "NAB", "20050301"); }},
+        {"the trades file lost, a buy, and a dividend with its posting", "DORI3.EQY",
+         [this] {
+             buy(3, "NAB", "20050301");
+             files::StagedFiles staged(data);
+             ASSERT_FALSE(staged.stage(path("DORI3.DIV"), get(path("DORI3.DIV"))
+                                                              + recordBytes<DivRecord>({dividend("NAB", "20050601", 70, 0)})));
+             ASSERT_FALSE(staged.stage(path("Bank3.b1"), get(path("Bank3.b1"))
+                                                             + recordBytes<BankTxRecord>({posting("20050601", "NAB", 70, 0)})));
+             ASSERT_FALSE(staged.commit());
+         }},
         {"the ledger lost, a deposit", "Bank3.b1",
          [this] {
              const QByteArray ledger = get(path("Bank3.b1"));
