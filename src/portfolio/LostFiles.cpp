@@ -5,6 +5,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
 #include "core/DataFileKinds.h"
+#include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
@@ -172,6 +173,26 @@ void letGoOwed(const App& app, const QStringList& paths)
 
 } // namespace
 
+namespace {
+// Entries the user let go are the user's own act, as a deletion is: the backup's copy of them may
+// go (EntriesLetGo.h). A loss that stands (its record not written) keeps them.
+void letGoEntries(const App& app, const std::vector<files::LostFile>& lost)
+{
+    QHash<QString, QByteArray> stores;
+    for (const files::LostFile& l : lost) {
+        const QString copy = LossCopyPath(app, l);
+        if (copy.isEmpty() || files::lossOf(l.path))
+            continue;
+        const std::optional<QByteArray> bytes = files::readByDescriptor(copy);
+        if (!bytes || bytes->isEmpty())
+            continue;
+        if (const std::optional<MergedEntries> kept = MergeEntries(l.name, files::letGoHeld(l.path), *bytes))
+            stores.insert(files::letGoPath(l.path), kept->bytes);
+    }
+    files::keepLetGo(stores);
+}
+} // namespace
+
 std::vector<files::LostFile> CurrentLosses(const App& app) { return lossesOf(app, false); }
 
 QString LossCopyPath(const App& app, const files::LostFile& l)
@@ -277,8 +298,10 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
         if (a == MsgAnswer::No)
             files::settleLosses(it.key(), *it);
     }
-    if (a == MsgAnswer::No)
+    if (a == MsgAnswer::No) {
         letGoOwed(app, paths);
+        letGoEntries(app, told);
+    }
 }
 
 ListMessage LossesStanding(const App& app)

@@ -2869,3 +2869,25 @@ TEST_F(WholeBackup, RestoreAllAfterALossKeepsEachEntryWithItsPosting)
             << copyQuestion().text.toStdString() << copyQuestion().detail.toStdString();
     }
 }
+
+// Entries the user lets go at the notice of a loss are the user's own act, as a deletion is: the
+// next Backup all takes the file as it stands, the backup's copy set aside, and completes.
+TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
+{
+    backedUpPortfolios();
+    startLooksAt(data);
+    const QByteArray dividends = get(bak + "DORI3.DIV");
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let them go
+    {
+        PortfolioList list(app);
+        list.load();  // the start tells it
+    }
+    prompter.standing.clear();
+    ASSERT_TRUE(lostNames(data).isEmpty());
+    const CopyAllResult r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
+    EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
+}
