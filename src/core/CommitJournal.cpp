@@ -2,6 +2,7 @@
 // journal's form, the change's marks in its other folders, and the writers' refusal of the files
 // of a change that this process left unfinished.
 #include "core/CommitJournal.h"
+#include "core/EntriesLetGo.h"
 #include "core/LeftEmpty.h"
 #include "core/FileIOInternal.h"
 #include <QDir>
@@ -483,6 +484,9 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     e.target = savePlace(e.via, atLink, &err, &e.told);
     if (err)
         return err;
+    // What the write takes out of the file is kept beside it with the change.
+    if (std::optional<QByteArray> store = letGoAfter(e.via, data))
+        letGo_.insert(letGoPath(e.via), *store);
     // The file holds this content already: nothing of it changes, so nothing is written, kept or
     // flushed for it, and an earlier staging of it is dropped.
     if (e.told.isEmpty() && holdsExactly(e.target, data)) {
@@ -620,6 +624,8 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (FileError err = begin(target))
         return err;
     const bool link = QFileInfo(target).isSymLink();
+    if (std::optional<QByteArray> store = letGoAfter(target, std::nullopt))
+        letGo_.insert(letGoPath(target), *store);
     if (old == entries_.end()) {
         Entry e;
         e.via = target;
@@ -661,6 +667,7 @@ void StagedFiles::discard()
     entries_.clear();
     leftEmpty_.clear();
     written_.clear();
+    letGo_.clear();
     flushFailed_ = {};
     // The marks go last: while one stands, no start removes the copies beside it.
     for (const QString& m : std::as_const(marks_))
@@ -941,8 +948,10 @@ FileError StagedFiles::commit()
     // go, then the marks, and the journal last: a stop before it leaves a journal that the next
     // start finds complete, never copies that no journal names.
     const QStringList done = targets();
+    const QHash<QString, QByteArray> letGo = std::exchange(letGo_, {});
     discard();
     (void)clearJournal(std::exchange(journal_, QString()), done);
+    keepLetGo(letGo);  // once the change stands: a stop before it keeps nothing, and the backup keeps its copy
     if (std::exchange(metLoss_, false))
         tellLossMet();
     return {};

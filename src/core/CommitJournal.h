@@ -123,6 +123,7 @@ private:
     // Of files lost outside the program: what the change writes into them, kept beside each as
     // the program's copy of what was entered since.
     QHash<QString, QByteArray> lostData_;
+    QHash<QString, QByteArray> letGo_;  // the stores of what the change takes out of its files, anew
     QStringList settled_;
     QHash<QString, QString> lossCopies_;
     bool metLoss_ = false;  // the change met a loss, told once it stands

@@ -1,6 +1,7 @@
 #include "core/FileIO.h"
 #include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
+#include "core/EntriesLetGo.h"
 #include "core/FolderIndex.h"
 #include "core/LeftEmpty.h"
 #include "core/LinksAwayQuestion.h"
@@ -1249,6 +1250,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
         ::unlink(native(tmp).constData());
         return lost;
     }
+    LetGoWatch letGo(via, target);
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1257,6 +1259,7 @@ FileError replace(const QString& tmp, const QString& target, qint64 size, const 
         return errorForErrno(e, target, QStringLiteral("replace"));
     }
     noteNamed(target);
+    letGo.done();
     if (size != 0)
         noteWrittenLost(via, target, how);
     else
@@ -1618,10 +1621,13 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return badRecordNumber(p);
     if (!w.save(pos, data.size()))
         return w.error();
+    LetGoWatch letGo(given, p);
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
-    else if (!data.isEmpty())
+    else if (!data.isEmpty()) {
         noteWrittenLost(given, p, how);
+        letGo.done();
+    }
     return w.error();
 }
 
@@ -1657,10 +1663,12 @@ FileError remove(const QString& path)
     // Noted before it goes: a record that then misses the removal knows a file it need not. A
     // loss it ends ends once it is gone.
     (void)noteFilling(p, LeftBy::Removed);
+    LetGoWatch letGo(p);
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
+    letGo.done(true);
     noteLeftEmpty(p, LeftBy::Removed);
     return {};
 }
@@ -1708,6 +1716,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     if (FileError lost = noteFilling(dst, how))
         return lost;
     (void)noteFilling(src, LeftBy::Removed);
+    LetGoWatch letGoThere(dst), letGoHere(src);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1715,6 +1724,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
+    letGoThere.done();
+    letGoHere.done(true);
     noteLeftEmpty(src, LeftBy::Removed);
     if (holds)
         noteWrittenLost(dst, {}, how);

@@ -6,6 +6,7 @@
 #include "portfolio/Sorts.h"
 #include "core/DataFileKinds.h"
 #include "core/Dates.h"
+#include "core/EntriesLetGo.h"
 #include "core/Ini.h"
 #include <QFile>
 #include <QHash>
@@ -553,5 +554,20 @@ QString BroughtBackText(const QString& name, const QByteArray& earlier, const QB
     }
     return any ? EntriesText(name, kept) : QString();
 }
+
+namespace {
+// What the program's own writes take out of a data file is kept beside it for the next backup,
+// each entry once, told apart as everything here tells entries apart.
+const bool letGoGathered = [] {
+    files::setLetGoGather([](const QString& name, const QByteArray& store, const QByteArray& before, const QByteArray& after) {
+        const std::optional<QByteArray> out = EntriesLacking(name, before, after);
+        if (!out || out->isEmpty())
+            return std::optional<QByteArray>();
+        const std::optional<MergedEntries> kept = MergeEntries(name, store, *out);
+        return kept ? std::optional<QByteArray>(kept->bytes) : std::nullopt;
+    });
+    return true;
+}();
+} // namespace
 
 } // namespace vemo

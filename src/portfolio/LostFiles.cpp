@@ -5,6 +5,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
 #include "core/DataFileKinds.h"
+#include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
@@ -159,6 +160,24 @@ QString headingsNote(const App& app, const std::vector<files::LostFile>& told)
     return {};
 }
 
+// Entries the user let go are the user's own act, as a deletion is: the backup's copy of them may
+// go (EntriesLetGo.h). A loss that stands (its record not written) keeps them.
+void letGoEntries(const App& app, const std::vector<files::LostFile>& lost)
+{
+    QHash<QString, QByteArray> stores;
+    for (const files::LostFile& l : lost) {
+        const QString copy = LossCopyPath(app, l);
+        if (copy.isEmpty() || files::lossOf(l.path))
+            continue;
+        const std::optional<QByteArray> bytes = files::readByDescriptor(copy);
+        if (!bytes || bytes->isEmpty())
+            continue;
+        if (const std::optional<MergedEntries> kept = MergeEntries(l.name, files::letGoHeld(l.path), *bytes))
+            stores.insert(files::letGoPath(l.path), kept->bytes);
+    }
+    files::keepLetGo(stores);
+}
+
 // The user let the entries of `lost` go: each loss is over, and what a code change still owed
 // them goes with those no longer lost (a record that could not be written keeps a loss, and its
 // change with it). True where none stays lost.
@@ -174,10 +193,12 @@ bool letGo(const App& app, const std::vector<files::LostFile>& lost)
         if (!files::lossOf(l.path))
             gone << l.path;
     LetOwedChangesGo(app.settings.DataPath, gone);
+    letGoEntries(app, lost);
     return gone.size() == qsizetype(lost.size());
 }
 
 } // namespace
+
 
 std::vector<files::LostFile> CurrentLosses(const App& app) { return lossesOf(app, false); }
 

@@ -14,6 +14,8 @@
 #include "reflists/ReportGroups.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
+#include "core/DataFileKinds.h"
+#include "core/EntriesLetGo.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
@@ -507,12 +509,21 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
     return linkedFiles(f.from, names, looks);
 }
 
+// The stores of what the program took out that a copy is done with go once it stands: a stop
+// before that keeps more, never less.
+void dropLetGo(const QStringList& stores)
+{
+    for (const QString& path : stores)
+        if (QFileInfo::exists(path))
+            (void)files::remove(path);
+}
+
 // The copies staged and put in place together, with what they set aside (each given a second
 // name in `keptPath` first) and take out, and what the files owe: a stop leaves all or none; a
 // failure changes no file and drops the second names.
 FileError commitCopies(App& app, const QString& description, const std::vector<const CopyPlan*>& copies,
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
-                       const QString& keptPath)
+                       const QString& keptPath, const QStringList& letGoDone)
 {
     const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     files::StagedFiles staged(app.settings.DataPath.trimmed());
@@ -543,7 +554,39 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         err = staged.commit();
     if (err && !aside.isEmpty())
         dropKept(kept, keptPath);
+    if (!err)
+        dropLetGo(letGoDone);
     return err;
+}
+
+// The stores of what the program took out of the data folder's files (EntriesLetGo.h) that a copy
+// is done with: of each file it copies, the backup's copy and the data folder's file then the same,
+// and in a backup of each file of the backup it takes out.
+QStringList letGoDone(const Folders& f, const std::vector<const CopyPlan*>& copies, const QStringList& removed)
+{
+    QStringList out;
+    for (const CopyPlan* plan : copies)
+        out << files::letGoPath(f.c.intoData ? plan->dst : plan->src);
+    if (!f.c.intoData)
+        for (const QString& path : removed)
+            out << files::letGoPath(dataFile(f.sourceFolder, QFileInfo(path).fileName()));
+    return out;
+}
+
+// The backup is the last line: what of the backup's copy `copy` the data folder's file `source`
+// (none: empty or not there) lacks that nothing in the program took out of it, in words; empty
+// where there is none. A copy that cannot be read is no claim.
+QString onlyInBackup(const QString& name, const QString& copy, const QString& source, const QString& given)
+{
+    // Read by descriptor: the copy itself is looked at once, by the copy.
+    const std::optional<QByteArray> there = files::readByDescriptor(copy);
+    const std::optional<QByteArray> now = source.isEmpty() ? std::optional<QByteArray>(QByteArray()) : files::readByDescriptor(source);
+    if (!there || !now)
+        return {};
+    const std::optional<QByteArray> only = entriesOnlyInCopy(name, *there, *now, files::letGoHeld(given));
+    if (!only)
+        return EntriesText(name, *there);  // not told apart: all of it may be only there
+    return only->isEmpty() ? QString() : EntriesText(name, *only);
 }
 
 // ---- "Copy all files" ----
@@ -775,6 +818,40 @@ void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& liste
     }
 }
 
+// Whatever the record of losses says (a data folder lost whole takes it along, a file lost before
+// the program met it is in none), a copy of the backup holding entries the data folder's file
+// lacks, that nothing in the program took out, is never written over nor taken out of the
+// backup's reach: beside a file that holds data it is set aside, the file going in, and named (as
+// one beside an empty file is); where the data folder holds none, it stays in place, named, and
+// the backup is not complete.
+void keepWhatOnlyTheBackupHolds(const Folders& f, std::vector<Item>& items, Held& held, ListedOnce& listed)
+{
+    if (f.c.intoData)
+        return;
+    for (Item& item : items) {
+        CopyPlan& plan = item.plan;
+        if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
+            || plan.destination.size == 0)
+            continue;
+        const QString only = onlyInBackup(item.name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
+        if (only.isEmpty())
+            continue;
+        plan.onlyThere = only;
+        if (plan.emptiesData)
+            continue;  // set aside already: named with what only it holds
+        plan.replacesData = true;
+        plan.keep = plan.written;
+    }
+    for (Extra& x : held.extras) {
+        // A loss the record knows is told in its own words (chooseForEmptyFiles).
+        if (!x.refusal.isEmpty() || !x.look.file || x.look.size == 0 || f.lossOf(x.name))
+            continue;
+        const QString only = onlyInBackup(x.name, dataFile(f.c.toFound, x.name), {}, dataFile(f.sourceFolder, x.name));
+        if (!only.isEmpty())
+            x.refusal = lostKept(copyStaysLine(x.name, true, only, listed.names()), false);
+    }
+}
+
 // An empty file of the backup beside a file of the data folder holding data, which the backup
 // folder's own record does not account for (it was copied in holding data, and cut since): damage,
 // or an earlier version's doing. Which, the user says, knowing what each side holds, in one
@@ -844,6 +921,7 @@ struct Gathered {
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies
     QList<Refusal> lostKept;   // files lost outside the program left as they are, beside copies that stay
     QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
+    QStringList lacking;       // in a backup, files going in whose backup copies, holding entries they lack, are set aside
 };
 
 // A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
@@ -906,14 +984,27 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
-            if (f.c.intoData && plan.merged)
+            if (f.c.intoData && plan.merged && plan.wayBack)
                 g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
                                             QStringLiteral("the backup's copy"), listed.names());
+            else if (f.c.intoData && plan.merged)
+                g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
+                                                broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
+                        + QStringLiteral("; it comes back with %1 kept, which goes with what was entered into the lost "
+                                         "file since")
+                              .arg(plan.since);
             else if (f.c.intoData)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
-            else if (plan.replacesData)
+            else if (!plan.onlyThere.isEmpty()) {
+                FileError err;
+                g.lacking << lacksLine(item.destination,
+                                       plan.emptiesData ? QStringLiteral("nothing") : EntriesText(item.name, readLooked(plan.src, &err)),
+                                       plan.onlyThere, listed.names());
+                if (plan.emptiesData)
+                    g.emptied << item.destination;
+            } else if (plan.replacesData)
                 g.lostReplaced << lostCopiedLine(f, item, listed);
             else
                 g.emptied << item.destination;
@@ -999,6 +1090,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringLi
         lostNow << why.before();
     note = JoinListMessages(note, lostKeptNote(lostNow));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
+    note = JoinListMessages(note, lacksNote(g.lacking, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, f.keptFolder));
     note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
@@ -1030,7 +1122,8 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
         r.error = commitCopies(app,
                                QStringLiteral("the copy of the files of %1 to %2")
                                    .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)),
-                               plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath);
+                               plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath,
+                               letGoDone(f, plans, g.removed));
     }
     if (r.error) {
         ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
@@ -1094,14 +1187,22 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     Prompter& ask = *app.prompter;
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
     ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
+    lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
-    if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
+    // A copy kept in place beside a lost file leaves the two folders apart: no completion.
+    if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty() && r.lost.isEmpty()) {
         ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
                         BackupRestoreTitle);
         return;
     }
     ListMessage told = JoinListMessages(ListMessage{BackupRestoreNotDone(r.copied.size()), {}}, passedOver(f, g, true, r.refused));
+    if (!g.lostKept.isEmpty()) {
+        QStringList kept;
+        for (const Refusal& why : std::as_const(g.lostKept))
+            kept << why.after();
+        told = JoinListMessages(told, lostKeptNote(kept));
+    }
     told = JoinListMessages(told, lostTold);
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {}, ListLayout::Lines));
@@ -1180,6 +1281,52 @@ void mergeWithSince(const Folders& f, Item& item)
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
+// An entry and its posting are one: where a restore brings a lost file back with entries entered
+// since kept, the other files of its portfolio (with a shared bank list, every portfolio's) that it
+// replaces keep what they hold beyond the backup's copy too (a buy's posting, the deposit of a
+// posting kept, and with them whatever else was entered since), each entry once; what they were is
+// set aside all the same. Such a file the backup holds no copy of stays, named, where it would be
+// set aside.
+void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held& held)
+{
+    if (!f.c.intoData)
+        return;
+    QSet<QString> groups;
+    for (const Item& item : items)
+        if (item.plan.wayBack && item.plan.merged && !item.group.isEmpty())
+            groups << item.group;
+    const auto other = [&groups](const QString& name, const QString& group) {
+        const DataFileKind* k = DataFileKindOf(name);
+        return groups.contains(group) && k && k->form != DataEntries::Register && k->form != DataEntries::Settings;
+    };
+    for (Item& item : items) {
+        CopyPlan& plan = item.plan;
+        if (!other(item.name, item.group) || plan.wayBack || plan.merged || !plan.replacesData || !plan.refusal.isEmpty())
+            continue;
+        FileError err;
+        const QByteArray copy = readLooked(plan.src, &err);
+        const QByteArray now = err ? QByteArray() : readLooked(plan.keep, &err);
+        if (err)
+            continue;
+        const std::optional<MergedEntries> both = MergeEntries(item.name, copy, now);
+        if (!both || both->bytes == copy)
+            continue;
+        plan.merged = both->bytes;
+        plan.since = EntriesText(item.destination, both->added);
+    }
+    for (Extra& x : held.extras)
+        if (other(x.name, x.group) && x.refusal.isEmpty() && x.look.file && x.look.size > 0) {
+            FileError err;
+            const QString path = dataFile(f.c.toFound, x.name);
+            const QByteArray now = readLooked(path, &err);
+            if (!err && !HoldsNoEntries(x.name, now)) {
+                x.refusal = leftAsItIs(QStringLiteral("%1 holds %2, which goes with what was entered into the lost file since")
+                                           .arg(path, EntriesText(x.name, now)));
+                x.refusal.holdsPortfolio = false;
+            }
+        }
+}
+
 // The file paired and planned as a copy of all files plans it; then, where it is copied, the
 // destination's other names of it, and what of its portfolio, or of the portfolios the list or
 // the settings file names, it would leave apart.
@@ -1223,6 +1370,14 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
                !f.c.intoData && f.intoBackup && l && l->copy.isEmpty() && !(plan.destination.file && plan.destination.size > 0)) {
         plan.lossCopy = LossNoCopy;  // the backup holds no copy of what it lacks
     }
+    // What only the backup's copy holds is never written over, whatever the record says.
+    if (!f.c.intoData && !plan.replacesData && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file
+        && plan.destination.size > 0)
+        if (const QString only = onlyInBackup(name, plan.written, plan.src, plan.src); !only.isEmpty()) {
+            plan.replacesData = true;
+            plan.keep = plan.written;
+            plan.onlyThere = only;
+        }
     // Without the source's names known, none of the destination's can be told to go.
     const bool copying = !f.source.error;
     QStringList linked;
@@ -1308,7 +1463,11 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
-    if (s.asks.askLost) {
+    if (s.asks.askLost && !plan.onlyThere.isEmpty()) {
+        FileError err;
+        q.lacks = lacksLine(s.item.destination, EntriesText(s.item.name, readLooked(plan.src, &err)), plan.onlyThere,
+                            listed.names());
+    } else if (s.asks.askLost) {
         FileError err;
         q.lost = lostBesideData(s.item.destination, f.lossOf(s.item.name)->foundMissing,
                                 EntriesText(s.item.name, readLooked(plan.src, &err)),
@@ -1337,11 +1496,16 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     std::optional<files::MadeByProgram> own;
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
-    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !CodeChangesChangedBy(owed))
-        return files::copy(plan.src, plan.dst, plan.atLink);
+    const QStringList letGo = letGoDone(f, {&plan}, {});
+    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !CodeChangesChangedBy(owed)) {
+        const FileError err = files::copy(plan.src, plan.dst, plan.atLink);
+        if (!err)
+            dropLetGo(letGo);
+        return err;
+    }
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
-                        {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder));
+                        {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder), letGo);
 }
 
 void tellSelectedFailed(Prompter& ask, const Folders& f, const Selected& s, const FileError& err)
@@ -1387,7 +1551,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     for (Item& item : items)
         mergeWithSince(f, item);
     Held held = destinationHeld(f, destination, looksThere);
+    keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
+    keepWhatOnlyTheBackupHolds(f, items, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);

@@ -107,10 +107,13 @@ struct CopyAllResult {
 // pointed at it in the same committed change (a stop or a failing disk at any step leaves it
 // marked and reachable), where Restore Selected File brings it back with those entries kept; the
 // question and the message name both in entries and names. No backup ends a loss; the closing
-// message names each that stands with the copy that holds its entries (LossesStanding). Each
-// portfolio is to stand in the destination as the
+// message names each that stands with the copy that holds its entries (LossesStanding). Whatever
+// the record of losses says, a backup never writes over a copy that holds entries the data folder's
+// file lacks unless the program itself took each of them out (EntriesLetGo.h): that copy is set
+// aside first, named with those entries. Each portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
-// source does not hold are set aside, not left to mix in. A file that cannot be copied
+// source does not hold are set aside, not left to mix in, but in a backup one holding entries the
+// program did not take out stays in place, named, and the copy is not completed. A file that cannot be copied
 // (unreadable, of partial records, a link that names nothing) is passed over, named, and holds
 // back the rest of its portfolio (where the portfolios share one bank list, every portfolio's with
 // it) only where the destination holds any of it; so does, in a restore, a file of the data folder
@@ -122,7 +125,8 @@ struct CopyAllResult {
 // list itself is passed over, the list stays as it is and so does every portfolio the two lists
 // name apart, so that no portfolio ever stands under another's name. In a restore, each file of
 // the data folder that a copy replaces with other data is named with what it holds and set
-// aside first; over a lost file the copy comes back with what was entered since, each entry once,
+// aside first; over a lost file the copy comes back with what was entered since, each entry once
+// (and the files holding those entries' other halves, postings or entries, keep theirs too),
 // the loss over where the copy is the one that holds its entries, and every posting whose entry no
 // copy holds is named. Everything set aside goes into one folder of its own in the destination, never
 // deleted, which the restore window lists. In the data folder a link of the user's is written
@@ -141,7 +145,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 // over a file that holds data, in a restore over a file of the data folder that holds other data,
 // and in a backup a file lost outside the program and written since over a copy holding other
 // data, that file set aside, the last after asking with OK the default, the earlier copy marked as
-// the loss's) and "File ... copied", naming a link it replaced and the destination's names of it
+// the loss's; so is, in a backup, a copy holding entries the file lacks that the program did not
+// take out, after asking) and "File ... copied", naming a link it replaced and the destination's names of it
 // in another letter case; in a backup those the data folder does not hold are set aside with the
 // copy, after asking. A lost file that holds nothing is not copied. From a set-aside folder of the
 // destination (ListSetAsideFiles) the file comes back into the folder it was set aside from.

@@ -837,6 +837,59 @@ ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder
         ListLayout::Lines);
 }
 
+std::optional<QByteArray> entriesOnlyInCopy(const QString& name, const QByteArray& copy, const QByteArray& now,
+                                            const QByteArray& letGo)
+{
+    if (!DataFileKindOf(name) || copy.isEmpty())
+        return QByteArray();
+    // What the program took out counts as the data folder's own: those entries left by the user's act.
+    QByteArray accounted = now;
+    if (!letGo.isEmpty())
+        if (const std::optional<MergedEntries> both = MergeEntries(name, letGo, now))
+            accounted = both->bytes;
+    const std::optional<QByteArray> only = EntriesLacking(name, copy, accounted);
+    // As the merge keeps them: a record marked deleted is no entry.
+    if (only && !only->isEmpty())
+        if (const std::optional<MergedEntries> kept = MergeEntries(name, QByteArray(), *only))
+            return kept->bytes;
+    return only;
+}
+
+QString lacksLine(const QString& name, const QString& holds, const QString& only, const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 in the data folder holds %3 and lacks %4 that the backup's copy holds")
+                         .arg(kindText(name), name, holds, only));
+}
+
+QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names)
+{
+    return ownedLine(ownerOf(name, names),
+                     QStringLiteral("the %1 %2 %3; the backup's copy holds %4 that nothing in the program took out, and "
+                                    "stays as it is")
+                         .arg(kindText(name), name,
+                              missing ? QStringLiteral("is not in the data folder") : QStringLiteral("in the data folder is empty"),
+                              only));
+}
+
+ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool done)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(
+        QStringLiteral("\n\nThese files of the data folder lack entries of the backup's copies that nothing in the program "
+                       "took out (a folder or file lost, or an earlier copy put back, outside the program):\n"),
+        lines,
+        (done ? QStringLiteral("\n\nEach went into the backup as the data folder holds it; the backup's copy of each was set "
+                               "aside first in the folder %1 of the backup folder, where Restore Data From Backup lists it "
+                               "and Restore Selected File brings it back.")
+              : QStringLiteral("\n\nEach goes into the backup as the data folder holds it; the backup's copy of each is set "
+                               "aside first in the folder %1 of the backup folder, where Restore Data From Backup lists it "
+                               "and Restore Selected File brings it back."))
+            .arg(keptFolder),
+        ListLayout::Lines);
+}
+
 ListMessage lostKeptNote(const QStringList& lines)
 {
     if (lines.isEmpty())
@@ -1065,7 +1118,8 @@ QString mergedDone(const QString& since, bool allHeld)
 
 ListMessage selectedQuestion(const SelectedQuestion& q)
 {
-    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.merged.isEmpty() && q.asideText.isEmpty()
+    if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.lacks.isEmpty() && q.merged.isEmpty()
+        && q.asideText.isEmpty()
         && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
         && q.orphans.isEmpty())
         return {};
@@ -1096,6 +1150,11 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
         m.text = q.lost + QStringLiteral(".\n\n") + LostFileHint + QStringLiteral("\n\n") + q.src
             + QStringLiteral(" is copied to ") + q.dst
             + QStringLiteral(", which is set aside first in the folder %1 beside it. ").arg(q.keptFolder) + LostWayBack;
+    if (!q.lacks.isEmpty())
+        m.text = q.lacks + QStringLiteral(".\n\n") + q.src + QStringLiteral(" is copied to ") + q.dst
+            + QStringLiteral(", which is set aside first in the folder %1 beside it, where Restore Data From Backup lists "
+                             "it and Restore Selected File brings it back.")
+                  .arg(q.keptFolder);
     m = JoinListMessages(m, postingsWithoutEntryNote(q.orphans));
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio

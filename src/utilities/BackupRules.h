@@ -235,6 +235,9 @@ struct CopyPlan {
     // In a restore, over a file of the data folder lost outside the program: the way back its
     // notice names, asked of in one plain question whose default brings it.
     bool wayBack = false;
+    // In a backup, the entries of the backup's copy that the data folder's file lacks and nothing in
+    // the program took out, in words (entriesOnlyInCopy): that copy is set aside, never written over.
+    QString onlyThere;
 };
 // Where a loss's entries are once no copy holds them.
 inline const QString LossNoCopy = files::NoLossCopy;
@@ -288,6 +291,24 @@ QStringList postingsWithoutEntry(const QString& folder, const QString& name, con
                                  PostingsLook* read = nullptr);
 // Those postings, with what to do: each entry typed again, its posting standing already.
 ListMessage postingsWithoutEntryNote(const QStringList& lines);
+
+// ---- the backup is the last line ----
+
+// Of the backup's copy (`copy`) of the data file `name`, the entries the data folder's file (`now`)
+// lacks that the program did not take out of it itself (`letGo`, EntriesLetGo.h): what only the
+// copy holds. Empty where there is none, or the file is of no kind whose entries are told apart;
+// nullopt where that cannot be told (either not read as its kind).
+std::optional<QByteArray> entriesOnlyInCopy(const QString& name, const QByteArray& copy, const QByteArray& now,
+                                            const QByteArray& letGo);
+// "Growth (portfolio 1): the trades file DORI1.EQY in the data folder holds 1 trade (NAB 01/03/2005)
+// and lacks 6 trades dated 01/03/2003 to 01/06/2004 that the backup's copy holds": a file going into
+// the backup while the copy it replaces holds entries it lacks (`only`) that nothing in the program
+// took out.
+QString lacksLine(const QString& name, const QString& holds, const QString& only, const ListedNames& names);
+// The same of a file empty in the data folder (`missing`: not there), whose backup copy stays.
+QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names);
+// Those lacksLine names, whose backup copies a backup sets aside (`done`: did).
+ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool done = false);
 
 // ---- setting aside ----
 
@@ -407,6 +428,7 @@ struct SelectedQuestion {
     bool headingsApart = false;  // headingsApartAlone(...)
     QString merged;    // mergedLine(...) where the copy is brought back with what was entered since kept
     QStringList orphans;  // of a lost file brought back: the postings that stand without their entry in any copy
+    QString lacks;        // lacksLine(...) where a backup sets aside a copy holding entries the file lacks
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
 // entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost

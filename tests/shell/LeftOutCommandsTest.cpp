@@ -3,6 +3,7 @@
 // (a command over several goes on with the others), never reads it as an empty or missing file,
 // and never says done for work it did not do; with the folder back, every file is as it was or
 // the change whole.
+#include "core/EntriesLetGo.h"
 #include "support/ProgramStart.h"
 #include "support/QStringPrint.h"
 #include "entry/EarlierDeposits.h"
@@ -388,11 +389,13 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
     // written as "DATA/").
     std::map<QString, std::map<QString, QByteArray>> withTheFolder;  // by command
     std::map<QString, QStringList> toldWithTheFolder;
-    // The data and price folders' files, each link's content as the file it names.
+    // The data and price folders' files, each link's content as the file it names. What the program
+    // took out of a file is kept beside it only where it did so: a file away kept nothing.
     auto programFiles = [](const std::map<QString, QByteArray>& all) {
         std::map<QString, QByteArray> out;
         for (const auto& [name, bytes] : all)
-            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark"))  // each folder's own
+            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark")  // each folder's own
+                && !name.contains("/" + files::LetGoFolder + "/"))
                 out[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
         return out;
     };

@@ -228,8 +228,10 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
         ASSERT_EQ(prompter.shown.size(), 1);
         const QString kept = keptFolderNamed(prompter.shown[0].text);
-        // A restore names what the data folder's file holds.
-        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
+        // A restore names what the data folder's file holds; a backup, what only its copy holds (below).
+        const QString asked = prompter.shown[0].text;
+        EXPECT_EQ(restore ? asked : asked.left(asked.indexOf("\n\nThese files of the data folder lack")),
+                  "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
                                               + (restore ? "\n\nThe backup's copies replace these files of the data folder, "
                                                            "which hold other data; each is set aside first in the folder "
                                                            + kept + " of the data folder:\nPortfolio 1: the dividends file "
@@ -250,7 +252,13 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_EQ(r.setAside, QStringList{to + "DORI1.DIV"});
         EXPECT_EQ(get(r.keptFolder + "/DORI1.DIV"), before["DORI1.DIV"]);
         EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder "));
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in the folder "));
+        // Cleared by a version that kept no record of it: what the copy set aside holds is named.
+        if (!restore)
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("Portfolio 1: the dividends file DORI1.DIV in the data folder "
+                                                              "holds nothing and lacks 3 dividends"))
+                << prompter.lastMessage()->text.toStdString();
         EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder));
         EXPECT_TRUE(prompter.lastMessage()->text.contains(": DORI1.DIV. "));
         ASSERT_TRUE(root.removeMade(r.keptFolder));
@@ -271,7 +279,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
     prompter.clear();
     const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
     ASSERT_EQ(prompter.shown.size(), 2);
-    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
+    EXPECT_TRUE(prompter.shown[0].text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
                                                 "files of those names, which hold data, are set aside in the folder "
                                                 + keptFolderNamed(prompter.shown[0].text)
                                                 + " beside them, and the empty files put in their places."))
@@ -902,11 +910,13 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
 TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
 {
     const int portfolios = 40;
+    // Each file holds the backup's entry and one entered since.
+    const QByteArray oldTrade(EqyRecord::Length, 'o'), oldPosting(BankTxRecord::Length, 'o');
     for (int p = 1; p <= portfolios; ++p) {
-        put(data + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'e'));
-        put(data + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'b'));
-        put(bak + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'o'));
-        put(bak + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'o'));
+        put(data + QStringLiteral("DORI%1.EQY").arg(p), oldTrade + QByteArray(EqyRecord::Length, 'e'));
+        put(data + QStringLiteral("Bank%1.b1").arg(p), oldPosting + QByteArray(BankTxRecord::Length, 'b'));
+        put(bak + QStringLiteral("DORI%1.EQY").arg(p), oldTrade);
+        put(bak + QStringLiteral("Bank%1.b1").arg(p), oldPosting);
     }
     TestFolder yard;
     for (const QString& name : QDir(data).entryList(QDir::Files))
@@ -949,7 +959,9 @@ TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
 // never deleted.
 TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
 {
-    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
+    // The data folder's file holds the backup's postings and one entered since.
+    const QByteArray old(BankTxRecord::Length, 'o'), current = old + QByteArray(BankTxRecord::Length, 'c'),
+                     older(BankTxRecord::Length, 's');
     const QByteArray div(DivRecord::Length, 'd');
     const struct Case {
         const char* what;
@@ -1006,7 +1018,8 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
         EXPECT_EQ(contents(r.keptFolder + "/"), keptThere);
         const PromptRecord done = *prompter.lastMessage();
-        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder ")) << done.text.toStdString();
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone)) << done.text.toStdString();
+        EXPECT_TRUE(done.text.contains("\n\nSet aside in the folder ")) << done.text.toStdString();
         EXPECT_TRUE(namedWhole(done, r.keptFolder));
         EXPECT_TRUE(done.text.contains(": " + c.twin)) << done.text.toStdString();
         // The next backup asks nothing beyond its folders and says completed; a restore too.
@@ -1028,16 +1041,18 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
 // what it named, and what it names stays where it is.
 TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
 {
-    const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
+    // Each data file holds the backup's entries and one entered since.
+    const QByteArray stale(BankTxRecord::Length, 's'), current = stale + QByteArray(BankTxRecord::Length, 'c');
+    const QByteArray backedUp(EqyRecord::Length, 'b'), later = backedUp + QByteArray(EqyRecord::Length, 'f');
     put(data + "Bank3.b1", current);
     put(data + "BANK3.B1", stale);
     put(bak + "Bank3.b1", stale);
     put(bak + "BANK3.B1", stale);
-    put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-    put(bak + "DORI1.EQY", QByteArray(EqyRecord::Length, 'b'));
+    put(data + "DORI1.EQY", backedUp + QByteArray(EqyRecord::Length, 'e'));
+    put(bak + "DORI1.EQY", backedUp);
     QDir(bak).mkdir("dori1.eqy");
-    put(data + "DORI2.EQY", QByteArray(EqyRecord::Length, 'f'));
-    put(bak + "DORI2.EQY", QByteArray(EqyRecord::Length, 'b'));
+    put(data + "DORI2.EQY", later);
+    put(bak + "DORI2.EQY", backedUp);
     put(root.path() + "/elsewhere", "kept");
     QFile::link(root.path() + "/elsewhere", bak + "dori2.eqy");
     CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
@@ -1049,7 +1064,7 @@ TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
     EXPECT_FALSE(QFileInfo(bak + "dori2.eqy").isSymLink());
     EXPECT_FALSE(QFileInfo::exists(bak + "dori2.eqy"));
     EXPECT_EQ(QFileInfo(r.keptFolder + "/dori2.eqy").symLinkTarget(), root.path() + "/elsewhere");
-    EXPECT_EQ(get(bak + "DORI2.EQY"), QByteArray(EqyRecord::Length, 'f'));
+    EXPECT_EQ(get(bak + "DORI2.EQY"), later);
     EXPECT_EQ(get(root.path() + "/elsewhere"), "kept");
     EXPECT_EQ(r.leftAsIs.size(), 2);
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(3)));
@@ -1088,11 +1103,14 @@ TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
 // the twin's content under one name or the other: never gone.
 TEST_F(Backup, ABackupThatSetsATwinAsideStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
 {
-    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
+    // The data folder's files hold the backup's entries and one entered since.
+    const QByteArray old(BankTxRecord::Length, 'o'), current = old + QByteArray(BankTxRecord::Length, 'c'),
+                     older(BankTxRecord::Length, 's');
+    const QByteArray trades(EqyRecord::Length, 'b'), tradesNow = trades + QByteArray(EqyRecord::Length, 'e');
     put(data + "BANK3.B1", current);
-    put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-    const QMap<QString, QByteArray> before{{"BANK3.B1", old}, {"Bank3.b1", older}, {"DORI1.EQY", QByteArray(EqyRecord::Length, 'b')}};
-    const QMap<QString, QByteArray> after{{"BANK3.B1", current}, {"DORI1.EQY", QByteArray(EqyRecord::Length, 'e')}};
+    put(data + "DORI1.EQY", tradesNow);
+    const QMap<QString, QByteArray> before{{"BANK3.B1", old}, {"Bank3.b1", older}, {"DORI1.EQY", trades}};
+    const QMap<QString, QByteArray> after{{"BANK3.B1", current}, {"DORI1.EQY", tradesNow}};
     auto former = [&] {
         for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(bak + name);
@@ -1157,7 +1175,8 @@ TEST_F(Backup, ABackupThatSetsATwinAsideStoppedOrFailingAtAnyStepLeavesAllOldOrA
 // Cancel the default, and puts the copy and the set-aside in place together.
 TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsking)
 {
-    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o');
+    // The data folder's ledger holds the backup's posting and one entered since.
+    const QByteArray old(BankTxRecord::Length, 'o'), current = old + QByteArray(BankTxRecord::Length, 'c');
     put(data + "BANK3.B1", current);
     put(bak + "BANK3.B1", old);
     put(bak + "Bank3.b1", old);
@@ -1169,7 +1188,7 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
         << asked.text.toStdString();
     EXPECT_TRUE(asked.text.endsWith("\n\nCopy it?")) << asked.text.toStdString();
     // The whole line, in the text or (a long folder's path shortened there) in the detail.
-    EXPECT_TRUE(namedWhole(asked, QStringLiteral("%1Bank3.b1 (64 bytes, %2) differs only in letter case from BANK3.B1 (64 bytes, "
+    EXPECT_TRUE(namedWhole(asked, QStringLiteral("%1Bank3.b1 (64 bytes, %2) differs only in letter case from BANK3.B1 (128 bytes, "
                                                  "%3), the name the program reads; it is set aside in the folder vemo-set-aside-")
                                       .arg(bak, dated(bak + "Bank3.b1"), dated(data + "BANK3.B1"))))
         << asked.text.toStdString() << asked.detail.toStdString();
@@ -1428,13 +1447,15 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
 // the file copied's: through a SAVE, a backup and a restore, nothing is lost.
 TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRestoreLoseNothing)
 {
-    const QByteArray live(5 * EqyRecord::Length, 'L'), oldCopy(EqyRecord::Length, 'o');
-    const QByteArray ledger(BankTxRecord::Length, 'c'), moreRecords(3 * BankTxRecord::Length, 'm');
+    // The live files hold what the backup's copies hold, and more entered since.
+    const QByteArray oldCopy(EqyRecord::Length, 'o'), live = oldCopy + QByteArray(4 * EqyRecord::Length, 'L');
+    const QByteArray oldLedger(BankTxRecord::Length, 'o'), ledger = oldLedger + QByteArray(BankTxRecord::Length, 'c');
+    const QByteArray moreRecords(3 * BankTxRecord::Length, 'm');
     put(bak + "dori3.eqy", live);  // the user's own file, kept there
     put(bak + "DORI3.EQY", oldCopy);
     ASSERT_TRUE(QFile::link(bak + "dori3.eqy", data + "DORI3.EQY"));
     put(data + "Bank3.b1", ledger);
-    put(bak + "Bank3.b1", QByteArray(BankTxRecord::Length, 'o'));
+    put(bak + "Bank3.b1", oldLedger);
     put(bak + "bank3.b1", moreRecords);  // copied there from another machine
     put(data + "notes.txt", "mine");
     put(bak + "NOTES.TXT", "theirs");
@@ -1443,7 +1464,7 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopyBackupFiles(app, data, bak, listed).asked);
     const PromptRecord question = prompter.shown.front();
-    EXPECT_TRUE(namedWhole(question, QStringLiteral("%1bank3.b1 (192 bytes, %2) differs only in letter case from Bank3.b1 (64 "
+    EXPECT_TRUE(namedWhole(question, QStringLiteral("%1bank3.b1 (192 bytes, %2) differs only in letter case from Bank3.b1 (128 "
                                                     "bytes, %3), the name the program reads; it is set aside in the folder "
                                                     "vemo-set-aside-")
                                          .arg(bak, dated(bak + "bank3.b1"), dated(data + "Bank3.b1"))))
@@ -1575,8 +1596,11 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
         EXPECT_FALSE(r.error);
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
         EXPECT_EQ(prompter.shown.size(), 2);  // the question and the closing message
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
-        if (QByteArray(w.what) == "another hand") {
+        // The backup's copy kept beside a lost file leaves the two folders apart: not completed.
+        const bool anotherHand = QByteArray(w.what) == "another hand";
+        EXPECT_EQ(prompter.lastMessage()->text.startsWith(anotherHand ? BackupRestoreNotDone(r.copied.size()) : BackupRestoreDone), true)
+            << prompter.lastMessage()->text.toStdString();
+        if (anotherHand) {
             EXPECT_EQ(r.lost, QStringList{name});
             EXPECT_TRUE(r.emptied.isEmpty());
             EXPECT_EQ(get(bak + name), held);
@@ -1606,8 +1630,10 @@ TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 // backup folder holds all the old files or all the new, and the old copies are never lost.
 TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll)
 {
-    const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
+    // The files that hold data hold the backup's entries and one entered since.
     const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
+    const QByteArray eqy = oldEqy + QByteArray(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'),
+                     bank = oldBank + QByteArray(BankTxRecord::Length, 'c');
     auto current = [&] {
         emptyFolders();
         for (const QString& kept : QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs))
@@ -1688,8 +1714,10 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll
 // where they match, nothing more is asked.
 TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
 {
+    // The data folder's files hold the backup's entries and one entered since.
     const QByteArray oldTrades(EqyRecord::Length, 'o'), oldLedger(BankTxRecord::Length, 'l');
-    const QByteArray newTrades(2 * EqyRecord::Length, 'n'), newLedger(2 * BankTxRecord::Length, 'm');
+    const QByteArray newTrades = oldTrades + QByteArray(EqyRecord::Length, 'n'),
+                     newLedger = oldLedger + QByteArray(BankTxRecord::Length, 'm');
     put(bak + "DORI3.EQY", oldTrades);
     put(bak + "Bank3.b1", oldLedger);
     put(bak + "DORI1.EQY", oldTrades);

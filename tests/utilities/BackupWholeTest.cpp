@@ -11,6 +11,7 @@
 #include "reflists/BankLedger.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/EntriesLetGo.h"
 #include "core/LeftEmpty.h"
 #include "core/Ini.h"
 #include "reflists/CodeLookups.h"
@@ -51,6 +52,7 @@ protected:
 
     WholeBackup()
     {
+        (void)files::takePutBack();  // a copy put back in an earlier test is not this one's to tell
         data = app.settings.DataPath;
         bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
     }
@@ -372,6 +374,17 @@ protected:
             if (p.buttons != MsgButtons::YesNoEscapeKeeps)
                 EXPECT_FALSE(p.text.contains("damaged")) << p.text.toStdString();
         EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreDone)) << shown.lastMessage()->text.toStdString();
+    }
+    // A backup that leaves a lost file's copy in place: the same, but the two folders then differ,
+    // so it is not called completed.
+    static void keepsLostCopy(const CopyAllResult& r, const ScriptedPrompter& shown)
+    {
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_FALSE(r.lost.isEmpty());
+        EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+            << shown.lastMessage()->text.toStdString();
     }
 };
 
@@ -1067,9 +1080,9 @@ TEST_F(WholeBackup, AnEmptyFileGoesOverACopyHoldingDataOnlyByTheUsersChoiceAndWh
                                                        : QStringList());
                     EXPECT_EQ(get(dataFile(to, file)), held);
                     EXPECT_FALSE(r.setAside.contains(dataFile(to, file)));
-                    // Not done while anything is held back; a lost file kept is named with its copy.
-                    EXPECT_EQ(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())),
-                              shape.restore || list)
+                    // Not done while anything is held back or a lost file's copy kept apart from it; a
+                    // lost file kept is named with its copy.
+                    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
                         << prompter.lastMessage()->text.toStdString();
                     // In a restore its portfolio held as it is, the rest copied; in a backup the
                     // copy kept in place holds nothing back, so the backup takes every entry made
@@ -1166,7 +1179,7 @@ TEST_F(WholeBackup, AFileMissingFromTheDataFolderIsLostAndItsBackupCopyStays)
         ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // deleted outside the program
         const CopyAllResult r = copyAll(data, bak);     // Enter
         EXPECT_EQ(emptyQuestions(), 0);
-        completes(r, prompter);
+        keepsLostCopy(r, prompter);
         EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.DIV"), dividends);
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
@@ -1582,7 +1595,7 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
         buy(3, "NAB", "20050301");   // and a buy of its portfolio since
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
-        completes(r, prompter);
+        keepsLostCopy(r, prompter);
         EXPECT_EQ(r.lost, QStringList{"DORI3.DIV"});
         EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
         EXPECT_EQ(get(bak + "Bank3.b1"), get(path("Bank3.b1")));
@@ -2632,4 +2645,249 @@ TEST_F(WholeBackup, TheProgramsOwnEmptyingBehindTheUsersLinkAsksNothing)
         EXPECT_EQ(get(bak + "DORI3.DIV"), "");
         EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"DORI3.DIV", "DORI3.EQY"}));
     }
+}
+
+// A routine Backup all put a file over the backup's only copy of entries wherever the data folder's
+// record of losses was gone or knew nothing (a folder lost whole, a file lost before the program met
+// it, an earlier copy put back), and set the files of portfolios the data folder no longer held
+// aside out of Restore all's reach. Each folder event, then the routine steps: at every step every
+// entry any copy held is in the data folder, the backup, or a copy set aside that the restore window
+// lists, and "completed" is said only where the two folders then hold the same.
+TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
+{
+    const struct Event {
+        const char* what;
+        std::function<void()> happen;
+    } events[] = {
+        {"the data folder lost whole, a name typed back and a buy",
+         [this] {
+             clearFolder(data);
+             writeRegister({{3, "Family"}});
+             buy(3, "NAB", "20050301");
+         }},
+        {"the data folder lost whole, nothing typed", [this] { clearFolder(data); }},
+        {"a new empty data folder, a buy", [this] {
+             clearFolder(data);
+             buy(3, "NAB", "20050301");
+         }},
+        {"a file lost before the program met it, a buy",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             buy(3, "NAB", "20050301");
+         }},
+        {"the settings file lost before the program met it, a selection",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("JUV.ini")));
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+         }},
+        {"an own copy older than the backup put back, a buy",
+         [this] {
+             const QByteArray older = get(path("DORI3.EQY"));
+             buy(3, "NAB", "20050301");
+             (void)copyAll(data, bak);
+             put(path("DORI3.EQY"), older);
+             buy(3, "WBC", "20050302");
+         }},
+        {"lost twice, a buy after each, a backup between",
+         [this] {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "NAB", "20050301");
+             (void)copyAll(data, bak);
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "WBC", "20050302");
+         }},
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> take;
+        bool restore;
+    } steps[] = {
+        {"Backup Selected File", [this] {
+             prompter.clear();
+             (void)CopySelectedFile(app, data, bak, "DORI3.EQY");
+         }, false},
+        {"Backup all", [this] { (void)copyAll(data, bak); }, false},
+        {"Backup all again", [this] { (void)copyAll(data, bak); }, false},
+        {"Restore Selected File", [this] {
+             prompter.clear();
+             (void)CopySelectedFile(app, bak, data, "DORI3.EQY");
+         }, true},
+        {"Restore all", [this] { (void)copyAll(bak, data); }, true},
+    };
+    // Every copy of a data file seen in either folder, by name.
+    QMap<QString, QList<QByteArray>> seen;
+    auto see = [&] {
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                if (!seen[it.key()].contains(it.value()))
+                    seen[it.key()] << it.value();
+        }
+    };
+    // The entries of those copies that neither folder nor any copy the restore window lists holds.
+    auto inNoFile = [&] {
+        QMap<QString, QByteArray> held;
+        auto hold = [&](const QString& name, const QByteArray& bytes) {
+            const auto it = held.find(name);
+            if (it == held.end())
+                held.insert(name, bytes);
+            else if (const std::optional<MergedEntries> both = MergeEntries(name, *it, bytes))
+                *it = both->bytes;
+        };
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                hold(it.key(), it.value());
+            for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
+                hold(s.name, get(s.folder + s.name));
+        }
+        QStringList out;
+        for (auto it = seen.begin(); it != seen.end(); ++it)
+            for (const QByteArray& copy : *it) {
+                const std::optional<QByteArray> lacking = EntriesLacking(it.key(), copy, held.value(it.key()));
+                if (!lacking || !lacking->isEmpty())
+                    out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
+            }
+        return out;
+    };
+    for (const Event& event : events) {
+        SCOPED_TRACE(event.what);
+        seen.clear();
+        backedUpWithHeadings();
+        startLooksAt(data);
+        const QMap<QString, QByteArray> backedUp = files(bak);
+        see();
+        event.happen();
+        see();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+            step.take();
+            prompter.standing.clear();
+            EXPECT_EQ(inNoFile(), QStringList());
+            see();
+            if (prompter.lastMessage() && prompter.lastMessage()->text.startsWith(BackupRestoreDone))
+                EXPECT_EQ(named(files(data)), named(files(bak))) << prompter.lastMessage()->text.toStdString();
+            // Nothing in the program removed a file: what the data folder lacks stays where Restore all finds it.
+            if (!step.restore)
+                for (auto it = backedUp.begin(); it != backedUp.end(); ++it)
+                    if (!QFile::exists(path(it.key())))
+                        EXPECT_EQ(get(bak + it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}
+
+// An entry deleted in the program is the user's own act: the backup takes the file as it stands,
+// nothing set aside, nothing more said. The same entry gone any other way (an earlier copy of the
+// file put back) keeps the backup's copy, set aside and named with what only it holds.
+TEST_F(WholeBackup, AnEntryDeletedInTheProgramLeavesTheBackupAndOneGoneOtherwiseKeepsItsCopy)
+{
+    backedUpPortfolios();
+    const QByteArray before = get(path("DORI3.EQY"));
+    buy(3, "NAB", "20050301");
+    completes(copyAll(data, bak), prompter);
+
+    ASSERT_FALSE(files::writeAtomic(path("DORI3.EQY"), before));  // the NAB trade deleted in the program
+    CopyAllResult r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_TRUE(r.setAside.isEmpty()) << r.setAside.join(", ").toStdString();
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), before);
+    EXPECT_FALSE(QFileInfo::exists(files::letGoPath(path("DORI3.EQY"))));  // done with once the backup has it
+
+    buy(3, "WBC", "20050302");
+    const QByteArray withWbc = get(path("DORI3.EQY"));
+    completes(copyAll(data, bak), prompter);
+    put(path("DORI3.EQY"), before);  // an earlier copy put back outside the program
+    r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_EQ(r.setAside, QStringList{bak + "DORI3.EQY"});
+    EXPECT_EQ(get(r.keptFolder + "/DORI3.EQY"), withWbc);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), before);
+    for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
+        EXPECT_TRUE(namedIn(shown, "Family (portfolio 3): the trades file DORI3.EQY in the data folder holds 1 trade (BHP "
+                                    "01/03/2003) and lacks 1 trade (WBC 02/03/2005) that the backup's copy holds"))
+            << shown.text.toStdString();
+    EXPECT_TRUE(prompter.lastMessage()->text.contains("where Restore Data From Backup lists it and Restore Selected File brings "
+                                                      "it back"));
+}
+
+// Restore all after a loss and an entry brought the lost file back with the entry kept and put the
+// ledger back as the backup held it, its posting only in a copy set aside that nothing named; or
+// kept a deposit's posting in the ledger brought back and set the deposit aside: the figures lacked
+// half an entry, unmarked, "completed". What goes with a lost file brought back with what was
+// entered since is kept with it: every entry stands with its posting.
+TEST_F(WholeBackup, RestoreAllAfterALossKeepsEachEntryWithItsPosting)
+{
+    const struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> enter;
+    } cases[] = {
+        {"the trades file lost, a buy", "DORI3.EQY", [this] { buy(3, "NAB", "20050301"); }},
+        {"the trades file lost, a buy, and a dividend with its posting", "DORI3.EQY",
+         [this] {
+             buy(3, "NAB", "20050301");
+             files::StagedFiles staged(data);
+             ASSERT_FALSE(staged.stage(path("DORI3.DIV"), get(path("DORI3.DIV"))
+                                                              + recordBytes<DivRecord>({dividend("NAB", "20050601", 70, 0)})));
+             ASSERT_FALSE(staged.stage(path("Bank3.b1"), get(path("Bank3.b1"))
+                                                             + recordBytes<BankTxRecord>({posting("20050601", "NAB", 70, 0)})));
+             ASSERT_FALSE(staged.commit());
+         }},
+        {"the ledger lost, a deposit", "Bank3.b1",
+         [this] {
+             const QByteArray ledger = get(path("Bank3.b1"));
+             files::StagedFiles staged(data);
+             ASSERT_FALSE(staged.stage(path("DORI3.DEP"), recordBytes<DepRecord>({vemo::testing::dep(
+                                                              "TD2", "20050301", "C", "Term deposit", 5000)})));
+             ASSERT_FALSE(staged.stage(path("Bank3.b1"), (ledger == "<missing>" ? QByteArray() : ledger)
+                                                             + recordBytes<BankTxRecord>({posting("20050301", "TD2", 5000, 0)})));
+             ASSERT_FALSE(staged.commit());
+         }},
+    };
+    app.settings.LimitBanks = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpPortfolios();
+        startLooksAt(data);
+        const QMap<QString, QByteArray> backedUp = files(bak);
+        ASSERT_TRUE(QFile::remove(path(c.file)));
+        c.enter();
+        const QMap<QString, QByteArray> entered = files(data);
+        const CopyAllResult r = copyAll(bak, data);  // Enter
+        EXPECT_FALSE(r.error);
+        // Nothing entered since is taken out of the data folder, and every entry of the backup is back.
+        for (auto it = entered.begin(); it != entered.end(); ++it)
+            EXPECT_EQ(EntriesLacking(it.key(), *it, get(path(it.key()))), QByteArray()) << it.key().toStdString();
+        for (auto it = backedUp.begin(); it != backedUp.end(); ++it)
+            EXPECT_EQ(EntriesLacking(it.key(), *it, get(path(it.key()))), QByteArray()) << it.key().toStdString();
+        // What is kept with the lost file is named before anything is copied.
+        EXPECT_TRUE(namedIn(copyQuestion(), "which goes with what was entered into the lost file since"))
+            << copyQuestion().text.toStdString() << copyQuestion().detail.toStdString();
+    }
+}
+
+// Entries the user lets go at the notice of a loss are the user's own act, as a deletion is: the
+// next Backup all takes the file as it stands, the backup's copy set aside, and completes.
+TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
+{
+    backedUpPortfolios();
+    startLooksAt(data);
+    const QByteArray dividends = get(bak + "DORI3.DIV");
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+    prompter.clear();
+    prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let them go
+    {
+        PortfolioList list(app);
+        list.load();  // the start tells it
+    }
+    prompter.standing.clear();
+    ASSERT_TRUE(lostNames(data).isEmpty());
+    const CopyAllResult r = copyAll(data, bak);
+    completes(r, prompter);
+    EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
+    EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
 }

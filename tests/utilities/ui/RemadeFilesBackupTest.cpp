@@ -121,8 +121,10 @@ TEST_F(RemadeFiles, AFileLostOutsideAndMadeAgainKeepsTheBackupsCopyUnasked)
         EXPECT_TRUE(fileAt(bak + c.file) == before[c.file]);
         EXPECT_EQ(result.lost, QStringList{c.file});
         EXPECT_TRUE(result.keptFolder.isEmpty());
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nLost outside the program, its entries not "
-                                                                                "back yet:\n"))
+        // The backup's copy kept in place leaves the two folders apart: not completed, the loss named.
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(result.copied.size())))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nLost outside the program, its entries not back yet:\n"))
             << prompter.lastMessage()->text.toStdString();
     }
 }
