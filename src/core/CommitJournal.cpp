@@ -471,7 +471,7 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
+FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLink atLink)
 {
     // A link there is kept (the file it names is the change's) or goes with the old content by
     // name, as `atLink` says. A folder or the like there is refused.
@@ -483,6 +483,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     e.target = savePlace(e.via, atLink, &err, &e.told);
     if (err)
         return err;
+    // A lost file found missing or empty again keeps what was entered since its first loss.
+    const QByteArray data = lostAtStage(e.via, LeftBy::Filled) ? withSinceKept(e.via, given, e.target) : given;
     // The file holds this content already: nothing of it changes, so nothing is written, kept or
     // flushed for it, and an earlier staging of it is dropped.
     if (e.told.isEmpty() && holdsExactly(e.target, data)) {

@@ -357,6 +357,12 @@ void lossMetOnceDone();
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.
 void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::Filled);
+// What a write that finds the lost `path` missing or empty again (`found`, else looked at as
+// writeOf looks, through `reached`) leaves in it: `data` with what the program kept of what was
+// entered into it since its first loss, each entry once, so that no loss again takes those entries
+// with it. `data` itself where nothing was kept.
+QByteArray withSinceKept(const QString& path, const QByteArray& data, const QString& reached = {},
+                         std::optional<LeftBy> found = std::nullopt);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

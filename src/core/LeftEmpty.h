@@ -80,9 +80,12 @@ std::vector<LostFile> lossesIn(const QString& folder);
 // `which` folder (both where the two folders are one, `both`) found holding data is held from now
 // on; every held file found missing or empty is lost; every lost one is looked at as lossOf looks.
 // With `portfolio`, only that portfolio's own files and the files every portfolio shares are looked
-// at (a selection after the start's look at all). The losses of the files looked at, as lossesIn
-// gives them.
-std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0);
+// at (a selection after the start's look at all). Where the folder's record is not of this version
+// (a folder it has not met yet), a file that `backup`'s own record knows holding entries, that the
+// backup holds and the folder does not, is lost as the backup knows it. The losses of the files
+// looked at, as lossesIn gives them.
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0,
+                                 const QString& backup = {});
 // A command's own look at the files of `folder` it works through (a backup's), the kinds read
 // from `which` (both folders' kinds with `both`): `holds(name)` says what the file of that name
 // holds as the command found it (nullopt: not there; false: empty; true: data, or not to be told).
@@ -110,12 +113,20 @@ LossMet setLossMet(LossMet hook);
 // stays beside it.
 using SinceMerge = std::function<std::optional<QByteArray>(const QString& name, const QByteArray& copy, const QByteArray& since)>;
 SinceMerge setSinceMerge(SinceMerge merge);
+// Of the lost file `path` holding `now`, the entries of the copy that holds what it lacks (`copy`,
+// as LostFile::copy gives it) that it does not hold; empty where it holds every one, nullopt where
+// that copy is not known or cannot be read. Set by the program for its run: a copy of the user's
+// put back that lacks some is taken for what it holds, and stays lost for the rest. Without one,
+// a copy put back is taken as holding every entry.
+using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
+LossLacking setLossLacking(LossLacking lacking);
 // The lost files found holding the user's own copy since this was last asked, and what of the
 // program's copy of what was entered since was brought into each (its bytes: none where nothing
-// was), to be told.
+// was), to be told; with the entries it still lacks where it stays lost for them.
 struct PutBack {
     QString path;
     QByteArray added;
+    QByteArray lacking;
 };
 std::vector<PutBack> takePutBack();
 

@@ -530,6 +530,52 @@ TEST(LeftEmpty, ALostFilePutBackByTheUserIsBackWithWhatWasEnteredSince)
     EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
 }
 
+// A file lost again with what was entered into it since keeps those entries: the next write into
+// it puts them back beside what it writes, each once, and the program's copy of them keeps both,
+// however often the file is lost; the user's copy put back then takes every one.
+TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
+{
+    const files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
+        QByteArray out = copy;
+        for (const QByteArray& line : since.split(','))
+            if (!copy.split(',').contains(line))
+                out += ',' + line;
+        return std::optional<QByteArray>(out);
+    });
+    for (const LayerWriter& w : LayerWriters)
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(w.what) + (cut ? ", cut to nothing" : ", deleted"));
+            TestFolder t;
+            const QString trades = t.file("DORI3.EQY");
+            const auto loseIt = [&] { return cut ? writeFileAt(trades, "") : QFile::remove(trades); };
+            ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+            ASSERT_TRUE(loseIt());
+            ASSERT_FALSE(files::append(trades, {}));  // a selection made it again, empty
+            ASSERT_FALSE(w.write(trades, "a buy"));
+            for (const char* next : {"a sale", "a deposit"}) {
+                ASSERT_TRUE(loseIt());  // lost again, what was entered since with it
+                ASSERT_TRUE(files::lossOf(trades));
+                ASSERT_FALSE(files::append(trades, {}));
+                ASSERT_FALSE(w.write(trades, next));
+            }
+            EXPECT_EQ(t.read("DORI3.EQY"), "a buy,a sale,a deposit");
+            EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy,a sale,a deposit");
+            // A later write in the same loss is what the file holds: an entry deleted stays deleted.
+            const QByteArray since = w.empties ? "a buy,a deposit" : "a buy,a sale,a deposit";
+            if (w.empties) {
+                ASSERT_FALSE(w.write(trades, since));
+                EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), since);
+            }
+            EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+
+            ASSERT_TRUE(writeFileAt(trades, "five trades"));  // the user's own copy put back
+            EXPECT_FALSE(files::lossOf(trades));
+            EXPECT_EQ(t.read("DORI3.EQY"), "five trades," + since);
+            (void)files::takePutBack();
+        }
+    files::setSinceMerge(previous);
+}
+
 // A lost file kept as the user's link into a synced folder is back once the sync put the user's
 // copy back: the file the link reaches is looked at, as the program's writes through the link stamp
 // it; a link that reaches nothing is away, neither back nor lost anew.

@@ -53,6 +53,7 @@ protected:
     {
         data = app.settings.DataPath;
         bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
+        (void)files::takePutBack();  // an earlier test's copy put back is not this one's to tell
     }
 
     static void put(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(writeFileAt(path, bytes)) << path.toStdString(); }
