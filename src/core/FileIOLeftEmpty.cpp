@@ -499,7 +499,14 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
         lacking = lossLackingHook();
     }
     const QByteArray entered = sinceBytes.value_or(QByteArray());
-    QByteArray now = readAll(path, &err);
+    QByteArray now;
+    if (entered.isEmpty()) {
+        // Looked at only: a code change it owes is made by the reader that reads it.
+        const OwedChangesAside looked;
+        now = readAll(path, &err);
+    } else {
+        now = readAll(path, &err);
+    }
     if (err)
         return false;
     const QByteArray put = now;

@@ -189,7 +189,7 @@ bool heldUnderCodesChanged(const QByteArray& copy, const QByteArray& now, int le
                     first = i;
                 last = i;
             }
-        return first >= 0 && last - first < 12;
+        return first >= 0 && last - first < 6;
     };
     std::vector<QByteArray> unmatched;
     for (qsizetype at = 0; at < copy.size(); at += length) {

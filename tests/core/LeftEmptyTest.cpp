@@ -232,6 +232,40 @@ TEST(LeftEmpty, AStartLearnsWhatEachFileHoldsAndCallsNoneLostThatItNeverKnewHold
     EXPECT_EQ(files::findLosses(f, DataFolder::Program).size(), 1u);
 }
 
+// A folder this version has not met (an upgrading user's, or one lost whole and made again) meets
+// its files as the backup's own record knows them: a file the backup holds entries of, gone or
+// cut here before the first start, is lost; an earlier version's cleared file, that no record
+// knows holding entries, is not; nor is a file the program removed once it knew the folder.
+TEST(LeftEmpty, AFolderNotMetYetMeetsItsFilesAsTheBackupsRecordKnowsThem)
+{
+    for (const char* record : {"", "VEMO LEFT EMPTY 3\nempty DORI1.DIV\n"}) {
+        SCOPED_TRACE(*record ? "an earlier version's record" : "no record");
+        TestFolder data, backup;
+        ASSERT_FALSE(files::writeAtomic(backup.file("DORI1.EQY"), "six trades"));  // a backup's copies
+        ASSERT_FALSE(files::writeAtomic(backup.file("DORI1.DEP"), "a deposit"));
+        ASSERT_FALSE(files::writeAtomic(backup.file("JUV.ini"), "[Dividends1]\r\nHead1=Franked\r\n"));
+        backup.write("DORI1.DIV", "");  // an earlier version's clearance, as the backup holds it
+        backup.write("DORI1.PRO", "a property");  // held by no record
+        if (*record)
+            data.write(files::LeftEmptyRecordName, record);
+        data.write("DORI1.DEP", "");  // cut before the first start
+        data.write("DORI1.DIV", "");
+        data.write("JUV.ini", "[Portfolio]\r\nLastPF=1\r\n");
+        LossesMet met;
+        const std::vector<files::LostFile> found = files::findLosses(data.path(), DataFolder::Data, false, 1, backup.path());
+        QStringList names;
+        for (const files::LostFile& l : found)
+            names << l.name;
+        EXPECT_EQ(names, QStringList({"DORI1.DEP", "DORI1.EQY"}));
+        EXPECT_EQ(met.count, 1);
+        EXPECT_EQ(lost(data.path()), names);
+        EXPECT_EQ(held(data.path()), QStringList{"JUV.ini"});
+        // Met once: the folder is the program's from now on, and its own removals are its own.
+        files::settleLosses(data.path(), names);
+        EXPECT_TRUE(files::findLosses(data.path(), DataFolder::Data, false, 1, backup.path()).empty());
+    }
+}
+
 // The record names files by name in the folder itself: the folder copied to another disk keeps
 // what it shows, the losses too. Of the earlier forms, only a loss that was told is taken (one
 // noted and never told may have been none: a new user's settings file written at the first
