@@ -53,7 +53,6 @@ protected:
     {
         data = app.settings.DataPath;
         bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
-        (void)files::takePutBack();  // an earlier test's copy put back is not this one's to tell
     }
 
     static void put(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(writeFileAt(path, bytes)) << path.toStdString(); }
@@ -2298,6 +2297,121 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
     completes(r, prompter);
     EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
     EXPECT_EQ(get(bak + "DORI3.EQY").size(), usersCopy.size() + EqyRecord::Length);
+}
+
+// A copy of the user's put back that lacks a buy the backup's copy holds (older than it, or cut
+// short by a sync stopped part-way) was taken as back, and the next Backup all put it over the
+// backup's fuller copy. It is taken for the whole trades it holds, with the buy entered meanwhile;
+// the loss stands for the rest, told again, the program's copy of what was entered since kept;
+// Restore Selected File of the backup's copy then brings every trade back once.
+TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLostForTheRest)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "older than the backup's");
+        backedUpWithHeadings();
+        const QByteArray older = get(path("DORI3.EQY"));  // the user's own copy of then
+        buy(3, "ANZ", "20040101");
+        completes(copyAll(data, bak), prompter);
+        const QByteArray full = get(path("DORI3.EQY"));
+        ASSERT_EQ(full.size(), older.size() + EqyRecord::Length);
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, "NAB", "20050301");
+        put(path("DORI3.EQY"), cut ? full.left(full.size() - EqyRecord::Length / 2) : older);
+        prompter.clear();
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        EXPECT_FALSE(l->told);
+        EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+        ASSERT_FALSE(l->since.isEmpty());
+        EXPECT_EQ(get(l->since), get(path("DORI3.EQY")));
+        TellLosses(app, "Select Portfolio", false);
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[0].text.contains("lacks entries the copy of what was lost holds (1 trade (ANZ"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ BHP NAB");
+    }
+}
+
+// A loss that no copy holds (a file lost before its first backup), kept with Enter, stayed marked
+// for good with nothing asking again. Each later start asks again whether to let it go; a loss a
+// copy holds is told once; No lets it go and nothing asks again.
+TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
+{
+    app.settings.LimitBanks = false;
+    clearFolder(data);
+    clearFolder(bak);
+    writeRegister({{1, "Growth"}, {3, "Family"}});
+    usedPortfolio(1, false);
+    usedPortfolio(3, false);
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // before the first backup
+    ASSERT_TRUE(files::lossOf(path("DORI3.DIV")));
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20050901", 70, 0)));  // entered since
+    (void)copyAll(data, bak);  // Enter at every question
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.DIV"));
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->copy, files::NoLossCopy);
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        TellLosses(app, "Vemo", true);  // Enter keeps it
+        ASSERT_EQ(prompter.shown.size(), 1) << start;
+        EXPECT_TRUE(namedIn(prompter.shown[0], "no copy of what it held is known")) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+    }
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));  // the backup holds its entries
+    prompter.clear();
+    TellLosses(app, "Vemo", true);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "DORI1.DIV"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};  // let DORI3.DIV's entries go
+    TellLosses(app, "Vemo", true);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "DORI3.DIV"));
+    EXPECT_FALSE(namedIn(prompter.shown[0], "DORI1.DIV"));  // told once
+    EXPECT_EQ(lostNames(data), QStringList{"DORI1.DIV"});
+    prompter.clear();
+    TellLosses(app, "Vemo", true);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
+// or changed and the old one copied there, Restore Selected File of the copy set aside for the
+// loss brought every entry back, and the loss never ended. It ends wherever that copy now stands.
+TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
+{
+    for (const bool oldGone : {true, false}) {
+        SCOPED_TRACE(oldGone ? "the stick mounted at another place" : "the old backup folder copied to a new one");
+        backedUpWithHeadings();
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        const QString aside = QFileInfo(l->copy).absolutePath();
+        TestFolder elsewhere;
+        QDirIterator it(bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = elsewhere.path() + "/" + QDir(bak).relativeFilePath(from);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        if (oldGone)
+            ASSERT_TRUE(QDir(aside).removeRecursively());
+        app.settings.PFBakPath = elsewhere.path() + "/";
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/", data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+        app.settings.PFBakPath = bak;
+    }
 }
 
 // Ninety-nine portfolios' trades files deleted outside the program: the start tells them in one
