@@ -791,7 +791,8 @@ FileError StagedFiles::stageLeftEmpty()
     settled_.clear();
     lossCopies_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()));
+        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()),
+                                                 dataByFolder.value(it.key()));
         // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
         // back only a change that would forget a loss; any other failure to stage it holds the
         // change back, so that no file is left held that holds nothing.

@@ -338,7 +338,8 @@ void noteLeftEmpty(const QString& path, LeftBy how);
 QString leftEmptyRecord(const QString& folder);
 // The record of `folder` once `changes` (by name in `folder`) are made, `written` giving what the
 // change leaves in each file it writes (by name: writtenStamp), kept for those still lost, and
-// `copies` where the entries each loss lacks are now (a copy set aside for it).
+// `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
+// writes into a lost file (a loss whose every entry is in it again is over).
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
@@ -347,7 +348,8 @@ struct RecordAfter {
     QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                           const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {});
+                           const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
+                           const QHash<QString, QByteArray>& data = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
 // its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).

@@ -475,6 +475,21 @@ bool putBack(const QString& folder, const Lost& l)
     return !crc.isEmpty() && (size != qint64(st.st_size) || crc != parts[1]);
 }
 
+// Whether the lost `l` of `folder`, holding `now` as the program left it, holds every entry the
+// copy that holds what it lacks holds: its entries typed again, it is back.
+bool everyEntryBack(const QString& folder, const Lost& l, const QByteArray& now)
+{
+    LossLacking lacking;
+    {
+        QMutexLocker lock(&hooksLock());
+        lacking = lossLackingHook();
+    }
+    if (!lacking || now.isEmpty())
+        return false;
+    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), l.copy, now);
+    return still && still->isEmpty();
+}
+
 thread_local int madeByProgram = 0;
 thread_local int copiedIn = 0;
 thread_local int bringingBack = 0;  // a put-back file taking what was entered since
@@ -913,7 +928,8 @@ FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, h
 void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, true); }
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                           const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies)
+                           const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
+                           const QHash<QString, QByteArray>& data)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -941,9 +957,16 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             out.ended << sincePath(f, it.key());
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
-    // What the change leaves in a file still lost is the program's own, stamped with it.
+    // What the change leaves in a file still lost is the program's own, stamped with it; one that
+    // holds every entry it lacked again is back.
     for (auto it = written.begin(); it != written.end(); ++it)
         if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end()) {
+            if (const auto d = data.constFind(it.key()); d != data.constEnd() && everyEntryBack(f, *l, *d)) {
+                r.held.insert(l.key(), l->name);
+                r.lost.erase(l);
+                out.ended << sincePath(f, it.key());
+                continue;
+            }
             l->written = *it;
             if (*it != NothingWritten)
                 out.since.insert(it.key(), sincePath(f, it.key()));
@@ -1038,10 +1061,18 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         return noteWrittenLost(path, reached, LeftBy::Filled);
     }
     it->written = writtenStamp(bytes.size(), crcText(bytes));
+    // Every entry it lacked typed again: back, as a copy put back would be.
+    const bool back = everyEntryBack(folder, *it, bytes);
+    if (back) {
+        names.lost.erase(it);
+        names.held.insert(keyOf(name), name);
+    }
     if (writeRecord(folder, names))
         return;  // not known, the loss stays
+    if (back)
+        ::unlink(native(sincePath(folder, name)).constData());
     // What was entered since is kept beside it, so that every way back brings it again.
-    if (!bytes.isEmpty())
+    else if (!bytes.isEmpty())
         (void)writeFlushed(sincePath(folder, name), bytes);
 }
 

@@ -2337,6 +2337,26 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
     }
 }
 
+// The same trades file lost twice, a buy entered after each: the program's next write replaced its
+// copy of the first buy, and the way back named it "made before the file was lost". Every buy typed
+// since is kept, in the file itself too, and the way back brings each once, naming none.
+TEST_F(WholeBackup, WhatIsEnteredWhileAFileIsLostIsKeptWholeHoweverOftenItIsLostAgain)
+{
+    backedUpWithHeadings();
+    for (const char* code : {"NAB", "WBC"}) {
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, code, std::strcmp(code, "NAB") == 0 ? "20050301" : "20050302");
+    }
+    EXPECT_EQ(codes(path("DORI3.EQY")), "NAB WBC");
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+    EXPECT_TRUE(lostNames(data).isEmpty());
+    EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB WBC");
+    for (const QString& m : vemo::testing::WholeMessages(prompter))
+        EXPECT_FALSE(m.contains("made before the file was lost")) << m.toStdString();
+}
+
 // A loss that no copy holds (a file lost before its first backup), kept with Enter, stayed marked
 // for good with nothing asking again. Each later start asks again whether to let it go; a loss a
 // copy holds is told once; No lets it go and nothing asks again.
@@ -2667,10 +2687,9 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
              lose();
              ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
          }},
-        // Cut while the list window stood open: its load had nothing to tell.
-        {"the list saved with a portfolio named", "PFHEAD.JUV",
-         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
-         "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
+        // Cut while the list window stood open: it saves every name it read, and one typed: every
+        // entry the file lacked is in it again, so it is back, and Backup all asks nothing.
+        {"the list saved with a portfolio named", "PFHEAD.JUV", "",
          [this](const Lose& lose) {
              PortfolioList list(app);
              list.load();
@@ -2701,6 +2720,12 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
 
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
+        if (!*c.line) {
+            EXPECT_TRUE(lostNames(data).isEmpty());
+            completes(r, prompter);
+            EXPECT_EQ(get(bak + file), get(synced.file(file)));
+            continue;
+        }
         EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(c.line))) << copyQuestion().text.toStdString();
         EXPECT_EQ(r.replaced, QStringList{file});
         EXPECT_EQ(get(bak + file), get(synced.file(file)));
