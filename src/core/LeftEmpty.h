@@ -11,11 +11,15 @@
 // - A held file met missing or empty, however it is met (a start, a selection, a report's read,
 //   an entry written into it, the program open or not), is lost from then on: noted, not yet
 //   told. The hook set by setLossMet hears of it, so that it is told once.
-// - A loss lasts till its entries are back (a restore of the copy that holds them, the user's own
-//   copy put back) or the user lets them go (settleLosses). No routine step ends it: neither a
-//   backup nor a start. While it lasts the record says where its entries are (the backup's copy
-//   of the same name, or an earlier copy a backup set aside), and what the program wrote into it
-//   since is kept beside it too, so that every way back brings each entry once.
+// - A folder this version has not met yet (no record of its own) meets a file as the backup's own
+//   record knows it (findLosses): one the backup holds entries of, gone or empty here, is lost.
+// - A loss lasts till its entries are back (a restore of the copy that holds them, wherever that
+//   copy now stands; the user's own copy put back, or the program's writes, once the file holds
+//   every entry that copy holds) or the user lets them go (settleLosses). No routine step ends
+//   it: neither a backup nor a start. While it lasts the record says where its entries are (the
+//   backup's copy of the same name, or an earlier copy a backup set aside), and what the program
+//   wrote into it since is kept beside it too, whole however often the file is lost again (the
+//   next write puts it back into the file), so that every way back brings each entry once.
 //
 // It is kept in the folder itself, by name, so that it goes wherever the folder is copied or
 // moved. A data file that is the user's link into a folder elsewhere (a synced folder, a stick)
@@ -66,8 +70,9 @@ struct LostFile {
 
 // Whether the file at `path` is lost now, and what it lacks: the one answer every reader, writer
 // and copier asks. A held file met missing or empty is noted lost now (untold); a lost file found
-// holding the user's own copy (not what the program last wrote into it) is back, what was entered
-// since brought into it (setSinceMerge), and is no loss. A file behind the user's link that cannot
+// holding the user's own copy (not what the program last wrote into it) takes what was entered
+// since (setSinceMerge), and is back where it holds every entry of the copy holding what it
+// lacked (setLossLacking), else lost still, told again. A file behind the user's link that cannot
 // reach it is away, never lost.
 std::optional<LostFile> lossOf(const QString& path);
 // lossOf of each of `paths` (any letter case), in their order, each once: the record of each folder
