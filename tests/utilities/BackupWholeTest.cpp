@@ -2337,6 +2337,29 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
     }
 }
 
+// An upgrading user's trades file gone before this version's first start was never told, and the
+// next Backup all put the new file over the backup's only copy. The first start meets it as the
+// backup folder's own record knows it: told, marked, and Backup all keeps the backup's copy.
+TEST_F(WholeBackup, AFileGoneBeforeTheFirstStartIsMetAsTheBackupKnowsIt)
+{
+    backedUpWithHeadings();
+    const QByteArray trades = get(bak + "DORI3.EQY");
+    ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));  // as an earlier version left the folder
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    TellLosses(app, "Vemo", true);  // the first start: Enter keeps it
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "the trades file DORI3.EQY is not there; the backup's copy"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+    buy(3, "NAB", "20050301");
+    (void)copyAll(data, bak);  // Enter
+    EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(get(LossCopyPath(app, *l)), trades);
+}
+
 // The same trades file lost twice, a buy entered after each: the program's next write replaced its
 // copy of the first buy, and the way back named it "made before the file was lost". Every buy typed
 // since is kept, in the file itself too, and the way back brings each once, naming none.
