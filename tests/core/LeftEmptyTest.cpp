@@ -610,6 +610,37 @@ TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
     files::setSinceMerge(previous);
 }
 
+// A lost file the program writes every entry it lacked into again (typed again) is back, as the
+// user's copy put back would be: the program's copy of what was entered since goes with the loss.
+// One that still lacks some stays lost.
+TEST(LeftEmpty, ALostFileHoldingEveryEntryItLackedAgainIsBack)
+{
+    // The copy holding what it lacks holds "a" and "b", entries a comma apart.
+    const files::LossLacking previous = files::setLossLacking([](const QString&, const QString&, const QByteArray& now) {
+        QByteArray out;
+        for (const QByteArray& entry : {QByteArray("a"), QByteArray("b")})
+            if (!now.split(',').contains(entry))
+                out += entry;
+        return std::optional<QByteArray>(out);
+    });
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        ASSERT_FALSE(files::writeAtomic(trades, "a,b"));
+        ASSERT_TRUE(QFile::remove(trades));
+        ASSERT_FALSE(files::append(trades, {}));
+        ASSERT_FALSE(w.write(trades, "a"));
+        EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+        ASSERT_FALSE(w.write(trades, std::string(w.what) == "appended" ? ",b" : "a,b"));
+        EXPECT_EQ(t.read("DORI3.EQY"), "a,b");
+        EXPECT_TRUE(lost(t.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(t.file(files::LostSincePrefix + "dori3.eqy")));
+        EXPECT_EQ(held(t.path()), QStringList{"DORI3.EQY"});
+    }
+    files::setLossLacking(previous);
+}
+
 // A lost file kept as the user's link into a synced folder is back once the sync put the user's
 // copy back: the file the link reaches is looked at, as the program's writes through the link stamp
 // it; a link that reaches nothing is away, neither back nor lost anew.
