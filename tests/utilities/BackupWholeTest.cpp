@@ -2337,6 +2337,86 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
     }
 }
 
+// Folder events against routine steps: whatever happened to the trades file (lost twice with a buy
+// after each, the user's own copy put back older or cut short, gone before the first start), a buy
+// entered, two Backup alls with Enter, and no trade is in no file: each is in the data folder, the
+// backup or a copy it set aside, and the loss lasts till Restore Selected File of the copy holding
+// what it lacks brings every trade back once.
+TEST_F(WholeBackup, NoTradeIsInNoFileWhateverHappenedToItsFileAndWhateverStepFollows)
+{
+    const struct Event {
+        const char* what;
+        std::function<void(const QByteArray& older, const QByteArray& full)> happen;
+    } events[] = {
+        {"lost twice, a buy after each",
+         [this](const QByteArray&, const QByteArray&) {
+             for (const char* code : {"NAB", "CBA"}) {
+                 ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+                 ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+                 buy(3, code, std::strcmp(code, "NAB") == 0 ? "20050301" : "20050401");
+             }
+         }},
+        {"the user's copy put back older",
+         [this](const QByteArray& older, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             buy(3, "NAB", "20050301");
+             put(path("DORI3.EQY"), older);
+         }},
+        {"the user's copy put back cut short",
+         [this](const QByteArray&, const QByteArray& full) {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             buy(3, "NAB", "20050301");
+             put(path("DORI3.EQY"), full.left(full.size() - EqyRecord::Length / 2));
+         }},
+        {"gone before the first start",
+         [this](const QByteArray&, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         }},
+    };
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.what);
+        prompter.standing.clear();  // Enter
+        backedUpWithHeadings();
+        const QByteArray older = get(path("DORI3.EQY"));
+        buy(3, "ANZ", "20040101");
+        completes(copyAll(data, bak), prompter);
+        const QByteArray full = get(path("DORI3.EQY"));
+        e.happen(older, full);
+        prompter.clear();
+        TellLosses(app, "Vemo", true);  // a start: Enter keeps it lost
+        ASSERT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+        buy(3, "WBC", "20050501");
+        QSet<QString> entered;
+        for (const QString& code : codes(path("DORI3.EQY")).split(' ') + codes(bak + "DORI3.EQY").split(' '))
+            entered << code;
+        for (int backup = 0; backup < 2; ++backup) {
+            (void)copyAll(data, bak);  // Enter
+            ASSERT_EQ(lostNames(data), QStringList{"DORI3.EQY"}) << backup;
+            QSet<QString> kept;
+            QDirIterator it(bak, {"DORI3.EQY"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                for (const QString& code : codes(it.next()).split(' '))
+                    kept << code;
+            for (const QString& code : codes(path("DORI3.EQY")).split(' '))
+                kept << code;
+            for (const QString& code : entered)
+                EXPECT_TRUE(kept.contains(code)) << code.toStdString() << " after Backup all " << backup;
+        }
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        const QString copy = LossCopyPath(app, *l);
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        QStringList back = codes(path("DORI3.EQY")).split(' ');
+        for (const QString& code : entered)
+            EXPECT_EQ(back.count(code), 1) << code.toStdString();
+    }
+}
+
 // An upgrading user's trades file gone before this version's first start was never told, and the
 // next Backup all put the new file over the backup's only copy. The first start meets it as the
 // backup folder's own record knows it: told, marked, and Backup all keeps the backup's copy.
