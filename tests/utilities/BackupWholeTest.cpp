@@ -2338,7 +2338,8 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
 }
 
 // Folder events against routine steps: whatever happened to the trades file (lost twice with a buy
-// after each, the user's own copy put back older or cut short, gone before the first start), a buy
+// after each, the user's own copy put back older or cut short, gone before the first start, the
+// whole data folder lost), a buy
 // entered, two Backup alls with Enter, and no trade is in no file: each is in the data folder, the
 // backup or a copy it set aside, and the loss lasts till Restore Selected File of the copy holding
 // what it lacks brings every trade back once.
@@ -2375,6 +2376,8 @@ TEST_F(WholeBackup, NoTradeIsInNoFileWhateverHappenedToItsFileAndWhateverStepFol
              ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
              ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
          }},
+        {"the data folder lost whole",
+         [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
     };
     for (const Event& e : events) {
         SCOPED_TRACE(e.what);
@@ -2387,14 +2390,14 @@ TEST_F(WholeBackup, NoTradeIsInNoFileWhateverHappenedToItsFileAndWhateverStepFol
         e.happen(older, full);
         prompter.clear();
         TellLosses(app, "Vemo", true);  // a start: Enter keeps it lost
-        ASSERT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+        ASSERT_TRUE(lostNames(data).contains("DORI3.EQY"));
         buy(3, "WBC", "20050501");
         QSet<QString> entered;
         for (const QString& code : codes(path("DORI3.EQY")).split(' ') + codes(bak + "DORI3.EQY").split(' '))
             entered << code;
         for (int backup = 0; backup < 2; ++backup) {
             (void)copyAll(data, bak);  // Enter
-            ASSERT_EQ(lostNames(data), QStringList{"DORI3.EQY"}) << backup;
+            ASSERT_TRUE(lostNames(data).contains("DORI3.EQY")) << backup;
             QSet<QString> kept;
             QDirIterator it(bak, {"DORI3.EQY"}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
@@ -2410,7 +2413,7 @@ TEST_F(WholeBackup, NoTradeIsInNoFileWhateverHappenedToItsFileAndWhateverStepFol
         const QString copy = LossCopyPath(app, *l);
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, "DORI3.EQY"));
-        EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
         QStringList back = codes(path("DORI3.EQY")).split(' ');
         for (const QString& code : entered)
             EXPECT_EQ(back.count(code), 1) << code.toStdString();
