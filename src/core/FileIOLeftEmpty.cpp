@@ -515,11 +515,12 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     }
     const QByteArray entered = sinceBytes.value_or(QByteArray());
     QByteArray now;
-    if (entered.isEmpty()) {
-        // Looked at only: a code change it owes is made by the reader that reads it.
-        const OwedChangesAside looked;
-        now = readAll(path, &err);
-    } else {
+    {
+        // Where nothing is brought into it, only looked at: a code change it owes is made by the
+        // reader that reads it.
+        std::optional<OwedChangesAside> looked;
+        if (entered.isEmpty())
+            looked.emplace();
         now = readAll(path, &err);
     }
     if (err)

@@ -1130,7 +1130,6 @@ bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArr
         && own.dir().dirName().startsWith(SetAsideFolderPrefix) && own.dir().dirName() == from.dir().dirName();
 }
 
-
 // ---- "Copy selected file" ----
 
 // What the one file's copy is, and what it finds beside it.
