@@ -472,7 +472,7 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
+FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLink atLink)
 {
     // A link there is kept (the file it names is the change's) or goes with the old content by
     // name, as `atLink` says. A folder or the like there is refused.
@@ -484,6 +484,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     e.target = savePlace(e.via, atLink, &err, &e.told);
     if (err)
         return err;
+    // A lost file found missing or empty again keeps what was entered since its first loss.
+    const QByteArray data = lostAtStage(e.via, LeftBy::Filled) ? withSinceKept(e.via, given, e.target) : given;
     // What the write takes out of the file is kept beside it with the change.
     if (std::optional<QByteArray> store = letGoAfter(e.via, data))
         letGo_.insert(letGoPath(e.via), *store);
@@ -796,7 +798,8 @@ FileError StagedFiles::stageLeftEmpty()
     settled_.clear();
     lossCopies_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()));
+        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()),
+                                                 dataByFolder.value(it.key()));
         // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
         // back only a change that would forget a loss; any other failure to stage it holds the
         // change back, so that no file is left held that holds nothing.

@@ -338,7 +338,8 @@ void noteLeftEmpty(const QString& path, LeftBy how);
 QString leftEmptyRecord(const QString& folder);
 // The record of `folder` once `changes` (by name in `folder`) are made, `written` giving what the
 // change leaves in each file it writes (by name: writtenStamp), kept for those still lost, and
-// `copies` where the entries each loss lacks are now (a copy set aside for it).
+// `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
+// writes into a lost file (a loss whose every entry is in it again is over).
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
@@ -347,7 +348,8 @@ struct RecordAfter {
     QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                           const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {});
+                           const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
+                           const QHash<QString, QByteArray>& data = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
 // its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).
@@ -357,6 +359,12 @@ void lossMetOnceDone();
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.
 void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::Filled);
+// What a write that finds the lost `path` missing or empty again (`found`, else looked at as
+// writeOf looks, through `reached`) leaves in it: `data` with what the program kept of what was
+// entered into it since its first loss, each entry once, so that no loss again takes those entries
+// with it. `data` itself where nothing was kept.
+QByteArray withSinceKept(const QString& path, const QByteArray& data, const QString& reached = {},
+                         std::optional<LeftBy> found = std::nullopt);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

@@ -54,6 +54,7 @@ struct Record {
     QHash<QString, QString> held;  // by the name case-folded: the name as kept
     QHash<QString, Lost> lost;     // by the name case-folded
     bool unread = false;           // there, but it could not be read: never written over
+    bool own = false;              // of this version's form: the folder was met by it
     bool operator==(const Record&) const = default;
 };
 
@@ -175,6 +176,7 @@ Record parse(const QByteArray& text)
     if (head != Head && head != Head3)
         return out;  // of a form that knew no loss, or one this version does not write: nothing known
     const bool earlier = head == Head3;
+    out.own = !earlier;
     auto nameAt = [](const QByteArray& line, const QByteArray& word) {
         const QString name = QString::fromUtf8(line.mid(word.size()));
         return ownDataFileName(name) ? name : QString();
@@ -296,6 +298,11 @@ LossMet& lossMetHook()
 SinceMerge& sinceMergeHook()
 {
     static SinceMerge h;
+    return h;
+}
+LossLacking& lossLackingHook()
+{
+    static LossLacking h;
     return h;
 }
 std::vector<PutBack>& putBackNoted()
@@ -468,6 +475,21 @@ bool putBack(const QString& folder, const Lost& l)
     return !crc.isEmpty() && (size != qint64(st.st_size) || crc != parts[1]);
 }
 
+// Whether the lost `l` of `folder`, holding `now` as the program left it, holds every entry the
+// copy that holds what it lacks holds: its entries typed again, it is back.
+bool everyEntryBack(const QString& folder, const Lost& l, const QByteArray& now)
+{
+    LossLacking lacking;
+    {
+        QMutexLocker lock(&hooksLock());
+        lacking = lossLackingHook();
+    }
+    if (!lacking || now.isEmpty())
+        return false;
+    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), l.copy, now);
+    return still && still->isEmpty();
+}
+
 thread_local int madeByProgram = 0;
 thread_local int copiedIn = 0;
 thread_local int bringingBack = 0;  // a put-back file taking what was entered since
@@ -480,39 +502,74 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     const Lost l = r.lost.value(key);
     const QString path = resolve(dataFile(folder, l.name));
     const QString since = sincePath(folder, l.name);
-    QByteArray added;
     FileError err;
     const std::optional<QByteArray> sinceBytes = readAllIfThere(since, &err);
     if (err)
         return false;  // what was entered since is not known: the loss stays, its copy with it
     SinceMerge merge;
+    LossLacking lacking;
     {
         QMutexLocker lock(&hooksLock());
         merge = sinceMergeHook();
+        lacking = lossLackingHook();
     }
-    if (sinceBytes && !sinceBytes->isEmpty() && merge) {
-        const QByteArray copy = readAll(path, &err);
+    const QByteArray entered = sinceBytes.value_or(QByteArray());
+    QByteArray now;
+    {
+        // Where nothing is brought into it, only looked at: a code change it owes is made by the
+        // reader that reads it.
+        std::optional<OwedChangesAside> looked;
+        if (entered.isEmpty())
+            looked.emplace();
+        now = readAll(path, &err);
+    }
+    if (err)
+        return false;
+    const QByteArray put = now;
+    if (merge && !entered.isEmpty()) {
+        // Taken for the whole entries it holds, what was entered since with them.
+        const std::optional<QByteArray> merged = merge(l.name, now, entered);
+        if (!merged)
+            return false;  // what was entered since cannot be brought into it: the loss stays
+        now = *merged;
+    }
+    // Looked at before it is written: the code changes the file owes are known till then.
+    const std::optional<QByteArray> still = lacking ? lacking(path, l.copy, now) : std::nullopt;
+    const bool added = now != put;
+    if (added) {
+        ++bringingBack;
+        const CopiedIn copying;
+        err = writeAtomic(path, now);
+        --bringingBack;
         if (err)
             return false;
-        const std::optional<QByteArray> merged = merge(l.name, copy, *sinceBytes);
-        if (merged && *merged != copy) {
-            ++bringingBack;
-            const CopiedIn copying;
-            err = writeAtomic(path, *merged);
-            --bringingBack;
-            if (err)
-                return false;
-            added = *merged;
+    }
+    // A copy older than the one holding the lost entries, or cut short, is taken for what it holds:
+    // the loss stands for the rest, told again, and the program's copy of what was entered since
+    // is what the file now holds.
+    PutBack told{path, added ? entered : QByteArray(), {}};
+    if (still && !still->isEmpty()) {
+        Lost& stays = r.lost[key];
+        stays.written = writtenStamp(now.size(), crcText(now));
+        stays.told = false;
+        if ((!entered.isEmpty() && writeFlushed(since, now)) || writeRecord(folder, r))
+            return false;
+        told.lacking = *still;
+        {
+            QMutexLocker lock(&hooksLock());
+            putBackNoted().push_back(told);
         }
+        tellLossMet();
+        return false;
     }
     r.lost.remove(key);
     r.held.insert(key, l.name);
     if (writeRecord(folder, r))
         return false;
-    if (merge || !sinceBytes || sinceBytes->isEmpty())
+    if (merge || entered.isEmpty())
         ::unlink(native(since).constData());
     QMutexLocker lock(&hooksLock());
-    putBackNoted().push_back({path, added.isEmpty() ? QByteArray() : *sinceBytes});
+    putBackNoted().push_back(told);
     return true;
 }
 
@@ -686,7 +743,7 @@ std::vector<LostFile> lossesIn(const QString& folder)
     return lossesLooked(f, r, before, false, [](const QString&) { return true; });
 }
 
-std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both, int portfolio)
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both, int portfolio, const QString& backup)
 {
     const QString f = cleanFolder(resolve(folder));
     const auto ours = [which, both, portfolio](const QString& name) {
@@ -716,6 +773,19 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         if (standsAt(f, name) == Stands::Data)
             r.held.insert(key, name);
     }
+    // A folder this version has not met yet (no record of its own: an earlier version's, a folder
+    // lost whole): a file the backup's own record knows holding entries, that the backup holds and
+    // this folder does not, is met as the backup knows it. An earlier version's cleared files, that
+    // no record knows holding entries, are not.
+    if (!backup.isEmpty() && !r.own && !r.unread)
+        if (const QString b = cleanFolder(resolve(backup)); b != f) {
+            const Record kept = readRecord(b);
+            for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it)
+                if (ours(*it) && !r.held.contains(it.key()) && !r.lost.contains(it.key())
+                    && holdsNothing(there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing)
+                    && standsAt(b, *it) == Stands::Data)
+                    r.held.insert(it.key(), *it);
+        }
     // Every file held that is not there, or is empty, is met lost now.
     const QStringList held = r.held.keys();
     for (const QString& key : held) {
@@ -805,6 +875,12 @@ SinceMerge setSinceMerge(SinceMerge merge)
     return std::exchange(sinceMergeHook(), std::move(merge));
 }
 
+LossLacking setLossLacking(LossLacking lacking)
+{
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(lossLackingHook(), std::move(lacking));
+}
+
 std::vector<PutBack> takePutBack()
 {
     QMutexLocker lock(&hooksLock());
@@ -853,7 +929,8 @@ FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, h
 void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, true); }
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
-                           const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies)
+                           const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
+                           const QHash<QString, QByteArray>& data)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -881,9 +958,16 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             out.ended << sincePath(f, it.key());
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
-    // What the change leaves in a file still lost is the program's own, stamped with it.
+    // What the change leaves in a file still lost is the program's own, stamped with it; one that
+    // holds every entry it lacked again is back.
     for (auto it = written.begin(); it != written.end(); ++it)
         if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end()) {
+            if (const auto d = data.constFind(it.key()); d != data.constEnd() && everyEntryBack(f, *l, *d)) {
+                r.held.insert(l.key(), l->name);
+                r.lost.erase(l);
+                out.ended << sincePath(f, it.key());
+                continue;
+            }
             l->written = *it;
             if (*it != NothingWritten)
                 out.since.insert(it.key(), sincePath(f, it.key()));
@@ -895,6 +979,31 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     if (!(r == before))
         out.text = recordText(r);
     return out;
+}
+
+QByteArray withSinceKept(const QString& path, const QByteArray& data, const QString& reached, std::optional<LeftBy> found)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    if (data.isEmpty() || !ownDataFileName(name))
+        return data;
+    const QString folder = cleanFolder(fi.absolutePath());
+    if (!readRecord(folder).lost.contains(keyOf(name)))
+        return data;
+    const LeftBy how = found ? *found : writeOf(path, false, reached);
+    if (how != LeftBy::FilledAnew && how != LeftBy::FilledOverEmpty)
+        return data;
+    FileError err;
+    const std::optional<QByteArray> since = readAllIfThere(sincePath(folder, name), &err);
+    if (err || !since || since->isEmpty())
+        return data;
+    SinceMerge merge;
+    {
+        QMutexLocker lock(&hooksLock());
+        merge = sinceMergeHook();
+    }
+    const std::optional<QByteArray> merged = merge ? merge(name, *since, data) : std::nullopt;
+    return merged ? *merged : data;
 }
 
 QHash<QString, bool> recordNames(const QString& folder)
@@ -936,14 +1045,35 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
     if (!it->written.isEmpty())
         return;
     FileError err;
-    const QByteArray bytes = readAll(reached.isEmpty() ? resolve(path) : reached, &err);
+    QByteArray bytes = readAll(reached.isEmpty() ? resolve(path) : reached, &err);
     if (err)
         return;  // not known: never taken as put back
+    // Lost again with what was entered since: that goes back into it with what is entered now.
+    if (const QByteArray kept = withSinceKept(path, bytes, reached, how); kept != bytes) {
+        ++bringingBack;
+        const CopiedIn copying;
+        err = writeAtomic(path, kept);
+        --bringingBack;
+        if (!err)
+            bytes = kept;
+        names = readRecord(folder);
+        if (names.lost.constFind(keyOf(name)) == names.lost.constEnd() || err)
+            return;  // not written: the program's copy of what was entered before stays as it was
+        return noteWrittenLost(path, reached, LeftBy::Filled);
+    }
     it->written = writtenStamp(bytes.size(), crcText(bytes));
+    // Every entry it lacked typed again: back, as a copy put back would be.
+    const bool back = everyEntryBack(folder, *it, bytes);
+    if (back) {
+        names.lost.erase(it);
+        names.held.insert(keyOf(name), name);
+    }
     if (writeRecord(folder, names))
         return;  // not known, the loss stays
+    if (back)
+        ::unlink(native(sincePath(folder, name)).constData());
     // What was entered since is kept beside it, so that every way back brings it again.
-    if (!bytes.isEmpty())
+    else if (!bytes.isEmpty())
         (void)writeFlushed(sincePath(folder, name), bytes);
 }
 

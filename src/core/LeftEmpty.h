@@ -11,11 +11,15 @@
 // - A held file met missing or empty, however it is met (a start, a selection, a report's read,
 //   an entry written into it, the program open or not), is lost from then on: noted, not yet
 //   told. The hook set by setLossMet hears of it, so that it is told once.
-// - A loss lasts till its entries are back (a restore of the copy that holds them, the user's own
-//   copy put back) or the user lets them go (settleLosses). No routine step ends it: neither a
-//   backup nor a start. While it lasts the record says where its entries are (the backup's copy
-//   of the same name, or an earlier copy a backup set aside), and what the program wrote into it
-//   since is kept beside it too, so that every way back brings each entry once.
+// - A folder this version has not met yet (no record of its own) meets a file as the backup's own
+//   record knows it (findLosses): one the backup holds entries of, gone or empty here, is lost.
+// - A loss lasts till its entries are back (a restore of the copy that holds them, wherever that
+//   copy now stands; the user's own copy put back, or the program's writes, once the file holds
+//   every entry that copy holds) or the user lets them go (settleLosses). No routine step ends
+//   it: neither a backup nor a start. While it lasts the record says where its entries are (the
+//   backup's copy of the same name, or an earlier copy a backup set aside), and what the program
+//   wrote into it since is kept beside it too, whole however often the file is lost again (the
+//   next write puts it back into the file), so that every way back brings each entry once.
 //
 // It is kept in the folder itself, by name, so that it goes wherever the folder is copied or
 // moved. A data file that is the user's link into a folder elsewhere (a synced folder, a stick)
@@ -66,8 +70,9 @@ struct LostFile {
 
 // Whether the file at `path` is lost now, and what it lacks: the one answer every reader, writer
 // and copier asks. A held file met missing or empty is noted lost now (untold); a lost file found
-// holding the user's own copy (not what the program last wrote into it) is back, what was entered
-// since brought into it (setSinceMerge), and is no loss. A file behind the user's link that cannot
+// holding the user's own copy (not what the program last wrote into it) takes what was entered
+// since (setSinceMerge), and is back where it holds every entry of the copy holding what it
+// lacked (setLossLacking), else lost still, told again. A file behind the user's link that cannot
 // reach it is away, never lost.
 std::optional<LostFile> lossOf(const QString& path);
 // lossOf of each of `paths` (any letter case), in their order, each once: the record of each folder
@@ -80,9 +85,12 @@ std::vector<LostFile> lossesIn(const QString& folder);
 // `which` folder (both where the two folders are one, `both`) found holding data is held from now
 // on; every held file found missing or empty is lost; every lost one is looked at as lossOf looks.
 // With `portfolio`, only that portfolio's own files and the files every portfolio shares are looked
-// at (a selection after the start's look at all). The losses of the files looked at, as lossesIn
-// gives them.
-std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0);
+// at (a selection after the start's look at all). Where the folder's record is not of this version
+// (a folder it has not met yet), a file that `backup`'s own record knows holding entries, that the
+// backup holds and the folder does not, is lost as the backup knows it. The losses of the files
+// looked at, as lossesIn gives them.
+std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0,
+                                 const QString& backup = {});
 // A command's own look at the files of `folder` it works through (a backup's), the kinds read
 // from `which` (both folders' kinds with `both`): `holds(name)` says what the file of that name
 // holds as the command found it (nullopt: not there; false: empty; true: data, or not to be told).
@@ -110,12 +118,20 @@ LossMet setLossMet(LossMet hook);
 // stays beside it.
 using SinceMerge = std::function<std::optional<QByteArray>(const QString& name, const QByteArray& copy, const QByteArray& since)>;
 SinceMerge setSinceMerge(SinceMerge merge);
+// Of the lost file `path` holding `now`, the entries of the copy that holds what it lacks (`copy`,
+// as LostFile::copy gives it) that it does not hold; empty where it holds every one, nullopt where
+// that copy is not known or cannot be read. Set by the program for its run: a copy of the user's
+// put back that lacks some is taken for what it holds, and stays lost for the rest. Without one,
+// a copy put back is taken as holding every entry.
+using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
+LossLacking setLossLacking(LossLacking lacking);
 // The lost files found holding the user's own copy since this was last asked, and what of the
 // program's copy of what was entered since was brought into each (its bytes: none where nothing
-// was), to be told.
+// was), to be told; with the entries it still lacks where it stays lost for them.
 struct PutBack {
     QString path;
     QByteArray added;
+    QByteArray lacking;
 };
 std::vector<PutBack> takePutBack();
 

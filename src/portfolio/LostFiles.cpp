@@ -108,10 +108,12 @@ std::vector<files::LostFile> lossesOf(const App& app, bool look, int portfolio =
         return found;
     };
     std::vector<files::LostFile> out = readThere(
-        look ? files::findLosses(data, DataFolder::Data, one, portfolio) : files::lossesIn(data), DataFolder::Data, one);
+        look ? files::findLosses(data, DataFolder::Data, one, portfolio, backupFolder(app)) : files::lossesIn(data),
+        DataFolder::Data, one);
     if (!program.isEmpty()) {
         const std::vector<files::LostFile> more = readThere(
-            look ? files::findLosses(program, DataFolder::Program) : files::lossesIn(program), DataFolder::Program, false);
+            look ? files::findLosses(program, DataFolder::Program, false, 0, backupFolder(app)) : files::lossesIn(program),
+            DataFolder::Program, false);
         out.insert(out.end(), more.begin(), more.end());
     }
     std::stable_sort(out.begin(), out.end(), [](const files::LostFile& a, const files::LostFile& b) {
@@ -197,6 +199,42 @@ bool letGo(const App& app, const std::vector<files::LostFile>& lost)
     return gone.size() == qsizetype(lost.size());
 }
 
+// Whether every record of `copy` is in `now` as it is, or with only its code changed (one span of
+// a few bytes): a copy older than a code change the file took holds its entries under the old code.
+bool heldUnderCodesChanged(const QByteArray& copy, const QByteArray& now, int length)
+{
+    if (copy.size() % length || now.size() % length)
+        return false;
+    QList<QByteArray> left;
+    for (qsizetype at = 0; at < now.size(); at += length)
+        left << now.mid(at, length);
+    const auto nearly = [](const QByteArray& a, const QByteArray& b) {
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        return first >= 0 && last - first < 6;
+    };
+    std::vector<QByteArray> unmatched;
+    for (qsizetype at = 0; at < copy.size(); at += length) {
+        const QByteArray record = copy.mid(at, length);
+        if (const qsizetype i = left.indexOf(record); i >= 0)
+            left.removeAt(i);
+        else
+            unmatched.push_back(record);
+    }
+    for (const QByteArray& record : unmatched) {
+        const auto it = std::find_if(left.begin(), left.end(), [&](const QByteArray& o) { return nearly(record, o); });
+        if (it == left.end())
+            return false;
+        left.erase(it);
+    }
+    return true;
+}
+
 } // namespace
 
 
@@ -249,19 +287,32 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
         for (files::LostFile& l : lossesOf(app, false))
             if (!l.told && std::none_of(all.begin(), all.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
                 all.push_back(std::move(l));
+    // One whose entries no copy holds is asked about again at each look: kept with Enter, it
+    // would otherwise stay marked for good.
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all)
-        if (!l.told)
+        if (!l.told || (look && l.copy == files::NoLossCopy))
             told.push_back(l);
     // A copy of the user's own put back meanwhile, and what it took of what was entered since.
     QStringList back;
-    for (const files::PutBack& p : files::takePutBack())
+    bool allBack = true;
+    for (const files::PutBack& p : files::takePutBack()) {
+        allBack = allBack && p.lacking.isEmpty();
+        const QString name = QFileInfo(p.path).fileName();
+        QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));
         if (!p.added.isEmpty())
-            back << QStringLiteral("%1: your copy put back is taken, with what was entered since it was lost (%2)")
-                        .arg(QDir::toNativeSeparators(p.path), EntriesText(QFileInfo(p.path).fileName(), p.added));
+            line += QStringLiteral(", with what was entered since it was lost (%1)").arg(EntriesText(name, p.added));
+        if (!p.lacking.isEmpty())
+            line += QStringLiteral("; it lacks entries the copy of what was lost holds (%1), and stays lost till they are back")
+                        .arg(EntriesText(name, p.lacking));
+        if (!p.added.isEmpty() || !p.lacking.isEmpty())
+            back << line;
+    }
     if (!back.isEmpty())
         ShowListMessage(*app.prompter,
-                        MakeListMessage(QStringLiteral("A file lost outside the program is back:\n"), back, QString(), ListLayout::Lines),
+                        MakeListMessage(allBack ? QStringLiteral("A file lost outside the program is back:\n")
+                                                : QStringLiteral("A copy of your own was put back in place of a file lost outside the program:\n"),
+                                        back, QString(), ListLayout::Lines),
                         title, MsgButtons::Ok, MsgIcon::Information);
     if (told.empty())
         return;
@@ -411,14 +462,36 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
     });
     previousMerge_ = files::setSinceMerge([&app](const QString& name, const QByteArray& copy, const QByteArray& since) {
         // An entry typed again since a code change the copy has not taken is the copy's own.
-        const std::optional<MergedEntries> merged =
-            MergeEntries(name, copy, since, OwedCodeSwaps(app.settings.DataPath, name));
+        const CodeSwaps owed = OwedCodeSwaps(app.settings.DataPath, name);
+        std::optional<MergedEntries> merged = MergeEntries(name, copy, since, owed);
+        // A copy cut short (a sync stopped part-way) is taken for its whole records.
+        if (const DataFileKind* k = DataFileKindOf(name); !merged && k && k->length > 0 && copy.size() % k->length)
+            merged = MergeEntries(name, copy.left(copy.size() - copy.size() % k->length), since, owed);
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
+    });
+    previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
+        files::LostFile l;
+        l.name = QFileInfo(path).fileName();
+        l.copy = copy;
+        const QString copyPath = LossCopyPath(app, l);
+        const std::optional<QByteArray> held = contentOf(copyPath);
+        if (!held)
+            return std::optional<QByteArray>();
+        // A file that is not whole entries of its kind holds none of the copy's for sure.
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, now);
+        if (!lacking)
+            return EntriesLacking(l.name, *held, *held) ? held : lacking;
+        // An entry the copy holds under a code changed since is held under the new one.
+        const DataFileKind* k = DataFileKindOf(l.name);
+        if (lacking->isEmpty() || !k || k->length <= 0)
+            return lacking;
+        return heldUnderCodesChanged(*held, now, k->length) ? std::optional<QByteArray>(QByteArray()) : lacking;
     });
 }
 
 LossRules::~LossRules()
 {
+    files::setLossLacking(std::move(previousLacking_));
     files::setSinceMerge(std::move(previousMerge_));
     files::setLossMet(std::move(previousMet_));
 }

@@ -1210,6 +1210,27 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// Whether the copy at `src`, brought back as `bytes`, ends the loss `l`: a loss follows its copy,
+// not a path, so the copy set aside for it wherever that folder now stands (a stick mounted at
+// another place, a backup folder copied elsewhere), or any copy that brings every entry it lacks.
+bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArray& bytes)
+{
+    if (l.copy.isEmpty() || l.copy == files::NoLossCopy)
+        return false;
+    const QFileInfo own(l.copy), from(src);
+    if (own.canonicalFilePath() == from.canonicalFilePath())
+        return true;
+    FileError err;
+    const std::optional<QByteArray> held = files::readAllIfThere(l.copy, &err);
+    if (!err && held) {
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes);
+        return lacking && lacking->isEmpty();
+    }
+    // Not there now: the same set-aside folder, by its name, that made it.
+    return !err && own.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0
+        && own.dir().dirName().startsWith(SetAsideFolderPrefix) && own.dir().dirName() == from.dir().dirName();
+}
+
 // ---- "Copy selected file" ----
 
 // What the one file's copy is, and what it finds beside it.
@@ -1272,8 +1293,7 @@ void mergeWithSince(const Folders& f, Item& item)
     if (!withNow || !merged)
         return;
     plan.wayBack = true;  // what the question then proposes brings each entry once
-    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty())
-        || (!l->copy.isEmpty() && QFileInfo(l->copy).canonicalFilePath() == QFileInfo(plan.src).canonicalFilePath());
+    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;

@@ -232,6 +232,40 @@ TEST(LeftEmpty, AStartLearnsWhatEachFileHoldsAndCallsNoneLostThatItNeverKnewHold
     EXPECT_EQ(files::findLosses(f, DataFolder::Program).size(), 1u);
 }
 
+// A folder this version has not met (an upgrading user's, or one lost whole and made again) meets
+// its files as the backup's own record knows them: a file the backup holds entries of, gone or
+// cut here before the first start, is lost; an earlier version's cleared file, that no record
+// knows holding entries, is not; nor is a file the program removed once it knew the folder.
+TEST(LeftEmpty, AFolderNotMetYetMeetsItsFilesAsTheBackupsRecordKnowsThem)
+{
+    for (const char* record : {"", "VEMO LEFT EMPTY 3\nempty DORI1.DIV\n"}) {
+        SCOPED_TRACE(*record ? "an earlier version's record" : "no record");
+        TestFolder data, backup;
+        ASSERT_FALSE(files::writeAtomic(backup.file("DORI1.EQY"), "six trades"));  // a backup's copies
+        ASSERT_FALSE(files::writeAtomic(backup.file("DORI1.DEP"), "a deposit"));
+        ASSERT_FALSE(files::writeAtomic(backup.file("JUV.ini"), "[Dividends1]\r\nHead1=Franked\r\n"));
+        backup.write("DORI1.DIV", "");  // an earlier version's clearance, as the backup holds it
+        backup.write("DORI1.PRO", "a property");  // held by no record
+        if (*record)
+            data.write(files::LeftEmptyRecordName, record);
+        data.write("DORI1.DEP", "");  // cut before the first start
+        data.write("DORI1.DIV", "");
+        data.write("JUV.ini", "[Portfolio]\r\nLastPF=1\r\n");
+        LossesMet met;
+        const std::vector<files::LostFile> found = files::findLosses(data.path(), DataFolder::Data, false, 1, backup.path());
+        QStringList names;
+        for (const files::LostFile& l : found)
+            names << l.name;
+        EXPECT_EQ(names, QStringList({"DORI1.DEP", "DORI1.EQY"}));
+        EXPECT_EQ(met.count, 1);
+        EXPECT_EQ(lost(data.path()), names);
+        EXPECT_EQ(held(data.path()), QStringList{"JUV.ini"});
+        // Met once: the folder is the program's from now on, and its own removals are its own.
+        files::settleLosses(data.path(), names);
+        EXPECT_TRUE(files::findLosses(data.path(), DataFolder::Data, false, 1, backup.path()).empty());
+    }
+}
+
 // The record names files by name in the folder itself: the folder copied to another disk keeps
 // what it shows, the losses too. Of the earlier forms, only a loss that was told is taken (one
 // noted and never told may have been none: a new user's settings file written at the first
@@ -528,6 +562,83 @@ TEST(LeftEmpty, ALostFilePutBackByTheUserIsBackWithWhatWasEnteredSince)
     EXPECT_FALSE(files::lossOf(trades));
     EXPECT_EQ(t.read("DORI3.EQY"), "the user's");
     EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+}
+
+// A file lost again with what was entered into it since keeps those entries: the next write into
+// it puts them back beside what it writes, each once, and the program's copy of them keeps both,
+// however often the file is lost; the user's copy put back then takes every one.
+TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
+{
+    const files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
+        QByteArray out = copy;
+        for (const QByteArray& line : since.split(','))
+            if (!copy.split(',').contains(line))
+                out += ',' + line;
+        return std::optional<QByteArray>(out);
+    });
+    for (const LayerWriter& w : LayerWriters)
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(w.what) + (cut ? ", cut to nothing" : ", deleted"));
+            TestFolder t;
+            const QString trades = t.file("DORI3.EQY");
+            const auto loseIt = [&] { return cut ? writeFileAt(trades, "") : QFile::remove(trades); };
+            ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+            ASSERT_TRUE(loseIt());
+            ASSERT_FALSE(files::append(trades, {}));  // a selection made it again, empty
+            ASSERT_FALSE(w.write(trades, "a buy"));
+            for (const char* next : {"a sale", "a deposit"}) {
+                ASSERT_TRUE(loseIt());  // lost again, what was entered since with it
+                ASSERT_TRUE(files::lossOf(trades));
+                ASSERT_FALSE(files::append(trades, {}));
+                ASSERT_FALSE(w.write(trades, next));
+            }
+            EXPECT_EQ(t.read("DORI3.EQY"), "a buy,a sale,a deposit");
+            EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy,a sale,a deposit");
+            // A later write in the same loss is what the file holds: an entry deleted stays deleted.
+            const QByteArray since = w.empties ? "a buy,a deposit" : "a buy,a sale,a deposit";
+            if (w.empties) {
+                ASSERT_FALSE(w.write(trades, since));
+                EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), since);
+            }
+            EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+
+            ASSERT_TRUE(writeFileAt(trades, "five trades"));  // the user's own copy put back
+            EXPECT_FALSE(files::lossOf(trades));
+            EXPECT_EQ(t.read("DORI3.EQY"), "five trades," + since);
+            (void)files::takePutBack();
+        }
+    files::setSinceMerge(previous);
+}
+
+// A lost file the program writes every entry it lacked into again (typed again) is back, as the
+// user's copy put back would be: the program's copy of what was entered since goes with the loss.
+// One that still lacks some stays lost.
+TEST(LeftEmpty, ALostFileHoldingEveryEntryItLackedAgainIsBack)
+{
+    // The copy holding what it lacks holds "a" and "b", entries a comma apart.
+    const files::LossLacking previous = files::setLossLacking([](const QString&, const QString&, const QByteArray& now) {
+        QByteArray out;
+        for (const QByteArray& entry : {QByteArray("a"), QByteArray("b")})
+            if (!now.split(',').contains(entry))
+                out += entry;
+        return std::optional<QByteArray>(out);
+    });
+    for (const LayerWriter& w : LayerWriters) {
+        SCOPED_TRACE(w.what);
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        ASSERT_FALSE(files::writeAtomic(trades, "a,b"));
+        ASSERT_TRUE(QFile::remove(trades));
+        ASSERT_FALSE(files::append(trades, {}));
+        ASSERT_FALSE(w.write(trades, "a"));
+        EXPECT_EQ(lost(t.path()), QStringList{"DORI3.EQY"});
+        ASSERT_FALSE(w.write(trades, std::string(w.what) == "appended" ? ",b" : "a,b"));
+        EXPECT_EQ(t.read("DORI3.EQY"), "a,b");
+        EXPECT_TRUE(lost(t.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(t.file(files::LostSincePrefix + "dori3.eqy")));
+        EXPECT_EQ(held(t.path()), QStringList{"DORI3.EQY"});
+    }
+    files::setLossLacking(previous);
 }
 
 // A lost file kept as the user's link into a synced folder is back once the sync put the user's

@@ -161,7 +161,7 @@ TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.amount + " to '" + c.bank + "'");
-        std::filesystem::remove(path(QStringLiteral("DORI3.DEP")).toStdString());
+        (void)files::remove(path(QStringLiteral("DORI3.DEP")));  // the program's own: no loss
         app.settings.BankON = c.bankOn;
         app.tran = TranBuffer{};
         app.tran.TrType = QString::fromLatin1(c.type);

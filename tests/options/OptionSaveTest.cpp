@@ -228,7 +228,7 @@ TEST_F(OptionSave, EveryKindsRecordAndPosting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.kind);
         writeContracts();
-        QFile::remove(path(QStringLiteral("Bank3.b2")));
+        (void)files::remove(path(QStringLiteral("Bank3.b2")));  // the program's own: no loss
         app.tran.OpCode = QStringLiteral("OLDCOD");  // never a leftover in a sale's CancelsCode
         ASSERT_EQ(save(c.typed).outcome, OptionSaveOutcome::Saved);
         const auto r = optionOf(c.typed.kind, *c.closed ? nullptr : "N9");
@@ -427,7 +427,7 @@ TEST_F(OptionSave, AnExercisesSharePurchaseCostsStrikeChargesAndPremium)
         std::vector<OptRecord> contracts = options();
         contracts.push_back(c9);
         writeOptions(contracts);
-        vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+        ASSERT_FALSE(files::writeAtomic(path(QStringLiteral("Bank3.b2")), {}));  // the program's own emptying: no loss
         const char* closed = c.typed.origRecNo == 5 ? "C9" : c.typed.origRecNo == 1 ? "C1" : "W2";
         c.typed.contractClosed = closed;
         ASSERT_EQ(save(c.typed).outcome, OptionSaveOutcome::Saved);

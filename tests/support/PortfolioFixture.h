@@ -5,6 +5,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "core/App.h"
+#include "core/LeftEmpty.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/LostFiles.h"
 #include "support/FakeShell.h"
@@ -30,6 +31,7 @@ protected:
         app.settings.DataPath = dir.path() + QStringLiteral("/");
         app.prompter = &prompter;
         app.shell = &shell;
+        (void)vemo::files::takePutBack();  // an earlier test's copies put back are not this one's to tell
     }
 
     QString path(const QString& name) const { return dir.file(name); }

@@ -2312,6 +2312,247 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
     EXPECT_EQ(get(bak + "DORI3.EQY").size(), usersCopy.size() + EqyRecord::Length);
 }
 
+// A copy of the user's put back that lacks a buy the backup's copy holds (older than it, or cut
+// short by a sync stopped part-way) was taken as back, and the next Backup all put it over the
+// backup's fuller copy. It is taken for the whole trades it holds, with the buy entered meanwhile;
+// the loss stands for the rest, told again, the program's copy of what was entered since kept;
+// Restore Selected File of the backup's copy then brings every trade back once.
+TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLostForTheRest)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "older than the backup's");
+        backedUpWithHeadings();
+        const QByteArray older = get(path("DORI3.EQY"));  // the user's own copy of then
+        buy(3, "ANZ", "20040101");
+        completes(copyAll(data, bak), prompter);
+        const QByteArray full = get(path("DORI3.EQY"));
+        ASSERT_EQ(full.size(), older.size() + EqyRecord::Length);
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, "NAB", "20050301");
+        put(path("DORI3.EQY"), cut ? full.left(full.size() - EqyRecord::Length / 2) : older);
+        prompter.clear();
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        EXPECT_FALSE(l->told);
+        EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+        ASSERT_FALSE(l->since.isEmpty());
+        EXPECT_EQ(get(l->since), get(path("DORI3.EQY")));
+        TellLosses(app, "Select Portfolio", false);
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_TRUE(prompter.shown[0].text.contains("lacks entries the copy of what was lost holds (1 trade (ANZ"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ BHP NAB");
+    }
+}
+
+// Folder events against routine steps: whatever happened to the trades file (lost twice with a buy
+// after each, the user's own copy put back older or cut short, gone before the first start, the
+// whole data folder lost), a buy
+// entered, two Backup alls with Enter, and no trade is in no file: each is in the data folder, the
+// backup or a copy it set aside, and the loss lasts till Restore Selected File of the copy holding
+// what it lacks brings every trade back once.
+TEST_F(WholeBackup, NoTradeIsInNoFileWhateverHappenedToItsFileAndWhateverStepFollows)
+{
+    const struct Event {
+        const char* what;
+        std::function<void(const QByteArray& older, const QByteArray& full)> happen;
+    } events[] = {
+        {"lost twice, a buy after each",
+         [this](const QByteArray&, const QByteArray&) {
+             for (const char* code : {"NAB", "CBA"}) {
+                 ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+                 ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+                 buy(3, code, std::strcmp(code, "NAB") == 0 ? "20050301" : "20050401");
+             }
+         }},
+        {"the user's copy put back older",
+         [this](const QByteArray& older, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             buy(3, "NAB", "20050301");
+             put(path("DORI3.EQY"), older);
+         }},
+        {"the user's copy put back cut short",
+         [this](const QByteArray&, const QByteArray& full) {
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+             buy(3, "NAB", "20050301");
+             put(path("DORI3.EQY"), full.left(full.size() - EqyRecord::Length / 2));
+         }},
+        {"gone before the first start",
+         [this](const QByteArray&, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         }},
+        {"the data folder lost whole",
+         [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
+    };
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.what);
+        prompter.standing.clear();  // Enter
+        backedUpWithHeadings();
+        const QByteArray older = get(path("DORI3.EQY"));
+        buy(3, "ANZ", "20040101");
+        completes(copyAll(data, bak), prompter);
+        const QByteArray full = get(path("DORI3.EQY"));
+        e.happen(older, full);
+        prompter.clear();
+        TellLosses(app, "Vemo", true);  // a start: Enter keeps it lost
+        ASSERT_TRUE(lostNames(data).contains("DORI3.EQY"));
+        buy(3, "WBC", "20050501");
+        QSet<QString> entered;
+        for (const QString& code : codes(path("DORI3.EQY")).split(' ') + codes(bak + "DORI3.EQY").split(' '))
+            entered << code;
+        for (int backup = 0; backup < 2; ++backup) {
+            (void)copyAll(data, bak);  // Enter
+            ASSERT_TRUE(lostNames(data).contains("DORI3.EQY")) << backup;
+            QSet<QString> kept;
+            QDirIterator it(bak, {"DORI3.EQY"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                for (const QString& code : codes(it.next()).split(' '))
+                    kept << code;
+            for (const QString& code : codes(path("DORI3.EQY")).split(' '))
+                kept << code;
+            for (const QString& code : entered)
+                EXPECT_TRUE(kept.contains(code)) << code.toStdString() << " after Backup all " << backup;
+        }
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        const QString copy = LossCopyPath(app, *l);
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, "DORI3.EQY"));
+        EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
+        QStringList back = codes(path("DORI3.EQY")).split(' ');
+        for (const QString& code : entered)
+            EXPECT_EQ(back.count(code), 1) << code.toStdString();
+    }
+}
+
+// An upgrading user's trades file gone before this version's first start was never told, and the
+// next Backup all put the new file over the backup's only copy. The first start meets it as the
+// backup folder's own record knows it: told, marked, and Backup all keeps the backup's copy.
+TEST_F(WholeBackup, AFileGoneBeforeTheFirstStartIsMetAsTheBackupKnowsIt)
+{
+    backedUpWithHeadings();
+    const QByteArray trades = get(bak + "DORI3.EQY");
+    ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));  // as an earlier version left the folder
+    ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    prompter.clear();
+    TellLosses(app, "Vemo", true);  // the first start: Enter keeps it
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "the trades file DORI3.EQY is not there; the backup's copy"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+    buy(3, "NAB", "20050301");
+    (void)copyAll(data, bak);  // Enter
+    EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(get(LossCopyPath(app, *l)), trades);
+}
+
+// The same trades file lost twice, a buy entered after each: the program's next write replaced its
+// copy of the first buy, and the way back named it "made before the file was lost". Every buy typed
+// since is kept, in the file itself too, and the way back brings each once, naming none.
+TEST_F(WholeBackup, WhatIsEnteredWhileAFileIsLostIsKeptWholeHoweverOftenItIsLostAgain)
+{
+    backedUpWithHeadings();
+    for (const char* code : {"NAB", "WBC"}) {
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, code, std::strcmp(code, "NAB") == 0 ? "20050301" : "20050302");
+    }
+    EXPECT_EQ(codes(path("DORI3.EQY")), "NAB WBC");
+    prompter.clear();
+    ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+    EXPECT_TRUE(lostNames(data).isEmpty());
+    EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB WBC");
+    for (const QString& m : vemo::testing::WholeMessages(prompter))
+        EXPECT_FALSE(m.contains("made before the file was lost")) << m.toStdString();
+}
+
+// A loss that no copy holds (a file lost before its first backup), kept with Enter, stayed marked
+// for good with nothing asking again. Each later start asks again whether to let it go; a loss a
+// copy holds is told once; No lets it go and nothing asks again.
+TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
+{
+    app.settings.LimitBanks = false;
+    clearFolder(data);
+    clearFolder(bak);
+    writeRegister({{1, "Growth"}, {3, "Family"}});
+    usedPortfolio(1, false);
+    usedPortfolio(3, false);
+    startLooksAt(data);
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));  // before the first backup
+    ASSERT_TRUE(files::lossOf(path("DORI3.DIV")));
+    ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20050901", 70, 0)));  // entered since
+    (void)copyAll(data, bak);  // Enter at every question
+    const std::optional<files::LostFile> l = files::lossOf(path("DORI3.DIV"));
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->copy, files::NoLossCopy);
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        TellLosses(app, "Vemo", true);  // Enter keeps it
+        ASSERT_EQ(prompter.shown.size(), 1) << start;
+        EXPECT_TRUE(namedIn(prompter.shown[0], "no copy of what it held is known")) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+    }
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));  // the backup holds its entries
+    prompter.clear();
+    TellLosses(app, "Vemo", true);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "DORI1.DIV"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};  // let DORI3.DIV's entries go
+    TellLosses(app, "Vemo", true);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(namedIn(prompter.shown[0], "DORI3.DIV"));
+    EXPECT_FALSE(namedIn(prompter.shown[0], "DORI1.DIV"));  // told once
+    EXPECT_EQ(lostNames(data), QStringList{"DORI1.DIV"});
+    prompter.clear();
+    TellLosses(app, "Vemo", true);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
+// or changed and the old one copied there, Restore Selected File of the copy set aside for the
+// loss brought every entry back, and the loss never ended. It ends wherever that copy now stands.
+TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
+{
+    for (const bool oldGone : {true, false}) {
+        SCOPED_TRACE(oldGone ? "the stick mounted at another place" : "the old backup folder copied to a new one");
+        backedUpWithHeadings();
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        const QString aside = QFileInfo(l->copy).absolutePath();
+        TestFolder elsewhere;
+        QDirIterator it(bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = elsewhere.path() + "/" + QDir(bak).relativeFilePath(from);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        if (oldGone)
+            ASSERT_TRUE(QDir(aside).removeRecursively());
+        app.settings.PFBakPath = elsewhere.path() + "/";
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/", data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+        app.settings.PFBakPath = bak;
+    }
+}
+
 // Ninety-nine portfolios' trades files deleted outside the program: the start tells them in one
 // box (a few named, the rest counted, all in the detail), once; each copy of the user's put back
 // is back.
@@ -2565,10 +2806,9 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
              lose();
              ASSERT_FALSE(files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})));
          }},
-        // Cut while the list window stood open: its load had nothing to tell.
-        {"the list saved with a portfolio named", "PFHEAD.JUV",
-         "The portfolio list PFHEAD.JUV in the data folder was found empty and written since, and holds 3 portfolios "
-         "(1 Growth, 3 Family, 5 Super); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
+        // Cut while the list window stood open: it saves every name it read, and one typed: every
+        // entry the file lacked is in it again, so it is back, and Backup all asks nothing.
+        {"the list saved with a portfolio named", "PFHEAD.JUV", "",
          [this](const Lose& lose) {
              PortfolioList list(app);
              list.load();
@@ -2599,6 +2839,12 @@ TEST_F(WholeBackup, ALossBehindTheUsersLinkIsToldAndItsEarlierCopySetAsideAtBack
 
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
+        if (!*c.line) {
+            EXPECT_TRUE(lostNames(data).isEmpty());
+            completes(r, prompter);
+            EXPECT_EQ(get(bak + file), get(synced.file(file)));
+            continue;
+        }
         EXPECT_TRUE(namedIn(copyQuestion(), QString::fromLatin1(c.line))) << copyQuestion().text.toStdString();
         EXPECT_EQ(r.replaced, QStringList{file});
         EXPECT_EQ(get(bak + file), get(synced.file(file)));

@@ -2157,6 +2157,38 @@ TEST_F(CodeChangeLeftOut, ASecondChangeOverAnEmptyOwedFileKeepsTheFirstAndBothAr
     EXPECT_FALSE(has(PendingCodeChangesFile));
 }
 
+// A file gone before this version first met it (an upgrading user's), back first as a 0-byte
+// placeholder: the change owed to it was dropped, and the real file kept the old code for good. The
+// first start meets it lost as the backup folder's own record knows it, so the placeholder settles
+// nothing, and the real file arriving takes the change.
+TEST_F(CodeChangeLeftOut, AFileGoneBeforeTheFirstStartKeepsTheChangeOwedToItThroughAPlaceholder)
+{
+    lay();
+    ASSERT_FALSE(change("ABC", "ABCX").error);
+    const QByteArray atOnce = fileAt(path("DORI1.DIV"));
+    lay();
+    TestFolder backup;
+    app.settings.PFBakPath = backup.path() + "/";
+    prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // Enter
+    (void)CopyBackupFiles(app, app.settings.DataPath, app.settings.PFBakPath, ListCopyFiles(app.settings.DataPath));
+    const QByteArray real = fileAt(path("DORI1.DIV"));
+    QFile::remove(path(files::LeftEmptyRecordName));  // as an earlier version left the folder
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    TellLosses(app, "Vemo", true);  // the first start: Enter keeps it lost
+    ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    putBack(path("DORI1.DIV"), {});  // a placeholder
+    MakePendingCodeChanges(app, true);
+    EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
+    putBack(path("DORI1.DIV"), real);
+    prompter.clear();
+    MakePendingCodeChanges(app, true, 1);
+    EXPECT_EQ(fileAt(path("DORI1.DIV")), atOnce);
+    EXPECT_FALSE(has(PendingCodeChangesFile));
+    prompter.standing.clear();
+}
+
 // A change made while a portfolio's file was lost outside the program (deleted, cut to nothing by
 // a sync tool, or holding only what was entered since) was never owed to it: the user's copy put
 // back kept the old code, its holdings unpriced. Now the entries it lacks owe it till they are
