@@ -321,14 +321,12 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         juvError = staged.stage(files::resolve(JuvIniFile(dp)), *juv);
     if (juvError)
         return fail(QStringLiteral("The portfolio was not duplicated: its dividend headings could not be written."), juvError);
-    // The entries let go at the question go only now, the duplicate confirmed: a No or Cancel
-    // before here leaves every loss as it was.
-    if (!letGo.letGo()) {
-        done();
-        return false;
-    }
+    // The entries let go at the question go only with the copy: a No or Cancel before here, or
+    // a failure of the change, leaves every loss as it was.
+    letGo.stageWith(staged);
     if (FileError e = staged.commit())
         return fail(QStringLiteral("The portfolio was not duplicated."), e);
+    letGo.letGo();
 
     // The copy's deposit entries are looked at afresh when it is selected, whatever was told
     // this run of the entries the slot held.

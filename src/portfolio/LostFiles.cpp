@@ -4,6 +4,7 @@
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/DataFileKinds.h"
 #include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
@@ -423,9 +424,17 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
     return GoOnDespiteLosses(app, paths, lead, title, letGo) && letGo.letGo();
 }
 
+void LossesLetGo::stageWith(files::StagedFiles& staged) const
+{
+    if (done_)
+        return;
+    for (const files::LostFile& l : lost_)
+        staged.settleLoss(l.path);
+}
+
 bool LossesLetGo::letGo()
 {
-    // Where the record could not be written, they stay lost: refused all the same.
+    // Where the record could not be written, they stay lost.
     if (!done_)
         done_ = vemo::letGo(app_, lost_);
     return *done_;

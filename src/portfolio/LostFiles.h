@@ -16,6 +16,9 @@
 namespace vemo {
 
 struct App;
+namespace files {
+class StagedFiles;
+}
 
 // Every loss of the data folder and of the program folder not yet told, told in one message
 // titled `title`: each file by its portfolio and kind, what it holds now, where its entries are and
@@ -44,15 +47,20 @@ QString LossCopyHolds(const App& app, const files::LostFile& l);
 ListMessage LossesStanding(const App& app);
 
 // The entries of lost files the user let go at a command's question (GoOnDespiteLosses): while it
-// lives the files are read as they stand, and their losses end only at letGo(), which the command
-// calls with its own confirmation; a command cancelled before then leaves every loss as it was.
+// lives the files are read as they stand, and their losses end only with the command's own change
+// (stageWith, then letGo once it stands); a command cancelled, or whose change fails, leaves every
+// loss as it was.
 class LossesLetGo {
 public:
     explicit LossesLetGo(App& app) : app_(app) {}
     LossesLetGo(const LossesLetGo&) = delete;
     LossesLetGo& operator=(const LossesLetGo&) = delete;
-    // Their losses end now, with what a code change still owed them. False where the record could
-    // not be written: they stay lost, and the command is refused. Once; a later call answers the same.
+    // Their losses end with `staged`'s change, whole or not at all; letGo() follows once it stands.
+    // Nothing where they were let go already.
+    void stageWith(files::StagedFiles& staged) const;
+    // Their losses end now (where the change staged has not ended them), with what a code change
+    // still owed them: called once the command's change stands. False where the record could not
+    // be written: they stay lost. Once; a later call answers the same.
     bool letGo();
 
 private:

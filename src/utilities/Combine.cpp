@@ -133,7 +133,7 @@ QStringList DestinationLinks(const QString& dataPath, int dest)
     return LinksInPlaces(places);
 }
 
-CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest)
+CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest, const LossesLetGo* letGo)
 {
     CombineFilesResult result;
     // The data folder is read at most once, however many portfolios are combined.
@@ -156,6 +156,8 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
         if ((result.error = staged.stage(dataFile(dataPath, portfolioFileName(dest, ext)), bytes, files::AtLink::Replace)))
             return result;
     }
+    if (letGo)
+        letGo->stageWith(staged);
     if ((result.error = staged.commit()))
         return result;
     result.written = staged.targets();
@@ -206,16 +208,14 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
             return false;
     }
 
-    // The entries let go at the question go only now, the combination confirmed.
-    if (!letGo.letGo())
-        return false;
     const QString panel = app.shell ? app.shell->statusPanel() : QString();
     CombineFilesResult r;
     {
         BusyPointer busy(app.shell);
         if (app.shell)
             app.shell->setStatusPanel(QStringLiteral("Combining Portfolios - Wait"));
-        r = CombineFiles(dp, sources, dest);
+        // The entries let go at the question go only with the combination.
+        r = CombineFiles(dp, sources, dest, &letGo);
     }
     if (r.error) {
         if (app.shell)
@@ -227,6 +227,7 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
             ShowNothingChanged(ask, r.error);
         return false;
     }
+    letGo.letGo();
     // The reports read the destination as the selected portfolio, whole.
     MakePortfolioCurrent(app, dest, name, reg.stopPcts[size_t(dest)]);
     ShowClosingMessage(ask, QStringLiteral("Files have been combined"), QStringLiteral("Combine Files"));

@@ -11,6 +11,7 @@
 namespace vemo {
 
 struct App;
+class LossesLetGo;
 
 inline const QString CombineTitle = QStringLiteral("Combine Portfolios");
 inline const QString CombineDestinationRefused =
@@ -45,7 +46,9 @@ struct CombineFilesResult {
 // sources' files of each kind, in the order of `sources` (a missing file gives nothing),
 // renumbers the share parcels so that no two sources share a parcel number, sorts each file
 // as its sort does, and puts the five in place together, each replacing a link in its place by name.
-CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest);
+// The losses `letGo` lets go end with them (LossesLetGo::stageWith).
+CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest,
+                                const LossesLetGo* letGo = nullptr);
 
 // "Combine as selected": the checks (at least two portfolios and a destination that is not
 // one of them), the confirmation, the question when the destination holds data, the files

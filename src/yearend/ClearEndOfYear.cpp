@@ -91,7 +91,7 @@ private:
         }
     }
 
-    // False when the dialog was cancelled, or the losses let go could not be (confirmed).
+    // False when the dialog was cancelled.
     bool askPeriod(int mode, const std::optional<OfferedPeriod>& offer = std::nullopt)
     {
         app_.hand.ModeCode = mode;
@@ -101,13 +101,21 @@ private:
         // A dialog that gives the menus back when it closes does not end the clearance.
         if (!cancelled && app_.shell)
             app_.shell->disableMainMenus();
-        return !cancelled && confirmed();
+        return !cancelled;
     }
 
-    // A section is confirmed and about to be cleared: the entries let go at the question of losses
-    // go now, never at that question, so that a clearance ended before any section leaves every
-    // loss as it was. False where they could not be let go: the clearance ends there.
-    bool confirmed() { return letGo_.letGo(); }
+    // The entries let go at the question of losses go with the first section's change that stands,
+    // never at that question nor before the change, so that a clearance ended or failed before any
+    // section changed a file leaves every loss as it was. `staged`'s files are put in place with
+    // them, or none of it. False where the change failed (told), or the losses could not be let go
+    // after a change that stood on its own: the clearance ends there.
+    bool commit(files::StagedFiles& staged)
+    {
+        letGo_.stageWith(staged);
+        if (FileError e = staged.commit())
+            return failUnchanged(e);
+        return letGo_.letGo();
+    }
 
     // Deposit entries posted by an earlier version's rule are told apart by their records and
     // their ledger postings, which the deposits and bank sections clear: once cleared, nothing
@@ -145,7 +153,7 @@ private:
         case EarlierDepositOutcome::Nothing:
             return true;
         case EarlierDepositOutcome::Done:
-            return confirmed();  // turned: written into a lost file, it is taken as it stands
+            return letGo_.letGo();  // turned: written into a lost file, it is taken as it stands
         case EarlierDepositOutcome::Declined:
         case EarlierDepositOutcome::Cancelled:
             keepsDeposits_ = true;
@@ -187,9 +195,9 @@ private:
         return true;
     }
 
-    // Clears `records` and puts them in place of the file, or stages them in `staged` when
-    // given (the caller commits); `count` takes the number removed once the file is in place
-    // or staged.
+    // Clears `records` and puts them in place of the file, the entries let go at the question of
+    // losses going once it stands, or stages them in `staged` when given (the caller commits);
+    // `count` takes the number removed once the file is in place or staged.
     template <class R, class Clear>
     bool clearFile(const QString& fileName, std::vector<R>& records, const QString& title, const QString& text,
                    qint64& count, Clear&& clear, files::StagedFiles* staged = nullptr)
@@ -213,7 +221,7 @@ private:
         }
         if (e)
             return staged ? failUnchanged(e) : fail(e);
-        return true;
+        return staged || letGo_.letGo();
     }
 
     bool equities()
@@ -255,8 +263,8 @@ private:
                               [&](auto& r) { return std::optional(ClearDividendRecords(r, period)); }, &staged))
                 return false;
         }
-        if (FileError e = staged.commit())
-            return failUnchanged(e);
+        if (!commit(staged))
+            return false;
         counts_.EqyRemoved = eqyRemoved;
         counts_.DivRemoved = divRemoved;
         return true;
@@ -307,8 +315,6 @@ private:
                               QString(), PrintedCopy, Backup, QString(), QStringLiteral("Proceed with PROPERTY clearance ?")});
         if (a != Answer::Proceed)
             return a == Answer::Skip;
-        if (!confirmed())
-            return false;
         std::vector<ProRecord> records;
         if (!load(app_.pf.ProFile, records))
             return false;
@@ -385,8 +391,8 @@ private:
             if (!accounts[k - 1].isEmptySlot())
                 if (FileError e = StageBankLedgerClearance(app_, int(k), staged, removed))
                     return failUnchanged(e);
-        if (FileError e = staged.commit())
-            return failUnchanged(e);
+        if (!commit(staged))
+            return false;
         counts_.BankRemoved += removed;
         return true;
     }

@@ -15,7 +15,9 @@
 #    in the file there before it copies it;
 #  - JUV.ini behind a link into a synced folder that does not hold it yet: Enter (No) at whether
 #    it is new leaves a selection refused and nothing written; the next SELECT asks again, and
-#    its Yes makes the file, empty but for the selection, where the link leads.
+#    its Yes makes the file, empty but for the selection, where the link leads;
+#  - SELECT of a portfolio whose trades owe a code change, made then or lost and told, with Enter
+#    at the box that follows: that portfolio is selected, and the list shown again selects it again.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -415,6 +417,53 @@ while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANA
 done
 [ "$(cat "$sync/JUV.ini" 2>/dev/null)" = "$(printf '[Portfolio]\nLastPF=1')" ] || fail "the new settings file holds more than the selection"
 [ -L "$data/JUV.ini" ] || fail "the link was replaced"
+step "Exit"
+key alt+f e
+ended
+
+# SELECT of a portfolio whose trades owe a code change, made then, or lost and told: the portfolio
+# asked for is selected, and the list shown again highlights it, so that its SELECT selects it again
+# (a message box's close, or the list shown again, gave the earlier one back).
+# Portfolio 2 is the duplicate made above; its trades, empty till now, take a buy.
+rm -f "$data/JUV.ini"
+printf '[Portfolio]\r\nLastPF=1\r\n' >"$data/JUV.ini"
+printf ' %-6s%-8sB%-30s' BHPX 20030801 Buy >"$data/DORI2.EQY"
+{ head -c 126 /dev/zero; printf '7%19s' ''; } >>"$data/DORI2.EQY"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+select_portfolio
+# The number SELECT wrote as the selection.
+selected() { sed -n 's/^LastPF=\([0-9]*\).*/\1/p' "$data/JUV.ini"; }
+[ "$(selected)" = 1 ] || fail "the start's SELECT did not select portfolio 1"
+# The list (F2), KEYS to another row, then Alt+S: the box titled BOX (Enter closes it), then the
+# main window, the selection portfolio 2; F2 and Alt+S again select it again.
+select_second() {
+  local what=$1 keys=$2 box=$3
+  opened "the portfolio list (F2), $what" F2
+  owe
+  step "SELECT of portfolio 2, $what"
+  key $keys alt+s
+  wait_active "^$box\$" "$WAIT" "SELECT did not tell \"$box\""
+  key Return
+  wait_menus enabled "the keyboard did not go back to the main window after \"$box\""
+  [ "$(selected)" = 2 ] || fail "portfolio $(selected) was selected, not portfolio 2"
+  opened "the portfolio list shown again (F2), $what" F2
+  step "SELECT again, $what"
+  key alt+s
+  wait_menus enabled "SELECT again did not select"
+  [ "$(selected)" = 2 ] || fail "the list shown again selected portfolio $(selected), not portfolio 2"
+}
+owe() { printf 'DORI2.EQY,BHPX,BHPY\r\n' >"$data/.vemo-code-changes"; }
+select_second "the change owed by its trades made" Down 'Code Changed'
+[ "$(head -c 7 "$data/DORI2.EQY" | tail -c 6)" = "BHPY  " ] || fail "the change owed was not made"
+opened "the portfolio list (F2), back to portfolio 1" F2
+step "SELECT of portfolio 1"
+key Up alt+s
+wait_menus enabled "SELECT of portfolio 1 did not select"
+[ "$(selected)" = 1 ] || fail "portfolio $(selected) was selected, not portfolio 1"
+owe() { rm -f "$data/DORI2.EQY"; printf 'DORI2.EQY,BHPY,BHPZ\r\n' >"$data/.vemo-code-changes"; }
+select_second "its trades owing a change lost" Down 'Select Portfolio'
 step "Exit"
 key alt+f e
 ended

@@ -16,6 +16,7 @@
 #include "core/LeftOutRows.h"
 #include "core/SheetExport.h"
 #include "core/TranBuffer.h"
+#include "support/IoFaults.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
 
@@ -467,4 +468,54 @@ TEST_F(LossCommands, YesAtTheQuestionThenCancelLeavesTheLossStanding)
             startLooksAt(data);
             prompter.clear();
         }
+}
+
+// The let-go of a Yes at the loss question stands only with the command's own change: where the
+// change fails at any of its renames, nothing is written and the loss stands; the run that goes
+// through lets the entries go.
+TEST_F(LossCommands, YesAtTheQuestionThenAFailedWriteLeavesTheLossStanding)
+{
+    const struct {
+        const char* name;
+        Shape shape;
+        const char* done;  // its closing message
+        std::function<void(App&)> run;
+    } commands[] = {
+        {"Duplicate", Shape::WrittenSince, "Portfolio Duplicated", [](App& a) { DuplicatePortfolio(a, " 6"); }},
+        {"Combine", Shape::WrittenSince, "Files have been combined", [](App& a) { CombineAsSelected(a, {3, 4}, 5); }},
+        {"the clearance", Shape::Deleted, "Portfolio Clearance for Family completed",
+         [](App& a) {
+             ClearEndOfYear(a, [](App& b, const std::optional<OfferedPeriod>&) {
+                 b.report.RangeFrom = QStringLiteral("20030701");
+                 b.report.RangeTo = QStringLiteral("20040630");
+             });
+         }},
+    };
+    static int renames = 0, failAt = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(std::string(c.name) + ", DORI3.DIV " + ShapeNames[int(c.shape)]);
+        lose("DORI3.DIV", c.shape);
+        const auto before = dataFiles();
+        bool stood = false;
+        for (failAt = 1; !stood && failAt < 40; ++failAt) {
+            SCOPED_TRACE("the rename " + std::to_string(failAt) + " failed");
+            renames = 0;
+            prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::Yes;
+            prompter.standing[MsgButtons::YesNoCancelDefaultCancel] = MsgAnswer::Yes;
+            files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 && ++renames == failAt ? ENOSPC : 0; };
+            c.run(app);
+            files::faultHook = nullptr;
+            prompter.standing.clear();
+            const QStringList shown = WholeMessages(prompter);
+            ASSERT_TRUE(shown.value(0).contains("Let its entries go")) << shown.join("\n---\n").toStdString();
+            // Done, whatever failed after its change stood (the selection written after Combine).
+            stood = shown.last().contains(c.done);
+            if (!stood)
+                ASSERT_EQ(dataFiles(), before) << shown.join("\n---\n").toStdString();
+            ASSERT_EQ(!files::lossOf(path("DORI3.DIV")), stood) << shown.join("\n---\n").toStdString();
+            prompter.clear();
+        }
+        EXPECT_TRUE(stood);
+        selectState(3, "Family");
+    }
 }
