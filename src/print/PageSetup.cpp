@@ -130,25 +130,31 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
         app.shell->setStatusPanel(app.print.SavedPanel);
 }
 
-QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints, bool tooWide)
+QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints, bool tooWide,
+                      SmallTypeCause cause)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
     if (points <= 0)
         return QStringLiteral("The column headings of this printout are too wide for the page at the printer fonts "
                               "chosen: they are printed in %1 point type.")
             .arg(size(headingPoints));
+    const QString what = cause == SmallTypeCause::Headings ? QStringLiteral("column headings")
+        : cause == SmallTypeCause::Names                   ? QStringLiteral("names")
+                                                           : QStringLiteral("figures");
+    // Names whose lines the smaller type keeps (they would wrap further at the size chosen).
+    const QString names = cause == SmallTypeCause::Names ? QStringLiteral(" to stand each on one line") : QString();
     QString text = toKeepPage && tooWide
-        ? QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen, and "
+        ? QStringLiteral("The %1 of this printout are too wide for the page at the printer fonts chosen%2, and "
                          "a little smaller type keeps its last rows from taking a page of their own: it is printed "
-                         "in %1 point type.")
-              .arg(size(points))
+                         "in %3 point type.")
+              .arg(what, names, size(points))
         : toKeepPage
         ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
                          "so that its last rows do not take a page of their own.")
               .arg(size(points))
-        : QStringLiteral("The figures of this printout are too wide for the page at the printer fonts chosen: "
-                         "it is printed in %1 point type.")
-              .arg(size(points));
+        : QStringLiteral("The %1 of this printout are too wide for the page at the printer fonts chosen%2: "
+                         "it is printed in %3 point type.")
+              .arg(what, names, size(points));
     if (headingPoints > 0 && size(headingPoints) != size(points))
         text += QStringLiteral(" Its column headings are printed in %1 point type.").arg(size(headingPoints));
     // Only where the landscape page prints it larger as the user reads the sizes, to a tenth.
@@ -165,7 +171,7 @@ void TellSmallType(App& app, PrintDevice& dev)
     if ((t.points <= 0 && t.headingPoints <= 0) || !app.prompter)
         return;
     const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints,
-                                       t.tooWide);
+                                       t.tooWide, t.cause);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

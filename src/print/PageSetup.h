@@ -4,6 +4,7 @@
 // the user drag, and the two routines every report printer uses at the foot of a page.
 #include "core/PrintState.h"
 #include "core/FileIO.h"
+#include "print/PrintDevice.h"
 #include <QString>
 #include <optional>
 
@@ -60,9 +61,10 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
 // page, how large a landscape page would print it; once for the copies of one print command.
 // Takes the device's note.
 void TellSmallType(App& app, PrintDevice& dev);
-// `points` 0: only the column headings (`headingPoints`) print under the size chosen.
+// `points` 0: only the column headings (`headingPoints`) print under the size chosen; `cause`
+// says what was too wide for the page.
 QString SmallTypeText(double points, double landscapePoints, bool toKeepPage = false, double headingPoints = 0,
-                      bool tooWide = true);
+                      bool tooWide = true, SmallTypeCause cause = SmallTypeCause::Figures);
 
 // How many lines of the current font (the height of "R" times 1.3, both rounded) fit
 // between the current print position and `bottom`; 0 or less when the position is already

@@ -209,14 +209,15 @@ bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* 
     };
     std::vector<Rule> rules;
     std::vector<double> lower(n, Nowhere), upper(n, -Nowhere);
+    // Offsets are widths of the type measured, as the texts: they shrink with it.
     auto bound = [&](int col, double offset, double left, double right) {
-        lower[size_t(col)] = std::max(lower[size_t(col)], f * left - offset);
-        upper[size_t(col)] = std::min(upper[size_t(col)], right_ - offset - f * right);
+        lower[size_t(col)] = std::max(lower[size_t(col)], f * (left - offset));
+        upper[size_t(col)] = std::min(upper[size_t(col)], right_ - f * (offset + right));
     };
     // The blank as the type prints it, and a twip for the positions' rounding.
     const double gap = gap_ * f + 1;
     for (const auto& [key, w] : pairs_)
-        rules.push_back({key.a, key.b, key.offsets + f * given(w, give) + gap});
+        rules.push_back({key.a, key.b, f * (key.offsets + given(w, give)) + gap});
     for (const auto& [key, r] : reach_)
         bound(key.first, key.second, given(r.left, give), given(r.right, give));
     // The headings of a set stand on lines of their own, one beside the next.
@@ -233,11 +234,11 @@ bool PrintColumns::solve(bool wrap, double give, double f, std::vector<double>* 
         }
     }
     for (const auto& [key, w] : headingPairs)
-        rules.push_back({key.a, key.b, key.offsets + f * hs * w.full + gap});
+        rules.push_back({key.a, key.b, f * (key.offsets + hs * w.full) + gap});
     for (const auto& [a, ra] : band_)
         for (const auto& [b, rb] : band_)
             if (a.first < b.first)
-                rules.push_back({a.first, b.first, a.second - b.second + f * (ra.right.full + rb.left.full) + gap});
+                rules.push_back({a.first, b.first, f * (a.second - b.second + ra.right.full + rb.left.full) + gap});
 
     // The least positions the texts allow, from the left edge on: they fit when no column
     // then reaches past the right edge.
@@ -305,11 +306,19 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
     const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
     Fitting u;
     u.wrap = true;
+    // With the headings set aside the rest fits at the size chosen: the headings' widest words
+    // took it smaller.
+    u.cause = solve(true, 1, 1, nullptr, 1e-6) ? SmallTypeCause::Headings : SmallTypeCause::Figures;
     // Each name on its line where the readable size holds it so; else the names down to their
     // longest word.
     u.f = readable < 1 ? largest(readable, 1, 0) : -1;
-    if (u.f > 0)
+    if (u.f > 0) {
+        // The names at their longest word would leave a type larger, as the user reads the
+        // sizes: the names kept on their lines took it smaller.
+        if (smallestPoints_ * (largest(u.f, 1) - u.f) >= 0.05)
+            u.cause = SmallTypeCause::Names;
         return u;
+    }
     u.f = readable < 1 ? largest(readable, 1) : -1;
     // Where even the readable size is too wide, smaller still, rather than one text over
     // another: down to a quarter, and from a type larger than the default printer font's (9
@@ -480,7 +489,7 @@ void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
         return;
     }
     const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).smallestPoints() : 0;
-    dev.noteSmallType({figures, turned, dev.orientation(), false, heading});
+    dev.noteSmallType({figures, turned, dev.orientation(), false, heading, true, fitting_.cause});
 }
 
 void PrintColumns::wrapHeadings(double f)
@@ -495,11 +504,11 @@ void PrintColumns::wrapHeadings(double f)
         for (size_t i = 0; i < narrow.size(); ++i) {
             const Text& t = narrow[i];
             Heading& h = headings_[{set, t.col}];
-            const double at = pos_[size_t(t.col)] + t.place.offset;
+            const double at = pos_[size_t(t.col)] + fitting_.f * t.place.offset;
             double after = right_;
             if (i + 1 < narrow.size()) {
                 const Text& next = narrow[i + 1];
-                after = pos_[size_t(next.col)] + next.place.offset - leftShare(next.place.anchor) * f * next.width;
+                after = pos_[size_t(next.col)] + fitting_.f * next.place.offset - leftShare(next.place.anchor) * f * next.width;
             }
             const double from = std::max(0.0, before + gap), to = std::min(right_, after - gap);
             double room = t.place.anchor == TextPlace::End   ? at - from
@@ -521,7 +530,7 @@ double PrintColumns::at(int col) const
 
 double PrintColumns::x(int col, double width, TextPlace place) const
 {
-    return at(col) + place.offset - leftShare(place.anchor) * width;
+    return at(col) + fitting_.f * place.offset - leftShare(place.anchor) * width;
 }
 
 int PrintColumns::headingLines(int set) const

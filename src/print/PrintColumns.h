@@ -26,6 +26,7 @@
 // print in (`gap` at the fonts chosen) to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
 // figures of every other column, on whichever lines they stand, so each column reads as one.
+#include "print/PrintDevice.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,10 +37,9 @@
 
 namespace vemo {
 
-class PrintDevice;
-
 // How a text stands against its column's position, `offset` twips from it: starting there,
-// ending there, or centred on it.
+// ending there, or centred on it. The offset is a width of the fonts chosen (half a heading's
+// width), so it shrinks with the type where the printout prints smaller.
 struct TextPlace {
     enum Anchor { Start, End, Centre };
     Anchor anchor = Start;
@@ -139,7 +139,7 @@ private:
         QStringList lines;       // as given
         QStringList printed;     // its lines after the fit
     };
-    // p[b] - p[a] >= offsets + f * (widths + gap): the widest pair of texts seen for each pair
+    // p[b] - p[a] >= f * (offsets + widths) + gap: the widest pair of texts seen for each pair
     // of columns and difference of offsets.
     struct PairKey {
         int a, b;
@@ -164,6 +164,7 @@ private:
     struct Fitting {
         double f = 1, hs = 1, give = 0;
         bool wrap = false, below = false;
+        SmallTypeCause cause = SmallTypeCause::Figures;  // what took the type under the size chosen
     };
     // The least the names give way at which the texts fit at f (headings at hs).
     double leastGive(double f, double hs) const;

@@ -39,6 +39,10 @@ namespace vemo {
 // A printer font is a grid font; the device prints in its own fore colour.
 using PrintFont = SheetFont;
 
+// What took a printout's type under the size chosen: its figures too wide for the page, its
+// column headings (their widest words), or its names kept on their lines.
+enum class SmallTypeCause { Figures, Headings, Names };
+
 // What a device needs to know of the job it prints on, beyond painting.
 struct PrintTarget {
     QString fileName;                // a file printed into; named when it cannot be written
@@ -122,6 +126,8 @@ public:
         // The figures were too wide for the page at the size chosen (with toKeepPage: before
         // the type was made smaller still for the page).
         bool tooWide = true;
+        // What was too wide: the figures, the headings or the names.
+        SmallTypeCause cause = SmallTypeCause::Figures;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();

@@ -410,6 +410,71 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
     }
 }
 
+// The note of type smaller than chosen says what was too wide for the page: the figures, the
+// column headings (the figures fit without them), or the names kept on their lines (the figures
+// and headings alone would print larger). Every note said the figures.
+TEST(PrintPage, SmallerTypeIsToldWithWhatWasTooWide)
+{
+    const QStringList shortHeads = {"Units", "Cost", "Value"};
+    const QStringList wideHeads(6, "Imputationcreditsfranked");
+    struct Case {
+        const char* what;
+        double right;
+        int figures;
+        const char* figure;
+        QStringList heads;
+        const char* name;
+        SmallTypeCause cause;
+    } const cases[] = {
+        {"figures", 7000, 6, "123456789.01", shortHeads, "BHP", SmallTypeCause::Figures},
+        {"headings", 7000, 6, "1.00", wideHeads, "BHP", SmallTypeCause::Headings},
+        {"names", 8000, 6, "123456789.01", shortHeads, "DIVERSIFIED INDUSTRIAL LIMITED", SmallTypeCause::Names},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameAndFigures t(c.right, c.figures, c.figure, c.heads, c.name);
+        t.cols.fitTo(*t.dev);
+        const PrintDevice::SmallType note = t.dev->takeSmallType();
+        ASSERT_GT(note.points, 0);
+        EXPECT_EQ(int(note.cause), int(c.cause));
+    }
+    const auto text = [](SmallTypeCause cause) { return SmallTypeText(7.1, 0, false, 0, true, cause); };
+    EXPECT_EQ(text(SmallTypeCause::Figures), "The figures of this printout are too wide for the page at the printer "
+                                             "fonts chosen: it is printed in 7.1 point type.");
+    EXPECT_EQ(text(SmallTypeCause::Headings), "The column headings of this printout are too wide for the page at the "
+                                              "printer fonts chosen: it is printed in 7.1 point type.");
+    EXPECT_EQ(text(SmallTypeCause::Names), "The names of this printout are too wide for the page at the printer "
+                                           "fonts chosen to stand each on one line: it is printed in 7.1 point type.");
+    EXPECT_TRUE(SmallTypeText(6.3, 0, true, 0, true, SmallTypeCause::Headings)
+                    .startsWith("The column headings of this printout are too wide for the page at the printer fonts "
+                                "chosen, and a little smaller type keeps its last rows"));
+}
+
+// A heading centred on a band before its column (the valuation's "Profit/Loss") stands as far
+// from it as the type it prints in asks: a larger type chosen never prints the report smaller.
+// The band stayed as wide as at the size chosen, so 20 points printed smaller than 9.
+TEST(PrintPage, ALargerTypeChosenNeverPrintsABandedReportSmaller)
+{
+    const auto printed = [](double points) {
+        test::RecordingPrinter printer;
+        auto dev = printer.device();
+        dev->setFont({"DejaVu Sans", points});
+        PrintColumns cols({1000, 2000, 3000, 4000, 5000}, 5000, 0);
+        const auto end = [](int) { return TextPlace{TextPlace::End, 0}; };
+        cols.addLine(*dev, {{1, "1234567.89"}, {2, "-1234567.89"}, {3, "(12.34%)"}, {4, "-1234567.89"}, {5, "(84.06%)"}},
+                     end);
+        const TextPlace band{TextPlace::Centre, -dev->textWidth("Profit/Loss") / 2};
+        for (int c = 1; c <= 5; ++c)
+            cols.addHeading(c, {"Profit/Loss"}, band, *dev);
+        cols.fitTo(*dev);
+        return cols.leastPrinted();
+    };
+    const double atNine = printed(9);
+    EXPECT_LT(atNine, 9);  // the case: too wide at 9 points
+    for (double points : {12.0, 16.0, 20.0})
+        EXPECT_GE(printed(points), atNine - 0.05) << points;
+}
+
 // Headings whose words alone are too wide for their columns: the printout takes one type a
 // little smaller for its figures, headings and names together; its figures print larger, under
 // headings still readable, only where the printer's count of sheets is no more for it (and not
