@@ -21,6 +21,7 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace vemo {
 
@@ -354,12 +355,17 @@ private:
     void placeDividends();
     // The first page's orientation and the printer font, at `points` where that is above 0.
     void startPage(double points);
-    void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at);
+    // The columns fitted, taking no more sheets than the section's `rows` need.
+    void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at,
+                const std::function<void()>& rows);
     void tradingSection();
     QString tradingDetailText(int r) const;
     void tradingDetail(int r);
     void printTradingFigures(int r);
     void dividendSection();
+    // The dividends' pages from their heading on (`ownJob`: on the first page of a job of
+    // their own).
+    void dividendRows(bool ownJob);
     void dividendDetail(int r);
     void adjustmentSection();
     bool failed();
@@ -478,12 +484,28 @@ const std::pair<int, double> DividendPlaces[] = {{3, 0.0001}, {6, 0.14},  {7, 0.
                                                  {13, 0.735}, {14, 0.81}, {15, 0.895}, {16, 0.98}};
 } // namespace
 
-void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at)
+void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at,
+                     const std::function<void()>& rows)
 {
-    cols.fitTo(*dev_);
-    for (size_t k = 0; k < grid.size(); ++k)
-        at[grid[k]] = qint32(cols.at(int(k) + 1));
-    LH = std::max(1, printerLineStep(*dev_));
+    const auto place = [&] {
+        for (size_t k = 0; k < grid.size(); ++k)
+            at[grid[k]] = qint32(cols.at(int(k) + 1));
+        LH = std::max(1, printerLineStep(*dev_));
+    };
+    // The sheets the section takes as the columns stand, counted, not printed; what the
+    // printing of them changes goes back to where it was.
+    const auto sheets = [&] {
+        place();
+        const auto kept = std::make_tuple(plan_, pageLines_, top_, notesAt_, notesLine_, keptRow_, planAt_, n, page,
+                                          section);
+        dev_->startCounting();
+        rows();
+        const int pages = dev_->endCounting();
+        std::tie(plan_, pageLines_, top_, notesAt_, notesLine_, keptRow_, planAt_, n, page, section) = kept;
+        return pages;
+    };
+    cols.fitTo(*dev_, sheets, true);
+    place();
 }
 
 void Listing::layTrading()
@@ -534,7 +556,7 @@ void Listing::layTrading()
             cols.addHeading(int(k) + 1, {trading_.textRC(1, tradingGrid_[k])}, place(int(k) + 1), *dev_);
     dev_->setFont(kept);
     tradingCols_ = std::move(cols);
-    fitted(tradingCols_, tradingGrid_, P);
+    fitted(tradingCols_, tradingGrid_, P, [this] { tradingSection(); });
 }
 
 void Listing::layDividends()
@@ -566,7 +588,7 @@ void Listing::layDividends()
         cols.addHeading(int(k) + 1, {divs_.textRC(1, divGrid_[k])}, place(int(k) + 1), *dev_);
     dev_->setFont(kept);
     divCols_ = std::move(cols);
-    fitted(divCols_, divGrid_, D);
+    fitted(divCols_, divGrid_, D, [this] { dividendRows(false); });
 }
 
 void Listing::pageBreak()
@@ -930,6 +952,11 @@ void Listing::dividendSection()
         dev_->setFontItalic(ps().Font1Italic);
     }
     placeDividends();
+    dividendRows(ownJob);
+}
+
+void Listing::dividendRows(bool ownJob)
+{
     // In the job already open the dividends start on a page of their own.
     heading(ownJob);
     QString previous;

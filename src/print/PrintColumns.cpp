@@ -341,12 +341,11 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
 
 std::optional<PrintColumns::Fitting> PrintColumns::largerFit(const Fitting& u) const
 {
-    // The headings as small as the readable size (as the uniform type where that prints them
-    // smaller) and the names giving way no further than there: the largest scale the figures
-    // then take. (A type printed at another size than measured prints a dot under it.)
-    const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
-    const double uniformHeadings = headingPoints_ * u.f * roundingShare(smallestPoints_ * u.f);
-    const double least = uniformHeadings >= ReadablePoints - 1e-6 ? ReadablePoints + dot : headingPoints_ * u.f;
+    // The headings as small as the uniform type and the names giving way no further than
+    // there: the largest scale the figures then take.
+    // The headings never print smaller than the uniform type prints them (at its size they
+    // wrap onto more lines instead): a heading under figures half as large again reads worse.
+    const double least = headingPoints_ * u.f;
     const auto headsAt = [&](double f) { return std::min(1.0, least / (headingPoints_ * f)); };
     const auto fits = [&](double f) { return solve(true, u.give, f, nullptr, headsAt(f)); };
     double lo = u.f, hi = 1;
@@ -408,6 +407,7 @@ void PrintColumns::apply(const Fitting& fit)
 double PrintColumns::fit()
 {
     larger_.reset();
+    uniform_ = false;
     // At the size chosen: whole; the headings wrapped; then the names too, each giving way
     // only as far as it must, keeping as much of its line as the page leaves it.
     Fitting chosen;
@@ -424,6 +424,7 @@ double PrintColumns::fit()
         // no more sheets.
         chosen = uniformFit();
         larger_ = largerFit(chosen);
+        uniform_ = true;
     }
     apply(chosen);
     return scale_;
@@ -464,19 +465,49 @@ double PrintColumns::leastPrinted() const
     return least * scale_;
 }
 
-void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
+void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sheets, bool smaller)
 {
-    dev.setFontScale(fit());
-    if (larger_ && sheets) {
-        const Fitting uniform = fitting_;
-        const int atUniform = sheets();
-        apply(*larger_);
+    const Fitting uniform = fitting_;
+    const auto take = [&](const Fitting& f) {
+        apply(f);
         dev.setFontScale(scale_);
-        if (sheets() > atUniform) {
-            apply(uniform);
+        return sheets();
+    };
+    const int atUniform = sheets();
+    // A type a little smaller, still readable, may take fewer sheets: the largest, in steps of
+    // a tenth of a point, that takes as few as the readable size does.
+    const double points = smallestPoints_ * uniform.f;
+    const int steps = !smaller || uniform.below ? 0 : std::min(200, int(std::floor((points - ReadablePoints) * 10 + 1e-6)));
+    const auto smallerAt = [&](int k) {
+        Fitting s = uniform;
+        s.f = (points - 0.1 * k) / smallestPoints_;
+        s.give = leastGive(s.f, 1);
+        return s;
+    };
+    if (steps > 0) {
+        const int fewest = take(smallerAt(steps));
+        if (fewest < atUniform) {
+            int more = 0, as = steps;  // `as` takes the fewest, `more` more
+            while (as - more > 1) {
+                const int mid = (as + more) / 2;
+                (take(smallerAt(mid)) <= fewest ? as : more) = mid;
+            }
+            apply(smallerAt(as));
             dev.setFontScale(scale_);
+            return;
         }
     }
+    if (larger_ && take(*larger_) <= atUniform)
+        return;
+    apply(uniform);
+    dev.setFontScale(scale_);
+}
+
+void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets, bool smallerForSheets)
+{
+    dev.setFontScale(fit());
+    if (uniform_ && sheets)
+        fewestSheets(dev, sheets, smallerForSheets);
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)

@@ -17,10 +17,11 @@
 //      down to a quarter (of the default 9 points, LeastPoints, where the type is larger); the
 //      names then give way only as far as that type asks (each keeps its line where the
 //      readable size holds it so). That uniform type is what the printout reads at least as
-//      well as: the figures print larger, under headings never under the readable size (nor
-//      under that type's where it is smaller) and as large as the room left them, only where
+//      well as: the figures print larger, under headings never smaller than that type prints
+//      them (wrapped onto more lines instead) and as large as the room left them, only where
 //      the names give way no further and (fitTo, where the printer counts them) the sheets are
-//      no more; the device keeps a note of any type smaller than the fonts chosen
+//      no more; in a listing, where a type a little smaller, still readable, takes fewer sheets
+//      than the uniform type, fitTo takes that; the device keeps a note of any type smaller than the fonts chosen
 //      (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than a blank of the type they
 // print in (`gap` at the fonts chosen) to each other; and
@@ -98,8 +99,10 @@ public:
     // than the fonts chosen) is noted on the device with the size the page turned would give.
     // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
     // and the device stand: the figures then print larger than the uniform type where that
-    // takes no more sheets.
-    void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
+    // takes no more sheets; and, where `smallerForSheets` (a listing, whose sheets are its
+    // length), the type prints a little smaller than the uniform type (down to the readable
+    // size) where that takes fewer.
+    void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {}, bool smallerForSheets = false);
 
     double scale() const { return scale_; }
     // The smallest type the fitted printout prints in, in points; whether it is below the
@@ -170,14 +173,18 @@ private:
     double leastGive(double f, double hs) const;
     // One type for all the texts, as large as the page holds them.
     Fitting uniformFit() const;
-    // The figures larger than under `u`, their headings readable (or at u's size where that is
-    // under it), the names giving way no further; none where that is not a tenth of a point
-    // larger.
+    // The figures larger than under `u`, their headings no smaller than under it, the names
+    // giving way no further; none where that is not a tenth of a point larger.
     std::optional<Fitting> largerFit(const Fitting& u) const;
     // The positions, scales and heading lines of a fitting.
     void apply(const Fitting& fit);
+    // Where the uniform type stands and the printer counts its sheets: a type a little smaller
+    // (never under the readable size, where `smaller`) where that takes fewer, else the larger
+    // figures where they take no more, else the uniform type.
+    void fewestSheets(PrintDevice& dev, const std::function<int()>& sheets, bool smaller);
     Fitting fitting_;
     std::optional<Fitting> larger_;
+    bool uniform_ = false;  // the texts too wide at the size chosen: fit() took the uniform type
 
     // A copy fitted to a page `right` wide (the layout's places stretched to it).
     PrintColumns fittedAt(double right) const;
