@@ -1392,10 +1392,10 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 // about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
 // backup never changed. Backup all with Enter at every question puts it in as the data folder holds
 // it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
-// since go in at the next Backup all unasked; the loss stands through both, and through Restore
-// all, which brings back the work as it stands and names the copy set aside that holds the earlier
-// entries; Restore Selected File of that copy brings them back with what was entered since kept,
-// and the loss is over. A lost list or JUV.ini is brought together at the backup (below).
+// since go in at the next Backup all unasked; the loss stands through both, and Restore all brings
+// the work back as it stands with the copy set aside that holds the earlier entries, each once,
+// naming it, and the loss is over. A lost list or JUV.ini is brought together at the backup
+// (below): its earlier copy stays listed, and Restore all says so.
 TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
     for (const LostShape& shape : lostShapes()) {
@@ -1431,37 +1431,49 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
         EXPECT_EQ(named(files(bak)), named(files(data)));
 
-        // The loss stands; Restore all brings back the work as it stands and names the copy set
-        // aside that holds the earlier entries; that copy is listed so in the restore window.
+        // The loss stands; Restore all brings back the work as it stands with the earlier copy set
+        // aside for the loss, each entry once, names that copy, and the loss is over. A list or
+        // JUV.ini brought together at the backup has no loss: its earlier copy stays listed, and
+        // the message says so.
         const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
         EXPECT_EQ(lostNames(data).contains(file), !together);
         const QMap<QString, QByteArray> now = files(data);
         completes(copyAll(bak, data), prompter);
-        EXPECT_EQ(named(files(data)), named(now));
-        EXPECT_EQ(lostNames(data).contains(file), !together);
-        if (!together)
-            EXPECT_TRUE(namedIn(*prompter.lastMessage(), "the copy set aside on ")) << prompter.lastMessage()->text.toStdString();
+        const QString told = prompter.lastMessage()->text;
+        EXPECT_TRUE(lostNames(data).isEmpty());
         const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].name, file);
         EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
-        EXPECT_EQ(aside[0].shown.endsWith(" lost outside the program lacks"), !together) << aside[0].shown.toStdString();
+        EXPECT_FALSE(aside[0].shown.endsWith(" lost outside the program lacks")) << aside[0].shown.toStdString();
+        if (!together) {
+            QMap<QString, QByteArray> whole = now;
+            whole.remove(file);
+            QMap<QString, QByteArray> after = files(data);
+            EXPECT_EQ(after.take(file).size(), backupBefore[file].size() + now[file].size());
+            EXPECT_EQ(named(after), named(whole));
+            EXPECT_TRUE(told.contains("Brought back with the backup's copies, each entry once, the earlier copies set aside "
+                                      "for their losses:\n" + file + ": "))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains("set aside earlier, which no loss lacks")) << told.toStdString();
+            continue;
+        }
+        EXPECT_EQ(named(files(data)), named(now));
+        EXPECT_TRUE(told.contains("\n\n1 copy set aside earlier, which no loss lacks, stays where Restore Data From Backup "
+                                  "lists it, and Restore Selected File brings it back:\n" + aside[0].shown))
+            << told.toStdString();
 
-        // The earlier copy brought back keeps what was entered since: each record of both, or each
-        // portfolio's name and dividend headings.
+        // The earlier copy brought back keeps what was entered since: each portfolio's name and
+        // dividend headings.
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
         if (file == "PFHEAD.JUV") {
             const backup::PortfolioNames names = backup::namesListedIn(data).value_or(backup::PortfolioNames{});
             EXPECT_EQ(names[1], "Growth");
             EXPECT_EQ(names[3], "Family");
-        } else if (file == "JUV.ini") {
+        } else {
             EXPECT_EQ(heading(data, 1), "Growth rebate,1");
             EXPECT_EQ(heading(data, 3), "Family levy,0");
-        } else {
-            EXPECT_EQ(get(path(file)).size(), backupBefore[file].size() + now[file].size());
-            EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
-                << prompter.lastMessage()->text.toStdString();
         }
         EXPECT_TRUE(lostNames(data).isEmpty());
     }
