@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -1198,9 +1199,10 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
     return out;
 }
 
-// In a restore, the copies set aside in either folder that no loss of the data folder lacks and
-// that the restore does not bring back: they stay, and the user is to know of them.
-QStringList asideNoLossLacks(const Folders& f, const Gathered& g)
+// In a restore, once it stands: the copies set aside earlier in either folder that no loss of the
+// data folder lacked and that the restore did not bring back. They stay, and the user is to know
+// of them. A folder whose listing held no set-aside folder is not read again.
+QStringList asideNoLossLacks(const Folders& f, const Gathered& g, files::FolderIndex& destination)
 {
     QSet<QString> lacked;
     for (const files::LostFile& l : std::as_const(f.lost))
@@ -1209,12 +1211,18 @@ QStringList asideNoLossLacks(const Folders& f, const Gathered& g)
     for (const Item* item : g.copies)
         if (!item->plan.asideBack.isEmpty())
             lacked << QFileInfo(item->plan.asideBack).canonicalFilePath();
+    const auto holdsAside = [](const auto& names) {
+        return std::any_of(names.begin(), names.end(), [](const QString& n) { return n.startsWith(SetAsideFolderPrefix); });
+    };
     QStringList out;
-    for (const auto& [folder, where] : {std::pair{f.from, QStringLiteral("backup folder")},
-                                        std::pair{f.c.toFound, QStringLiteral("data folder")}})
-        for (const SetAsideFile& s : ListSetAsideFiles(folder, where))
-            if (!lacked.contains(QFileInfo(s.folder + s.name).canonicalFilePath()))
+    for (const auto& [folder, intoIt, earlier] : {std::tuple{f.from, false, holdsAside(f.source.names)},
+                                                  std::tuple{f.c.toFound, true, holdsAside(destination.names().all())}}) {
+        if (!earlier)
+            continue;
+        for (const SetAsideFile& s : ListSetAsideFiles(folder, intoIt ? QStringLiteral("data folder") : QStringLiteral("backup folder")))
+            if (!(intoIt && QDir(s.folder).dirName() == f.keptFolder) && !lacked.contains(QFileInfo(s.folder + s.name).canonicalFilePath()))
                 out << s.shown;
+    }
     return out;
 }
 
@@ -1645,15 +1653,15 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
-    if (f.c.intoData) {
+    if (f.c.intoData)
         r.unheld = unheldPostings(f, g);
-        g.asideStaying = asideNoLossLacks(f, g);
-    }
     if (!confirm(ask, f, g, r.unheld))
         return r;
     r.asked = true;
     if (!putInPlace(app, f, g, r))
         return r;
+    if (f.c.intoData)
+        g.asideStaying = asideNoLossLacks(f, g, destination);
     tell(app, f, g, r);
     if (f.c.intoData)
         MakePendingCodeChanges(app, true);  // what the files brought back still owe, made or told

@@ -813,7 +813,10 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                         copy();
                     }
                     (void)files::recoverCommit(data, {bak});
-                    EXPECT_EQ(named(files(to)), named(IoSteps::changeStands(steps[n - 1]) ? done : old));
+                    // A step after the change stands (a restore's look at the copies set aside earlier) fails
+                    // nothing of it.
+                    const bool stands = steps.mid(0, n).contains(QStringLiteral("remove journal"));
+                    EXPECT_EQ(named(files(to)), named(stands ? done : old));
                     EXPECT_EQ(lost(old, whole, to), QStringList());
                 }
             }
@@ -1620,8 +1623,8 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
 // lacked the earlier entries, and Restore all said "completed"; after a second loss the notice named
 // the backup's copy, not the one set aside. Each command against each shape of a lost trades file,
 // Enter at every question: what the files hold after, whether the loss stands, where its entries
-// are, and what the closing message says. No backup or Restore all ends a loss; the way back the
-// notice names does, with each entry once.
+// are, and what the closing message says. No backup ends a loss; Restore all and the way back the
+// notice names do, with each entry once.
 TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBack)
 {
     const QString file = "DORI3.EQY";
@@ -1668,11 +1671,11 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
         {2, RestoreSelected, "BHP NAB", "BHP", false, ""},
         {3, BackupAll, "NAB", "NAB", true, "aside"},
         {3, BackupSelected, "NAB", "NAB", true, "aside"},
-        {3, RestoreAll, "NAB", "NAB", true, "aside"},
+        {3, RestoreAll, "BHP NAB", "NAB", false, ""},
         {3, RestoreSelected, "BHP NAB", "NAB", false, ""},
         {4, BackupAll, "", "NAB", true, "aside"},
         {4, BackupSelected, "", "NAB", true, "aside"},
-        {4, RestoreAll, "NAB", "NAB", true, "aside"},
+        {4, RestoreAll, "BHP NAB", "NAB", false, ""},
         {4, RestoreSelected, "BHP NAB", "NAB", false, ""},
     };
     for (const Row& row : rows) {
@@ -2603,8 +2606,8 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
 // Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
 // question names them (the first few in its text, every one in its detail); the next Backup all
-// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands,
-// and each earlier copy comes back with its buy kept. The folder's record is read a bounded number
+// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands
+// with each earlier copy, its buy kept, and the losses are over. The folder's record is read a bounded number
 // of times, whatever the count of files.
 TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
@@ -2642,14 +2645,15 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
     completes(copyAll(data, bak), prompter);
     EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
 
+    // Restore all brings each earlier copy back with its buy kept, and every loss is over.
     const QMap<QString, QByteArray> now = files(data);
     completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(files(data), now);
-    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);  // Restore all ends none of them
-    const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
-    ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
-    EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
-    EXPECT_EQ(lostNames(data).size(), MaxPortfolios - 1);
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        const QString name = portfolioFileName(n, "EQY");
+        EXPECT_EQ(get(path(name)), backupBefore[name] + now[name]) << n;
+    }
+    EXPECT_EQ(lostNames(data).size(), 0);
+    EXPECT_LT(prompter.lastMessage()->text.size(), 3000);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -3026,8 +3030,17 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
             prompter.standing.clear();
             EXPECT_EQ(inNoFile(), QStringList());
             see();
-            if (prompter.lastMessage() && prompter.lastMessage()->text.startsWith(BackupRestoreDone))
-                EXPECT_EQ(named(files(data)), named(files(bak))) << prompter.lastMessage()->text.toStdString();
+            if (prompter.lastMessage() && prompter.lastMessage()->text.startsWith(BackupRestoreDone)) {
+                // But for a file a restore brought back with its earlier copy set aside, named so.
+                const QString told = prompter.lastMessage()->text;
+                QMap<QString, QByteArray> here = files(data), there = files(bak);
+                for (const QString& name : here.keys())
+                    if (told.contains("Brought back with the backup's copies") && told.contains("\n" + name + ": ")) {
+                        here.remove(name);
+                        there.remove(name);
+                    }
+                EXPECT_EQ(named(here), named(there)) << told.toStdString();
+            }
             // Nothing in the program removed a file: what the data folder lacks stays where Restore all finds it.
             if (!step.restore)
                 for (auto it = backedUp.begin(); it != backedUp.end(); ++it)
