@@ -1459,6 +1459,7 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
                                       "for their losses:\n" + file + ": "))
                 << told.toStdString();
             EXPECT_FALSE(told.contains("set aside earlier, which no loss lacks")) << told.toStdString();
+            EXPECT_TRUE(namedIn(copyQuestion(), "the earlier copy set aside for its loss, ")) << copyQuestion().text.toStdString();
             continue;
         }
         EXPECT_EQ(named(files(data)), named(now));
