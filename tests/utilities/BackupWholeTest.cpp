@@ -2332,11 +2332,19 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
 // short by a sync stopped part-way) was taken as back, and the next Backup all put it over the
 // backup's fuller copy. It is taken for the whole trades it holds, with the buy entered meanwhile;
 // the loss stands for the rest, told again, the program's copy of what was entered since kept;
-// Restore Selected File of the backup's copy then brings every trade back once.
+// Restore Selected File of the backup's copy then brings every trade back once. A buy entered
+// meanwhile that differs from the missing one only by its code is no stand-in for it.
 TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLostForTheRest)
 {
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut short" : "older than the backup's");
+    struct Case {
+        const char* what;
+        bool cut;
+        const char* enteredOn;  // the date of the buy entered meanwhile
+    };
+    for (const Case& c : {Case{"older than the backup's", false, "20050301"}, Case{"cut short", true, "20050301"},
+                          Case{"older, with a buy of another code on the missing one's date and amounts", false, "20040101"}}) {
+        SCOPED_TRACE(c.what);
+        const bool cut = c.cut;
         backedUpWithHeadings();
         const QByteArray older = get(path("DORI3.EQY"));  // the user's own copy of then
         buy(3, "ANZ", "20040101");
@@ -2345,7 +2353,7 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         ASSERT_EQ(full.size(), older.size() + EqyRecord::Length);
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
-        buy(3, "NAB", "20050301");
+        buy(3, "NAB", c.enteredOn);
         put(path("DORI3.EQY"), cut ? full.left(full.size() - EqyRecord::Length / 2) : older);
         prompter.clear();
         const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
