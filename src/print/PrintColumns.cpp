@@ -341,12 +341,10 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
 
 std::optional<PrintColumns::Fitting> PrintColumns::largerFit(const Fitting& u) const
 {
-    // The headings as small as the readable size (as the uniform type where that prints them
-    // smaller) and the names giving way no further than there: the largest scale the figures
-    // then take. (A type printed at another size than measured prints a dot under it.)
-    const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
-    const double uniformHeadings = headingPoints_ * u.f * roundingShare(smallestPoints_ * u.f);
-    const double least = uniformHeadings >= ReadablePoints - 1e-6 ? ReadablePoints + dot : headingPoints_ * u.f;
+    // The headings as small as the uniform type prints them (never smaller: they wrap onto
+    // more lines instead, as a heading under figures half as large again reads worse) and the
+    // names giving way no further than there: the largest scale the figures then take.
+    const double least = headingPoints_ * u.f;
     const auto headsAt = [&](double f) { return std::min(1.0, least / (headingPoints_ * f)); };
     const auto fits = [&](double f) { return solve(true, u.give, f, nullptr, headsAt(f)); };
     double lo = u.f, hi = 1;

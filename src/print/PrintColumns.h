@@ -17,8 +17,8 @@
 //      down to a quarter (of the default 9 points, LeastPoints, where the type is larger); the
 //      names then give way only as far as that type asks (each keeps its line where the
 //      readable size holds it so). That uniform type is what the printout reads at least as
-//      well as: the figures print larger, under headings never under the readable size (nor
-//      under that type's where it is smaller) and as large as the room left them, only where
+//      well as: the figures print larger, under headings never smaller than that type prints
+//      them (wrapped onto more lines instead) and as large as the room left them, only where
 //      the names give way no further and (fitTo, where the printer counts them) the sheets are
 //      no more; the device keeps a note of any type smaller than the fonts chosen
 //      (PrintDevice::noteSmallType) for the user.
@@ -170,9 +170,8 @@ private:
     double leastGive(double f, double hs) const;
     // One type for all the texts, as large as the page holds them.
     Fitting uniformFit() const;
-    // The figures larger than under `u`, their headings readable (or at u's size where that is
-    // under it), the names giving way no further; none where that is not a tenth of a point
-    // larger.
+    // The figures larger than under `u`, their headings no smaller than under it, the names
+    // giving way no further; none where that is not a tenth of a point larger.
     std::optional<Fitting> largerFit(const Fitting& u) const;
     // The positions, scales and heading lines of a fitting.
     void apply(const Fitting& fit);

@@ -1499,6 +1499,25 @@ TEST_F(ReadsAsWell, ALargePortfolioTakesNoMoreSheetsThanInOneTypeAndItsHeadingsS
     }
 }
 
+// Where the figures print larger than the one type for all, their column headings print no
+// smaller than that type would print them: the classic status at 20 points in landscape printed
+// its figures in 14.3 under headings of 6.0. `heading`: the one type's size; `sheets`: the most
+// it takes.
+TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
+{
+    struct Case {
+        int holdings, sheets;
+        double heading;
+    };
+    for (const Case& c : {Case{12, 3, 14.3}, Case{60, 5, 13.3}}) {
+        SCOPED_TRACE(c.holdings);
+        namedHoldings(c.holdings);
+        printStyled("CStatus", 20, 2);
+        EXPECT_LE(recorder.record.pages, c.sheets);
+        EXPECT_GE(smallestHeading(), c.heading - 0.01);
+    }
+}
+
 class KeptTogether : public Printouts {
 protected:
     // `codes` codes named by `letter` and a number, of one to three dividends each.
