@@ -21,7 +21,8 @@ QString letGoPath(const QString& path);
 QByteArray letGoHeld(const QString& path);
 
 // What the file at `path` holds (empty where it is not there), read by its descriptor alone: a
-// comparison of entries costs no look at the name. nullopt where it cannot be read.
+// comparison of entries costs no look at the name. nullopt where it cannot be read whole or is no
+// ordinary file (a pipe, a folder).
 std::optional<QByteArray> readByDescriptor(const QString& path);
 
 // How what a write takes out of a file joins its store: (name, store, before, after) gives the

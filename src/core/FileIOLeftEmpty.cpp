@@ -516,12 +516,12 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     const QByteArray entered = sinceBytes.value_or(QByteArray());
     QByteArray now;
     {
-        // Where nothing is brought into it, only looked at: a code change it owes is made by the
-        // reader that reads it.
-        std::optional<OwedChangesAside> looked;
-        if (entered.isEmpty())
-            looked.emplace();
+        // Read as the user put it back: a code change it owes is made by the reader that reads it
+        // once the loss is settled, never by this look (which would take it up again, from within).
+        const OwedChangesAside looked;
+        ++bringingBack;
         now = readAll(path, &err);
+        --bringingBack;
     }
     if (err)
         return false;

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vemo::files {
@@ -41,9 +42,15 @@ bool watched(const QString& path)
 
 std::optional<QByteArray> readByDescriptor(const QString& path)
 {
-    const int fd = ::open(detail::native(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a pipe or a device in a file's place is refused, never read.
+    const int fd = ::open(detail::native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QByteArray out;
     char buffer[65536];
     for (;;) {

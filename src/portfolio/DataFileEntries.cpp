@@ -511,7 +511,8 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     return out;
 }
 
-std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now)
+std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now,
+                                         const CodeSwaps& copyOwes, const CodeSwaps& nowOwes)
 {
     const DataFileKind* kind = DataFileKindOf(name);
     if (!kind)
@@ -520,7 +521,8 @@ std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& 
         const QString back = BroughtBackText(name, copy, now);
         return back.isEmpty() ? QByteArray() : copy;
     }
-    const std::optional<std::vector<Entry>> c = entriesOf(*kind, name, copy), n = entriesOf(*kind, name, now);
+    const std::optional<std::vector<Entry>> c = entriesOf(*kind, name, copy, copyOwes),
+                                            n = entriesOf(*kind, name, now, nowOwes);
     if (!c || !n)
         return std::nullopt;
     return joined(*kind, added(*n, *c), QByteArrayLiteral("\r\n"));

@@ -39,8 +39,11 @@ using CodeSwaps = std::vector<std::pair<QString, QString>>;
 std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
                                           const CodeSwaps& earlierOwes = {});
 // The entries of `copy` that `now` does not hold, as MergeEntries tells entries apart (records or
-// lines of the kind, in `copy`'s order); nullopt where either cannot be read as its kind.
-std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now);
+// lines of the kind, in `copy`'s order); nullopt where either cannot be read as its kind. Each
+// side's codes are taken as the code changes it has not taken (`copyOwes`, `nowOwes`) give them,
+// so that an entry matches only its own entry under its new code.
+std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now,
+                                         const CodeSwaps& copyOwes = {}, const CodeSwaps& nowOwes = {});
 // Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names or
 // values that the file made again does not hold, in words; empty where it brings nothing back.
 QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);

@@ -200,42 +200,6 @@ bool letGo(const App& app, const std::vector<files::LostFile>& lost)
     return gone.size() == qsizetype(lost.size());
 }
 
-// Whether every record of `copy` is in `now` as it is, or with only its code changed (one span of
-// a few bytes): a copy older than a code change the file took holds its entries under the old code.
-bool heldUnderCodesChanged(const QByteArray& copy, const QByteArray& now, int length)
-{
-    if (copy.size() % length || now.size() % length)
-        return false;
-    QList<QByteArray> left;
-    for (qsizetype at = 0; at < now.size(); at += length)
-        left << now.mid(at, length);
-    const auto nearly = [](const QByteArray& a, const QByteArray& b) {
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
-        return first >= 0 && last - first < 6;
-    };
-    std::vector<QByteArray> unmatched;
-    for (qsizetype at = 0; at < copy.size(); at += length) {
-        const QByteArray record = copy.mid(at, length);
-        if (const qsizetype i = left.indexOf(record); i >= 0)
-            left.removeAt(i);
-        else
-            unmatched.push_back(record);
-    }
-    for (const QByteArray& record : unmatched) {
-        const auto it = std::find_if(left.begin(), left.end(), [&](const QByteArray& o) { return nearly(record, o); });
-        if (it == left.end())
-            return false;
-        left.erase(it);
-    }
-    return true;
-}
-
 } // namespace
 
 
@@ -486,15 +450,19 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         const std::optional<QByteArray> held = contentOf(copyPath);
         if (!held)
             return std::optional<QByteArray>();
+        // Each entry is known by the code the changes it has not taken give it: the file's own
+        // (owed to it while lost), and before them, for the copy, those its folder's record says
+        // it owes.
+        const CodeSwaps owed = OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name);
+        CodeSwaps copyOwes = OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name);
+        for (const auto& swap : owed)
+            if (std::find(copyOwes.begin(), copyOwes.end(), swap) == copyOwes.end())
+                copyOwes.push_back(swap);
         // A file that is not whole entries of its kind holds none of the copy's for sure.
-        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, now);
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, now, copyOwes, owed);
         if (!lacking)
             return EntriesLacking(l.name, *held, *held) ? held : lacking;
-        // An entry the copy holds under a code changed since is held under the new one.
-        const DataFileKind* k = DataFileKindOf(l.name);
-        if (lacking->isEmpty() || !k || k->length <= 0)
-            return lacking;
-        return heldUnderCodesChanged(*held, now, k->length) ? std::optional<QByteArray>(QByteArray()) : lacking;
+        return lacking;
     });
 }
 

@@ -341,10 +341,9 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
 
 std::optional<PrintColumns::Fitting> PrintColumns::largerFit(const Fitting& u) const
 {
-    // The headings as small as the uniform type and the names giving way no further than
-    // there: the largest scale the figures then take.
-    // The headings never print smaller than the uniform type prints them (at its size they
-    // wrap onto more lines instead): a heading under figures half as large again reads worse.
+    // The headings as small as the uniform type prints them (never smaller: they wrap onto
+    // more lines instead, as a heading under figures half as large again reads worse) and the
+    // names giving way no further than there: the largest scale the figures then take.
     const double least = headingPoints_ * u.f;
     const auto headsAt = [&](double f) { return std::min(1.0, least / (headingPoints_ * f)); };
     const auto fits = [&](double f) { return solve(true, u.give, f, nullptr, headsAt(f)); };

@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -922,7 +923,25 @@ struct Gathered {
     QList<Refusal> lostKept;   // files lost outside the program left as they are, beside copies that stay
     QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
     QStringList lacking;       // in a backup, files going in whose backup copies, holding entries they lack, are set aside
+    QStringList asideBrought;  // in a restore, the earlier copies set aside for losses that come back with the backup's
+    QStringList asideStaying;  // in a restore, the copies set aside earlier that no loss lacks, as the restore window lists them
 };
+
+// A lost file brought back with what was entered since, in words: what the backup's copy holds,
+// and the earlier copy set aside for its loss that comes back with it.
+QString mergedFromBackupLine(const Item& item, ListedOnce& listed)
+{
+    const CopyPlan& plan = item.plan;
+    QString earlier = holdsText(plan.src, item.name, plan.source.size);
+    if (!plan.asideBack.isEmpty()) {
+        FileError err;
+        const QByteArray aside = readLooked(plan.asideBack, &err);
+        earlier += QStringLiteral("; the earlier copy set aside for its loss, %1, holds %2 and comes back with it")
+                       .arg(QDir::toNativeSeparators(plan.asideBack),
+                            err ? QStringLiteral("what it held") : EntriesText(item.name, aside));
+    }
+    return mergedLine(item.destination, plan.since, earlier, QStringLiteral("the backup's copy"), listed.names());
+}
 
 // A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
 // holds.
@@ -977,16 +996,16 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         }
         if (!plan.linkReplaced.isEmpty())
             g.links << plan.linkReplaced;
+        if (!plan.asideBack.isEmpty())
+            g.asideBrought << QStringLiteral("%1: %2").arg(item.destination, QDir::toNativeSeparators(plan.asideBack));
         // A lost file of the data folder that holds nothing takes the copy with what was entered since.
         if (f.c.intoData && plan.merged && !plan.replacesData)
-            g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
-                                        QStringLiteral("the backup's copy"), listed.names());
+            g.mergedLines << mergedFromBackupLine(item, listed);
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
             if (f.c.intoData && plan.merged && plan.wayBack)
-                g.mergedLines << mergedLine(item.destination, plan.since, holdsText(plan.src, item.name, plan.source.size),
-                                            QStringLiteral("the backup's copy"), listed.names());
+                g.mergedLines << mergedFromBackupLine(item, listed);
             else if (f.c.intoData && plan.merged)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
@@ -1180,6 +1199,33 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
     return out;
 }
 
+// In a restore, once it stands: the copies set aside earlier in either folder that no loss of the
+// data folder lacked and that the restore did not bring back. They stay, and the user is to know
+// of them. A folder whose listing held no set-aside folder is not read again.
+QStringList asideNoLossLacks(const Folders& f, const Gathered& g, files::FolderIndex& destination)
+{
+    QSet<QString> lacked;
+    for (const files::LostFile& l : std::as_const(f.lost))
+        if (!l.copy.isEmpty() && l.copy != files::NoLossCopy)
+            lacked << QFileInfo(l.copy).canonicalFilePath();
+    for (const Item* item : g.copies)
+        if (!item->plan.asideBack.isEmpty())
+            lacked << QFileInfo(item->plan.asideBack).canonicalFilePath();
+    const auto holdsAside = [](const auto& names) {
+        return std::any_of(names.begin(), names.end(), [](const QString& n) { return n.startsWith(SetAsideFolderPrefix); });
+    };
+    QStringList out;
+    for (const auto& [folder, intoIt, earlier] : {std::tuple{f.from, false, holdsAside(f.source.names)},
+                                                  std::tuple{f.c.toFound, true, holdsAside(destination.names().all())}}) {
+        if (!earlier)
+            continue;
+        for (const SetAsideFile& s : ListSetAsideFiles(folder, intoIt ? QStringLiteral("data folder") : QStringLiteral("backup folder")))
+            if (!(intoIt && QDir(s.folder).dirName() == f.keptFolder) && !lacked.contains(QFileInfo(s.folder + s.name).canonicalFilePath()))
+                out << s.shown;
+    }
+    return out;
+}
+
 // Done only when the two folders hold the same: else how many were copied, and the files passed
 // over, or left in another letter case, named.
 void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
@@ -1190,6 +1236,7 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
+    lostTold = JoinListMessages(JoinListMessages(asideBroughtNote(g.asideBrought), lostTold), asideStayingNote(g.asideStaying));
     // A copy kept in place beside a lost file leaves the two folders apart: no completion.
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty() && r.lost.isEmpty()) {
         ShowListMessage(ask, JoinListMessages(JoinListMessages(ListMessage{BackupRestoreDone, {}}, lostTold), asideTold),
@@ -1231,6 +1278,20 @@ bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArr
         && own.dir().dirName().startsWith(SetAsideFolderPrefix) && own.dir().dirName() == from.dir().dirName();
 }
 
+// The earlier copy a backup set aside for the loss `l`, where it still stands and is not `src`
+// itself: what Restore all brings back with the backup's copy.
+std::optional<QByteArray> asideCopyOf(const files::LostFile& l, const QString& src)
+{
+    if (l.copy.isEmpty() || l.copy == files::NoLossCopy)
+        return std::nullopt;
+    const QFileInfo own(l.copy);
+    if (!own.dir().dirName().startsWith(SetAsideFolderPrefix) || own.canonicalFilePath() == QFileInfo(src).canonicalFilePath())
+        return std::nullopt;
+    FileError err;
+    std::optional<QByteArray> held = files::readAllIfThere(l.copy, &err);
+    return err ? std::nullopt : held;
+}
+
 // ---- "Copy selected file" ----
 
 // What the one file's copy is, and what it finds beside it.
@@ -1249,13 +1310,14 @@ struct Selected {
 };
 
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
-// an earlier version's backup set aside for such a loss, marked so): the copy's entries, those the
+// an earlier version's backup set aside for such a loss, marked so): the copy's entries (in a copy
+// of all files, `whole`, with those of the earlier copy a backup set aside for the loss), those the
 // data folder's file holds now and those the program kept of what was entered since the loss, each
 // once, so that nothing needs typing again and no posting or trade stands twice, however often the
 // same copy is brought back. Where the copy is the one that holds what the loss lacks (the
 // backup's, or the earlier copy set aside for it), the loss is over with it. The file as it is is
 // set aside all the same.
-void mergeWithSince(const Folders& f, Item& item)
+void mergeWithSince(const Folders& f, Item& item, bool whole)
 {
     CopyPlan& plan = item.plan;
     if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing)
@@ -1287,17 +1349,31 @@ void mergeWithSince(const Folders& f, Item& item)
     CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
     for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
         owed.push_back(swap);
-    const std::optional<MergedEntries> withNow = MergeEntries(item.name, earlier, now, owed);
+    // Where a backup set the entries the loss lacks aside, they come back under the backup's copy,
+    // as Restore Selected File of that copy brings them: Restore all is a way back too.
+    QByteArray base = earlier, fromBackup;
+    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt)
+        if (const std::optional<MergedEntries> both = MergeEntries(item.name, *aside, earlier, owed)) {
+            base = both->bytes;
+            fromBackup = both->added;
+            plan.asideBack = l->copy;
+        }
+    const std::optional<MergedEntries> withNow = MergeEntries(item.name, base, now, owed);
     const bool keptToo = withNow && kept && !kept->isEmpty();
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
-    if (!withNow || !merged)
+    if (!withNow || !merged) {
+        plan.asideBack.clear();
         return;
+    }
     plan.wayBack = true;  // what the question then proposes brings each entry once
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;
-    const QByteArray added = keptToo ? withNow->added + merged->added : withNow->added;
+    QByteArray added = keptToo ? withNow->added + merged->added : withNow->added;
+    // The backup's copy holds what was entered since where a backup took it in after the loss.
+    if (added.isEmpty() && !plan.asideBack.isEmpty())
+        added = fromBackup;
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
@@ -1372,7 +1448,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
-    mergeWithSince(f, s.item);
+    mergeWithSince(f, s.item, false);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
         const bool copyThere = plan.destination.file && plan.destination.size > 0;
@@ -1569,14 +1645,14 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     // A restore over a file of the data folder lost outside the program brings the copy's entries
     // back beside those entered since, each once.
     for (Item& item : items)
-        mergeWithSince(f, item);
+        mergeWithSince(f, item, true);
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
-    const Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
+    Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
     if (f.c.intoData)
         r.unheld = unheldPostings(f, g);
     if (!confirm(ask, f, g, r.unheld))
@@ -1584,6 +1660,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     r.asked = true;
     if (!putInPlace(app, f, g, r))
         return r;
+    if (f.c.intoData)
+        g.asideStaying = asideNoLossLacks(f, g, destination);
     tell(app, f, g, r);
     if (f.c.intoData)
         MakePendingCodeChanges(app, true);  // what the files brought back still owe, made or told

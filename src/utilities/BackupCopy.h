@@ -128,7 +128,9 @@ struct CopyAllResult {
 // aside first; over a lost file the copy comes back with what was entered since, each entry once
 // (and the files holding those entries' other halves, postings or entries, keep theirs too),
 // the loss over where the copy is the one that holds its entries, and every posting whose entry no
-// copy holds is named. Everything set aside goes into one folder of its own in the destination, never
+// copy holds is named. Where the loss points at an earlier copy a backup set aside, that copy's
+// entries come back with the backup's, as Restore Selected File of it brings them, named; the
+// copies set aside earlier that no loss lacks are counted and named in the closing message. Everything set aside goes into one folder of its own in the destination, never
 // deleted, which the restore window lists. In the data folder a link of the user's is written
 // through, as a save writes it, unless it names a file the program holds under another name; in
 // the backup folder a link is the program's copy, replaced by name. The question "From: ... To  :

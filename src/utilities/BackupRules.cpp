@@ -908,6 +908,29 @@ ListMessage mergedNote(const QStringList& lines, const QString& keptFolder)
                            lines, {}, ListLayout::Lines);
 }
 
+ListMessage asideBroughtNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nBrought back with the backup's copies, each entry once, the earlier copies set "
+                                          "aside for their losses:\n"),
+                           lines, {}, ListLayout::Lines);
+}
+
+ListMessage asideStayingNote(const QStringList& shown)
+{
+    if (shown.isEmpty())
+        return {};
+    const bool one = shown.size() == 1;
+    return MakeListMessage(QStringLiteral("\n\n%1 set aside earlier, which no loss lacks, %2 where Restore Data From Backup "
+                                          "lists %3, and Restore Selected File brings %4 back:\n")
+                               .arg(countOf(shown.size(), QStringLiteral("copy"), QStringLiteral("copies")),
+                                    one ? QStringLiteral("stays") : QStringLiteral("stay"),
+                                    one ? QStringLiteral("it") : QStringLiteral("them"),
+                                    one ? QStringLiteral("it") : QStringLiteral("each")),
+                           shown, {}, ListLayout::Lines);
+}
+
 ListMessage asideNote(const QStringList& asideText)
 {
     if (asideText.isEmpty())

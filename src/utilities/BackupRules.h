@@ -232,6 +232,9 @@ struct CopyPlan {
     // in a restore, that the copy brings them back (`settlesLoss`).
     QString lossCopy;
     bool settlesLoss = false;
+    // In a restore over a lost file whose entries a backup set aside: that earlier copy (its path),
+    // whose entries come back with the backup's copy, as Restore Selected File brings them.
+    QString asideBack;
     // In a restore, over a file of the data folder lost outside the program: the way back its
     // notice names, asked of in one plain question whose default brings it.
     bool wayBack = false;
@@ -363,6 +366,12 @@ ListMessage lostKeptNote(const QStringList& lines);
 // In a restore, the files of the data folder lost outside the program that the backup's copies come
 // back into with what was entered since kept (`lines`, mergedLine's), each set aside first.
 ListMessage mergedNote(const QStringList& lines, const QString& keptFolder);
+// After a restore of all files: the earlier copies a backup set aside for losses that came back
+// with the backup's copies (`lines`, a file and its copy each).
+ListMessage asideBroughtNote(const QStringList& lines);
+// The copies set aside earlier that no loss lacks (`shown`, as the restore window lists them), which
+// stay where they are.
+ListMessage asideStayingNote(const QStringList& shown);
 // How a lost file's earlier copy, set aside, comes back.
 extern const QString LostWayBack;
 ListMessage asideNote(const QStringList& asideText);

@@ -4,13 +4,17 @@
 // wherever it is copied. A loss lasts till its entries are back or the user lets them go.
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
 #include "core/LeftEmpty.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
+#include "support/ReadCuts.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -667,4 +671,24 @@ TEST(LeftEmpty, ALostFileBehindTheUsersLinkIsBackOnceTheFileItReachesHoldsTheUse
         EXPECT_TRUE(lost(t.path()).isEmpty());
         EXPECT_TRUE(QFileInfo(link).isSymLink());
     }
+}
+
+// The quiet read a backup compares entries by never waits on a pipe nor takes a folder, or a read
+// that fails part-way, for a file holding nothing.
+TEST(LeftEmpty, TheQuietReadRefusesWhatIsNoOrdinaryFileAndAReadCutShort)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("DORI1.EQY"), folder = dir.filePath("DORI1.DIV"), cut = dir.filePath("DORI1.OPT");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(writeFileAt(cut, QByteArray(212 * 3, 'x')));
+    EXPECT_FALSE(vemo::files::readByDescriptor(pipe));
+    EXPECT_FALSE(vemo::files::readByDescriptor(folder));
+    {
+        vemo::testing::ReadCut failing("DORI1.OPT", 212);
+        EXPECT_FALSE(vemo::files::readByDescriptor(cut));
+    }
+    EXPECT_EQ(vemo::files::readByDescriptor(dir.filePath("DORI1.DEP")), QByteArray());  // not there: nothing
+    EXPECT_EQ(vemo::files::readByDescriptor(cut)->size(), 212 * 3);
 }

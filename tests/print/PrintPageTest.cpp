@@ -476,11 +476,11 @@ TEST(PrintPage, ALargerTypeChosenNeverPrintsABandedReportSmaller)
 }
 
 // Headings whose words alone are too wide for their columns: the printout takes one type a
-// little smaller for its figures, headings and names together; its figures print larger, under
-// headings still readable, only where the printer's count of sheets is no more for it (and not
-// at all where the printer does not count them). The figures printed at the size chosen under
-// headings of 5.9 points, whatever the sheets.
-TEST(PrintPage, FiguresPrintLargerThanTheOneTypeOnlyUnderReadableHeadingsOnNoMoreSheets)
+// little smaller for its figures, headings and names together, and its figures print no larger
+// than that, whatever the printer's count of sheets: larger figures would need the headings
+// smaller than that type prints them (the figures printed at the size chosen under headings of
+// 5.9 points; then larger under headings of 6).
+TEST(PrintPage, HeadingsTooWideInTheirWordsKeepTheFiguresInTheOneTypeWhateverTheSheets)
 {
     const QStringList heads(6, "Imputation");
     // `sheets`: the sheets at the device's type, none where the printer does not count them.
@@ -490,25 +490,17 @@ TEST(PrintPage, FiguresPrintLargerThanTheOneTypeOnlyUnderReadableHeadingsOnNoMor
         t->cols.fitTo(*t->dev, sheets ? std::function<int()>([&] { return sheets(dev); }) : std::function<int()>());
         return t;
     };
-    const double uniform = fitted({})->dev->fontScale();
+    const auto one = fitted({});
+    const double uniform = one->dev->fontScale();
+    const double uniformHeadings = one->cols.leastPrinted();
     ASSERT_LT(uniform, 0.9);
     ASSERT_GT(uniform * 10, PrintColumns::ReadablePoints);
-    struct Case {
-        const char* what;
-        bool moreSheets;
-        bool larger;
-    } const cases[] = {{"as many sheets", false, true}, {"a sheet more", true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto t = fitted([&](const PrintDevice& dev) { return dev.fontScale() > uniform + 1e-9 && c.moreSheets ? 2 : 1; });
-        if (c.larger)
-            EXPECT_GT(t->dev->fontScale(), uniform + 0.01);
-        else
-            EXPECT_DOUBLE_EQ(t->dev->fontScale(), uniform);
-        EXPECT_GE(t->cols.leastPrinted(), PrintColumns::ReadablePoints - 0.01);
-        // Headings printed smaller than the figures are told with their size.
-        const PrintDevice::SmallType note = t->dev->takeSmallType();
-        EXPECT_EQ(note.headingPoints > 0, c.larger);
+    for (const bool moreSheets : {false, true}) {
+        SCOPED_TRACE(moreSheets ? "a sheet more" : "as many sheets");
+        const auto t = fitted([&](const PrintDevice& dev) { return dev.fontScale() > uniform + 1e-9 && moreSheets ? 2 : 1; });
+        EXPECT_DOUBLE_EQ(t->dev->fontScale(), uniform);
+        EXPECT_GE(t->cols.leastPrinted(), uniformHeadings - 0.01);
+        EXPECT_EQ(t->dev->takeSmallType().headingPoints, 0);
     }
 }
 

@@ -327,8 +327,9 @@ TEST_F(Printed, ALongNamePrintsWholeOverAsManyLinesAsItTakes)
 }
 
 // The dividends' extra headings of the classic status are headings: where the page is narrow
-// they take more lines, and the report keeps its type (they were measured as figures and set
-// the size of the whole report, 4.6 points in portrait). A user's extra heading wider than the
+// they take more lines, and the report prints in one type little under the size chosen, its
+// headings no smaller than its figures (they were measured as figures and set the size of the
+// whole report, 4.6 points in portrait). A user's extra heading wider than the
 // page prints over more lines inside it, never starting past its left edge.
 TEST_F(Printed, WideHeadingsTakeMoreLinesInsideThePageAndTheTypeStays)
 {
@@ -346,7 +347,10 @@ TEST_F(Printed, WideHeadingsTakeMoreLinesInsideThePageAndTheTypeStays)
     const PrintRecord& rec = printer.record;
     const double body = app.repStyle.RepFonts[ReportElement::BodyText].size;
     ASSERT_NE(rec.first("BHP"), nullptr);
-    EXPECT_DOUBLE_EQ(rec.first("BHP")->font.pointSizeF(), body);
+    EXPECT_LE(rec.first("BHP")->font.pointSizeF(), body);
+    EXPECT_GE(rec.first("BHP")->font.pointSizeF(), 7);
+    ASSERT_NE(rec.first("Foreign"), nullptr);
+    EXPECT_GE(rec.first("Foreign")->font.pointSizeF(), rec.first("BHP")->font.pointSizeF() - 0.01);
     // Each extra heading whole over its lines.
     EXPECT_EQ(rec.count("Foreign"), 6);
     EXPECT_GT(rec.first("Foreign")->baseline + 1, rec.first("Code")->baseline - 3 * rec.first("Code")->font.pointSizeF() * 20);

@@ -1028,7 +1028,13 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
             const QString from = restore ? bak : data, to = restore ? data : bak;
             EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).error);
             EXPECT_EQ(prompter.shown.front().text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to));
-            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+            // A restore names the copies the backup set aside, which stay.
+            const QString told = prompter.lastMessage()->text;
+            if (restore && told != BackupRestoreDone)
+                EXPECT_TRUE(told.startsWith(BackupRestoreDone + "\n\n") && told.contains(" set aside earlier, which no loss lacks, "))
+                    << told.toStdString();
+            else
+                EXPECT_EQ(told, BackupRestoreDone);
         }
         EXPECT_EQ(backupFolder(), c.after);
         ASSERT_TRUE(root.removeMade(r.keptFolder));

@@ -813,7 +813,10 @@ TEST_F(WholeBackup, ACopyOfAllFilesStoppedAtAnyStepIsAllOldOrAllNew)
                         copy();
                     }
                     (void)files::recoverCommit(data, {bak});
-                    EXPECT_EQ(named(files(to)), named(IoSteps::changeStands(steps[n - 1]) ? done : old));
+                    // A step after the change stands (a restore's look at the copies set aside earlier) fails
+                    // nothing of it.
+                    const bool stands = steps.mid(0, n).contains(QStringLiteral("remove journal"));
+                    EXPECT_EQ(named(files(to)), named(stands ? done : old));
                     EXPECT_EQ(lost(old, whole, to), QStringList());
                 }
             }
@@ -1392,10 +1395,10 @@ TEST_F(WholeBackup, ACopyStoppedAtAFileNamesItAndTheWayOn)
 // about at every Backup all, Enter keeping the backup's copy and holding the portfolio back, so the
 // backup never changed. Backup all with Enter at every question puts it in as the data folder holds
 // it, the backup's earlier copy set aside and named in words a user can judge, once; entries made
-// since go in at the next Backup all unasked; the loss stands through both, and through Restore
-// all, which brings back the work as it stands and names the copy set aside that holds the earlier
-// entries; Restore Selected File of that copy brings them back with what was entered since kept,
-// and the loss is over. A lost list or JUV.ini is brought together at the backup (below).
+// since go in at the next Backup all unasked; the loss stands through both, and Restore all brings
+// the work back as it stands with the copy set aside that holds the earlier entries, each once,
+// naming it, and the loss is over. A lost list or JUV.ini is brought together at the backup
+// (below): its earlier copy stays listed, and Restore all says so.
 TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetAside)
 {
     for (const LostShape& shape : lostShapes()) {
@@ -1431,37 +1434,50 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty")) << copyQuestion().text.toStdString();
         EXPECT_EQ(named(files(bak)), named(files(data)));
 
-        // The loss stands; Restore all brings back the work as it stands and names the copy set
-        // aside that holds the earlier entries; that copy is listed so in the restore window.
+        // The loss stands; Restore all brings back the work as it stands with the earlier copy set
+        // aside for the loss, each entry once, names that copy, and the loss is over. A list or
+        // JUV.ini brought together at the backup has no loss: its earlier copy stays listed, and
+        // the message says so.
         const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
         EXPECT_EQ(lostNames(data).contains(file), !together);
         const QMap<QString, QByteArray> now = files(data);
         completes(copyAll(bak, data), prompter);
-        EXPECT_EQ(named(files(data)), named(now));
-        EXPECT_EQ(lostNames(data).contains(file), !together);
-        if (!together)
-            EXPECT_TRUE(namedIn(*prompter.lastMessage(), "the copy set aside on ")) << prompter.lastMessage()->text.toStdString();
+        const QString told = prompter.lastMessage()->text;
+        EXPECT_TRUE(lostNames(data).isEmpty());
         const std::vector<SetAsideFile> aside = ListSetAsideFiles(bak, "backup folder", CurrentLosses(app));
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0].name, file);
         EXPECT_EQ(get(aside[0].folder + file), backupBefore[file]);
-        EXPECT_EQ(aside[0].shown.endsWith(" lost outside the program lacks"), !together) << aside[0].shown.toStdString();
+        EXPECT_FALSE(aside[0].shown.endsWith(" lost outside the program lacks")) << aside[0].shown.toStdString();
+        if (!together) {
+            QMap<QString, QByteArray> whole = now;
+            whole.remove(file);
+            QMap<QString, QByteArray> after = files(data);
+            EXPECT_EQ(after.take(file).size(), backupBefore[file].size() + now[file].size());
+            EXPECT_EQ(named(after), named(whole));
+            EXPECT_TRUE(told.contains("Brought back with the backup's copies, each entry once, the earlier copies set aside "
+                                      "for their losses:\n" + file + ": "))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains("set aside earlier, which no loss lacks")) << told.toStdString();
+            EXPECT_TRUE(namedIn(copyQuestion(), "the earlier copy set aside for its loss, ")) << copyQuestion().text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(named(files(data)), named(now));
+        EXPECT_TRUE(told.contains("\n\n1 copy set aside earlier, which no loss lacks, stays where Restore Data From Backup "
+                                  "lists it, and Restore Selected File brings it back:\n" + aside[0].shown))
+            << told.toStdString();
 
-        // The earlier copy brought back keeps what was entered since: each record of both, or each
-        // portfolio's name and dividend headings.
+        // The earlier copy brought back keeps what was entered since: each portfolio's name and
+        // dividend headings.
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, aside[0].folder, data, file));
         if (file == "PFHEAD.JUV") {
             const backup::PortfolioNames names = backup::namesListedIn(data).value_or(backup::PortfolioNames{});
             EXPECT_EQ(names[1], "Growth");
             EXPECT_EQ(names[3], "Family");
-        } else if (file == "JUV.ini") {
+        } else {
             EXPECT_EQ(heading(data, 1), "Growth rebate,1");
             EXPECT_EQ(heading(data, 3), "Family levy,0");
-        } else {
-            EXPECT_EQ(get(path(file)).size(), backupBefore[file].size() + now[file].size());
-            EXPECT_TRUE(prompter.lastMessage()->text.contains("Nothing needs typing again"))
-                << prompter.lastMessage()->text.toStdString();
         }
         EXPECT_TRUE(lostNames(data).isEmpty());
     }
@@ -1608,8 +1624,8 @@ TEST_F(WholeBackup, ALostFileKeptInPlaceLosesNoCopyAndHoldsNoPortfolioBack)
 // lacked the earlier entries, and Restore all said "completed"; after a second loss the notice named
 // the backup's copy, not the one set aside. Each command against each shape of a lost trades file,
 // Enter at every question: what the files hold after, whether the loss stands, where its entries
-// are, and what the closing message says. No backup or Restore all ends a loss; the way back the
-// notice names does, with each entry once.
+// are, and what the closing message says. No backup ends a loss; Restore all and the way back the
+// notice names do, with each entry once.
 TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBack)
 {
     const QString file = "DORI3.EQY";
@@ -1656,11 +1672,11 @@ TEST_F(WholeBackup, EachCommandAgainstEachShapeOfALossKeepsItTillItsEntriesAreBa
         {2, RestoreSelected, "BHP NAB", "BHP", false, ""},
         {3, BackupAll, "NAB", "NAB", true, "aside"},
         {3, BackupSelected, "NAB", "NAB", true, "aside"},
-        {3, RestoreAll, "NAB", "NAB", true, "aside"},
+        {3, RestoreAll, "BHP NAB", "NAB", false, ""},
         {3, RestoreSelected, "BHP NAB", "NAB", false, ""},
         {4, BackupAll, "", "NAB", true, "aside"},
         {4, BackupSelected, "", "NAB", true, "aside"},
-        {4, RestoreAll, "NAB", "NAB", true, "aside"},
+        {4, RestoreAll, "BHP NAB", "NAB", false, ""},
         {4, RestoreSelected, "BHP NAB", "NAB", false, ""},
     };
     for (const Row& row : rows) {
@@ -2316,11 +2332,19 @@ TEST_F(WholeBackup, AFilePutBackByTheUserIsBackAndBackupAllAsksNothing)
 // short by a sync stopped part-way) was taken as back, and the next Backup all put it over the
 // backup's fuller copy. It is taken for the whole trades it holds, with the buy entered meanwhile;
 // the loss stands for the rest, told again, the program's copy of what was entered since kept;
-// Restore Selected File of the backup's copy then brings every trade back once.
+// Restore Selected File of the backup's copy then brings every trade back once. A buy entered
+// meanwhile that differs from the missing one only by its code is no stand-in for it.
 TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLostForTheRest)
 {
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut short" : "older than the backup's");
+    struct Case {
+        const char* what;
+        bool cut;
+        const char* enteredOn;  // the date of the buy entered meanwhile
+    };
+    for (const Case& c : {Case{"older than the backup's", false, "20050301"}, Case{"cut short", true, "20050301"},
+                          Case{"older, with a buy of another code on the missing one's date and amounts", false, "20040101"}}) {
+        SCOPED_TRACE(c.what);
+        const bool cut = c.cut;
         backedUpWithHeadings();
         const QByteArray older = get(path("DORI3.EQY"));  // the user's own copy of then
         buy(3, "ANZ", "20040101");
@@ -2329,7 +2353,7 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         ASSERT_EQ(full.size(), older.size() + EqyRecord::Length);
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
-        buy(3, "NAB", "20050301");
+        buy(3, "NAB", c.enteredOn);
         put(path("DORI3.EQY"), cut ? full.left(full.size() - EqyRecord::Length / 2) : older);
         prompter.clear();
         const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
@@ -2591,8 +2615,8 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
 // At 99 portfolios, each trades file deleted outside the program and one buy saved into each:
 // Backup all with Enter asks nothing, puts all 99 in with the earlier copies set aside, and its
 // question names them (the first few in its text, every one in its detail); the next Backup all
-// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands,
-// and each earlier copy comes back with its buy kept. The folder's record is read a bounded number
+// asks of them no more, and the 99 losses stand; Restore all brings back the work as it stands
+// with each earlier copy, its buy kept, and the losses are over. The folder's record is read a bounded number
 // of times, whatever the count of files.
 TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetAside)
 {
@@ -2630,14 +2654,15 @@ TEST_F(WholeBackup, NinetyNineLostFilesGoIntoTheBackupWithTheirEarlierCopiesSetA
     completes(copyAll(data, bak), prompter);
     EXPECT_FALSE(namedIn(copyQuestion(), "found missing or empty"));
 
+    // Restore all brings each earlier copy back with its buy kept, and every loss is over.
     const QMap<QString, QByteArray> now = files(data);
     completes(copyAll(bak, data), prompter);
-    EXPECT_EQ(files(data), now);
-    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);  // Restore all ends none of them
-    const QString aside = ListSetAsideFiles(bak, "backup folder").front().folder;
-    ASSERT_TRUE(CopySelectedFile(app, aside, data, "DORI99.EQY"));
-    EXPECT_EQ(get(path("DORI99.EQY")), backupBefore["DORI99.EQY"] + now["DORI99.EQY"]);
-    EXPECT_EQ(lostNames(data).size(), MaxPortfolios - 1);
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        const QString name = portfolioFileName(n, "EQY");
+        EXPECT_EQ(get(path(name)), backupBefore[name] + now[name]) << n;
+    }
+    EXPECT_EQ(lostNames(data).size(), 0);
+    EXPECT_LT(prompter.lastMessage()->text.size(), 3000);
 }
 
 // A trades file deleted outside the program was read as empty at the SELECT, and the next buy
@@ -3014,8 +3039,17 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
             prompter.standing.clear();
             EXPECT_EQ(inNoFile(), QStringList());
             see();
-            if (prompter.lastMessage() && prompter.lastMessage()->text.startsWith(BackupRestoreDone))
-                EXPECT_EQ(named(files(data)), named(files(bak))) << prompter.lastMessage()->text.toStdString();
+            if (prompter.lastMessage() && prompter.lastMessage()->text.startsWith(BackupRestoreDone)) {
+                // But for a file a restore brought back with its earlier copy set aside, named so.
+                const QString told = prompter.lastMessage()->text;
+                QMap<QString, QByteArray> here = files(data), there = files(bak);
+                for (const QString& name : here.keys())
+                    if (told.contains("Brought back with the backup's copies") && told.contains("\n" + name + ": ")) {
+                        here.remove(name);
+                        there.remove(name);
+                    }
+                EXPECT_EQ(named(here), named(there)) << told.toStdString();
+            }
             // Nothing in the program removed a file: what the data folder lacks stays where Restore all finds it.
             if (!step.restore)
                 for (auto it = backedUp.begin(); it != backedUp.end(); ++it)

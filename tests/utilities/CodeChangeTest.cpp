@@ -2454,7 +2454,8 @@ TEST_F(CodeChangeLeftOut, TheLostFileBroughtBackFromTheBackupTakesTheChangeOwedT
 // A dividend of a lost file typed again after a code change, under the new code, stood twice once
 // the copy came back: the copy still held it under the old one, so the merge took the two for two
 // entries. The copy takes the change owed to the file first, whichever way it comes back (Restore
-// Selected File, the user's own copy put back): the dividend stands once, under the new code.
+// Selected File, the user's own copy put back): the dividend stands once, under the new code. The
+// copy put back is back by its entries under the code the change gives them, not by a near match.
 TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyComesBack)
 {
     enum Way { Restore, PutBackByUser, RestoreOwedByTheBackup };
@@ -2483,6 +2484,8 @@ TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyCo
         if (way == PutBackByUser) {
             putBack(path("DORI1.DIV"), fileAt(bak.path + "DORI1.DIV"));
             EXPECT_FALSE(files::lossOf(path("DORI1.DIV")));
+            // Looked at once: the program's copy of what was entered since goes with the loss.
+            EXPECT_FALSE(QFileInfo::exists(path(files::LostSincePrefix + "dori1.div")));
         } else {
             ASSERT_TRUE(CopySelectedFile(app, bak.path, data, "DORI1.DIV"));
         }

@@ -163,8 +163,12 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(QFile(bak + kept[0] + "/DORI1.DIV").size(), 3 * DivRecord::Length);
 
+    // The cleared dividends stay set aside, and the restore says where.
     const auto restore = copyAll(bak, data, "Restore", "RESTORE");
-    EXPECT_EQ(restore.back().text, " File Backup/Restore completed ");
+    EXPECT_TRUE(restore.back().text.startsWith(" File Backup/Restore completed \n\n1 copy set aside earlier, which no loss "
+                                               "lacks, stays where Restore Data From Backup lists it"))
+        << restore.back().text.toStdString();
+    EXPECT_TRUE(restore.back().text.contains("\nDORI1.DIV (set aside ")) << restore.back().text.toStdString();
     EXPECT_EQ(dir.read("DORI1.DIV"), "");
     EXPECT_EQ(dir.read("DORI1.EQY"), equities);
     // And the next backup has nothing to say but done.
