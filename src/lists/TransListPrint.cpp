@@ -504,7 +504,7 @@ void Listing::fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<
         std::tie(plan_, pageLines_, top_, notesAt_, notesLine_, keptRow_, planAt_, n, page, section) = kept;
         return pages;
     };
-    cols.fitTo(*dev_, sheets, true);
+    cols.fitTo(*dev_, sheets);
     place();
 }
 

@@ -464,7 +464,7 @@ double PrintColumns::leastPrinted() const
     return least * scale_;
 }
 
-void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sheets, bool smaller)
+void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sheets)
 {
     const Fitting uniform = fitting_;
     const auto take = [&](const Fitting& f) {
@@ -473,25 +473,26 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
         return sheets();
     };
     const int atUniform = sheets();
-    // A type a little smaller, still readable, may take fewer sheets: the largest, in steps of
-    // a tenth of a point, that takes as few as the readable size does.
-    const double points = smallestPoints_ * uniform.f;
-    const int steps = !smaller || uniform.below ? 0 : std::min(200, int(std::floor((points - ReadablePoints) * 10 + 1e-6)));
-    const auto smallerAt = [&](int k) {
+    // The uniform type at scale f, the names giving way only as far as that asks.
+    const auto at = [&](double f) {
         Fitting s = uniform;
-        s.f = (points - 0.1 * k) / smallestPoints_;
-        s.give = leastGive(s.f, 1);
+        s.f = f;
+        s.give = leastGive(f, 1);
         return s;
     };
-    if (steps > 0) {
-        const int fewest = take(smallerAt(steps));
+    // Type up to a tenth smaller, never under the readable size as printed, may take fewer
+    // sheets: the largest that takes the fewest there.
+    const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
+    const double least = std::max(uniform.f * 0.9, (ReadablePoints + dot) / smallestPoints_);
+    if (!uniform.below && least < uniform.f) {
+        const int fewest = take(at(least));
         if (fewest < atUniform) {
-            int more = 0, as = steps;  // `as` takes the fewest, `more` more
-            while (as - more > 1) {
-                const int mid = (as + more) / 2;
-                (take(smallerAt(mid)) <= fewest ? as : more) = mid;
+            double lo = least, hi = uniform.f;  // lo takes the fewest, hi more
+            for (int i = 0; i < 8; ++i) {
+                const double mid = (lo + hi) / 2;
+                (take(at(mid)) <= fewest ? lo : hi) = mid;
             }
-            apply(smallerAt(as));
+            apply(at(lo));
             dev.setFontScale(scale_);
             return;
         }
@@ -502,11 +503,11 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
     dev.setFontScale(scale_);
 }
 
-void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets, bool smallerForSheets)
+void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
 {
     dev.setFontScale(fit());
     if (uniform_ && sheets)
-        fewestSheets(dev, sheets, smallerForSheets);
+        fewestSheets(dev, sheets);
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)

@@ -20,8 +20,8 @@
 //      well as: the figures print larger, under headings never smaller than that type prints
 //      them (wrapped onto more lines instead) and as large as the room left them, only where
 //      the names give way no further and (fitTo, where the printer counts them) the sheets are
-//      no more; in a listing, where a type a little smaller, still readable, takes fewer sheets
-//      than the uniform type, fitTo takes that; the device keeps a note of any type smaller than the fonts chosen
+//      no more; and where a type up to a tenth smaller, still readable, takes fewer sheets,
+//      fitTo takes that. The device keeps a note of any type smaller than the fonts chosen
 //      (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than a blank of the type they
 // print in (`gap` at the fonts chosen) to each other; and
@@ -99,10 +99,9 @@ public:
     // than the fonts chosen) is noted on the device with the size the page turned would give.
     // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
     // and the device stand: the figures then print larger than the uniform type where that
-    // takes no more sheets; and, where `smallerForSheets` (a listing, whose sheets are its
-    // length), the type prints a little smaller than the uniform type (down to the readable
-    // size) where that takes fewer.
-    void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {}, bool smallerForSheets = false);
+    // takes no more sheets, and up to a tenth smaller (never under the readable size) where
+    // that takes fewer.
+    void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
     // The smallest type the fitted printout prints in, in points; whether it is below the
@@ -178,10 +177,10 @@ private:
     std::optional<Fitting> largerFit(const Fitting& u) const;
     // The positions, scales and heading lines of a fitting.
     void apply(const Fitting& fit);
-    // Where the uniform type stands and the printer counts its sheets: a type a little smaller
-    // (never under the readable size, where `smaller`) where that takes fewer, else the larger
-    // figures where they take no more, else the uniform type.
-    void fewestSheets(PrintDevice& dev, const std::function<int()>& sheets, bool smaller);
+    // Where the uniform type stands and the printer counts its sheets: a type up to a tenth
+    // smaller (never under the readable size) where that takes fewer, else the larger figures
+    // where they take no more, else the uniform type.
+    void fewestSheets(PrintDevice& dev, const std::function<int()>& sheets);
     Fitting fitting_;
     std::optional<Fitting> larger_;
     bool uniform_ = false;  // the texts too wide at the size chosen: fit() took the uniform type

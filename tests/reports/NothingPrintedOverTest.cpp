@@ -565,10 +565,11 @@ protected:
 // landscape: a page more is one wasted (a page of headings and the maker's line, a page
 // turned early, one turned for a blank line), a page less one lost. (The valuation in the
 // wider face: its bank accounts, titled, headed and totalled, cannot stand under the last
-// equities of page 8. The history in the wider face prints its trades in one type for its
-// figures, headings and names, on no more pages than its rows need in it.)
+// equities of page 8. In the wider face the history, the listing and the holdings print in one
+// type for their figures, headings and names, a little under it where that takes a sheet
+// fewer, on no more pages than their rows need in it.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 10, 5, 10}},  {"TransList", {4, 10, 4, 10}}, {"Holdings", {4, 7, 4, 7}},
+    {"History", {5, 10, 5, 9}},   {"TransList", {4, 10, 4, 8}},  {"Holdings", {4, 7, 3, 7}},
     {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
@@ -1501,15 +1502,15 @@ TEST_F(ReadsAsWell, ALargePortfolioTakesNoMoreSheetsThanInOneTypeAndItsHeadingsS
 
 // Where the figures print larger than the one type for all, their column headings print no
 // smaller than that type would print them: the classic status at 20 points in landscape printed
-// its figures in 14.3 under headings of 6.0. `heading`: the one type's size; `sheets`: the most
-// it takes.
+// its figures in 14.3 under headings of 6.0. `heading`: the one type's size (of 12 holdings, a
+// little under it, as that type takes a sheet fewer); `sheets`: the most it takes.
 TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 {
     struct Case {
         int holdings, sheets;
         double heading;
     };
-    for (const Case& c : {Case{12, 3, 14.3}, Case{60, 5, 13.3}}) {
+    for (const Case& c : {Case{12, 2, 14.1}, Case{60, 5, 13.3}}) {
         SCOPED_TRACE(c.holdings);
         namedHoldings(c.holdings);
         printStyled("CStatus", 20, 2);
@@ -1518,17 +1519,21 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
     }
 }
 
-// A listing or history takes no more sheets than the build before the fit change took for the
-// same data, and prints nothing under the readable size.
-TEST_F(ReadsAsWell, ListingsTakeNoMoreSheetsThanBefore)
+// A long printout too wide for its page at the size chosen takes no more sheets than it took in
+// the smaller type printed before its columns were fitted anew (the figures here), in a type a
+// little smaller than the one for all where that saves a sheet, never under the readable size:
+// in that one type the listing and the history took a sheet more at 12 and 20 points, the How
+// Much report of a large portfolio in landscape 8 sheets for 7.
+TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
     struct Case {
         const char* name;
         int holdings, points, orient, sheets;
     };
     const Case cases[] = {
-        {"History", 60, 12, 1, 5},   {"History", 60, 20, 1, 5},   {"TransList", 60, 12, 1, 6},
-        {"TransList", 60, 20, 1, 6}, {"TransList", 12, 20, 2, 5},
+        {"TransList", 60, 12, 1, 7}, {"TransList", 60, 20, 1, 6}, {"History", 60, 12, 1, 5},
+        {"History", 60, 20, 1, 5},   {"TransList", 12, 20, 2, 5}, {"History", 12, 20, 2, 4},
+        {"HowMuch", 60, 12, 2, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
