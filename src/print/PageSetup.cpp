@@ -131,7 +131,7 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
 }
 
 QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, double headingPoints, bool tooWide,
-                      SmallTypeCause cause)
+                      SmallTypeCause cause, bool fewerSheets)
 {
     const auto size = [](double p) { return QString::number(p, 'f', 1); };
     if (points <= 0)
@@ -143,11 +143,13 @@ QString SmallTypeText(double points, double landscapePoints, bool toKeepPage, do
                                                            : QStringLiteral("figures");
     // Names whose lines the smaller type keeps (they would wrap further at the size chosen).
     const QString names = cause == SmallTypeCause::Names ? QStringLiteral(" to stand each on one line") : QString();
-    QString text = toKeepPage && tooWide
+    // Smaller still than the page needs: why.
+    const QString smaller = toKeepPage ? QStringLiteral("keeps its last rows from taking a page of their own")
+                                       : QStringLiteral("takes fewer sheets");
+    QString text = (toKeepPage || fewerSheets) && tooWide
         ? QStringLiteral("The %1 of this printout are too wide for the page at the printer fonts chosen%2, and "
-                         "a little smaller type keeps its last rows from taking a page of their own: it is printed "
-                         "in %3 point type.")
-              .arg(what, names, size(points))
+                         "a little smaller type %3: it is printed in %4 point type.")
+              .arg(what, names, smaller, size(points))
         : toKeepPage
         ? QStringLiteral("This printout is printed in %1 point type, a little under the printer font chosen, "
                          "so that its last rows do not take a page of their own.")
@@ -171,7 +173,7 @@ void TellSmallType(App& app, PrintDevice& dev)
     if ((t.points <= 0 && t.headingPoints <= 0) || !app.prompter)
         return;
     const QString text = SmallTypeText(t.points, t.orientation == 1 ? t.turnedPoints : 0, t.toKeepPage, t.headingPoints,
-                                       t.tooWide, t.cause);
+                                       t.tooWide, t.cause, t.fewerSheets);
     if (text == app.print.SmallTypeTold)
         return;  // told for the copy before
     app.print.SmallTypeTold = text;

@@ -62,9 +62,10 @@ void ClosePrintJob(App& app, PrintDevice& dev, bool sent, int errorNumber, const
 // Takes the device's note.
 void TellSmallType(App& app, PrintDevice& dev);
 // `points` 0: only the column headings (`headingPoints`) print under the size chosen; `cause`
-// says what was too wide for the page.
+// says what was too wide for the page; `fewerSheets`, that the type is a little smaller still
+// so that the printout takes fewer sheets.
 QString SmallTypeText(double points, double landscapePoints, bool toKeepPage = false, double headingPoints = 0,
-                      bool tooWide = true, SmallTypeCause cause = SmallTypeCause::Figures);
+                      bool tooWide = true, SmallTypeCause cause = SmallTypeCause::Figures, bool fewerSheets = false);
 
 // How many lines of the current font (the height of "R" times 1.3, both rounded) fit
 // between the current print position and `bottom`; 0 or less when the position is already

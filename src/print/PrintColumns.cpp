@@ -488,12 +488,13 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
         const int fewest = take(at(least));
         if (fewest < atUniform) {
             double lo = least, hi = uniform.f;  // lo takes the fewest, hi more
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 6; ++i) {
                 const double mid = (lo + hi) / 2;
                 (take(at(mid)) <= fewest ? lo : hi) = mid;
             }
             apply(at(lo));
             dev.setFontScale(scale_);
+            fewerSheets_ = true;
             return;
         }
     }
@@ -506,6 +507,7 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
 void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
 {
     dev.setFontScale(fit());
+    fewerSheets_ = false;
     if (uniform_ && sheets)
         fewestSheets(dev, sheets);
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
@@ -520,7 +522,7 @@ void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
         return;
     }
     const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).smallestPoints() : 0;
-    dev.noteSmallType({figures, turned, dev.orientation(), false, heading, true, fitting_.cause});
+    dev.noteSmallType({figures, turned, dev.orientation(), false, heading, true, fitting_.cause, fewerSheets_});
 }
 
 void PrintColumns::wrapHeadings(double f)

@@ -184,6 +184,7 @@ private:
     Fitting fitting_;
     std::optional<Fitting> larger_;
     bool uniform_ = false;  // the texts too wide at the size chosen: fit() took the uniform type
+    bool fewerSheets_ = false;  // fitTo took a type under the uniform one for fewer sheets
 
     // A copy fitted to a page `right` wide (the layout's places stretched to it).
     PrintColumns fittedAt(double right) const;

@@ -128,6 +128,8 @@ public:
         bool tooWide = true;
         // What was too wide: the figures, the headings or the names.
         SmallTypeCause cause = SmallTypeCause::Figures;
+        // A little smaller still than the page needs, so that the printout takes fewer sheets.
+        bool fewerSheets = false;
     };
     void noteSmallType(const SmallType& t);
     SmallType takeSmallType();

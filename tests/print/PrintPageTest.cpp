@@ -601,6 +601,9 @@ TEST(PrintPage, SmallTypeIsToldWithTheSizeTheLandscapePageGives)
     const QString both = SmallTypeText(6.3, 0, true, 0, true);
     EXPECT_TRUE(both.contains("too wide for the page") && both.contains("last rows")) << both.toStdString();
     EXPECT_FALSE(SmallTypeText(6.3, 0, true, 0, false).contains("too wide"));
+    EXPECT_EQ(SmallTypeText(9.9, 0, false, 0, true, SmallTypeCause::Figures, true),
+              "The figures of this printout are too wide for the page at the printer fonts chosen, and a little "
+              "smaller type takes fewer sheets: it is printed in 9.9 point type.");
 
     // A landscape page that holds it in what reads as the same size is not offered.
     EXPECT_FALSE(SmallTypeText(5.98, 6.02).contains("landscape"));

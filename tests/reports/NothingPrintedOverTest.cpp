@@ -1521,19 +1521,21 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 
 // A long printout too wide for its page at the size chosen takes no more sheets than it took in
 // the smaller type printed before its columns were fitted anew (the figures here), in a type a
-// little smaller than the one for all where that saves a sheet, never under the readable size:
-// in that one type the listing and the history took a sheet more at 12 and 20 points, the How
-// Much report of a large portfolio in landscape 8 sheets for 7.
+// little smaller than the one for all where that saves a sheet, never under the readable size,
+// and says so: in that one type the listing and the history took a sheet more at 12 and 20
+// points, the How Much report of a large portfolio in landscape 8 sheets for 7.
 TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
+    // `smaller`: the one type takes more sheets, so the type is smaller still.
     struct Case {
         const char* name;
         int holdings, points, orient, sheets;
+        bool smaller;
     };
     const Case cases[] = {
-        {"TransList", 60, 12, 1, 7}, {"TransList", 60, 20, 1, 6}, {"History", 60, 12, 1, 5},
-        {"History", 60, 20, 1, 5},   {"TransList", 12, 20, 2, 5}, {"History", 12, 20, 2, 4},
-        {"HowMuch", 60, 12, 2, 7},
+        {"TransList", 60, 12, 1, 7, true}, {"TransList", 60, 20, 1, 6, true}, {"History", 60, 12, 1, 5, true},
+        {"History", 60, 20, 1, 5, true},   {"TransList", 12, 20, 2, 5, true}, {"History", 12, 20, 2, 4, false},
+        {"HowMuch", 60, 12, 2, 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
@@ -1541,6 +1543,10 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         printStyled(c.name, c.points, c.orient);
         EXPECT_LE(recorder.record.pages, c.sheets);
         EXPECT_GE(smallestBody(recorder.record), PrintColumns::ReadablePoints - 0.01);
+        EXPECT_EQ(std::any_of(prompter.shown.begin(), prompter.shown.end(), [](const PromptRecord& p) {
+                      return p.text.contains("a little smaller type takes fewer sheets: it is printed in");
+                  }),
+                  c.smaller);
     }
 }
 
