@@ -347,15 +347,16 @@ private:
     void markUnder(const Sheet& s, int r);
     // The columns of a section where the layout places them, moved as far as the section's
     // figures and headings need (PrintColumns), the headings wrapped where they must; the fonts
-    // made smaller (one type for them all) only where the texts are too wide even so, and the
-    // line step taken at them.
+    // made smaller (one type for them all, a little smaller still where that takes fewer sheets)
+    // only where the texts are too wide even so, and the line step taken at them.
     void layTrading();
     void layDividends();
     // The dividends' page (landscape where they print in a job of their own) and columns.
     void placeDividends();
     // The first page's orientation and the printer font, at `points` where that is above 0.
     void startPage(double points);
-    // The columns fitted, taking no more sheets than the section's `rows` need.
+    // The columns fitted (PrintColumns::fitTo), the sheets counted by laying out the section's
+    // `rows` as they would print.
     void fitted(PrintColumns& cols, const std::vector<int>& grid, std::map<int, qint32>& at,
                 const std::function<void()>& rows);
     void tradingSection();
