@@ -655,8 +655,11 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
 // SELECT by keys of a portfolio whose trades file owes a code change: the change made at the
 // selection, or the file lost outside the program (deleted, or cut to nothing) and owing it, told.
 // The selection was dropped: the list came back highlighting the portfolio selected before, and
-// the next Alt+S selected that one. It selects the portfolio asked for, the list hidden; F2 shows
-// the list highlighting it, and Alt+S keeps it. The keys go as the window system hands them over.
+// the next Alt+S selected that one. Where the change was owed before F2 showed the hidden list
+// again, F2 made it, or met the loss, and its notice came up as the list opened, taking the keys
+// typed for the list. F2 tells nothing; the SELECT selects the portfolio asked for and tells
+// what its files owe, the list hidden; F2 shows the list highlighting it, and Alt+S keeps it. The
+// keys go as the window system hands them over.
 TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAskedFor)
 {
     using vemo::test::pressAsDelivered;
@@ -665,8 +668,14 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
     FocusedButtonsTakeEnter(qApp);
     ShowFocusMovedByKeys(qApp);
     KeyboardBackAfterEveryWindow(qApp);
-    for (const Owed owed : {Owed::Made, Owed::Deleted, Owed::Cut}) {
+    const struct {
+        Owed owed;
+        bool beforeF2;  // owed before F2 shows the hidden list again, else while the list is open
+    } cases[] = {{Owed::Made, false}, {Owed::Deleted, false}, {Owed::Cut, false},
+                 {Owed::Made, true},  {Owed::Deleted, true},  {Owed::Cut, true}};
+    for (const auto& [owed, beforeF2] : cases) {
         SCOPED_TRACE(owed == Owed::Made ? "the change made" : owed == Owed::Deleted ? "the file deleted" : "the file cut");
+        SCOPED_TRACE(beforeF2 ? "owed before F2" : "owed while the list is open");
         ProgramRun p;
         p.env.prompter.whileShown = [](const QString&) {
             QCoreApplication::processEvents();
@@ -682,6 +691,8 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
         writeRecords(p.data + "DORI5.DIV", std::vector<DivRecord>{});
         p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
         p.start();
+        if (beforeF2)
+            p.select(5);  // the program knows its trades holding entries: F2 would meet their loss
         p.select(3);
         ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
         if (owed == Owed::Deleted)
@@ -690,9 +701,20 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
             ASSERT_TRUE(QFile::resize(p.data + "DORI5.EQY", 0));
         p.env.dir.write("prog/pfdata/" + PendingCodeChangesFile, "DORI5.EQY,BHP,BHPX\r\n");
         p.told();
-        PFSel* l = p.list();
-        ASSERT_NE(l, nullptr);
-        ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        PFSel* l = nullptr;
+        if (beforeF2) {
+            ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+            pressAsDelivered(Qt::Key_F2);
+            l = qobject_cast<PFSel*>(p.main->loadedWindow(Win::PFSel));
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(windowFrame(l)->isVisible());
+            QTest::qWait(250);  // a notice of a loss met would come now, over the list
+            EXPECT_EQ(p.told(), QStringList());
+        } else {
+            l = p.list();
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        }
         ASSERT_EQ(l->list().highlighted(), 3);
         ASSERT_TRUE(l->grid()->hasFocus());
         pressAsDelivered(Qt::Key_Down);
