@@ -657,9 +657,10 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
 // The selection was dropped: the list came back highlighting the portfolio selected before, and
 // the next Alt+S selected that one. Where the change was owed before F2 showed the hidden list
 // again, F2 made it, or met the loss, and its notice came up as the list opened, taking the keys
-// typed for the list. F2 tells nothing; the SELECT selects the portfolio asked for and tells
-// what its files owe, the list hidden; F2 shows the list highlighting it, and Alt+S keeps it. The
-// keys go as the window system hands them over.
+// typed for the list; a list closed and opened afresh by F2 told the loss as it loaded. F2 tells
+// nothing; the SELECT selects the portfolio asked for and tells what its files owe, the list
+// hidden; F2 shows the list highlighting it, and Alt+S keeps it. The keys go as the window system
+// hands them over.
 TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAskedFor)
 {
     using vemo::test::pressAsDelivered;
@@ -668,14 +669,20 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
     FocusedButtonsTakeEnter(qApp);
     ShowFocusMovedByKeys(qApp);
     KeyboardBackAfterEveryWindow(qApp);
+    // When the change comes to be owed: while the list is open, or before F2 shows it again,
+    // hidden by the SELECT before or closed (F2 loads it afresh).
+    enum class When { ListOpen, ListHidden, ListClosed };
     const struct {
         Owed owed;
-        bool beforeF2;  // owed before F2 shows the hidden list again, else while the list is open
-    } cases[] = {{Owed::Made, false}, {Owed::Deleted, false}, {Owed::Cut, false},
-                 {Owed::Made, true},  {Owed::Deleted, true},  {Owed::Cut, true}};
-    for (const auto& [owed, beforeF2] : cases) {
+        When when;
+    } cases[] = {{Owed::Made, When::ListOpen},     {Owed::Deleted, When::ListOpen},   {Owed::Cut, When::ListOpen},
+                 {Owed::Made, When::ListHidden},   {Owed::Deleted, When::ListHidden}, {Owed::Cut, When::ListHidden},
+                 {Owed::Made, When::ListClosed},   {Owed::Deleted, When::ListClosed}};
+    for (const auto& [owed, when] : cases) {
         SCOPED_TRACE(owed == Owed::Made ? "the change made" : owed == Owed::Deleted ? "the file deleted" : "the file cut");
-        SCOPED_TRACE(beforeF2 ? "owed before F2" : "owed while the list is open");
+        SCOPED_TRACE(when == When::ListOpen ? "owed while the list is open"
+                     : when == When::ListHidden ? "owed before F2, the list hidden" : "owed before F2, the list closed");
+        const bool beforeF2 = when != When::ListOpen;
         ProgramRun p;
         p.env.prompter.whileShown = [](const QString&) {
             QCoreApplication::processEvents();
@@ -694,6 +701,8 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
         if (beforeF2)
             p.select(5);  // the program knows its trades holding entries: F2 would meet their loss
         p.select(3);
+        if (when == When::ListClosed)
+            p.main->unloadWindow(Win::PFSel);
         ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
         if (owed == Owed::Deleted)
             ASSERT_TRUE(QFile::remove(p.data + "DORI5.EQY"));
