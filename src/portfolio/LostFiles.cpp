@@ -270,10 +270,11 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
             told.push_back(l);
         }
     }
-    // A copy of the user's own put back meanwhile, and what it took of what was entered since.
+    // A copy of the user's own put back meanwhile, and what it took of what was entered since;
+    // where losses are left to the next look, so is this.
     QStringList back;
     bool allBack = true;
-    for (const files::PutBack& p : files::takePutBack()) {
+    for (const files::PutBack& p : portfolioFiles ? files::takePutBack() : std::vector<files::PutBack>{}) {
         allBack = allBack && p.lacking.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));

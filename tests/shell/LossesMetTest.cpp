@@ -749,3 +749,21 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
         EXPECT_EQ(p.app.pf.PFName, "Income");
     }
 }
+
+// A copy of the user's own put back in a lost file's place, found as the list loads afresh once a
+// portfolio is selected: its notice came up as the list opened, taking the keys typed for the
+// list. It is told at the SELECT, after the user's choice.
+TEST(LossesMet, ACopyPutBackFoundAsTheListOpensIsToldAtTheSelect)
+{
+    ProgramRun p;
+    selectedAndBackedUp(p, "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\n");
+    ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+    ASSERT_FALSE(p.select(3).isEmpty());  // the loss told
+    p.main->unloadWindow(Win::PFSel);
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=1\r\n[DORI3]\r\nDiv0=Bonus, 1\r\n");  // older
+    ASSERT_NE(p.list(), nullptr);
+    EXPECT_EQ(p.told(), QStringList());
+    const QStringList told = p.select(3);
+    EXPECT_TRUE(told.join("\n").contains("your copy put back is taken")) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(p.app.pf.PFName, "Growth");
+}
