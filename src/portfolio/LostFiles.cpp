@@ -238,9 +238,12 @@ namespace {
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
+// The portfolio files the list found lost as it opened once a portfolio was selected: told by
+// the SELECT that follows, or the next look, never by a notice coming up over the list.
+QStringList leftToSelection;
 } // namespace
 
-void TellLosses(App& app, const QString& title, bool look, int portfolio)
+void TellLosses(App& app, const QString& title, bool look, int portfolio, bool portfolioFiles)
 {
     if (!app.prompter)
         return;
@@ -252,16 +255,26 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
         for (files::LostFile& l : lossesOf(app, false))
             if (!l.told && std::none_of(all.begin(), all.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
                 all.push_back(std::move(l));
+    if (look && portfolioFiles)
+        leftToSelection.clear();  // told now
     // One whose entries no copy holds is asked about again at each look: kept with Enter, it
     // would otherwise stay marked for good.
     std::vector<files::LostFile> told;
-    for (const files::LostFile& l : all)
-        if (!l.told || (look && l.copy == files::NoLossCopy))
+    for (const files::LostFile& l : all) {
+        if (l.told && !(look && l.copy == files::NoLossCopy))
+            continue;
+        if (!portfolioFiles && DataFilePortfolio(l.name) > 0) {
+            if (!leftToSelection.contains(l.path))
+                leftToSelection << l.path;
+        } else if (!leftToSelection.contains(l.path)) {
             told.push_back(l);
-    // A copy of the user's own put back meanwhile, and what it took of what was entered since.
+        }
+    }
+    // A copy of the user's own put back meanwhile, and what it took of what was entered since;
+    // where losses are left to the next look, so is this.
     QStringList back;
     bool allBack = true;
-    for (const files::PutBack& p : files::takePutBack()) {
+    for (const files::PutBack& p : portfolioFiles ? files::takePutBack() : std::vector<files::PutBack>{}) {
         allBack = allBack && p.lacking.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));

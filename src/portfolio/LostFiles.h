@@ -28,7 +28,10 @@ class StagedFiles;
 // (files::findLosses): a file the program knew holding entries found missing or empty is lost now.
 // A selection's look (`portfolio`) looks at that portfolio's files and the shared ones only: the
 // start's look has seen the rest, and any other meeting of a loss is told as it comes.
-void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0);
+// Without `portfolioFiles`, the losses of a portfolio's own files are found but left to the next
+// look (a selection's tells every loss not yet told), not told by a notice in between; so are the
+// copies put back.
+void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0, bool portfolioFiles = true);
 
 // The losses of both folders as they stand, looking at no file that is not lost yet.
 std::vector<files::LostFile> CurrentLosses(const App& app);

@@ -246,8 +246,11 @@ bool MenuCommands::run(const QString& item)
     if (!isAvailable(item))
         return findMenuItem(item) != nullptr;
     // A code change an earlier command could not make in a file whose folder was away is made
-    // before any command reads that file.
-    MakePendingCodeChanges(app_, false);
+    // before any command reads that file. The portfolio list reads none: the SELECT makes what
+    // its portfolio's files owe, and tells it after the user's choice, where a notice as the list
+    // opens would take the keys typed for the list and leave the earlier portfolio highlighted.
+    if (item != QLatin1String("mnuSelPort"))
+        MakePendingCodeChanges(app_, false);
     auto it = handlers.find(item);
     if (it != handlers.end()) {
         (this->*(it->second))();

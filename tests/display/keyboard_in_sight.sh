@@ -17,7 +17,9 @@
 #    it is new leaves a selection refused and nothing written; the next SELECT asks again, and
 #    its Yes makes the file, empty but for the selection, where the link leads;
 #  - SELECT of a portfolio whose trades owe a code change, made then or lost and told, with Enter
-#    at the box that follows: that portfolio is selected, and the list shown again selects it again.
+#    at the box that follows: that portfolio is selected, and the list shown again selects it again;
+#    so too with F2, the arrow and Alt+S typed straight on, the change owed before F2 (the list
+#    hidden, or closed and loaded afresh): no box comes up as the list opens to take those keys.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -424,11 +426,12 @@ ended
 # SELECT of a portfolio whose trades owe a code change, made then, or lost and told: the portfolio
 # asked for is selected, and the list shown again highlights it, so that its SELECT selects it again
 # (a message box's close, or the list shown again, gave the earlier one back).
-# Portfolio 2 is the duplicate made above; its trades, empty till now, take a buy.
+# Portfolio 2 is the duplicate made above; its trades, and portfolio 1's, empty till now, take a buy.
 rm -f "$data/JUV.ini"
 printf '[Portfolio]\r\nLastPF=1\r\n' >"$data/JUV.ini"
-printf ' %-6s%-8sB%-30s' BHPX 20030801 Buy >"$data/DORI2.EQY"
-{ head -c 126 /dev/zero; printf '7%19s' ''; } >>"$data/DORI2.EQY"
+buy() { printf ' %-6s%-8sB%-30s' BHPX 20030801 Buy; head -c 126 /dev/zero; printf '7%19s' ''; }
+buy >"$data/DORI2.EQY"
+buy >"$data/DORI1.EQY"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
@@ -436,34 +439,55 @@ select_portfolio
 # The number SELECT wrote as the selection.
 selected() { sed -n 's/^LastPF=\([0-9]*\).*/\1/p' "$data/JUV.ini"; }
 [ "$(selected)" = 1 ] || fail "the start's SELECT did not select portfolio 1"
-# The list (F2), KEYS to another row, then Alt+S: the box titled BOX (Enter closes it), then the
-# main window, the selection portfolio 2; F2 and Alt+S again select it again.
-select_second() {
-  local what=$1 keys=$2 box=$3
-  opened "the portfolio list (F2), $what" F2
-  owe
-  step "SELECT of portfolio 2, $what"
-  key $keys alt+s
+# The list (F2), KEY to portfolio N, then Alt+S: the box titled BOX (Enter closes it), then the
+# main window, the selection portfolio N; F2 and Alt+S again select it again. Owed while the list
+# is open, or, AHEAD, before F2, with F2, KEY and Alt+S typed straight on.
+select_owing() {
+  local n=$1 what=$2 keys=$3 box=$4 ahead=${5:-}
+  if [ -n "$ahead" ]; then
+    owe
+    step "F2, $keys and Alt+S typed straight on, SELECT of portfolio $n, $what"
+    key F2 $keys alt+s
+  else
+    opened "the portfolio list (F2), $what" F2
+    owe
+    step "SELECT of portfolio $n, $what"
+    key $keys alt+s
+  fi
   wait_active "^$box\$" "$WAIT" "SELECT did not tell \"$box\""
   key Return
-  wait_menus enabled "the keyboard did not go back to the main window after \"$box\""
-  [ "$(selected)" = 2 ] || fail "portfolio $(selected) was selected, not portfolio 2"
+  wait_menus enabled "the keyboard did not go back to the main window after \"$box\" (a SELECT dropped leaves the list open)"
+  [ "$(selected)" = "$n" ] || fail "portfolio $(selected) was selected, not portfolio $n"
   opened "the portfolio list shown again (F2), $what" F2
   step "SELECT again, $what"
   key alt+s
   wait_menus enabled "SELECT again did not select"
-  [ "$(selected)" = 2 ] || fail "the list shown again selected portfolio $(selected), not portfolio 2"
+  [ "$(selected)" = "$n" ] || fail "the list shown again selected portfolio $(selected), not portfolio $n"
+}
+select_first() {
+  opened "the portfolio list (F2), back to portfolio 1" F2
+  step "SELECT of portfolio 1"
+  key Up alt+s
+  wait_menus enabled "SELECT of portfolio 1 did not select"
+  [ "$(selected)" = 1 ] || fail "portfolio $(selected) was selected, not portfolio 1"
 }
 owe() { printf 'DORI2.EQY,BHPX,BHPY\r\n' >"$data/.vemo-code-changes"; }
-select_second "the change owed by its trades made" Down 'Code Changed'
+select_owing 2 "the change owed by its trades made" Down 'Code Changed'
 [ "$(head -c 7 "$data/DORI2.EQY" | tail -c 6)" = "BHPY  " ] || fail "the change owed was not made"
-opened "the portfolio list (F2), back to portfolio 1" F2
-step "SELECT of portfolio 1"
-key Up alt+s
-wait_menus enabled "SELECT of portfolio 1 did not select"
-[ "$(selected)" = 1 ] || fail "portfolio $(selected) was selected, not portfolio 1"
-owe() { rm -f "$data/DORI2.EQY"; printf 'DORI2.EQY,BHPY,BHPZ\r\n' >"$data/.vemo-code-changes"; }
-select_second "its trades owing a change lost" Down 'Select Portfolio'
+select_first
+owe() { printf 'DORI2.EQY,BHPY,BHPX\r\n' >"$data/.vemo-code-changes"; }
+select_owing 2 "the change owed by its trades made, the list hidden" Down 'Code Changed' ahead
+[ "$(head -c 7 "$data/DORI2.EQY" | tail -c 6)" = "BHPX  " ] || fail "the change owed was not made"
+select_first
+owe() { rm -f "$data/DORI2.EQY"; printf 'DORI2.EQY,BHPX,BHPZ\r\n' >"$data/.vemo-code-changes"; }
+select_owing 2 "its trades owing a change lost" Down 'Select Portfolio'
+# Portfolio 1's trades lost owing a change, the list closed: F2 loads it afresh.
+opened "the portfolio list (F2), to close it" F2
+step "Escape in the portfolio list"
+key Escape
+wait_menus enabled "Escape did not close the portfolio list"
+owe() { rm -f "$data/DORI1.EQY"; printf 'DORI1.EQY,BHPX,BHPW\r\n' >"$data/.vemo-code-changes"; }
+select_owing 1 "its trades owing a change lost, the list closed" Up 'Select Portfolio' ahead
 step "Exit"
 key alt+f e
 ended

@@ -655,8 +655,12 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
 // SELECT by keys of a portfolio whose trades file owes a code change: the change made at the
 // selection, or the file lost outside the program (deleted, or cut to nothing) and owing it, told.
 // The selection was dropped: the list came back highlighting the portfolio selected before, and
-// the next Alt+S selected that one. It selects the portfolio asked for, the list hidden; F2 shows
-// the list highlighting it, and Alt+S keeps it. The keys go as the window system hands them over.
+// the next Alt+S selected that one. Where the change was owed before F2 showed the hidden list
+// again, F2 made it, or met the loss, and its notice came up as the list opened, taking the keys
+// typed for the list; a list closed and opened afresh by F2 told the loss as it loaded. F2 tells
+// nothing; the SELECT selects the portfolio asked for and tells what its files owe, the list
+// hidden; F2 shows the list highlighting it, and Alt+S keeps it. The keys go as the window system
+// hands them over.
 TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAskedFor)
 {
     using vemo::test::pressAsDelivered;
@@ -665,8 +669,20 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
     FocusedButtonsTakeEnter(qApp);
     ShowFocusMovedByKeys(qApp);
     KeyboardBackAfterEveryWindow(qApp);
-    for (const Owed owed : {Owed::Made, Owed::Deleted, Owed::Cut}) {
+    // When the change comes to be owed: while the list is open, or before F2 shows it again,
+    // hidden by the SELECT before or closed (F2 loads it afresh).
+    enum class When { ListOpen, ListHidden, ListClosed };
+    const struct {
+        Owed owed;
+        When when;
+    } cases[] = {{Owed::Made, When::ListOpen},     {Owed::Deleted, When::ListOpen},   {Owed::Cut, When::ListOpen},
+                 {Owed::Made, When::ListHidden},   {Owed::Deleted, When::ListHidden}, {Owed::Cut, When::ListHidden},
+                 {Owed::Made, When::ListClosed},   {Owed::Deleted, When::ListClosed}};
+    for (const auto& [owed, when] : cases) {
         SCOPED_TRACE(owed == Owed::Made ? "the change made" : owed == Owed::Deleted ? "the file deleted" : "the file cut");
+        SCOPED_TRACE(when == When::ListOpen ? "owed while the list is open"
+                     : when == When::ListHidden ? "owed before F2, the list hidden" : "owed before F2, the list closed");
+        const bool beforeF2 = when != When::ListOpen;
         ProgramRun p;
         p.env.prompter.whileShown = [](const QString&) {
             QCoreApplication::processEvents();
@@ -682,7 +698,11 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
         writeRecords(p.data + "DORI5.DIV", std::vector<DivRecord>{});
         p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
         p.start();
+        if (beforeF2)
+            p.select(5);  // the program knows its trades holding entries: F2 would meet their loss
         p.select(3);
+        if (when == When::ListClosed)
+            p.main->unloadWindow(Win::PFSel);
         ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
         if (owed == Owed::Deleted)
             ASSERT_TRUE(QFile::remove(p.data + "DORI5.EQY"));
@@ -690,9 +710,20 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
             ASSERT_TRUE(QFile::resize(p.data + "DORI5.EQY", 0));
         p.env.dir.write("prog/pfdata/" + PendingCodeChangesFile, "DORI5.EQY,BHP,BHPX\r\n");
         p.told();
-        PFSel* l = p.list();
-        ASSERT_NE(l, nullptr);
-        ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        PFSel* l = nullptr;
+        if (beforeF2) {
+            ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+            pressAsDelivered(Qt::Key_F2);
+            l = qobject_cast<PFSel*>(p.main->loadedWindow(Win::PFSel));
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(windowFrame(l)->isVisible());
+            QTest::qWait(250);  // a notice of a loss met would come now, over the list
+            EXPECT_EQ(p.told(), QStringList());
+        } else {
+            l = p.list();
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        }
         ASSERT_EQ(l->list().highlighted(), 3);
         ASSERT_TRUE(l->grid()->hasFocus());
         pressAsDelivered(Qt::Key_Down);
@@ -717,4 +748,22 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
         p.told();
         EXPECT_EQ(p.app.pf.PFName, "Income");
     }
+}
+
+// A copy of the user's own put back in a lost file's place, found as the list loads afresh once a
+// portfolio is selected: its notice came up as the list opened, taking the keys typed for the
+// list. It is told at the SELECT, after the user's choice.
+TEST(LossesMet, ACopyPutBackFoundAsTheListOpensIsToldAtTheSelect)
+{
+    ProgramRun p;
+    selectedAndBackedUp(p, "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Bonus, 1\r\n");
+    ASSERT_TRUE(QFile::remove(p.data + "JUV.ini"));
+    ASSERT_FALSE(p.select(3).isEmpty());  // the loss told
+    p.main->unloadWindow(Win::PFSel);
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=1\r\n[DORI3]\r\nDiv0=Bonus, 1\r\n");  // older
+    ASSERT_NE(p.list(), nullptr);
+    EXPECT_EQ(p.told(), QStringList());
+    const QStringList told = p.select(3);
+    EXPECT_TRUE(told.join("\n").contains("your copy put back is taken")) << told.join("\n---\n").toStdString();
+    EXPECT_EQ(p.app.pf.PFName, "Growth");
 }
