@@ -29,7 +29,8 @@ namespace {
 // entries, where that is not the backup's copy of the same name); in a backup folder's record,
 // "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
 // the path of the copy holding its entries, by its place in the backup folder where it is there,
-// or NoLossCopy). An earlier version reading this
+// or NoLossCopy); "gone" a file the program removed itself or whose entries the user let go, never
+// met as a backup knows it. An earlier version reading this
 // form takes it for one it does not know, and so accounts for nothing; a version of this form
 // that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
@@ -45,6 +46,7 @@ const QByteArray WrittenWord = QByteArrayLiteral("written ");
 const QByteArray ToldWord = QByteArrayLiteral("told ");
 const QByteArray CopyWord = QByteArrayLiteral("copy ");
 const QByteArray CarriedWord = QByteArrayLiteral("carried ");
+const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
 struct Lost {
@@ -66,6 +68,7 @@ struct Record {
     QHash<QString, QString> held;  // by the name case-folded: the name as kept
     QHash<QString, Lost> lost;     // by the name case-folded
     QHash<QString, Carried> carried;  // by the name case-folded
+    QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
     bool operator==(const Record&) const = default;
@@ -216,6 +219,9 @@ Record parse(const QByteArray& text)
             if (parts.size() == 3)
                 if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
                     it->written = parts[1] + ' ' + parts[2];
+        } else if (!earlier && line.startsWith(GoneWord)) {
+            if (const QString name = nameAt(line, GoneWord); !name.isEmpty())
+                out.gone.insert(keyOf(name), name);
         } else if (!earlier && line.startsWith(CarriedWord)) {
             const QByteArray rest = line.mid(CarriedWord.size());
             const qsizetype space = rest.indexOf(' ');
@@ -238,6 +244,8 @@ Record parse(const QByteArray& text)
             it = it->told ? std::next(it) : out.lost.erase(it);
     for (auto it = out.lost.cbegin(); it != out.lost.cend(); ++it)
         out.held.remove(it.key());
+    for (auto it = out.gone.begin(); it != out.gone.end();)
+        it = out.held.contains(it.key()) || out.lost.contains(it.key()) ? out.gone.erase(it) : std::next(it);
     return out;
 }
 
@@ -281,6 +289,13 @@ QByteArray recordText(const Record& r)
         if (!l.copy.isEmpty())
             text += CopyWord + l.name.toUtf8() + ' ' + l.copy.toUtf8() + '\n';
     }
+    QStringList gone;
+    for (auto it = r.gone.cbegin(); it != r.gone.cend(); ++it)
+        if (!r.held.contains(it.key()) && !r.lost.contains(it.key()))
+            gone << *it;
+    std::sort(gone.begin(), gone.end());
+    for (const QString& name : std::as_const(gone))
+        text += GoneWord + name.toUtf8() + '\n';
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
     for (const Carried& c : std::as_const(carried))
@@ -460,15 +475,19 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
         break;
     case LeftBy::Removed:
         r.held.remove(key);
-        if (done)
+        if (done) {
             r.lost.remove(key);
+            r.gone.insert(key, name);
+        }
         break;
     case LeftBy::Settled:
         r.lost.remove(key);
-        if (holdsData)
+        if (holdsData) {
             r.held.insert(key, name);
-        else
+        } else {
             r.held.remove(key);
+            r.gone.insert(key, name);
+        }
         break;
     }
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
@@ -833,7 +852,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
             const Record kept = readRecord(b);
             for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
-                if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()))
+                if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
                     continue;
                 const Stands here = there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing;
                 if (holdsNothing(here) && (!r.own || !QFileInfo::exists(letGoPath(dataFile(f, *it))))
