@@ -474,11 +474,12 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
             r.held.remove(key);
         break;
     case LeftBy::Removed:
-        r.held.remove(key);
-        if (done) {
-            r.lost.remove(key);
+        // One it knew holding entries is the program's to remove: never met as a backup knows it.
+        if (done && (lost || r.held.contains(key)))
             r.gone.insert(key, name);
-        }
+        r.held.remove(key);
+        if (done)
+            r.lost.remove(key);
         break;
     case LeftBy::Settled:
         r.lost.remove(key);

@@ -3259,11 +3259,13 @@ TEST_F(WholeBackup, AFileTheMetDataFolderNeverKnewIsMetAsTheBackupKnowsIt)
                 kept += line + '\n';
         put(path(files::LeftEmptyRecordName), kept);
     };
-    const struct Case {
+    struct Case {
         const char* what;
         std::function<void()> happen;
         bool lost;
-    } cases[] = {
+    };
+    TestFolder synced;
+    const Case cases[] = {
         {"the trades file gone, its record never knowing it", [&] {
              unknown("DORI3.EQY");
              ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
@@ -3271,6 +3273,12 @@ TEST_F(WholeBackup, AFileTheMetDataFolderNeverKnewIsMetAsTheBackupKnowsIt)
         {"the dividends file cut to nothing, its record never knowing it", [&] {
              unknown("DORI3.DIV");
              put(path("DORI3.DIV"), "");
+         }, true},
+        {"the trades file behind a link to a folder away since before the first start, made new there", [&] {
+             unknown("DORI3.EQY");
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             synced.write("DORI3.EQY", "");  // Go On, and Yes: made there, empty
+             ASSERT_TRUE(QFile::link(synced.file("DORI3.EQY"), path("DORI3.EQY")));
          }, true},
         {"portfolio 3 deleted in the program", [&] {
              PortfolioList list(app);
