@@ -29,8 +29,8 @@ namespace {
 // entries, where that is not the backup's copy of the same name); in a backup folder's record,
 // "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
 // the path of the copy holding its entries, by its place in the backup folder where it is there,
-// or NoLossCopy); "gone" a file the program removed itself or whose entries the user let go, never
-// met as a backup knows it. An earlier version reading this
+// or NoLossCopy); "gone" a file it knew holding entries that the program emptied or removed itself,
+// or whose entries the user let go, never met as a backup knows it. An earlier version reading this
 // form takes it for one it does not know, and so accounts for nothing; a version of this form
 // that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
@@ -470,6 +470,9 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     case LeftBy::Emptied:
     case LeftBy::CopiedAnew:
     case LeftBy::CopiedOverEmpty:
+        // Emptied by the program itself: never met as a backup knows it.
+        if (how == LeftBy::Emptied && !lost && r.held.contains(key))
+            r.gone.insert(key, name);
         if (!lost)
             r.held.remove(key);
         break;

@@ -3280,6 +3280,9 @@ TEST_F(WholeBackup, AFileTheMetDataFolderNeverKnewIsMetAsTheBackupKnowsIt)
              synced.write("DORI3.EQY", "");  // Go On, and Yes: made there, empty
              ASSERT_TRUE(QFile::link(synced.file("DORI3.EQY"), path("DORI3.EQY")));
          }, true},
+        {"every dividend of portfolio 3 deleted in the program", [&] {
+             ASSERT_FALSE(files::writeAtomic(path("DORI3.DIV"), ""));
+         }, false},
         {"portfolio 3 deleted in the program", [&] {
              PortfolioList list(app);
              list.load();
