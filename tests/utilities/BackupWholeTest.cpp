@@ -3181,17 +3181,19 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // entered since, unmarked, the earlier entries in a copy set aside that nothing named. The backup
 // folder's own record carries the loss with its copies, wherever that folder is moved: Restore all
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
-// next backup; where that copy is gone, the file stays lost, told, till its entries are back.
+// next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
+// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
         const char* what;
-        bool moved, started, asideGone;
+        bool moved, started, asideGone, alone;
     } cases[] = {
-        {"restored from the backup folder", false, false, false},
-        {"restored from the backup folder moved elsewhere", true, false, false},
-        {"a start in the new folder, then restored", false, true, false},
-        {"the copy set aside for the loss gone", false, false, true},
+        {"restored from the backup folder", false, false, false, false},
+        {"restored from the backup folder moved elsewhere", true, false, false, false},
+        {"a start in the new folder, then restored", false, true, false, false},
+        {"the copy set aside for the loss gone", false, false, true, false},
+        {"the file restored alone, then its earlier copy", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3223,6 +3225,20 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             TellLosses(app, "Vemo", true);  // Enter keeps each
             EXPECT_TRUE(namedIn(prompter.shown.at(0), "the trades file DORI3.EQY is not there; the copy set aside"))
                 << prompter.shown.at(0).text.toStdString() << prompter.shown.at(0).detail.toStdString();
+        }
+        if (c.alone) {
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "NAB");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            const std::optional<files::LostFile> still = files::lossOf(path("DORI3.EQY"));
+            ASSERT_TRUE(still);
+            EXPECT_EQ(QFileInfo(still->copy).dir().dirName(), asideName);
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_EQ(lostNames(data), QStringList());
+            continue;
         }
         const CopyAllResult r = copyAll(from, data);  // Enter
         EXPECT_FALSE(r.error);
