@@ -792,14 +792,34 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];  // the record of its folder is looked at, whatever else changes there
         }
     }
+    QHash<QString, QHash<QString, QString>> takenByFolder;
+    for (auto it = taken_.begin(); it != taken_.end(); ++it) {
+        const QFileInfo fi(resolve(it.key()));
+        if (ownDataFileName(fi.fileName())) {
+            const QString folder = cleanFolder(fi.absolutePath());
+            takenByFolder[folder].insert(fi.fileName(), *it);
+            byFolder[folder];
+        }
+    }
+    QHash<QString, QHash<QString, QString>> carriedByFolder;
+    for (auto it = carried_.begin(); it != carried_.end(); ++it) {
+        const QString folder = cleanFolder(resolve(it.key()));
+        carriedByFolder.insert(folder, *it);
+        byFolder[folder];
+    }
     leftEmpty_.clear();
     written_.clear();
     lostData_.clear();
     settled_.clear();
     lossCopies_.clear();
+    taken_.clear();
+    carried_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()),
-                                                 dataByFolder.value(it.key()));
+        const auto carried = carriedByFolder.constFind(it.key());
+        const RecordAfter after = leftEmptyAfter(
+            it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()), dataByFolder.value(it.key()),
+            takenByFolder.value(it.key()),
+            carried == carriedByFolder.constEnd() ? std::nullopt : std::optional<QHash<QString, QString>>(*carried));
         // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
         // back only a change that would forget a loss; any other failure to stage it holds the
         // change back, so that no file is left held that holds nothing.

@@ -66,6 +66,12 @@ public:
     // The entries the loss of `path` lacks are in `copy` once the change stands (the earlier copy
     // it sets aside), no longer in the backup's copy of the same name.
     void moveLossCopy(const QString& path, const QString& copy) { lossCopies_.insert(path, copy); }
+    // The data file at `path` is lost once the change stands, its entries in `copy`: a loss a
+    // backup's copy carried that the change brings in without those entries.
+    void takeLoss(const QString& path, const QString& copy) { taken_.insert(path, copy); }
+    // The record of the backup folder `folder` carries `losses` (by name: the copy holding what each
+    // lacks) once the change stands, and no other.
+    void carryLosses(const QString& folder, const QHash<QString, QString>& losses) { carried_.insert(folder, losses); }
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
@@ -126,6 +132,8 @@ private:
     QHash<QString, QByteArray> letGo_;  // the stores of what the change takes out of its files, anew
     QStringList settled_;
     QHash<QString, QString> lossCopies_;
+    QHash<QString, QString> taken_;
+    QHash<QString, QHash<QString, QString>> carried_;  // by folder
     bool metLoss_ = false;  // the change met a loss, told once it stands
     // Whether the record of its folder notes `path` lost, or held where the write `how` meets it
     // missing or empty (each folder's record read once).

@@ -339,7 +339,9 @@ QString leftEmptyRecord(const QString& folder);
 // The record of `folder` once `changes` (by name in `folder`) are made, `written` giving what the
 // change leaves in each file it writes (by name: writtenStamp), kept for those still lost, and
 // `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
-// writes into a lost file (a loss whose every entry is in it again is over).
+// writes into a lost file (a loss whose every entry is in it again is over); `taken` the losses a
+// backup's copy carried that the change leaves standing (by name: the copy holding their entries),
+// and `carried`, in a backup folder, every loss carried with its copies from now on.
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
@@ -349,7 +351,8 @@ struct RecordAfter {
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
-                           const QHash<QString, QByteArray>& data = {});
+                           const QHash<QString, QByteArray>& data = {}, const QHash<QString, QString>& taken = {},
+                           const std::optional<QHash<QString, QString>>& carried = std::nullopt);
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
 // its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).

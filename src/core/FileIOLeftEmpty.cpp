@@ -1,7 +1,9 @@
 #include "core/FileIO.h"
 #include "core/FileIOInternal.h"
+#include "core/EntriesLetGo.h"
 #include "core/FolderIndex.h"
 #include "core/LeftEmpty.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -24,7 +26,11 @@ namespace {
 // "lost-missing" or "lost-empty" a held file met so where the program did not remove or empty it,
 // with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
 // nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
-// entries, where that is not the backup's copy of the same name). An earlier version reading this
+// entries, where that is not the backup's copy of the same name); in a backup folder's record,
+// "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
+// the path of the copy holding its entries, by its place in the backup folder where it is there,
+// or NoLossCopy); "gone" a file it knew holding entries that the program emptied or removed itself,
+// or whose entries the user let go, never met as a backup knows it. An earlier version reading this
 // form takes it for one it does not know, and so accounts for nothing; a version of this form
 // that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
@@ -39,6 +45,8 @@ const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
 const QByteArray WrittenWord = QByteArrayLiteral("written ");
 const QByteArray ToldWord = QByteArrayLiteral("told ");
 const QByteArray CopyWord = QByteArrayLiteral("copy ");
+const QByteArray CarriedWord = QByteArrayLiteral("carried ");
+const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
 struct Lost {
@@ -50,9 +58,17 @@ struct Lost {
     bool operator==(const Lost&) const = default;
 };
 
+struct Carried {
+    QString name;
+    QString copy;  // as kept: within the record's folder where it is there
+    bool operator==(const Carried&) const = default;
+};
+
 struct Record {
     QHash<QString, QString> held;  // by the name case-folded: the name as kept
     QHash<QString, Lost> lost;     // by the name case-folded
+    QHash<QString, Carried> carried;  // by the name case-folded
+    QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
     bool operator==(const Record&) const = default;
@@ -203,6 +219,15 @@ Record parse(const QByteArray& text)
             if (parts.size() == 3)
                 if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
                     it->written = parts[1] + ' ' + parts[2];
+        } else if (!earlier && line.startsWith(GoneWord)) {
+            if (const QString name = nameAt(line, GoneWord); !name.isEmpty())
+                out.gone.insert(keyOf(name), name);
+        } else if (!earlier && line.startsWith(CarriedWord)) {
+            const QByteArray rest = line.mid(CarriedWord.size());
+            const qsizetype space = rest.indexOf(' ');
+            const QString name = space > 0 ? QString::fromUtf8(rest.left(space)) : QString();
+            if (ownDataFileName(name) && space + 1 < rest.size())
+                out.carried.insert(keyOf(name), Carried{name, QString::fromUtf8(rest.mid(space + 1))});
         } else if (!earlier && line.startsWith(CopyWord)) {
             const QByteArray rest = line.mid(CopyWord.size());
             const qsizetype space = rest.indexOf(' ');
@@ -219,6 +244,8 @@ Record parse(const QByteArray& text)
             it = it->told ? std::next(it) : out.lost.erase(it);
     for (auto it = out.lost.cbegin(); it != out.lost.cend(); ++it)
         out.held.remove(it.key());
+    for (auto it = out.gone.begin(); it != out.gone.end();)
+        it = out.held.contains(it.key()) || out.lost.contains(it.key()) ? out.gone.erase(it) : std::next(it);
     return out;
 }
 
@@ -262,7 +289,43 @@ QByteArray recordText(const Record& r)
         if (!l.copy.isEmpty())
             text += CopyWord + l.name.toUtf8() + ' ' + l.copy.toUtf8() + '\n';
     }
+    QStringList gone;
+    for (auto it = r.gone.cbegin(); it != r.gone.cend(); ++it)
+        if (!r.held.contains(it.key()) && !r.lost.contains(it.key()))
+            gone << *it;
+    std::sort(gone.begin(), gone.end());
+    for (const QString& name : std::as_const(gone))
+        text += GoneWord + name.toUtf8() + '\n';
+    QList<Carried> carried(r.carried.begin(), r.carried.end());
+    std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
+    for (const Carried& c : std::as_const(carried))
+        text += CarriedWord + c.name.toUtf8() + ' ' + c.copy.toUtf8() + '\n';
     return text;
+}
+
+// A carried loss's copy as the record of `folder` keeps it: by its place within the folder where it
+// is there, so that the record keeps pointing at it wherever the folder is moved or copied.
+QString keptCopy(const QString& folder, const QString& copy)
+{
+    if (copy == NoLossCopy || !QDir::isAbsolutePath(copy))
+        return copy;
+    const QString own = QDir::cleanPath(copy);
+    for (const QString& base : {folder, QFileInfo(folder).canonicalFilePath()}) {
+        if (base.isEmpty())
+            continue;
+        const QString in = QDir::cleanPath(base) + QLatin1Char('/');
+        if (own.startsWith(in))
+            return own.mid(in.size());
+        if (const QString real = QFileInfo(QFileInfo(own).absolutePath()).canonicalFilePath(); real.startsWith(in))
+            return real.mid(in.size()) + QLatin1Char('/') + QFileInfo(own).fileName();
+    }
+    return own;
+}
+
+// The path of a carried loss's copy that the record of `folder` keeps.
+QString copyAt(const QString& folder, const QString& kept)
+{
+    return kept == NoLossCopy || QDir::isAbsolutePath(kept) ? kept : dataFile(folder, kept);
 }
 
 // The record of `folder` written anew, flushed; the failure.
@@ -407,20 +470,28 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     case LeftBy::Emptied:
     case LeftBy::CopiedAnew:
     case LeftBy::CopiedOverEmpty:
+        // Emptied by the program itself: never met as a backup knows it.
+        if (how == LeftBy::Emptied && !lost && r.held.contains(key))
+            r.gone.insert(key, name);
         if (!lost)
             r.held.remove(key);
         break;
     case LeftBy::Removed:
+        // One it knew holding entries is the program's to remove: never met as a backup knows it.
+        if (done && (lost || r.held.contains(key)))
+            r.gone.insert(key, name);
         r.held.remove(key);
         if (done)
             r.lost.remove(key);
         break;
     case LeftBy::Settled:
         r.lost.remove(key);
-        if (holdsData)
+        if (holdsData) {
             r.held.insert(key, name);
-        else
+        } else {
             r.held.remove(key);
+            r.gone.insert(key, name);
+        }
         break;
     }
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
@@ -773,18 +844,29 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         if (standsAt(f, name) == Stands::Data)
             r.held.insert(key, name);
     }
-    // A folder this version has not met yet (no record of its own: an earlier version's, a folder
-    // lost whole): a file the backup's own record knows holding entries, that the backup holds and
-    // this folder does not, is met as the backup knows it. An earlier version's cleared files, that
-    // no record knows holding entries, are not.
-    if (!backup.isEmpty() && !r.own && !r.unread)
+    // A file this folder's record does not know (a folder this version has not met yet: an earlier
+    // version's, one lost whole; or a file gone before it first met it): one the backup's own record
+    // knows holding entries, that the backup holds and this folder does not, is met as the backup
+    // knows it, lacking what a loss carried with the backup's copy lacks too. An earlier version's
+    // cleared files, that no record knows holding entries, are not; nor is a file the program took
+    // out of a folder it met (its entries kept beside it till a backup copies it).
+    QHash<QString, QString> carriedCopy;
+    QHash<QString, Stands> asBackupKnows;
+    if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
             const Record kept = readRecord(b);
-            for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it)
-                if (ours(*it) && !r.held.contains(it.key()) && !r.lost.contains(it.key())
-                    && holdsNothing(there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing)
-                    && standsAt(b, *it) == Stands::Data)
+            for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
+                if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
+                    continue;
+                const Stands here = there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing;
+                if (holdsNothing(here) && (!r.own || !QFileInfo::exists(letGoPath(dataFile(f, *it))))
+                    && standsAt(b, *it) == Stands::Data) {
                     r.held.insert(it.key(), *it);
+                    asBackupKnows.insert(it.key(), here);
+                    if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd())
+                        carriedCopy.insert(it.key(), copyAt(b, c->copy));
+                }
+            }
         }
     // Every file held that is not there, or is empty, is met lost now.
     const QStringList held = r.held.keys();
@@ -793,12 +875,16 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
         if (!ours(name))
             continue;
         const DataFileKind* k = DataFileKindOf(name);
-        const Stands s = !there.contains(key)                     ? Stands::Missing
-            : portfolio > 0 || (k && k->shared) ? standsAt(f, name)
-                                                : Stands::Data;
+        const Stands s = asBackupKnows.value(key, Stands::Data) != Stands::Data ? asBackupKnows.value(key)
+            : !there.contains(key)                                             ? Stands::Missing
+            : portfolio > 0 || (k && k->shared)                                ? standsAt(f, name)
+                                                                               : Stands::Data;
         if (meet(r, key, name, s))
             met = true;
     }
+    for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
+        if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty())
+            l->copy = *it;
     return lossesLooked(f, r, before, met, ours);
 }
 
@@ -823,6 +909,17 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
     }
     if (!(r == before) && !writeRecord(f, r) && met)
         tellLossMet();
+}
+
+std::vector<CarriedLoss> carriedLosses(const QString& folder)
+{
+    const QString f = cleanFolder(resolve(folder));
+    const Record r = readRecord(f);
+    std::vector<CarriedLoss> out;
+    for (const Carried& c : r.carried)
+        out.push_back({c.name, copyAt(f, c.copy)});
+    std::sort(out.begin(), out.end(), [](const CarriedLoss& a, const CarriedLoss& b) { return a.name < b.name; });
+    return out;
 }
 
 bool leftByProgram(const QString& folder, const QString& name)
@@ -930,7 +1027,8 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
-                           const QHash<QString, QByteArray>& data)
+                           const QHash<QString, QByteArray>& data, const QHash<QString, QString>& taken,
+                           const std::optional<QHash<QString, QString>>& carried)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -958,6 +1056,17 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             out.ended << sincePath(f, it.key());
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
+    // A loss the backup's copy carried, that the change leaves standing here: lost from now on, as
+    // the change leaves the file, pointing at the copy holding what it lacks.
+    for (auto it = taken.begin(); it != taken.end(); ++it) {
+        const QString key = keyOf(it.key());
+        if (!ownDataFileName(it.key()) || r.lost.contains(key))
+            continue;
+        r.held.remove(key);
+        const auto w = written.constFind(it.key());
+        r.lost.insert(key, Lost{it.key(), w == written.constEnd() || *w == NothingWritten, {}, false, {}});
+        out.met = out.keepsLoss = true;
+    }
     // What the change leaves in a file still lost is the program's own, stamped with it; one that
     // holds every entry it lacked again is back.
     for (auto it = written.begin(); it != written.end(); ++it)
@@ -973,9 +1082,17 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
                 out.since.insert(it.key(), sincePath(f, it.key()));
         }
     // Where the entries a loss lacks are now: a copy set aside for it.
-    for (auto it = copies.begin(); it != copies.end(); ++it)
-        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-            l->copy = *it;
+    for (const QHash<QString, QString>* pointing : {&copies, &taken})
+        for (auto it = pointing->begin(); it != pointing->end(); ++it)
+            if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+                l->copy = *it;
+    // In a backup folder: the losses that stand for the copies it holds, as they stand now.
+    if (carried) {
+        r.carried.clear();
+        for (auto it = carried->begin(); it != carried->end(); ++it)
+            if (ownDataFileName(it.key()))
+                r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(f, *it)});
+    }
     if (!(r == before))
         out.text = recordText(r);
     return out;

@@ -11,8 +11,11 @@
 // - A held file met missing or empty, however it is met (a start, a selection, a report's read,
 //   an entry written into it, the program open or not), is lost from then on: noted, not yet
 //   told. The hook set by setLossMet hears of it, so that it is told once.
-// - A folder this version has not met yet (no record of its own) meets a file as the backup's own
-//   record knows it (findLosses): one the backup holds entries of, gone or empty here, is lost.
+// - A file the folder's record does not know (a folder this version has not met yet, or a file gone
+//   before it met it) is met as the backup's own record knows it (findLosses): one the backup holds
+//   entries of, gone or empty here, is lost, but for one the program took out itself.
+// - A backup folder's record carries the losses that stand for the copies it holds, so that a data
+//   folder restored whole from it keeps them till their entries are back.
 // - A loss lasts till its entries are back (a restore of the copy that holds them, wherever that
 //   copy now stands; the user's own copy put back, or the program's writes, once the file holds
 //   every entry that copy holds) or the user lets them go (settleLosses). No routine step ends
@@ -87,7 +90,9 @@ std::vector<LostFile> lossesIn(const QString& folder);
 // With `portfolio`, only that portfolio's own files and the files every portfolio shares are looked
 // at (a selection after the start's look at all). Where the folder's record is not of this version
 // (a folder it has not met yet), a file that `backup`'s own record knows holding entries, that the
-// backup holds and the folder does not, is lost as the backup knows it. The losses of the files
+// backup holds and the folder does not, is lost as the backup knows it (so is such a file of a
+// folder it has met, that its record does not know and the program did not take out itself), the
+// copy a loss the backup carries points at named as holding what it lacks. The losses of the files
 // looked at, as lossesIn gives them.
 std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool both = false, int portfolio = 0,
                                  const QString& backup = {});
@@ -98,6 +103,15 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
 // (the hook told), as a start would find it; no file is looked at again.
 void meetLosses(const QString& folder, DataFolder which, bool both,
                 const std::function<std::optional<bool>(const QString& name)>& holds);
+// A loss of a data folder that stands for a copy a backup folder holds, carried in that folder's own
+// record: the file's name and where the entries its copy lacks are (the path of an earlier copy a
+// backup set aside, or NoLossCopy), wherever the backup folder has been moved or copied since.
+struct CarriedLoss {
+    QString name;
+    QString copy;
+};
+// The losses the record of the backup folder `folder` carries, in the order of their names.
+std::vector<CarriedLoss> carriedLosses(const QString& folder);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);

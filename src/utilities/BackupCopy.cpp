@@ -249,6 +249,9 @@ struct Folders {
     bool intoBackup = false;
     // The source is the backup folder the settings name (a restore from it).
     bool fromBackup = false;
+    // In a restore, the losses the source's own record carries with its copies, by name case-folded:
+    // the data folder takes each that the copy does not end.
+    QSet<QString> carriedIn;
     const files::LostFile* lossOf(const QString& name) const
     {
         const auto it = lost.constFind(name.toCaseFolded());
@@ -266,6 +269,38 @@ QHash<QString, files::LostFile> lossesByName(const QString& folder)
     for (const files::LostFile& l : files::lossesIn(folder))
         out.insert(l.name.toCaseFolded(), l);
     return out;
+}
+
+// In a restore, the losses the source's record carries with its copies (a backup taken while they
+// stood): a file of the data folder its record does not know holding entries (a folder lost whole,
+// a new one) is lost as the backup knows it, and one lost whose entries the record places in the
+// backup's copy of the same name lacks what that copy lacks too. Each comes back with the copy its
+// loss points at, or stays lost.
+void takeCarriedLosses(Folders& f)
+{
+    for (const files::CarriedLoss& c : files::carriedLosses(f.sourceFolder)) {
+        const QString key = c.name.toCaseFolded();
+        if (const auto it = f.lost.find(key); it != f.lost.end()) {
+            if (it->copy.isEmpty()) {
+                it->copy = c.copy;
+                f.carriedIn << key;
+            }
+            continue;
+        }
+        if (!files::leftByProgram(f.c.toFound, c.name))
+            continue;  // held here: its own entries stand
+        const QString path = dataFile(f.c.toFound, c.name);
+        const qint64 size = files::size(path);
+        files::LostFile l;
+        l.name = c.name;
+        l.path = path;
+        l.foundMissing = size < 0;
+        l.holdsNothing = size <= 0;
+        l.writtenSince = size > 0;
+        l.copy = c.copy;
+        f.lost.insert(key, l);
+        f.carriedIn << key;
+    }
 }
 
 // One file of the source, the names it pairs with, and what becomes of it.
@@ -474,6 +509,8 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.fromBackup = f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
+    if (f.c.intoData)
+        takeCarriedLosses(f);
     return true;
 }
 
@@ -519,12 +556,35 @@ void dropLetGo(const QStringList& stores)
             (void)files::remove(path);
 }
 
+// In a backup into the backup folder: the losses of the data folder that stand once the copies
+// are in, each with the copy holding what it lacks, for the backup folder's record to carry with
+// the copies. A loss whose entries the backup's copy of the same name holds needs none.
+struct Carry {
+    QString folder;
+    QHash<QString, QString> losses;
+};
+std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyPlan*>& copies)
+{
+    if (f.c.intoData || !f.intoBackup)
+        return std::nullopt;
+    Carry out{f.c.toFound, {}};
+    for (const files::LostFile& l : std::as_const(f.lost)) {
+        QString copy = l.copy;
+        for (const CopyPlan* plan : copies)
+            if (!plan->lossCopy.isEmpty() && QFileInfo(plan->src).fileName().compare(l.name, Qt::CaseInsensitive) == 0)
+                copy = plan->lossCopy;
+        if (!copy.isEmpty())
+            out.losses.insert(l.name, copy);
+    }
+    return out;
+}
+
 // The copies staged and put in place together, with what they set aside (each given a second
-// name in `keptPath` first) and take out, and what the files owe: a stop leaves all or none; a
-// failure changes no file and drops the second names.
+// name in `keptPath` first) and take out, what the files owe, and the losses the backup carries:
+// a stop leaves all or none; a failure changes no file and drops the second names.
 FileError commitCopies(App& app, const QString& description, const std::vector<const CopyPlan*>& copies,
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
-                       const QString& keptPath, const QStringList& letGoDone)
+                       const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry)
 {
     const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     files::StagedFiles staged(app.settings.DataPath.trimmed());
@@ -548,7 +608,11 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
             staged.settleLoss(plan->dst);
         if (!plan->lossCopy.isEmpty())
             staged.moveLossCopy(plan->src, plan->lossCopy);
+        if (!plan->takesLoss.isEmpty())
+            staged.takeLoss(plan->dst, plan->takesLoss);
     }
+    if (carry)
+        staged.carryLosses(carry->folder, carry->losses);
     if (!err)
         err = StageCodeChangesOfCopy(owed, staged);
     if (!err)
@@ -1142,7 +1206,7 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
                                QStringLiteral("the copy of the files of %1 to %2")
                                    .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)),
                                plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath,
-                               letGoDone(f, plans, g.removed));
+                               letGoDone(f, plans, g.removed), carriedWith(f, plans));
     }
     if (r.error) {
         ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
@@ -1367,6 +1431,8 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     }
     plan.wayBack = true;  // what the question then proposes brings each entry once
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
+    if (!plan.settlesLoss && f.carriedIn.contains(item.destination.toCaseFolded()))
+        plan.takesLoss = l->copy;
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;
@@ -1593,7 +1659,8 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !CodeChangesChangedBy(owed)) {
+    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && plan.takesLoss.isEmpty()
+        && !CodeChangesChangedBy(owed)) {
         const FileError err = files::copy(plan.src, plan.dst, plan.atLink);
         if (!err)
             dropLetGo(letGo);
@@ -1601,7 +1668,8 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     }
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
-                        {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder), letGo);
+                        {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder), letGo,
+                        carriedWith(f, {&plan}));
 }
 
 void tellSelectedFailed(Prompter& ask, const Folders& f, const Selected& s, const FileError& err)

@@ -270,6 +270,42 @@ TEST(LeftEmpty, AFolderNotMetYetMeetsItsFilesAsTheBackupsRecordKnowsThem)
     }
 }
 
+// A backup folder's record carries the losses that stand for its copies, each pointing at the copy
+// holding what it lacks by its place in the folder, so that the folder moved or copied keeps them;
+// they are carried as the last backup left them, and a line a later version writes is passed over.
+TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
+{
+    TestFolder backup, moved;
+    const auto carried = [](const QString& folder) {
+        QStringList out;
+        for (const files::CarriedLoss& c : files::carriedLosses(folder))
+            out << c.name + " " + c.copy;
+        return out;
+    };
+    const QString aside = QStringLiteral("vemo-set-aside-20261217-103105/DORI1.EQY");
+    {
+        files::StagedFiles staged(backup.path());
+        ASSERT_FALSE(staged.stage(backup.file("DORI1.EQY"), "a buy"));
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", backup.file(aside)}, {"DORI2.EQY", files::NoLossCopy}});
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_EQ(carried(backup.path()), QStringList({"DORI1.EQY " + backup.file(aside), "DORI2.EQY none"}));
+    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncarried DORI1.EQY " + aside.toUtf8() + "\n"));
+    for (const QString& name : QDir(backup.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(backup.file(name), moved.file(name)));
+    ASSERT_TRUE(writeFileAt(moved.file(files::LeftEmptyRecordName),
+                            fileAt(moved.file(files::LeftEmptyRecordName)) + "someday DORI1.EQY a word not known\n"));
+    EXPECT_EQ(carried(moved.path()), QStringList({"DORI1.EQY " + moved.file(aside), "DORI2.EQY none"}));
+    EXPECT_EQ(held(moved.path()), QStringList{"DORI1.EQY"});
+    {
+        files::StagedFiles staged(backup.path());
+        staged.carryLosses(backup.path(), {});
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_TRUE(carried(backup.path()).isEmpty());
+    EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
+}
+
 // The record names files by name in the folder itself: the folder copied to another disk keeps
 // what it shows, the losses too. Of the earlier forms, only a loss that was told is taken (one
 // noted and never told may have been none: a new user's settings file written at the first

@@ -1839,8 +1839,9 @@ TEST_F(WholeBackup, AListOrSettingsFileCutKeptThenWrittenKeepsItsEarlierCopyWher
 // (its record left), the start tells every file lost in one notice, with the copy that holds its
 // entries; the name typed back tells nothing more; Backup all with Enter asks nothing, keeps the
 // backup's copy of each file still lost in place, brings the list together with the backup's names,
-// and puts the buy and its posting in, the earlier copies set aside: Restore all brings back the
-// work as it stands, and nothing the backup held is lost.
+// and puts the buy and its posting in, the earlier copies set aside: Restore all into the folder
+// lost again brings back the work with every entry of those copies, and nothing the backup held is
+// lost.
 TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndTakesTheBuy)
 {
     backedUpWithHeadings();
@@ -1882,8 +1883,12 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     const QMap<QString, QByteArray> now = files(data);
     clearFolder(data);
     (void)copyAll(bak, data);
-    EXPECT_EQ(get(path("DORI3.EQY")), now["DORI3.EQY"]);
-    EXPECT_EQ(get(path("Bank3.b1")), now["Bank3.b1"]);
+    // The losses the backup carried come back with the earlier copies set aside for them: every
+    // entry of both, the losses over.
+    EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+    for (const QByteArray& ledger : {now["Bank3.b1"], backupBefore["Bank3.b1"]})
+        EXPECT_EQ(EntriesLacking("Bank3.b1", ledger, get(path("Bank3.b1"))), QByteArray());
+    EXPECT_EQ(lostNames(data), QStringList());
     EXPECT_EQ(get(path("DORI3.DIV")), backupBefore["DORI3.DIV"]);
     EXPECT_EQ(get(path("DORI1.EQY")), backupBefore["DORI1.EQY"]);
     EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
@@ -3170,4 +3175,164 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
     completes(r, prompter);
     EXPECT_FALSE(QFile::exists(bak + "DORI3.DIV"));
     EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
+}
+
+// A data folder restored whole from a backup taken while a loss stood came back with only what was
+// entered since, unmarked, the earlier entries in a copy set aside that nothing named. The backup
+// folder's own record carries the loss with its copies, wherever that folder is moved: Restore all
+// brings every entry back with the earlier copy, named, the loss over and carried no more by the
+// next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
+// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back.
+TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
+{
+    const struct Case {
+        const char* what;
+        bool moved, started, asideGone, alone;
+    } cases[] = {
+        {"restored from the backup folder", false, false, false, false},
+        {"restored from the backup folder moved elsewhere", true, false, false, false},
+        {"a start in the new folder, then restored", false, true, false, false},
+        {"the copy set aside for the loss gone", false, false, true, false},
+        {"the file restored alone, then its earlier copy", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpWithHeadings();
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        const QString asideName = QFileInfo(l->copy).dir().dirName();
+        TestFolder elsewhere;
+        QString from = bak;
+        if (c.moved) {
+            from = elsewhere.path() + "/";
+            const QMap<QString, QByteArray> moved = tree(bak);
+            for (auto it = moved.begin(); it != moved.end(); ++it) {
+                ASSERT_TRUE(QDir(from).mkpath(QFileInfo(it.key()).path()));
+                put(from + it.key(), it.value());
+            }
+            clearFolder(bak);
+            app.settings.PFBakPath = from;
+        }
+        if (c.asideGone)
+            ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
+        clearFolder(data);  // lost whole: a new empty data folder
+        if (c.started) {
+            prompter.clear();
+            TellLosses(app, "Vemo", true);  // Enter keeps each
+            EXPECT_TRUE(namedIn(prompter.shown.at(0), "the trades file DORI3.EQY is not there; the copy set aside"))
+                << prompter.shown.at(0).text.toStdString() << prompter.shown.at(0).detail.toStdString();
+        }
+        if (c.alone) {
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "NAB");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            const std::optional<files::LostFile> still = files::lossOf(path("DORI3.EQY"));
+            ASSERT_TRUE(still);
+            EXPECT_EQ(QFileInfo(still->copy).dir().dirName(), asideName);
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_EQ(lostNames(data), QStringList());
+            continue;
+        }
+        const CopyAllResult r = copyAll(from, data);  // Enter
+        EXPECT_FALSE(r.error);
+        const PromptRecord done = *prompter.lastMessage();
+        if (c.asideGone) {
+            EXPECT_EQ(codes(path("DORI3.EQY")), "NAB");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            EXPECT_TRUE(namedIn(done, "Lost outside the program")) << done.text.toStdString();
+        } else {
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_EQ(lostNames(data), QStringList());
+            EXPECT_TRUE(namedIn(done, "Brought back with the backup's copies") && namedIn(done, asideName))
+                << done.text.toStdString() << done.detail.toStdString();
+            EXPECT_FALSE(files::carriedLosses(from).empty());
+            (void)copyAll(data, from);
+            EXPECT_TRUE(files::carriedLosses(from).empty());
+        }
+        app.settings.PFBakPath = bak;
+    }
+}
+
+// A file gone before this version first met it, in a data folder it has met through its other
+// files, was never told, and the routine backup put the file made again over the backup's only
+// copy. One the backup folder's record knows holding entries is lost as the backup knows it, and
+// Backup all keeps that copy; a portfolio the program deleted, and a file of a backup no record of
+// this version knows, are never called lost.
+TEST_F(WholeBackup, AFileTheMetDataFolderNeverKnewIsMetAsTheBackupKnowsIt)
+{
+    // The data folder's record as one that never learnt `name`.
+    const auto unknown = [this](const char* name) {
+        QByteArray kept;
+        for (const QByteArray& line : get(path(files::LeftEmptyRecordName)).split('\n'))
+            if (!line.isEmpty() && !line.endsWith(QByteArray(" ") + name))
+                kept += line + '\n';
+        put(path(files::LeftEmptyRecordName), kept);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+        bool lost;
+    };
+    TestFolder synced;
+    const Case cases[] = {
+        {"the trades file gone, its record never knowing it", [&] {
+             unknown("DORI3.EQY");
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         }, true},
+        {"the dividends file cut to nothing, its record never knowing it", [&] {
+             unknown("DORI3.DIV");
+             put(path("DORI3.DIV"), "");
+         }, true},
+        {"the trades file behind a link to a folder away since before the first start, made new there", [&] {
+             unknown("DORI3.EQY");
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             synced.write("DORI3.EQY", "");  // Go On, and Yes: made there, empty
+             ASSERT_TRUE(QFile::link(synced.file("DORI3.EQY"), path("DORI3.EQY")));
+         }, true},
+        {"every dividend of portfolio 3 deleted in the program", [&] {
+             ASSERT_FALSE(files::writeAtomic(path("DORI3.DIV"), ""));
+         }, false},
+        {"portfolio 3 deleted in the program", [&] {
+             PortfolioList list(app);
+             list.load();
+             list.nameEdited(3, "");  // Yes, delete its files
+             ASSERT_TRUE(list.save());
+             ASSERT_FALSE(QFile::exists(path("DORI3.EQY")));
+         }, false},
+        {"the trades file gone, the backup's record an earlier version's", [&] {
+             unknown("DORI3.EQY");
+             ASSERT_TRUE(QFile::remove(bak + files::LeftEmptyRecordName));
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpWithHeadings();
+        startLooksAt(data);
+        c.happen();
+        prompter.clear();
+        TellLosses(app, "Vemo", true);  // the start: Enter keeps each loss
+        EXPECT_EQ(prompter.shown.size(), c.lost ? 1 : 0);
+        if (!c.lost) {
+            EXPECT_EQ(lostNames(data), QStringList());
+            continue;
+        }
+        ASSERT_EQ(lostNames(data).size(), 1);
+        const QString name = lostNames(data).front();
+        const QByteArray copy = get(bak + name);
+        if (name == "DORI3.EQY")
+            buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);  // Enter
+        EXPECT_EQ(lostNames(data), QStringList{name});
+        const std::optional<files::LostFile> l = files::lossOf(path(name));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(get(LossCopyPath(app, *l)), copy);
+    }
 }
