@@ -310,6 +310,15 @@ std::optional<QByteArray> entriesOnlyInCopy(const QString& name, const QByteArra
 QString lacksLine(const QString& name, const QString& holds, const QString& only, const ListedNames& names);
 // The same of a file empty in the data folder (`missing`: not there), whose backup copy stays.
 QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names);
+// The backup's copy of a file the data folder does not hold, holding `only` that nothing in the
+// program took out: "... is not in the data folder; the backup's copy holds ... that nothing in the
+// program took out".
+QString copyOnlyThereLine(const QString& name, const QString& only, const ListedNames& names);
+// Whether to keep such copies (copyOnlyThereLine) in the backup folder (Yes) or set them aside in
+// `keptFolder` (No), asked once for all of them.
+ListMessage copiesOnlyThereQuestion(const QStringList& lines, const QString& keptFolder);
+// Those the user had set aside.
+ListMessage copiesOnlyThereSetAsideNote(const QStringList& lines, const QString& keptFolder);
 // Those lacksLine names, whose backup copies a backup sets aside (`done`: did).
 ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool done = false);
 
