@@ -533,8 +533,9 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     for (const QString& path : removed)
         if (!err)
             err = staged.stageRemoval(path);
-    // The stores of what the program took out go with the copy that holds the files as they are
-    // now: a store outliving its copy would let an entry typed again later go from the backup.
+    // The stores of what the program took out go in the same change as the copy that takes the
+    // files as they are now: one outliving its copy would later let go of what the program did not
+    // take out of the file as it then stands.
     for (const QString& store : letGoDone)
         if (!err)
             err = staged.stageRemoval(store);
@@ -566,6 +567,8 @@ QStringList letGoDone(const Folders& f, const std::vector<const CopyPlan*>& copi
     if (!f.c.intoData)
         for (const QString& path : removed)
             out << files::letGoPath(dataFile(f.sourceFolder, QFileInfo(path).fileName()));
+    // Those there, by one look each: the data folder is not read again for them.
+    out.removeIf([](const QString& store) { return !QFileInfo::exists(store); });
     return out;
 }
 
@@ -1616,9 +1619,8 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    const bool storeThere = std::any_of(letGo.begin(), letGo.end(), [](const QString& p) { return QFileInfo::exists(p); });
     if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !CodeChangesChangedBy(owed)
-        && !storeThere)
+        && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
