@@ -3175,8 +3175,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // A file of the backup the data folder never held, holding entries nothing in the program took out,
 // stayed in place at every Backup all, which was then never completed, for good. Backup all asks
 // once for all of them: Enter keeps each in the backup folder as before; No sets each aside where
-// Restore Selected File lists it, names it, and the backup completes. A portfolio deleted in the
-// program is the user's own act: its files leave the backup unasked, as before.
+// Restore Selected File lists it, names it, and the backup completes. (A portfolio deleted in the
+// program leaves the backup unasked: ANumberFreedAndFilledAgain...)
 TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
 {
     const QString question = QStringLiteral("These files of the backup hold entries that the data folder does not hold");
@@ -3210,18 +3210,6 @@ TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
         completes(copyAll(data, bak), prompter);
         EXPECT_TRUE(prompter.firstStarting(question).text.isEmpty());
     }
-
-    backedUpPortfolios();
-    PortfolioList list(app);
-    list.load();
-    list.nameEdited(3, "");  // Yes, delete its files
-    ASSERT_TRUE(list.save());
-    ASSERT_FALSE(QFile::exists(path("DORI3.EQY")));
-    const CopyAllResult r = copyAll(data, bak);
-    completes(r, prompter);
-    EXPECT_EQ(emptyQuestions(), 0);
-    EXPECT_FALSE(QFile::exists(bak + "DORI3.EQY"));
-    EXPECT_TRUE(QFile::exists(r.keptFolder + "/DORI3.EQY"));
 }
 
 // A stop after a copy stood and before the store of what the program took out of the file went
