@@ -866,8 +866,7 @@ void askAboutCopiesOnlyThere(Prompter& ask, const Folders& f, Held& held, Listed
     if (asked.empty())
         return;
     const ListMessage q = copiesOnlyThereQuestion(lines, f.keptFolder);
-    if (ask.detailedMessage(q.text, q.detail, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation)
-        != MsgAnswer::No)
+    if (ShowListMessage(ask, q, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation) != MsgAnswer::No)
         return;
     for (Extra* x : asked)
         x->refusal = {};

@@ -3180,18 +3180,27 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
 {
     const QString question = QStringLiteral("These files of the backup hold entries that the data folder does not hold");
-    const QString line = QStringLiteral("Family (portfolio 3): the deposits file DORI3.DEP is not in the data folder; the "
-                                        "backup's copy holds 1 deposit");
+    const QStringList lines = {QStringLiteral("Family (portfolio 3): the deposits file DORI3.DEP is not in the data folder; "
+                                              "the backup's copy holds 1 deposit"),
+                               QStringLiteral("Growth (portfolio 1): the deposits file DORI1.DEP is not in the data folder; "
+                                              "the backup's copy holds 1 deposit")};
     const QByteArray deposit = recordBytes<DepRecord>({vemo::testing::dep("TD9", "20040701", "C", "Term deposit", 7000)});
+    const auto questions = [&] {
+        return std::count_if(prompter.shown.begin(), prompter.shown.end(),
+                             [&](const PromptRecord& p) { return p.text.startsWith(question); });
+    };
     for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Cancel, MsgAnswer::No}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "Enter" : answer == MsgAnswer::No ? "No" : "Esc");
         backedUpPortfolios();
-        put(bak + "DORI3.DEP", deposit);  // never in the data folder
+        for (const char* name : {"DORI3.DEP", "DORI1.DEP"})
+            put(bak + name, deposit);  // never in the data folder
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = answer;
         CopyAllResult r = copyAll(data, bak);
         prompter.standing.clear();
+        EXPECT_EQ(questions(), 1);
         const PromptRecord asked = prompter.firstStarting(question);
-        EXPECT_TRUE(namedIn(asked, line)) << asked.text.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(namedIn(asked, line)) << asked.text.toStdString();
         EXPECT_EQ(asked.buttons, MsgButtons::YesNoEscapeKeeps);
         if (answer != MsgAnswer::No) {
             keepsLostCopy(r, prompter);
@@ -3203,12 +3212,13 @@ TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
         EXPECT_FALSE(QFile::exists(bak + "DORI3.DEP"));
         EXPECT_EQ(get(r.keptFolder + "/DORI3.DEP"), deposit);
         EXPECT_TRUE(namedIn(*prompter.lastMessage(), "Set aside as you chose")) << prompter.lastMessage()->text.toStdString();
-        EXPECT_TRUE(namedIn(*prompter.lastMessage(), line)) << prompter.lastMessage()->text.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(namedIn(*prompter.lastMessage(), line)) << prompter.lastMessage()->text.toStdString();
         const std::vector<SetAsideFile> listed = ListSetAsideFiles(bak, "backup folder");
-        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const SetAsideFile& s) { return s.name == "DORI3.DEP"; }));
+        EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const SetAsideFile& s) { return s.name.endsWith(".DEP"); }), 2);
         // Settled: the next Backup all asks nothing.
         completes(copyAll(data, bak), prompter);
-        EXPECT_TRUE(prompter.firstStarting(question).text.isEmpty());
+        EXPECT_EQ(questions(), 0);
     }
 }
 
