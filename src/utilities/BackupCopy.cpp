@@ -817,6 +817,20 @@ void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& liste
     }
 }
 
+// In a backup, the backup's copy that the file goes over, where it holds entries the file lacks
+// that nothing in the program took out: set aside first, and named with them.
+void keepWhatOnlyTheCopyHolds(const QString& name, CopyPlan& plan)
+{
+    if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
+        || plan.destination.size == 0)
+        return;
+    plan.onlyThere = onlyInBackup(name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
+    if (plan.onlyThere.isEmpty() || plan.emptiesData)
+        return;  // an empty file's copy is set aside already: named with what only it holds
+    plan.replacesData = true;
+    plan.keep = plan.written;
+}
+
 // Whatever the record of losses says (a data folder lost whole takes it along, a file lost before
 // the program met it is in none), a copy of the backup holding entries the data folder's file
 // lacks, that nothing in the program took out, is never written over nor taken out of the
@@ -827,20 +841,8 @@ void keepWhatOnlyTheBackupHolds(const Folders& f, std::vector<Item>& items, Held
 {
     if (f.c.intoData)
         return;
-    for (Item& item : items) {
-        CopyPlan& plan = item.plan;
-        if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
-            || plan.destination.size == 0)
-            continue;
-        const QString only = onlyInBackup(item.name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
-        if (only.isEmpty())
-            continue;
-        plan.onlyThere = only;
-        if (plan.emptiesData)
-            continue;  // set aside already: named with what only it holds
-        plan.replacesData = true;
-        plan.keep = plan.written;
-    }
+    for (Item& item : items)
+        keepWhatOnlyTheCopyHolds(item.name, item.plan);
     for (Extra& x : held.extras) {
         // A loss the record knows is told in its own words (chooseForEmptyFiles).
         if (!x.refusal.isEmpty() || !x.look.file || x.look.size == 0 || f.lossOf(x.name))
@@ -1498,13 +1500,8 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         plan.lossCopy = LossNoCopy;  // the backup holds no copy of what it lacks
     }
     // What only the backup's copy holds is never written over, whatever the record says.
-    if (!f.c.intoData && !plan.replacesData && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file
-        && plan.destination.size > 0)
-        if (const QString only = onlyInBackup(name, plan.written, plan.src, plan.src); !only.isEmpty()) {
-            plan.replacesData = true;
-            plan.keep = plan.written;
-            plan.onlyThere = only;
-        }
+    if (!f.c.intoData)
+        keepWhatOnlyTheCopyHolds(name, plan);
     // Without the source's names known, none of the destination's can be told to go.
     const bool copying = !f.source.error;
     QStringList linked;
@@ -1738,11 +1735,10 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
-                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));
-    done = JoinListMessages(done, asideTold);
     // What a loss still lacks, and where it is, once this copy is in.
     done = JoinListMessages(done, LossesStanding(app));
     ask.detailedMessage(done.text, done.detail, CopyFilesTitle);

@@ -1271,9 +1271,10 @@ QString selectedRefusal(const CopyPlan& plan)
 }
 
 ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
-                         const QString& keptPath, const QStringList& leftAsIs)
+                         const QString& keptPath, const QStringList& leftAsIs, const ListMessage& asideHeld)
 {
     ListMessage note = LinksReplacedNote(linkReplaced.isEmpty() ? QStringList() : QStringList{linkReplaced}, true);
+    note = JoinListMessages(note, asideHeld);
     note = JoinListMessages(note, asideDone(aside, keptPath));
     if (!leftAsIs.isEmpty())
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));

@@ -460,9 +460,10 @@ QString mergedDone(const QString& since, bool allHeld = true);
 ListMessage selectedQuestion(const SelectedQuestion& q);
 // Why the file is not copied ("File not found", or its refusal); empty where it is.
 QString selectedRefusal(const CopyPlan& plan);
-// "File ... copied" (`copied`, its source path), naming the link it replaced, what it set aside
-// in `keptPath` and the destination's names of it left as they are.
+// "File ... copied" (`copied`, its source path), naming the link it replaced, the entries of the
+// copy it set aside (`asideHeld`), what it set aside in `keptPath` and the destination's names of
+// it left as they are.
 ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
-                         const QString& keptPath, const QStringList& leftAsIs);
+                         const QString& keptPath, const QStringList& leftAsIs, const ListMessage& asideHeld = {});
 
 } // namespace vemo::backup

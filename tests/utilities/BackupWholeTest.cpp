@@ -3280,11 +3280,13 @@ TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
 {
     const struct Case {
         const char* what;
+        const char* file;
         std::function<void()> happen;
         const char* named;
     } cases[] = {
-        {"an earlier copy put back outside the program",
+        {"an earlier copy put back outside the program", "DORI3.EQY",
          [this] {
+             startLooksAt(data);
              const QByteArray before = get(path("DORI3.EQY"));
              buy(3, "WBC", "20050302");
              completes(copyAll(data, bak), prompter);
@@ -3292,22 +3294,25 @@ TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
          },
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder holds 1 trade (BHP 01/03/2003) and lacks 1 "
          "trade (WBC 02/03/2005) that the backup's copy holds"},
-        {"the file lost outside the program, then a buy",
+        {"the file lost outside the program, then a buy", "DORI3.EQY",
          [this] {
+             startLooksAt(data);
              ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
              buy(3, "NAB", "20050301");
          },
          "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, and "
          "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)"},
+        {"the dividends file emptied, not by the program", "DORI3.DIV", [this] { put(path("DORI3.DIV"), ""); },
+         "Family (portfolio 3): the dividends file DORI3.DIV in the data folder holds nothing and lacks 2 dividends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         backedUpPortfolios();
-        startLooksAt(data);
+        const QString name = QString::fromLatin1(c.file);
         c.happen();
         prompter.clear();
-        ASSERT_TRUE(CopySelectedFile(app, data, bak, "DORI3.EQY"));  // Enter
-        EXPECT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        ASSERT_TRUE(CopySelectedFile(app, data, bak, name));  // Enter
+        EXPECT_EQ(get(bak + name), get(path(name)));
         EXPECT_TRUE(namedIn(*prompter.lastMessage(), c.named)) << prompter.lastMessage()->text.toStdString();
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File ")) << prompter.lastMessage()->text.toStdString();
     }
