@@ -3,6 +3,7 @@
 // the user's choice (or, for a journal that cannot be used, at once) with every copy kept.
 #include "core/CommitRecovery.h"
 #include "core/CommitJournal.h"
+#include "core/EntriesLetGo.h"
 #include "core/FileIOInternal.h"
 #include <QDateTime>
 #include <QDir>
@@ -276,7 +277,8 @@ struct Places {
 
     static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
     {
-        QStringList out{journalFolder};
+        // The stores of what the program took out go with the copy that takes them in.
+        QStringList out{journalFolder, dataFile(journalFolder, LetGoFolder)};
         for (const QString& f : otherFolders)
             if (!f.trimmed().isEmpty())
                 out << f;
@@ -419,7 +421,8 @@ void removeCopies(const Journal& j)
 // The folders of `entries` that cannot be seen as they are: not there, or standing in for the
 // real one (a mount point without its disk, a folder made again): a file that existed is not
 // there, nor its copies, or the folder is empty while the journal names files in it. A file the
-// change removes tells nothing: once gone, with its copy, it leaves no trace.
+// change removes tells nothing: once gone, with its copy, it leaves no trace. The journal folder's
+// stores of what the program took out stand with it, and may all have gone.
 QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
 {
     const EmptyLooks looks;  // each folder listed once, however many of its files the change has
@@ -431,7 +434,8 @@ QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>&
                     && !standing(e.keepPath()))))
             out << e.folder;
     for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && holdsNothing(e.folder))
+        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && !sameFolder(e.folder, dataFile(p.home, LetGoFolder))
+            && holdsNothing(e.folder))
             out << e.folder;
     return out;
 }

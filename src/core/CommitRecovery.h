@@ -61,7 +61,8 @@ struct CommitRecovery {
 // commit's journal in `journalFolder` is rolled forward or back, unless a file it names holds
 // neither its old content nor its new (`changed`: nothing is touched), or the journal cannot be
 // read now (Failed, nothing touched, kept for a later try); a journal may name files of
-// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved, a
+// `journalFolder` (its stores of what the program took out too, EntriesLetGo.h) and of
+// `otherFolders` only (as the writers reach them: letter case resolved, a
 // file's link followed, through a folder not there now too). A journal that names a folder not
 // there now, or one that shows no trace of its files (an empty mount point, a folder made again),
 // or one that cannot be written, is kept, untouched, for the next start; so is one whose file no

@@ -349,6 +349,7 @@ struct Extra {
     QString name, group;
     Look look;
     Refusal refusal;  // kept as it is: its folder away in a restore, or the user's choice
+    QString onlyThere;  // in a backup, the entries it holds that nothing in the program took out
 };
 
 // What the destination holds of the portfolios: the groups of which it holds a file that may
@@ -547,15 +548,6 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
     return linkedFiles(f.from, names, looks);
 }
 
-// The stores of what the program took out that a copy is done with go once it stands: a stop
-// before that keeps more, never less.
-void dropLetGo(const QStringList& stores)
-{
-    for (const QString& path : stores)
-        if (QFileInfo::exists(path))
-            (void)files::remove(path);
-}
-
 // In a backup into the backup folder: the losses of the data folder that stand once the copies
 // are in, each with the copy holding what it lacks, for the backup folder's record to carry with
 // the copies. A loss whose entries the backup's copy of the same name holds needs none.
@@ -601,6 +593,12 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     for (const QString& path : removed)
         if (!err)
             err = staged.stageRemoval(path);
+    // The stores of what the program took out go in the same change as the copy that takes the
+    // files as they are now: one outliving its copy would later let go of what the program did not
+    // take out of the file as it then stands.
+    for (const QString& store : letGoDone)
+        if (!err)
+            err = staged.stageRemoval(store);
     // A loss the copy brings the entries of back is over with it; one whose entries the copy sets
     // aside points at them from then on: in the same change, so that no stop or failure parts them.
     for (const CopyPlan* plan : copies) {
@@ -619,8 +617,6 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         err = staged.commit();
     if (err && !aside.isEmpty())
         dropKept(kept, keptPath);
-    if (!err)
-        dropLetGo(letGoDone);
     return err;
 }
 
@@ -635,6 +631,8 @@ QStringList letGoDone(const Folders& f, const std::vector<const CopyPlan*>& copi
     if (!f.c.intoData)
         for (const QString& path : removed)
             out << files::letGoPath(dataFile(f.sourceFolder, QFileInfo(path).fileName()));
+    // Those there, by one look each: the data folder is not read again for them.
+    out.removeIf([](const QString& store) { return !QFileInfo::exists(store); });
     return out;
 }
 
@@ -883,6 +881,20 @@ void takeLostFiles(const Folders& f, std::vector<Item>& items, ListedOnce& liste
     }
 }
 
+// In a backup, the backup's copy that the file goes over, where it holds entries the file lacks
+// that nothing in the program took out: set aside first, and named with them.
+void keepWhatOnlyTheCopyHolds(const QString& name, CopyPlan& plan)
+{
+    if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
+        || plan.destination.size == 0)
+        return;
+    plan.onlyThere = onlyInBackup(name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
+    if (plan.onlyThere.isEmpty() || plan.emptiesData)
+        return;  // an empty file's copy is set aside already: named with what only it holds
+    plan.replacesData = true;
+    plan.keep = plan.written;
+}
+
 // Whatever the record of losses says (a data folder lost whole takes it along, a file lost before
 // the program met it is in none), a copy of the backup holding entries the data folder's file
 // lacks, that nothing in the program took out, is never written over nor taken out of the
@@ -893,28 +905,37 @@ void keepWhatOnlyTheBackupHolds(const Folders& f, std::vector<Item>& items, Held
 {
     if (f.c.intoData)
         return;
-    for (Item& item : items) {
-        CopyPlan& plan = item.plan;
-        if (!plan.refusal.isEmpty() || plan.skipped || plan.replacesData || plan.written.isEmpty() || !plan.destination.file
-            || plan.destination.size == 0)
-            continue;
-        const QString only = onlyInBackup(item.name, plan.written, plan.emptiesData ? QString() : plan.src, plan.src);
-        if (only.isEmpty())
-            continue;
-        plan.onlyThere = only;
-        if (plan.emptiesData)
-            continue;  // set aside already: named with what only it holds
-        plan.replacesData = true;
-        plan.keep = plan.written;
-    }
+    for (Item& item : items)
+        keepWhatOnlyTheCopyHolds(item.name, item.plan);
     for (Extra& x : held.extras) {
         // A loss the record knows is told in its own words (chooseForEmptyFiles).
         if (!x.refusal.isEmpty() || !x.look.file || x.look.size == 0 || f.lossOf(x.name))
             continue;
-        const QString only = onlyInBackup(x.name, dataFile(f.c.toFound, x.name), {}, dataFile(f.sourceFolder, x.name));
-        if (!only.isEmpty())
-            x.refusal = lostKept(copyStaysLine(x.name, true, only, listed.names()), false);
+        x.onlyThere = onlyInBackup(x.name, dataFile(f.c.toFound, x.name), {}, dataFile(f.sourceFolder, x.name));
+        if (!x.onlyThere.isEmpty())
+            x.refusal = lostKept(copyStaysLine(x.name, true, x.onlyThere, listed.names()), false);
     }
+}
+
+// Such a copy of a file the data folder does not hold stays for good unless the user settles it:
+// asked once for all of them, Yes (the default, and Esc) keeps each in place as before; No sets
+// each aside with the copy, where Restore Data From Backup lists it, so that the backup completes.
+void askAboutCopiesOnlyThere(Prompter& ask, const Folders& f, Held& held, ListedOnce& listed)
+{
+    std::vector<Extra*> asked;
+    QStringList lines;
+    for (Extra& x : held.extras)
+        if (!x.onlyThere.isEmpty() && x.refusal.why == Refusal::Why::Lost) {
+            asked.push_back(&x);
+            lines << copyOnlyThereLine(x.name, x.onlyThere, listed.names());
+        }
+    if (asked.empty())
+        return;
+    const ListMessage q = copiesOnlyThereQuestion(lines, f.keptFolder);
+    if (ShowListMessage(ask, q, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation) != MsgAnswer::No)
+        return;
+    for (Extra* x : asked)
+        x->refusal = {};
 }
 
 // An empty file of the backup beside a file of the data folder holding data, which the backup
@@ -989,6 +1010,7 @@ struct Gathered {
     QStringList lacking;       // in a backup, files going in whose backup copies, holding entries they lack, are set aside
     QStringList asideBrought;  // in a restore, the earlier copies set aside for losses that come back with the backup's
     QStringList asideStaying;  // in a restore, the copies set aside earlier that no loss lacks, as the restore window lists them
+    QStringList onlyThereAside;  // in a backup, files the data folder does not hold set aside as the user chose
 };
 
 // A lost file brought back with what was entered since, in words: what the backup's copy holds,
@@ -1019,6 +1041,17 @@ QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
     return item.plan.broughtBack.isEmpty() ? line
                                            : line + QStringLiteral("; %1 brought back from the backup's copy into both folders")
                                                         .arg(item.plan.broughtBack);
+}
+
+// A file going into the backup whose copy there, holding entries it lacks that nothing in the
+// program took out, is set aside first, in words: what each holds.
+QString lackingLine(const Item& item, ListedOnce& listed)
+{
+    FileError err;
+    const CopyPlan& plan = item.plan;
+    return lacksLine(item.destination,
+                     plan.emptiesData ? QStringLiteral("nothing") : EntriesText(item.name, readLooked(plan.src, &err)),
+                     plan.onlyThere, listed.names());
 }
 
 Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& held, const HeldBack& heldBack,
@@ -1081,10 +1114,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name),
                                                 listed.names());
             else if (!plan.onlyThere.isEmpty()) {
-                FileError err;
-                g.lacking << lacksLine(item.destination,
-                                       plan.emptiesData ? QStringLiteral("nothing") : EntriesText(item.name, readLooked(plan.src, &err)),
-                                       plan.onlyThere, listed.names());
+                g.lacking << lackingLine(item, listed);
                 if (plan.emptiesData)
                     g.emptied << item.destination;
             } else if (plan.replacesData)
@@ -1135,6 +1165,8 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             continue;
         }
         g.extraLines << (x.look.file ? QStringLiteral("%1 (%2)").arg(x.name, holdsText(path, x.name, x.look.size)) : x.name);
+        if (!x.onlyThere.isEmpty())
+            g.onlyThereAside << copyOnlyThereLine(x.name, x.onlyThere, listed.names());
         g.aside << path;
         g.removed << path;
     }
@@ -1298,6 +1330,7 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
     ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
+    lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
     lostTold = JoinListMessages(JoinListMessages(asideBroughtNote(g.asideBrought), lostTold), asideStayingNote(g.asideStaying));
@@ -1533,13 +1566,8 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         plan.lossCopy = LossNoCopy;  // the backup holds no copy of what it lacks
     }
     // What only the backup's copy holds is never written over, whatever the record says.
-    if (!f.c.intoData && !plan.replacesData && !plan.emptiesData && !plan.written.isEmpty() && plan.destination.file
-        && plan.destination.size > 0)
-        if (const QString only = onlyInBackup(name, plan.written, plan.src, plan.src); !only.isEmpty()) {
-            plan.replacesData = true;
-            plan.keep = plan.written;
-            plan.onlyThere = only;
-        }
+    if (!f.c.intoData)
+        keepWhatOnlyTheCopyHolds(name, plan);
     // Without the source's names known, none of the destination's can be told to go.
     const bool copying = !f.source.error;
     QStringList linked;
@@ -1625,16 +1653,10 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (s.asks.askEmpty)
         q.empty = emptyBesideData(s.item.destination, holdsText(plan.keep, s.item.destination, lookAt(plan.keep).size),
                                   f.c.intoData, listed.names());
-    if (s.asks.askLost && !plan.onlyThere.isEmpty()) {
-        FileError err;
-        q.lacks = lacksLine(s.item.destination, EntriesText(s.item.name, readLooked(plan.src, &err)), plan.onlyThere,
-                            listed.names());
-    } else if (s.asks.askLost) {
-        FileError err;
-        q.lost = lostBesideData(s.item.destination, f.lossOf(s.item.name)->foundMissing,
-                                EntriesText(s.item.name, readLooked(plan.src, &err)),
-                                EntriesText(s.item.destination, readLooked(plan.keep, &err)), listed.names());
-    }
+    if (s.asks.askLost && !plan.onlyThere.isEmpty())
+        q.lacks = lackingLine(s.item, listed);
+    else if (s.asks.askLost)
+        q.lost = lostCopiedLine(f, s.item, listed);
     q.orphans = s.unheld;
     const ListMessage m = selectedQuestion(q);
     // Bringing a lost file's entries back loses nothing, nor does a backup that sets the earlier
@@ -1660,12 +1682,8 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
     if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && plan.takesLoss.isEmpty()
-        && !CodeChangesChangedBy(owed)) {
-        const FileError err = files::copy(plan.src, plan.dst, plan.atLink);
-        if (!err)
-            dropLetGo(letGo);
-        return err;
-    }
+        && !CodeChangesChangedBy(owed) && letGo.isEmpty())
+        return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
                         {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder), letGo,
@@ -1718,6 +1736,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
+    askAboutCopiesOnlyThere(ask, f, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
@@ -1771,12 +1790,19 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     if (!confirmSelected(ask, f, s, listed))
         return false;
+    // The backup's copy it sets aside is named with its entries, as Backup all names it; read
+    // before the copy takes its place.
+    ListMessage asideTold;
+    if (!f.c.intoData && !s.item.plan.onlyThere.isEmpty())
+        asideTold = lacksNote({lackingLine(s.item, listed)}, f.keptFolder, true);
+    else if (s.asks.askLost)
+        asideTold = lostReplacedNote({lostCopiedLine(f, s.item, listed)}, f.keptFolder, true);
     if (const FileError err = copySelected(app, f, s)) {
         tellSelectedFailed(ask, f, s, err);
         return false;
     }
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
-                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs);
+                                    dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));

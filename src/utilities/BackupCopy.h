@@ -117,7 +117,8 @@ struct CopyAllResult {
 // aside first, named with those entries. Each portfolio is to stand in the destination as the
 // source holds it: the destination's files of a portfolio (or of the shared bank list) that the
 // source does not hold are set aside, not left to mix in, but in a backup one holding entries the
-// program did not take out stays in place, named, and the copy is not completed. A file that cannot be copied
+// program did not take out stays in place, named, and the copy is not completed, unless the user,
+// asked once for all of them (keeping them the default), has them set aside. A file that cannot be copied
 // (unreadable, of partial records, a link that names nothing) is passed over, named, and holds
 // back the rest of its portfolio (where the portfolios share one bank list, every portfolio's with
 // it) only where the destination holds any of it; so does, in a restore, a file of the data folder
@@ -152,7 +153,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 // and in a backup a file lost outside the program and written since over a copy holding other
 // data, that file set aside, the last after asking with OK the default, the earlier copy marked as
 // the loss's; so is, in a backup, a copy holding entries the file lacks that the program did not
-// take out, after asking) and "File ... copied", naming a link it replaced and the destination's names of it
+// take out, after asking) and "File ... copied", naming a link it replaced, the backup's copy it set
+// aside with its entries as Backup all names them, and the destination's names of it
 // in another letter case; in a backup those the data folder does not hold are set aside with the
 // copy, after asking. A lost file that holds nothing is not copied. From a set-aside folder of the
 // destination (ListSetAsideFiles) the file comes back into the folder it was set aside from.

@@ -862,14 +862,46 @@ QString lacksLine(const QString& name, const QString& holds, const QString& only
                          .arg(kindText(name), name, holds, only));
 }
 
-QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names)
+namespace {
+QString copyHoldsWhatOnlyItHolds(const QString& name, bool missing, const QString& only, const ListedNames& names)
 {
     return ownedLine(ownerOf(name, names),
-                     QStringLiteral("the %1 %2 %3; the backup's copy holds %4 that nothing in the program took out, and "
-                                    "stays as it is")
+                     QStringLiteral("the %1 %2 %3; the backup's copy holds %4 that nothing in the program took out")
                          .arg(kindText(name), name,
                               missing ? QStringLiteral("is not in the data folder") : QStringLiteral("in the data folder is empty"),
                               only));
+}
+} // namespace
+
+QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names)
+{
+    return copyHoldsWhatOnlyItHolds(name, missing, only, names) + QStringLiteral(", and stays as it is");
+}
+
+QString copyOnlyThereLine(const QString& name, const QString& only, const ListedNames& names)
+{
+    return copyHoldsWhatOnlyItHolds(name, true, only, names);
+}
+
+ListMessage copiesOnlyThereQuestion(const QStringList& lines, const QString& keptFolder)
+{
+    return MakeListMessage(QStringLiteral("These files of the backup hold entries that the data folder does not hold:\n"), lines,
+                           QStringLiteral("\n\nKeep them in the backup folder? Yes keeps each where it is, and the backup is "
+                                          "not completed while it stays; No sets each aside in the folder %1 of the backup "
+                                          "folder, where Restore Data From Backup lists it and Restore Selected File brings "
+                                          "it back.")
+                               .arg(keptFolder),
+                           ListLayout::Lines);
+}
+
+ListMessage copiesOnlyThereSetAsideNote(const QStringList& lines, const QString& keptFolder)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nSet aside as you chose in the folder %1 of the backup folder, where Restore Data "
+                                          "From Backup lists them and Restore Selected File brings each back:\n")
+                               .arg(keptFolder),
+                           lines, {}, ListLayout::Lines);
 }
 
 ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool done)
@@ -1239,9 +1271,10 @@ QString selectedRefusal(const CopyPlan& plan)
 }
 
 ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
-                         const QString& keptPath, const QStringList& leftAsIs)
+                         const QString& keptPath, const QStringList& leftAsIs, const ListMessage& asideHeld)
 {
     ListMessage note = LinksReplacedNote(linkReplaced.isEmpty() ? QStringList() : QStringList{linkReplaced}, true);
+    note = JoinListMessages(note, asideHeld);
     note = JoinListMessages(note, asideDone(aside, keptPath));
     if (!leftAsIs.isEmpty())
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));

@@ -313,6 +313,15 @@ std::optional<QByteArray> entriesOnlyInCopy(const QString& name, const QByteArra
 QString lacksLine(const QString& name, const QString& holds, const QString& only, const ListedNames& names);
 // The same of a file empty in the data folder (`missing`: not there), whose backup copy stays.
 QString copyStaysLine(const QString& name, bool missing, const QString& only, const ListedNames& names);
+// The backup's copy of a file the data folder does not hold, holding `only` that nothing in the
+// program took out: "... is not in the data folder; the backup's copy holds ... that nothing in the
+// program took out".
+QString copyOnlyThereLine(const QString& name, const QString& only, const ListedNames& names);
+// Whether to keep such copies (copyOnlyThereLine) in the backup folder (Yes) or set them aside in
+// `keptFolder` (No), asked once for all of them.
+ListMessage copiesOnlyThereQuestion(const QStringList& lines, const QString& keptFolder);
+// Those the user had set aside.
+ListMessage copiesOnlyThereSetAsideNote(const QStringList& lines, const QString& keptFolder);
 // Those lacksLine names, whose backup copies a backup sets aside (`done`: did).
 ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool done = false);
 
@@ -454,9 +463,10 @@ QString mergedDone(const QString& since, bool allHeld = true);
 ListMessage selectedQuestion(const SelectedQuestion& q);
 // Why the file is not copied ("File not found", or its refusal); empty where it is.
 QString selectedRefusal(const CopyPlan& plan);
-// "File ... copied" (`copied`, its source path), naming the link it replaced, what it set aside
-// in `keptPath` and the destination's names of it left as they are.
+// "File ... copied" (`copied`, its source path), naming the link it replaced, the entries of the
+// copy it set aside (`asideHeld`), what it set aside in `keptPath` and the destination's names of
+// it left as they are.
 ListMessage selectedDone(const QString& copied, const QString& linkReplaced, const QStringList& aside,
-                         const QString& keptPath, const QStringList& leftAsIs);
+                         const QString& keptPath, const QStringList& leftAsIs, const ListMessage& asideHeld = {});
 
 } // namespace vemo::backup

@@ -458,7 +458,7 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataSetsThe
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
     // The selected empty file: copied where there is nothing; over data, unasked where the program
-    // never knew it holding entries, the copy holding data set aside first and named.
+    // never knew it holding entries, the copy holding data set aside first and named with what it holds.
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
@@ -469,7 +469,10 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataSetsThe
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(get(bak + kept[0] + "/DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\nSet aside in the folder "));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\n"));
+    EXPECT_TRUE(prompter.lastMessage()->text.contains("the dividends file DORI1.DIV in the data folder holds nothing and lacks "
+                                                      "1 dividend"))
+        << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
     EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV. Restore Data From Backup lists them, and Restore "
                                                       "Selected File brings each back."));

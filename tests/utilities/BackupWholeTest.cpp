@@ -3336,3 +3336,149 @@ TEST_F(WholeBackup, AFileTheMetDataFolderNeverKnewIsMetAsTheBackupKnowsIt)
         EXPECT_EQ(get(LossCopyPath(app, *l)), copy);
     }
 }
+
+// A file of the backup the data folder never held, holding entries nothing in the program took out,
+// stayed in place at every Backup all, which was then never completed, for good. Backup all asks
+// once for all of them: Enter keeps each in the backup folder as before; No sets each aside where
+// Restore Selected File lists it, names it, and the backup completes. (A portfolio deleted in the
+// program leaves the backup unasked: ANumberFreedAndFilledAgain...)
+TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
+{
+    const QString question = QStringLiteral("These files of the backup hold entries that the data folder does not hold");
+    const QStringList lines = {QStringLiteral("Family (portfolio 3): the deposits file DORI3.DEP is not in the data folder; "
+                                              "the backup's copy holds 1 deposit"),
+                               QStringLiteral("Growth (portfolio 1): the deposits file DORI1.DEP is not in the data folder; "
+                                              "the backup's copy holds 1 deposit")};
+    const QByteArray deposit = recordBytes<DepRecord>({vemo::testing::dep("TD9", "20040701", "C", "Term deposit", 7000)});
+    const auto questions = [&] {
+        return std::count_if(prompter.shown.begin(), prompter.shown.end(),
+                             [&](const PromptRecord& p) { return p.text.startsWith(question); });
+    };
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::Cancel, MsgAnswer::No}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Enter" : answer == MsgAnswer::No ? "No" : "Esc");
+        backedUpPortfolios();
+        for (const char* name : {"DORI3.DEP", "DORI1.DEP"})
+            put(bak + name, deposit);  // never in the data folder
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = answer;
+        CopyAllResult r = copyAll(data, bak);
+        prompter.standing.clear();
+        EXPECT_EQ(questions(), 1);
+        const PromptRecord asked = prompter.firstStarting(question);
+        for (const QString& line : lines)
+            EXPECT_TRUE(namedIn(asked, line)) << asked.text.toStdString();
+        EXPECT_EQ(asked.buttons, MsgButtons::YesNoEscapeKeeps);
+        if (answer != MsgAnswer::No) {
+            keepsLostCopy(r, prompter);
+            EXPECT_EQ(get(bak + "DORI3.DEP"), deposit);
+            EXPECT_TRUE(r.setAside.isEmpty()) << r.setAside.join(", ").toStdString();
+            continue;
+        }
+        completes(r, prompter);
+        EXPECT_FALSE(QFile::exists(bak + "DORI3.DEP"));
+        EXPECT_EQ(get(r.keptFolder + "/DORI3.DEP"), deposit);
+        EXPECT_TRUE(namedIn(*prompter.lastMessage(), "Set aside as you chose")) << prompter.lastMessage()->text.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(namedIn(*prompter.lastMessage(), line)) << prompter.lastMessage()->text.toStdString();
+        const std::vector<SetAsideFile> listed = ListSetAsideFiles(bak, "backup folder");
+        EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const SetAsideFile& s) { return s.name.endsWith(".DEP"); }), 2);
+        // Settled: the next Backup all asks nothing.
+        completes(copyAll(data, bak), prompter);
+        EXPECT_EQ(questions(), 0);
+    }
+}
+
+// A stop after a copy stood and before the store of what the program took out of the file went
+// left that store behind: once the file's entries were lost outside the program, the next backup let
+// go of the backup's copy of an entry the program had not taken out of the file as it then stood,
+// and the entry was in no file. The store goes with the copy in one change: stopped at any step of
+// Backup all, Backup Selected File or Restore Selected File, it holds what was taken out since the
+// two copies were the same, or nothing once they are.
+TEST_F(WholeBackup, AStopAtAnyStepOfACopyLeavesNoStoreOfWhatItCopied)
+{
+    const struct Way {
+        const char* what;
+        std::function<void()> copy;
+        bool restore;
+    } ways[] = {
+        {"Backup all", [this] { (void)CopyBackupFiles(app, data, bak, ListCopyFiles(data)); }, false},
+        {"Backup Selected File", [this] { (void)CopySelectedFile(app, data, bak, "DORI3.EQY"); }, false},
+        {"Restore Selected File", [this] { (void)CopySelectedFile(app, bak, data, "DORI3.EQY"); }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        backedUpPortfolios();
+        startLooksAt(data);
+        const QByteArray before = get(path("DORI3.EQY"));
+        buy(3, "NAB", "20050301");
+        completes(copyAll(data, bak), prompter);
+        const QByteArray withNab = get(path("DORI3.EQY"));
+        ASSERT_FALSE(files::writeAtomic(path("DORI3.EQY"), before));  // the NAB trade deleted in the program
+        const QByteArray store = files::letGoHeld(path("DORI3.EQY"));
+        ASSERT_FALSE(store.isEmpty());
+        prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+        const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+        const QStringList steps = IoSteps::recorded(way.copy);
+        ASSERT_EQ(get(bak + "DORI3.EQY"), get(path("DORI3.EQY")));
+        ASSERT_TRUE(files::letGoHeld(path("DORI3.EQY")).isEmpty());
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            plant(data, dataTree);
+            plant(bak, bakTree);
+            ASSERT_TRUE(diesAt("", n, way.copy));
+            EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+            const bool copied = get(bak + "DORI3.EQY") == get(path("DORI3.EQY"));
+            EXPECT_EQ(files::letGoHeld(path("DORI3.EQY")), copied ? QByteArray() : store);
+            if (way.restore && copied) {
+                // The NAB trade back, then lost outside the program: the backup keeps it.
+                put(path("DORI3.EQY"), before);
+                (void)copyAll(data, bak);
+                EXPECT_TRUE(everything(bak).contains(withNab));
+            }
+        }
+        prompter.standing.clear();
+    }
+}
+
+// Backup Selected File set the backup's copy aside and said only its name; Backup all names what
+// that copy holds that the data folder's file lacks. The closing message names it the same way.
+TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
+{
+    const struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> happen;
+        const char* named;
+    } cases[] = {
+        {"an earlier copy put back outside the program", "DORI3.EQY",
+         [this] {
+             startLooksAt(data);
+             const QByteArray before = get(path("DORI3.EQY"));
+             buy(3, "WBC", "20050302");
+             completes(copyAll(data, bak), prompter);
+             put(path("DORI3.EQY"), before);
+         },
+         "Family (portfolio 3): the trades file DORI3.EQY in the data folder holds 1 trade (BHP 01/03/2003) and lacks 1 "
+         "trade (WBC 02/03/2005) that the backup's copy holds"},
+        {"the file lost outside the program, then a buy", "DORI3.EQY",
+         [this] {
+             startLooksAt(data);
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             buy(3, "NAB", "20050301");
+         },
+         "Family (portfolio 3): the trades file DORI3.EQY in the data folder was found missing and made again since, and "
+         "holds 1 trade (NAB 01/03/2005); the backup's earlier copy holds 1 trade (BHP 01/03/2003)"},
+        {"the dividends file emptied, not by the program", "DORI3.DIV", [this] { put(path("DORI3.DIV"), ""); },
+         "Family (portfolio 3): the dividends file DORI3.DIV in the data folder holds nothing and lacks 2 dividends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpPortfolios();
+        const QString name = QString::fromLatin1(c.file);
+        c.happen();
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, data, bak, name));  // Enter
+        EXPECT_EQ(get(bak + name), get(path(name)));
+        EXPECT_TRUE(namedIn(*prompter.lastMessage(), c.named)) << prompter.lastMessage()->text.toStdString();
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File ")) << prompter.lastMessage()->text.toStdString();
+    }
+}
