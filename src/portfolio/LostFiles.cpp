@@ -12,6 +12,8 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/MainCaption.h"
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QGuiApplication>
@@ -235,6 +237,48 @@ QString LossCopyHolds(const App& app, const files::LostFile& l)
 }
 
 namespace {
+// The copy holding what the loss of `path` lacks (`copy` as files::LostFile::copy gives it), and
+// the code changes each side has not taken: the file's own (owed to it while lost), and before
+// them, for the copy, those its folder's record says it owes.
+struct CopyOfLoss {
+    QString name;
+    QByteArray held;
+    CodeSwaps owed, copyOwes;
+};
+std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const QString& copy)
+{
+    files::LostFile l;
+    l.name = QFileInfo(path).fileName();
+    l.copy = copy;
+    const QString copyPath = LossCopyPath(app, l);
+    const std::optional<QByteArray> held = contentOf(copyPath);
+    if (!held)
+        return std::nullopt;
+    CopyOfLoss out{l.name, *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
+                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name)};
+    for (const auto& swap : out.owed)
+        if (std::find(out.copyOwes.begin(), out.copyOwes.end(), swap) == out.copyOwes.end())
+            out.copyOwes.push_back(swap);
+    return out;
+}
+
+// The code changes copies put back took, by the file's path, till they are told.
+QHash<QString, CodeSwaps>& codesTaken()
+{
+    static QHash<QString, CodeSwaps> taken;
+    return taken;
+}
+QMutex& codesTakenLock()
+{
+    static QMutex m;
+    return m;
+}
+CodeSwaps takeCodesTaken(const QString& path)
+{
+    const QMutexLocker lock(&codesTakenLock());
+    return codesTaken().take(QDir::cleanPath(path));
+}
+
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
@@ -261,16 +305,25 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
     // A copy of the user's own put back meanwhile, and what it took of what was entered since.
     QStringList back;
     bool allBack = true;
-    for (const files::PutBack& p : files::takePutBack()) {
+    const std::vector<files::PutBack> putBack = files::takePutBack();
+    for (const files::PutBack& p : putBack) {
         allBack = allBack && p.lacking.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));
+        const CodeSwaps codes = takeCodesTaken(p.path);
+        if (!codes.empty()) {
+            QStringList made;
+            for (const auto& [from, to] : codes)
+                made << QStringLiteral("%1 to %2").arg(from, to);
+            line += QStringLiteral(" under the codes it held before the code changes made since, now made in it (%1)")
+                        .arg(made.join(QStringLiteral(", ")));
+        }
         if (!p.added.isEmpty())
             line += QStringLiteral(", with what was entered since it was lost (%1)").arg(EntriesText(name, p.added));
         if (!p.lacking.isEmpty())
             line += QStringLiteral("; it lacks entries the copy of what was lost holds (%1), and stays lost till they are back")
                         .arg(EntriesText(name, p.lacking));
-        if (!p.added.isEmpty() || !p.lacking.isEmpty())
+        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !codes.empty())
             back << line;
     }
     if (!back.isEmpty())
@@ -279,6 +332,12 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                                                 : QStringLiteral("A copy of your own was put back in place of a file lost outside the program:\n"),
                                         back, QString(), ListLayout::Lines),
                         title, MsgButtons::Ok, MsgIcon::Information);
+    // A copy under a code the list no longer holds, that no change made since could be told of
+    // (a folder that kept none): its holdings show no price.
+    for (const files::PutBack& p : putBack)
+        if (QFileInfo(QFileInfo(p.path).absolutePath()).canonicalFilePath()
+            == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
+            TellCodesNotListed(app, QFileInfo(p.path).fileName(), [](const QString&) { return true; }, QStringLiteral("put back"));
     if (told.empty())
         return;
     const RegisterData reg = ReadRegister(app.settings.DataPath);
@@ -443,31 +502,32 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
     previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
-        files::LostFile l;
-        l.name = QFileInfo(path).fileName();
-        l.copy = copy;
-        const QString copyPath = LossCopyPath(app, l);
-        const std::optional<QByteArray> held = contentOf(copyPath);
-        if (!held)
+        const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
+        if (!c)
             return std::optional<QByteArray>();
-        // Each entry is known by the code the changes it has not taken give it: the file's own
-        // (owed to it while lost), and before them, for the copy, those its folder's record says
-        // it owes.
-        const CodeSwaps owed = OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name);
-        CodeSwaps copyOwes = OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name);
-        for (const auto& swap : owed)
-            if (std::find(copyOwes.begin(), copyOwes.end(), swap) == copyOwes.end())
-                copyOwes.push_back(swap);
         // A file that is not whole entries of its kind holds none of the copy's for sure.
-        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, now, copyOwes, owed);
+        const std::optional<QByteArray> lacking = EntriesLacking(c->name, c->held, now, c->copyOwes, c->owed);
         if (!lacking)
-            return EntriesLacking(l.name, *held, *held) ? held : lacking;
+            return EntriesLacking(c->name, c->held, c->held) ? std::optional<QByteArray>(c->held) : lacking;
         return lacking;
+    });
+    previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, const QByteArray& put) {
+        const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
+        if (!c || !CodeChangeFile(c->name))
+            return put;
+        const CodeChangesTaken taken = CodeChangesTakenByCopy(c->name, put, c->held, c->copyOwes, c->owed,
+                                                              CodeChangesMade(QFileInfo(path).absolutePath()));
+        if (!taken.made.empty()) {
+            const QMutexLocker lock(&codesTakenLock());
+            codesTaken()[QDir::cleanPath(path)] = taken.made;
+        }
+        return taken.bytes;
     });
 }
 
 LossRules::~LossRules()
 {
+    files::setPutBackCodes(std::move(previousCodes_));
     files::setLossLacking(std::move(previousLacking_));
     files::setSinceMerge(std::move(previousMerge_));
     files::setLossMet(std::move(previousMet_));

@@ -9,6 +9,7 @@
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
 #include "utilities/CodeChange.h"
+#include <cstring>
 
 using namespace vemo;
 using vemo::testing::asx;
@@ -115,4 +116,72 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
         << WholeMessages(prompter).join("\n---\n").toStdString();
     EXPECT_FALSE(has(PendingCodeChangesFile));
     EXPECT_EQ(valued(), QStringList({"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"}));
+}
+
+// BHP became BHX, then the routine backup; DORI3.EQY deleted outside the program; the user puts
+// back their own copy of before the change (BHP). Where the data folder keeps the changes made,
+// the copy takes BHX: its trades are those the loss lacked, the loss ends, and BHX is priced.
+// Where it keeps none (a folder of an earlier version), the copy stays as it is, still lost for
+// the BHX trade, and the user is told of the code as Restore Selected File tells it. Where BHP was
+// listed again for another security and bought, a copy of after that purchase keeps its BHP.
+TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesTheChangeWhereTheHistoryTellsIt)
+{
+    const struct Case {
+        const char* what;
+        bool history;
+        bool reused;
+        bool back;
+        QStringList valued;
+        const char* told;
+    } cases[] = {
+        {"the changes made kept", true, false, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: your copy put back is taken under the codes it held before the code changes made since, now made "
+         "in it (BHP to BHX)"},
+        {"no changes kept", false, false, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds: its holdings show no name, class "
+         "or price.\nIf a code was changed since, make that change again with ASX Code Changed (Tools menu)"},
+        {"BHP reused for another security", true, true, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+    };
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+            QFile::remove(path(own));
+        startLooksAt(app.settings.DataPath);
+        prompter.clear();
+        ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+        ASSERT_TRUE(has(CodeChangesMadeFile));
+        if (c.reused) {
+            write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP New"), asx("BHX", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+            writeValues(QStringLiteral("05JUL04.mv"), "BHP,5.00\r\nBHX,3.00\r\nCBA,40.00\r\n");
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("BHP", "20040101", "B", 100, 100, 400, 4.f)));
+        }
+        if (!c.history)
+            ASSERT_TRUE(QFile::remove(path(CodeChangesMadeFile)));
+        const QByteArray usersCopy = c.reused ? fileAt(path("DORI3.EQY")) : before;
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+        backUp();
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+
+        putBack(usersCopy);
+        prompter.clear();
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+        const QString messages = WholeMessages(prompter).join("\n---\n");
+        EXPECT_EQ(!files::lossOf(path("DORI3.EQY")), c.back) << messages.toStdString();
+        for (const char* said : {"made in it (BHP to BHX)", "holds the code BHP"})
+            EXPECT_EQ(messages.contains(said), c.told && std::strstr(c.told, said)) << said << "\n" << messages.toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
+        const QStringList shown = valued();
+        for (const QString& v : c.valued)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
+                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+    }
 }
