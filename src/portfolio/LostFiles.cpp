@@ -13,6 +13,7 @@
 #include "core/MainCaption.h"
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -241,7 +242,7 @@ namespace {
 // the code changes each side has not taken: the file's own (owed to it while lost), and before
 // them, for the copy, those its folder's record says it owes.
 struct CopyOfLoss {
-    QString name;
+    QString name, folder;
     QByteArray held;
     CodeSwaps owed, copyOwes;
 };
@@ -254,7 +255,7 @@ std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const 
     const std::optional<QByteArray> held = contentOf(copyPath);
     if (!held)
         return std::nullopt;
-    CopyOfLoss out{l.name, *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
+    CopyOfLoss out{l.name, QFileInfo(copyPath).absolutePath(), *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
                    OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name)};
     for (const auto& swap : out.owed)
         if (std::find(out.copyOwes.begin(), out.copyOwes.end(), swap) == out.copyOwes.end())
@@ -262,10 +263,15 @@ std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const 
     return out;
 }
 
-// The code changes copies put back took, by the file's path, till they are told.
-QHash<QString, CodeSwaps>& codesTaken()
+// Of a copy put back, the code changes it took, and the codes it holds that a change may have
+// taken since, kept by the file's path till they are told.
+struct PutBackCodesNote {
+    CodeSwaps made;
+    QSet<QString> unsure;
+};
+QHash<QString, PutBackCodesNote>& codesTaken()
 {
-    static QHash<QString, CodeSwaps> taken;
+    static QHash<QString, PutBackCodesNote> taken;
     return taken;
 }
 QMutex& codesTakenLock()
@@ -273,7 +279,7 @@ QMutex& codesTakenLock()
     static QMutex m;
     return m;
 }
-CodeSwaps takeCodesTaken(const QString& path)
+PutBackCodesNote takeCodesTaken(const QString& path)
 {
     const QMutexLocker lock(&codesTakenLock());
     return codesTaken().take(QDir::cleanPath(path));
@@ -306,14 +312,16 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
     QStringList back;
     bool allBack = true;
     const std::vector<files::PutBack> putBack = files::takePutBack();
+    std::vector<PutBackCodesNote> notes;
     for (const files::PutBack& p : putBack) {
         allBack = allBack && p.lacking.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));
-        const CodeSwaps codes = takeCodesTaken(p.path);
-        if (!codes.empty()) {
+        const PutBackCodesNote note = takeCodesTaken(p.path);
+        notes.push_back(note);
+        if (!note.made.empty()) {
             QStringList made;
-            for (const auto& [from, to] : codes)
+            for (const auto& [from, to] : note.made)
                 made << QStringLiteral("%1 to %2").arg(from, to);
             line += QStringLiteral(" under the codes it held before the code changes made since, now made in it (%1)")
                         .arg(made.join(QStringLiteral(", ")));
@@ -323,7 +331,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
         if (!p.lacking.isEmpty())
             line += QStringLiteral("; it lacks entries the copy of what was lost holds (%1), and stays lost till they are back")
                         .arg(EntriesText(name, p.lacking));
-        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !codes.empty())
+        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !note.made.empty())
             back << line;
     }
     if (!back.isEmpty())
@@ -334,10 +342,13 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                         title, MsgButtons::Ok, MsgIcon::Information);
     // A copy under a code the list no longer holds, that no change made since could be told of
     // (a folder that kept none): its holdings show no price.
-    for (const files::PutBack& p : putBack)
-        if (QFileInfo(QFileInfo(p.path).absolutePath()).canonicalFilePath()
-            == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
-            TellCodesNotListed(app, QFileInfo(p.path).fileName(), [](const QString&) { return true; }, QStringLiteral("put back"));
+    for (size_t i = 0; i < putBack.size(); ++i)
+        if (!notes[i].unsure.isEmpty()
+            && QFileInfo(QFileInfo(putBack[i].path).absolutePath()).canonicalFilePath()
+                   == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
+            TellCodesNotListed(
+                app, QFileInfo(putBack[i].path).fileName(),
+                [&unsure = notes[i].unsure](const QString& code) { return unsure.contains(code); }, QStringLiteral("put back"));
     if (told.empty())
         return;
     const RegisterData reg = ReadRegister(app.settings.DataPath);
@@ -512,14 +523,24 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, const QByteArray& put) {
+        if (!CodeChangeFile(QFileInfo(path).fileName()))
+            return put;
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
-        if (!c || !CodeChangeFile(c->name))
+        if (!c)
             return put;
         const CodeChangesTaken taken = CodeChangesTakenByCopy(c->name, put, c->held, c->copyOwes, c->owed,
                                                               CodeChangesMade(QFileInfo(path).absolutePath()));
-        if (!taken.made.empty()) {
+        // A code it still holds that the copy of what was lost did not, or that the code list
+        // beside that copy held: one a change may have taken since, to be told if the list no
+        // longer holds it.
+        PutBackCodesNote note{taken.made, {}};
+        const QSet<QString> copyHeld = CodesHeld(c->name, c->held), listedThen = CodesListed(c->folder);
+        for (const QString& code : CodesHeld(c->name, taken.bytes))
+            if (!copyHeld.contains(code) || listedThen.contains(code))
+                note.unsure << code;
+        if (!note.made.empty() || !note.unsure.isEmpty()) {
             const QMutexLocker lock(&codesTakenLock());
-            codesTaken()[QDir::cleanPath(path)] = taken.made;
+            codesTaken()[QDir::cleanPath(path)] = note;
         }
         return taken.bytes;
     });

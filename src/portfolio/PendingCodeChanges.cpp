@@ -335,9 +335,12 @@ FileError StageCodeChangeMade(const QString& dataPath, const CodeSwap& codes, fi
     if (err)
         return err;
     QString text;
-    if (bytes)
-        for (const QString& line : wholeLines(*bytes))
-            text += line + QStringLiteral("\r\n");
+    const QStringList lines = bytes ? wholeLines(*bytes) : QStringList();
+    // The same change made again to finish it (a file back that owed it) tells nothing more.
+    if (!lines.isEmpty() && lines.last().startsWith(codes.from + QLatin1Char(',') + codes.to + QLatin1Char(',')))
+        return {};
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
     text += codes.from + QLatin1Char(',') + codes.to + QLatin1Char(',')
         + QDateTime::currentDateTime().toString(Qt::ISODate) + QStringLiteral("\r\n");
     return staged.stage(path, cp1252::encode(text));
@@ -1296,7 +1299,9 @@ FileError codesHeldIn(const QString& path, QSet<QString>& codes)
     return {};
 }
 
-QSet<QString> listedIn(const QString& folder)
+} // namespace
+
+QSet<QString> CodesListed(const QString& folder)
 {
     QSet<QString> out;
     std::vector<AsxRecord> list;
@@ -1305,7 +1310,19 @@ QSet<QString> listedIn(const QString& folder)
             out << UpperCode(r.Code.trimmed());
     return out;
 }
-} // namespace
+
+QSet<QString> CodesHeld(const QString& name, const QByteArray& bytes)
+{
+    QSet<QString> out;
+    if (!CodeChangeFile(name))
+        return out;
+    byKind(name, [&](auto r, std::optional<SortKind>) {
+        for (const auto& x : recordsOf<decltype(r)>(bytes).value_or(std::vector<decltype(r)>{}))
+            out << UpperCode(x.Code.trimmed());
+        return 0;
+    });
+    return out;
+}
 
 void TellCodesNotListed(App& app, const QString& name, const std::function<bool(const QString&)>& among,
                         const QString& how, const QString& why)
@@ -1316,7 +1333,7 @@ void TellCodesNotListed(App& app, const QString& name, const std::function<bool(
     QSet<QString> held;
     if (byKind(name, [&](auto r, std::optional<SortKind>) { return codesHeldIn<decltype(r)>(path, held); }))
         return;  // what cannot be read is told by whatever reads it
-    const QSet<QString> listedNow = listedIn(app.settings.DataPath);
+    const QSet<QString> listedNow = CodesListed(app.settings.DataPath);
     QStringList gone;
     for (const QString& c : held)
         if (!c.isEmpty() && among(c) && !listedNow.contains(c))
@@ -1343,7 +1360,7 @@ void AfterFileRestored(App& app, const QString& fromFolder, const QString& name)
     MakePendingCodeChanges(app, false);
     if (!CodeChangeFile(name) || !app.prompter)
         return;
-    const QSet<QString> listedThen = listedIn(fromFolder);
+    const QSet<QString> listedThen = CodesListed(fromFolder);
     if (listedThen.isEmpty())
         return;
     TellCodesNotListed(

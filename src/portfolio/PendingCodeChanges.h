@@ -14,6 +14,7 @@
 #include "core/LeftEmpty.h"
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -106,6 +107,12 @@ struct CodeChangesTaken {
 CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& put, const QByteArray& copy,
                                         const CodeSwaps& copyOwes, const CodeSwaps& owed,
                                         const std::vector<CodeChangeMade>& made);
+
+// The codes the code list in `folder` holds; none where it holds none or cannot be read.
+QSet<QString> CodesListed(const QString& folder);
+// The codes the records of `bytes`, of the code change file `name`, hold; none where it is not
+// whole records.
+QSet<QString> CodesHeld(const QString& name, const QByteArray& bytes);
 
 // The codes the code change file `name` of the data folder holds that its code list does not
 // hold, of those `among` takes, told with how to finish a change: `how` the file came back

@@ -624,7 +624,8 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         SyncedPortfolio control(QString(), false);
         MakeChanges(control.env.app, "BHP", "BHPX");
         for (const auto& [name, bytes] : control.files())
-            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty"))
+            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty")
+                && !name.endsWith("/.vemo-codes-changed"))
                 atOnce[name] = bytes;
     }
     SyncedPortfolio f("DORI3.DIV", false);
@@ -727,12 +728,13 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     EXPECT_EQ(told[2], "FILES CHECKED AND CHANGES MADE\n\nNo file held the code BHP");
     // Every file as the change made at once left it (the ledger left as it was, with no posting),
     // besides what the start and the selection keep (the lock, the portfolio last selected, in a
-    // JUV.ini the fixture does not hold, which the folder's record notes as found missing).
+    // JUV.ini the fixture does not hold, which the folder's record notes as found missing, and the
+    // record of the changes made, with the time of each).
     QStringList differ;
     std::map<QString, QByteArray> now;
     for (const auto& [name, bytes] : f.files())
         if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/vemo.lock")
-            && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty"))
+            && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty") && !name.endsWith("/.vemo-codes-changed"))
             now[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
     for (const auto& [name, bytes] : now)
         if (!atOnce.count(name) || atOnce.at(name) != bytes)

@@ -1,10 +1,21 @@
 #pragma once
 // A data folder of portfolios with a price-list folder beside it, for the utilities' tests.
 #include "core/CommitJournal.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "support/PortfolioFixture.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
+
+// The file `name`'s bytes, the times taken out of the record of the code changes made: no two runs
+// share them.
+inline QByteArray timeless(const QString& name, const QByteArray& bytes)
+{
+    if (name != vemo::CodeChangesMadeFile)
+        return bytes;
+    return QString::fromLatin1(bytes).remove(QRegularExpression(QStringLiteral(",[0-9T:-]+(?=\\r\\n)"))).toLatin1();
+}
 
 class UtilityFixture : public PortfolioFixture {
 protected:
@@ -31,7 +42,7 @@ protected:
 
     // Every file under the data folder (the price lists as "pfvals/name"), hidden ones too (not
     // the data folder's mark, made by its first change that reaches the price lists), with its
-    // bytes: what a change that failed must leave exactly as it was.
+    // bytes: what a change that failed must leave exactly as it was (timeless).
     QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> out;
@@ -42,11 +53,12 @@ protected:
                     continue;
                 QFile f(d.filePath(name));
                 f.open(QIODevice::ReadOnly);
-                out[sub + name] = f.readAll();
+                out[sub + name] = timeless(name, f.readAll());
             }
         }
         return out;
     }
+
 
     static vemo::EqyRecord sale(const QString& code, const QString& date, const QString& buyDate, int seq,
                                 int units)
