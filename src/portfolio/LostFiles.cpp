@@ -269,20 +269,20 @@ struct PutBackCodesNote {
     CodeSwaps made;
     QSet<QString> unsure;
 };
-QHash<QString, PutBackCodesNote>& codesTaken()
+struct PutBackCodesNotes {
+    QMutex lock;
+    QHash<QString, PutBackCodesNote> byPath;
+};
+PutBackCodesNotes& codesTaken()
 {
-    static QHash<QString, PutBackCodesNote> taken;
-    return taken;
-}
-QMutex& codesTakenLock()
-{
-    static QMutex m;
-    return m;
+    static PutBackCodesNotes notes;
+    return notes;
 }
 PutBackCodesNote takeCodesTaken(const QString& path)
 {
-    const QMutexLocker lock(&codesTakenLock());
-    return codesTaken().take(QDir::cleanPath(path));
+    PutBackCodesNotes& notes = codesTaken();
+    const QMutexLocker lock(&notes.lock);
+    return notes.byPath.take(QDir::cleanPath(path));
 }
 
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
@@ -323,7 +323,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
             QStringList made;
             for (const auto& [from, to] : note.made)
                 made << QStringLiteral("%1 to %2").arg(from, to);
-            line += QStringLiteral(" under the codes it held before the code changes made since, now made in it (%1)")
+            line += QStringLiteral(", the code changes made since it was copied made in it (%1)")
                         .arg(made.join(QStringLiteral(", ")));
         }
         if (!p.added.isEmpty())
@@ -539,8 +539,9 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
             if (!copyHeld.contains(code) || listedThen.contains(code))
                 note.unsure << code;
         if (!note.made.empty() || !note.unsure.isEmpty()) {
-            const QMutexLocker lock(&codesTakenLock());
-            codesTaken()[QDir::cleanPath(path)] = note;
+            PutBackCodesNotes& notes = codesTaken();
+            const QMutexLocker lock(&notes.lock);
+            notes.byPath[QDir::cleanPath(path)] = note;
         }
         return taken.bytes;
     });

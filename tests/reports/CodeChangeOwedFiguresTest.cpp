@@ -121,26 +121,29 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
 // BHP became BHX, then the routine backup; DORI3.EQY deleted outside the program; the user puts
 // back their own copy of before the change (BHP). Where the data folder keeps the changes made,
 // the copy takes BHX: its trades are those the loss lacked, the loss ends, and BHX is priced.
-// Where it keeps none (a folder of an earlier version), the copy stays as it is, still lost for
-// the BHX trade, and the user is told of the code as Restore Selected File tells it. Where BHP was
-// listed again for another security and bought, a copy of after that purchase keeps its BHP.
+// Where it keeps none (a folder of an earlier version), or the backup is as old as the copy, so
+// that nothing tells BHP was the old BHX, the copy stays as it is and the user is told of the code
+// as Restore Selected File tells it. Where BHP was listed again for another security and bought, a
+// copy of after that purchase keeps its BHP.
 TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesTheChangeWhereTheHistoryTellsIt)
 {
     const struct Case {
         const char* what;
         bool history;
         bool reused;
+        bool backedUpFirst;  // the backup made before the change
         bool back;
         QStringList valued;
         const char* told;
     } cases[] = {
-        {"the changes made kept", true, false, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
-         "DORI3.EQY: your copy put back is taken under the codes it held before the code changes made since, now made "
-         "in it (BHP to BHX)"},
-        {"no changes kept", false, false, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+        {"the changes made kept", true, false, false, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX)"},
+        {"no changes kept", false, false, false, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
          "DORI3.EQY put back holds the code BHP, which the code list no longer holds: its holdings show no name, class "
          "or price.\nIf a code was changed since, make that change again with ASX Code Changed (Tools menu)"},
-        {"BHP reused for another security", true, true, true,
+        {"the backup as old as the copy", true, false, true, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds"},
+        {"BHP reused for another security", true, true, false, true,
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
     };
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -152,6 +155,10 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
             QFile::remove(path(own));
         startLooksAt(app.settings.DataPath);
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+        if (c.backedUpFirst)
+            backUp();
         prompter.clear();
         ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
         ASSERT_TRUE(has(CodeChangesMadeFile));
@@ -163,9 +170,8 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         if (!c.history)
             ASSERT_TRUE(QFile::remove(path(CodeChangesMadeFile)));
         const QByteArray usersCopy = c.reused ? fileAt(path("DORI3.EQY")) : before;
-        QDir(bak.path()).removeRecursively();
-        QDir().mkpath(bak.path());
-        backUp();
+        if (!c.backedUpFirst)
+            backUp();
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
