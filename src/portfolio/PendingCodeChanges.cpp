@@ -306,13 +306,11 @@ QStringList wholeLines(const QByteArray& bytes)
 }
 } // namespace
 
-std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath, bool* known)
+std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath)
 {
     std::vector<CodeChangeMade> out;
     FileError err;
     const std::optional<QByteArray> bytes = files::readAllIfThere(madeRecordPath(dataPath), &err);
-    if (known)
-        *known = !err && bytes;
     if (err || !bytes)
         return out;
     // A line of another form is passed over: the record only ever tells, and blocks nothing.

@@ -87,9 +87,9 @@ struct CodeChangeMade {
     CodeSwap codes;
     QDateTime when;
 };
-// The record of `dataPath`, its readable lines in order; `known` false where there is none (a
-// folder of an earlier version) or it cannot be read.
-std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath, bool* known = nullptr);
+// The record of `dataPath`, its readable lines in order; none where there is none (a folder of an
+// earlier version) or it cannot be read.
+std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath);
 // Stages the record with `codes`, made now, after the changes it holds, with the rest of that change.
 FileError StageCodeChangeMade(const QString& dataPath, const CodeSwap& codes, files::StagedFiles& staged);
 

@@ -56,6 +56,7 @@
 #include "support/SelectedPortfolio.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
+#include "support/Timeless.h"
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -396,7 +397,7 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         for (const auto& [name, bytes] : all)
             if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark")  // each folder's own
                 && !name.contains("/" + files::LetGoFolder + "/"))
-                out[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
+                out[name] = timeless(name, bytes.startsWith("(link) ") ? bytes.mid(7) : bytes);
         return out;
     };
     // The synced folder away, then there without the file (a sync not finished).
@@ -624,9 +625,8 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         SyncedPortfolio control(QString(), false);
         MakeChanges(control.env.app, "BHP", "BHPX");
         for (const auto& [name, bytes] : control.files())
-            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty")
-                && !name.endsWith("/.vemo-codes-changed"))
-                atOnce[name] = bytes;
+            if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty"))
+                atOnce[name] = timeless(name, bytes);
     }
     SyncedPortfolio f("DORI3.DIV", false);
     ASSERT_TRUE(QFile::rename(f.data + "Bank3.b1", f.sync + "-unplugged/Bank3.b1"));
@@ -728,14 +728,13 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     EXPECT_EQ(told[2], "FILES CHECKED AND CHANGES MADE\n\nNo file held the code BHP");
     // Every file as the change made at once left it (the ledger left as it was, with no posting),
     // besides what the start and the selection keep (the lock, the portfolio last selected, in a
-    // JUV.ini the fixture does not hold, which the folder's record notes as found missing, and the
-    // record of the changes made, with the time of each).
+    // JUV.ini the fixture does not hold, which the folder's record notes as found missing).
     QStringList differ;
     std::map<QString, QByteArray> now;
     for (const auto& [name, bytes] : f.files())
         if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/vemo.lock")
-            && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty") && !name.endsWith("/.vemo-codes-changed"))
-            now[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
+            && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty"))
+            now[name] = timeless(name, bytes.startsWith("(link) ") ? bytes.mid(7) : bytes);
     for (const auto& [name, bytes] : now)
         if (!atOnce.count(name) || atOnce.at(name) != bytes)
             differ << name;

@@ -1,21 +1,11 @@
 #pragma once
 // A data folder of portfolios with a price-list folder beside it, for the utilities' tests.
 #include "core/CommitJournal.h"
-#include "portfolio/PendingCodeChanges.h"
 #include "support/PortfolioFixture.h"
+#include "support/Timeless.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
-
-// The file `name`'s bytes, the times taken out of the record of the code changes made: no two runs
-// share them.
-inline QByteArray timeless(const QString& name, const QByteArray& bytes)
-{
-    if (name != vemo::CodeChangesMadeFile)
-        return bytes;
-    return QString::fromLatin1(bytes).remove(QRegularExpression(QStringLiteral(",[0-9T:-]+(?=\\r\\n)"))).toLatin1();
-}
 
 class UtilityFixture : public PortfolioFixture {
 protected:
