@@ -523,19 +523,22 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, const QByteArray& put) {
-        if (!CodeChangeFile(QFileInfo(path).fileName()))
+        const QString name = QFileInfo(path).fileName();
+        if (!CodeChangeFile(name))
             return put;
+        // Without the copy of what was lost nothing tells a change it is older than: each code it
+        // holds may be one a change took since.
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
-        if (!c)
-            return put;
-        const CodeChangesTaken taken = CodeChangesTakenByCopy(c->name, put, c->held, c->copyOwes, c->owed,
-                                                              CodeChangesMade(QFileInfo(path).absolutePath()));
+        const CodeChangesTaken taken = c ? CodeChangesTakenByCopy(name, put, c->held, c->copyOwes, c->owed,
+                                                                  CodeChangesMade(QFileInfo(path).absolutePath()))
+                                         : CodeChangesTaken{put, {}};
         // A code it still holds that the copy of what was lost did not, or that the code list
         // beside that copy held: one a change may have taken since, to be told if the list no
         // longer holds it.
         PutBackCodesNote note{taken.made, {}};
-        const QSet<QString> copyHeld = CodesHeld(c->name, c->held), listedThen = CodesListed(c->folder);
-        for (const QString& code : CodesHeld(c->name, taken.bytes))
+        const QSet<QString> copyHeld = c ? CodesHeld(name, c->held) : QSet<QString>(),
+                            listedThen = c ? CodesListed(c->folder) : QSet<QString>();
+        for (const QString& code : CodesHeld(name, taken.bytes))
             if (!copyHeld.contains(code) || listedThen.contains(code))
                 note.unsure << code;
         if (!note.made.empty() || !note.unsure.isEmpty()) {

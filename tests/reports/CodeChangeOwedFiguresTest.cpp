@@ -121,29 +121,32 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
 // BHP became BHX, then the routine backup; DORI3.EQY deleted outside the program; the user puts
 // back their own copy of before the change (BHP). Where the data folder keeps the changes made,
 // the copy takes BHX: its trades are those the loss lacked, the loss ends, and BHX is priced.
-// Where it keeps none (a folder of an earlier version), or the backup is as old as the copy, so
-// that nothing tells BHP was the old BHX, the copy stays as it is and the user is told of the code
-// as Restore Selected File tells it. Where BHP was listed again for another security and bought, a
+// Where it keeps none (a folder of an earlier version), or the backup is as old as the copy or not
+// there, so that nothing tells BHP was the old BHX, the copy stays as it is and the user is told of
+// the code as Restore Selected File tells it. Where BHP was listed again for another security and bought, a
 // copy of after that purchase keeps its BHP.
 TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesTheChangeWhereTheHistoryTellsIt)
 {
+    enum class Backup { AfterTheChange, BeforeIt, None };
     const struct Case {
         const char* what;
         bool history;
         bool reused;
-        bool backedUpFirst;  // the backup made before the change
+        Backup backup;
         bool back;
         QStringList valued;
         const char* told;
     } cases[] = {
-        {"the changes made kept", true, false, false, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+        {"the changes made kept", true, false, Backup::AfterTheChange, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
          "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX)"},
-        {"no changes kept", false, false, false, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+        {"no changes kept", false, false, Backup::AfterTheChange, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
          "DORI3.EQY put back holds the code BHP, which the code list no longer holds: its holdings show no name, class "
          "or price.\nIf a code was changed since, make that change again with ASX Code Changed (Tools menu)"},
-        {"the backup as old as the copy", true, false, true, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
+        {"the backup as old as the copy", true, false, Backup::BeforeIt, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
          "DORI3.EQY put back holds the code BHP, which the code list no longer holds"},
-        {"BHP reused for another security", true, true, false, true,
+        {"no backup", true, false, Backup::None, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds"},
+        {"BHP reused for another security", true, true, Backup::AfterTheChange, true,
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
     };
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -157,7 +160,8 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         startLooksAt(app.settings.DataPath);
         QDir(bak.path()).removeRecursively();
         QDir().mkpath(bak.path());
-        if (c.backedUpFirst)
+        app.settings.PFBakPath.clear();
+        if (c.backup == Backup::BeforeIt)
             backUp();
         prompter.clear();
         ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
@@ -170,7 +174,7 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         if (!c.history)
             ASSERT_TRUE(QFile::remove(path(CodeChangesMadeFile)));
         const QByteArray usersCopy = c.reused ? fileAt(path("DORI3.EQY")) : before;
-        if (!c.backedUpFirst)
+        if (c.backup == Backup::AfterTheChange)
             backUp();
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
