@@ -341,8 +341,11 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio)
                                         back, QString(), ListLayout::Lines),
                         title, MsgButtons::Ok, MsgIcon::Information);
     // A copy under a code the list no longer holds, that no change made since could be told of
-    // (a folder that kept none): its holdings show no price.
-    for (size_t i = 0; i < putBack.size(); ++i)
+    // (a folder that kept none): its holdings show no price. A folder without a list has taken
+    // nothing out of one.
+    const bool listed = std::any_of(notes.begin(), notes.end(), [](const PutBackCodesNote& n) { return !n.unsure.isEmpty(); })
+                        && !CodesListed(app.settings.DataPath).isEmpty();
+    for (size_t i = 0; i < putBack.size() && listed; ++i)
         if (!notes[i].unsure.isEmpty()
             && QFileInfo(QFileInfo(putBack[i].path).absolutePath()).canonicalFilePath()
                    == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
