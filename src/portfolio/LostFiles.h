@@ -86,8 +86,9 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
 // While one lives, the program's rules of losses hold for `app`: a loss met by any command is told
 // once the command is done (TellLosses, on the event loop, once no command's reads are gathered
 // and no box or modal window is open), and a copy of the user's put back in
-// a lost file's place takes what was entered since (MergeEntries), and stays lost for the entries
-// it lacks that the copy holding them holds. Set by the program for its run.
+// a lost file's place takes the code changes made since it was made (CodeChangesTakenByCopy) and
+// what was entered since (MergeEntries), and stays lost for the entries it lacks that the copy
+// holding them holds. Set by the program for its run.
 class LossRules {
 public:
     explicit LossRules(App& app);
@@ -100,6 +101,7 @@ private:
     files::LossMet previousMet_;
     files::SinceMerge previousMerge_;
     files::LossLacking previousLacking_;
+    files::PutBackCodes previousCodes_;
 };
 
 } // namespace vemo

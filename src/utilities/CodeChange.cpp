@@ -309,6 +309,11 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.emptyLists << p;
     }
 
+    // Kept with the change, so that a copy older than it can be known later; a code no file held
+    // changes nothing.
+    if (!changed.isEmpty() || !newlyLeft.empty())
+        if (FileError e = StageCodeChangeMade(dataPath, {from, to}, staged))
+            return fail(e);
     if (FileError e = staged.commit())
         return fail(e);
     result.changedFiles = changed;
