@@ -79,8 +79,7 @@ QString lossLine(const App& app, const files::LostFile& l, const RegisterData& r
     QString now;
     if (!l.holdsNothing) {
         const std::optional<QByteArray> bytes = contentOf(l.path);
-        now = QStringLiteral("holds only what was entered since it was lost (%1)")
-                  .arg(bytes ? EntriesText(l.name, *bytes) : QStringLiteral("not read"));
+        now = QStringLiteral("holds %1 (%2)").arg(LossHoldsSince, bytes ? EntriesText(l.name, *bytes) : QStringLiteral("not read"));
     } else {
         now = l.foundMissing && !QFileInfo::exists(l.path) ? QStringLiteral("is not there") : QStringLiteral("is empty");
     }

@@ -44,6 +44,9 @@ QString LossCopyName(const App& app, const files::LostFile& l);
 // "the backup's copy holds 5 trades (...)", "no copy of it is in the backup folder": that copy and
 // what it holds.
 QString LossCopyHolds(const App& app, const files::LostFile& l);
+// What a lost file holding entries holds, after "holds ": what was typed into it since, or a copy
+// of the user's put back that lacks some entries, with what was typed since brought in.
+inline const QString LossHoldsSince = QStringLiteral("only what was entered or put back since it was lost");
 
 // Every loss of both folders as it stands after a command (a backup, a restore): each file with the
 // copy that holds what it lacks and what that holds, and the way back; empty where none stands.

@@ -2233,7 +2233,7 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
         const QString told = WholeText(prompter.shown[0]);
         const QString now = shape == "deleted" ? "is not there now"
                             : shape == "cut"   ? "is empty now (0 bytes)"
-                                               : "holds only what was entered since it was lost (changed now)";
+                                               : "holds only what was entered or put back since it was lost (changed now)";
         EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\nLost outside the program, its "
                                     "entries not back:\n"
                                     + lost + " " + now + "; the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path))
@@ -2260,7 +2260,7 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
             EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
             EXPECT_TRUE(again.contains(lost)) << again.toStdString();
             // What was entered since holds no ABCD: nothing of it is said to be changed.
-            EXPECT_TRUE(again.contains(lost + " holds only what was entered since it was lost; ")) << again.toStdString();
+            EXPECT_TRUE(again.contains(lost + " holds only what was entered or put back since it was lost; ")) << again.toStdString();
             EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n" + c.file + ",ABCD,ABCDZ\r\n");
         }
         // The user's copy put back: what was entered since taken into it, each entry once, the
@@ -2349,7 +2349,7 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeTillItsEntriesGoAndAnEmptyP
             EXPECT_TRUE(asked.startsWith("The code was not changed, as the list would keep the old code once back: this "
                                          "file was lost outside the program, and its entries are not back:\n"))
                 << asked.toStdString();
-            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered since")))
+            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered or put back since")))
                 << asked.toStdString();
             EXPECT_TRUE(asked.contains("the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path)) + " holds "))
                 << asked.toStdString();
