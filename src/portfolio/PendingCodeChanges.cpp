@@ -304,6 +304,18 @@ QStringList wholeLines(const QByteArray& bytes)
     lines.removeLast();  // what follows the last line end: nothing, or a line cut short
     return lines;
 }
+
+// A line of the record of the changes made; nullopt for one of another form.
+std::optional<CodeChangeMade> madeLine(const QString& line)
+{
+    const QStringList f = line.split(QLatin1Char(','));
+    if (f.size() != 3 || !plainCode(f[0]) || !plainCode(f[1]) || f[0] == f[1])
+        return std::nullopt;
+    const QDateTime when = QDateTime::fromString(f[2], Qt::ISODate);
+    if (!when.isValid())
+        return std::nullopt;
+    return CodeChangeMade{{f[0], f[1]}, when};
+}
 } // namespace
 
 std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath)
@@ -314,14 +326,9 @@ std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath)
     if (err || !bytes)
         return out;
     // A line of another form is passed over: the record only ever tells, and blocks nothing.
-    for (const QString& line : wholeLines(*bytes)) {
-        const QStringList f = line.split(QLatin1Char(','));
-        if (f.size() != 3 || !plainCode(f[0]) || !plainCode(f[1]) || f[0] == f[1])
-            continue;
-        const QDateTime when = QDateTime::fromString(f[2], Qt::ISODate);
-        if (when.isValid())
-            out.push_back({{f[0], f[1]}, when});
-    }
+    for (const QString& line : wholeLines(*bytes))
+        if (const std::optional<CodeChangeMade> made = madeLine(line))
+            out.push_back(*made);
     return out;
 }
 
@@ -1267,16 +1274,55 @@ FileError CodeChangesAfterCopy(const CodeChangesCopied& copy, std::vector<Pendin
     return {};
 }
 
+namespace {
+// The destination's record of the changes made as the copy leaves it: each line of the source's it
+// lacks put in among its own by its time, each line once, none of its own lost; nullopt where it
+// stays as it is. A backup keeps every change any data folder it copied made (it is the last line);
+// only a whole restore brings changes into the data folder, with the files it takes. A record that
+// cannot be read is passed over, as it only ever tells.
+std::optional<QByteArray> madeRecordAfterCopy(const CodeChangesCopied& copy)
+{
+    if (copy.intoData && !copy.whole)
+        return std::nullopt;
+    FileError err;
+    const std::optional<QByteArray> from = files::readAllIfThere(madeRecordPath(copy.from), &err);
+    if (err || !from)
+        return std::nullopt;
+    const std::optional<QByteArray> to = files::readAllIfThere(madeRecordPath(copy.to), &err);
+    if (err)
+        return std::nullopt;
+    QStringList lines = to ? wholeLines(*to) : QStringList();
+    bool added = false;
+    for (const QString& line : wholeLines(*from)) {
+        const std::optional<CodeChangeMade> made = madeLine(line);
+        if (!made || lines.contains(line))
+            continue;
+        const auto later = std::find_if(lines.begin(), lines.end(), [&made](const QString& l) {
+            const std::optional<CodeChangeMade> m = madeLine(l);
+            return m && m->when > made->when;
+        });
+        lines.insert(later, line);
+        added = true;
+    }
+    if (!added)
+        return std::nullopt;
+    return cp1252::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+} // namespace
+
 bool CodeChangesChangedBy(const CodeChangesCopied& copy)
 {
     std::vector<PendingCodeChange> after;
     QStringList damaged;
     bool changed = false;
-    return CodeChangesAfterCopy(copy, after, damaged, changed) || changed;
+    return CodeChangesAfterCopy(copy, after, damaged, changed) || changed || madeRecordAfterCopy(copy);
 }
 
 FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFiles& staged)
 {
+    if (const std::optional<QByteArray> made = madeRecordAfterCopy(copy))
+        if (FileError e = staged.stage(madeRecordPath(copy.to), *made))
+            return e;
     std::vector<PendingCodeChange> after;
     QStringList damaged;
     bool changed = false;

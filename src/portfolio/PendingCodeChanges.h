@@ -210,7 +210,8 @@ private:
 };
 
 // A copy of files from one folder to another (a backup, a restore): the record of the code
-// changes still to be made goes with the files it speaks of.
+// changes still to be made goes with the files it speaks of, and the record of those made with
+// the copies (a backup, a whole restore).
 struct CodeChangesCopied {
     QString from, to;        // the two folders
     bool intoData = false;   // a restore, into the data folder
@@ -236,7 +237,8 @@ bool CodeChangesChangedBy(const CodeChangesCopied& copy);
 // list no longer holds while the list beside it in `fromFolder` did (a code changed, or dropped,
 // since it was copied) told, with how to finish the change.
 void AfterFileRestored(App& app, const QString& fromFolder, const QString& name);
-// Stages it with the copy's files; nothing where it stays as it is.
+// Stages it with the copy's files, and the destination's record of the changes made with the
+// source's lines it lacks (a backup, a whole restore); nothing where they stay as they are.
 FileError StageCodeChangesOfCopy(const CodeChangesCopied& copy, files::StagedFiles& staged);
 
 // What a code change says of the files it could not read: each file, and that the program

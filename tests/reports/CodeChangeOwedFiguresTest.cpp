@@ -8,6 +8,7 @@
 #include "reports/PositionBuilderFixture.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
+#include "utilities/BackupCopy.h"
 #include "utilities/CodeChange.h"
 #include <cstring>
 
@@ -125,10 +126,11 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
 // there, so that nothing tells BHP was the old BHX, the copy stays as it is and the user is told of
 // the code as Restore Selected File tells it. A copy that also lacks a buy the backup holds takes
 // the change and stays lost for that buy. Where BHP was listed again for another security and
-// bought, a copy of after that purchase keeps its BHP.
+// bought, a copy of after that purchase keeps its BHP. The changes made go with Backup all: a data
+// folder lost whole and brought back with Restore all still tells them.
 TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesTheChangeWhereTheHistoryTellsIt)
 {
-    enum class Backup { AfterTheChange, BeforeIt, None };
+    enum class Backup { AfterTheChange, AfterItThenDataRestoredWhole, BeforeIt, None };
     enum class Then { Nothing, CbaBought, BhpListedAgainAndBought };  // after the change, before the backup
     const struct Case {
         const char* what;
@@ -140,6 +142,9 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         const char* told;
     } cases[] = {
         {"the changes made kept", true, Then::Nothing, Backup::AfterTheChange, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX)"},
+        {"the changes made kept through the data folder lost whole", true, Then::Nothing, Backup::AfterItThenDataRestoredWhole,
+         true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
          "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX)"},
         {"the changes made kept, the copy older than a buy", true, Then::CbaBought, Backup::AfterTheChange, false,
          {"BHX 3000.00", "CBA 4000.00"},
@@ -184,6 +189,16 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
         const QByteArray usersCopy = c.then == Then::BhpListedAgainAndBought ? fileAt(path("DORI3.EQY")) : before;
         if (c.backup == Backup::AfterTheChange)
             backUp();
+        if (c.backup == Backup::AfterItThenDataRestoredWhole) {
+            const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+            app.settings.PFBakPath = b;
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+            for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                ASSERT_TRUE(QFile::remove(data + name)) << name.toStdString();
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+            ASSERT_TRUE(has(CodeChangesMadeFile));
+            startLooksAt(data);
+        }
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost

@@ -1213,7 +1213,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
     // The files, not the folder's record of what each holds, which learns the files brought back.
     auto noRecord = [](QMap<QString, QByteArray> all) {
         all.remove(files::LeftEmptyRecordName);
-        all.remove(CodeChangesMadeFile);  // the data folder's own, lost with it
+        all.remove(CodeChangesMadeFile);  // each run's own (an older backup's restore keeps today's)
         return all;
     };
     auto dataPart = [](const QMap<QString, QByteArray>& all) {
@@ -1243,6 +1243,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         prompter.standing[MsgButtons::YesNoDefaultNo] = MsgAnswer::No;  // not gone for good
         ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
         prompter.standing.clear();
+        EXPECT_EQ(timeless(CodeChangesMadeFile, fileAt(path(CodeChangesMadeFile))), "ABC,ABCX\r\n");
         const QStringList told = WholeMessages(prompter);
         if (full) {
             EXPECT_EQ(told.last(), "The code changes still to be made have now been made: the files can be read again.\nABC "
@@ -1291,6 +1292,37 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         ASSERT_FALSE(change("ABC", "ABCX").error);
         EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
     }
+}
+
+// The record of the changes made stayed in the data folder: a folder lost whole and restored from
+// the backup no longer knew a copy of the user's older than a change. Backup all and Backup
+// Selected File keep every line the backup holds and add the data folder's, Restore all brings
+// back those the data folder lacks, each in its time order and once; a file restored alone brings
+// none.
+TEST_F(CodeChangeLeftOut, TheChangesMadeGoWithEachBackupAndRestoreAllInTimeOrderEachOnce)
+{
+    const QString data = app.settings.DataPath;
+    const QByteArray first = "AAA,AAB,2026-01-02T10:00:00\r\n", second = "BBB,BBC,2026-01-03T10:00:00\r\n",
+                     third = "CCC,CCD,2026-01-04T10:00:00\r\n";
+    lay();
+    TestFolder bak;
+    const QString b = bak.path() + "/";
+    dir.write(CodeChangesMadeFile, first + third);
+    ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+    EXPECT_EQ(fileAt(b + CodeChangesMadeFile), first + third);
+    // A new data folder's change: the backup keeps its own lines.
+    dir.write(CodeChangesMadeFile, second);
+    ASSERT_TRUE(CopySelectedFile(app, data, b, "DORI1.EQY"));
+    EXPECT_EQ(fileAt(b + CodeChangesMadeFile), first + second + third);
+    ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+    EXPECT_EQ(fileAt(b + CodeChangesMadeFile), first + second + third);
+
+    QFile::remove(path(CodeChangesMadeFile));
+    ASSERT_TRUE(CopySelectedFile(app, b, data, "DORI1.EQY"));
+    EXPECT_FALSE(has(CodeChangesMadeFile));
+    dir.write(CodeChangesMadeFile, second);
+    ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+    EXPECT_EQ(fileAt(path(CodeChangesMadeFile)), first + second + third);
 }
 
 // A backup and a restore that carry what the files owe, each stopped or failing at every step where
