@@ -14,6 +14,7 @@
 #include "IoCounts.h"
 #include "utilities/BackupCopy.h"
 #include "core/LeftEmpty.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "support/FolderReadings.h"
 
 namespace {
@@ -51,9 +52,10 @@ void BM_BackupCommandOverThePrevious(benchmark::State& state)
     state.counters["readings"] = double(readings);
     turns.report(state);
     // What the backup folder holds besides the copies is a work file left behind, save the
-    // folder's own record of losses, which a backup keeps there by design.
+    // records a backup keeps there by design: the losses, and the code changes owed and made.
     QStringList left = QDir(f.bak).entryList(QDir::Files | QDir::Hidden);
-    left.removeAll(files::LeftEmptyRecordName);
+    for (const QString& record : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+        left.removeAll(record);
     for (const QString& n : names)
         left.removeAll(n);
     if (!left.isEmpty())
