@@ -1047,12 +1047,21 @@ protected:
             useSize(points, orient);
         else
             useFace(Faces[0], orient);
+        if (pageSetUpSaved) {
+            // The page set-up opened on a portrait sheet and closed as it first showed it: its
+            // bottom and right margins stored as shares of that sheet.
+            recorder.paintDevice().setPageOrientation(QPageLayout::Portrait);
+            PagePicture picture;
+            picture.showPage(geometryOf(*recorder.device()), app.print);
+            picture.storeInto(app.print);
+        }
         recorder.record.clear();
         prompter.shown.clear();
         app.print.SmallTypeTold.clear();
         print(name);
     }
     vemo::test::RecordingPrinter recorder;
+    bool pageSetUpSaved = false;
     GridPaper()
     {
         // As the program's own printer gives it: ten points of printer margin round the page.
@@ -1523,7 +1532,9 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 // the smaller type printed before its columns were fitted anew (the figures here), in a type a
 // little smaller than the one for all where that saves a sheet, never under the readable size,
 // and says so: in that one type the listing and the history took a sheet more at 12 and 20
-// points, the How Much report of a large portfolio in landscape 8 sheets for 7.
+// points, the How Much report of a large portfolio in landscape 8 sheets for 7. So too on
+// Letter paper with a page set-up saved, where a landscape page takes the portrait sheet's
+// shares for its bottom and right margins.
 TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
     // `smaller`: the one type takes more sheets, so the type is smaller still.
@@ -1531,14 +1542,23 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         const char* name;
         int holdings, points, orient, sheets;
         bool smaller;
+        bool letter = false, saved = false;
     };
     const Case cases[] = {
         {"TransList", 60, 12, 1, 7, true}, {"TransList", 60, 20, 1, 6, true}, {"History", 60, 12, 1, 5, true},
         {"History", 60, 20, 1, 5, true},   {"TransList", 12, 20, 2, 5, true}, {"History", 12, 20, 2, 4, false},
         {"HowMuch", 60, 12, 2, 7, true},
+        {"Value", 60, 12, 1, 3, false, false, true},      {"Value", 60, 12, 1, 3, false, true, true},
+        {"Value", 60, 12, 2, 7, true, true, true},        {"CStatus", 60, 12, 1, 5, false, true, true},
+        {"CStatus", 60, 12, 2, 7, false, true, true},     {"PStatusClsc", 60, 12, 2, 1, false, true, true},
+        {"History", 60, 12, 1, 6, false, true, true},     {"History", 60, 20, 1, 6, false, true, true},
+        {"TransList", 60, 12, 1, 7, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape").toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4%5%6").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape",
+            c.letter ? ", Letter" : "", c.saved ? ", page set-up saved" : "").toStdString());
+        recorder.paintDevice().setPageSize(QPageSize(c.letter ? QPageSize::Letter : QPageSize::A4));
+        pageSetUpSaved = c.saved;
         namedHoldings(c.holdings);
         printStyled(c.name, c.points, c.orient);
         EXPECT_LE(recorder.record.pages, c.sheets);
