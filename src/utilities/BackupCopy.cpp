@@ -550,7 +550,8 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
 
 // In a backup into the backup folder: the losses of the data folder that stand once the copies
 // are in, each with the copy holding what it lacks, for the backup folder's record to carry with
-// the copies. A loss whose entries the backup's copy of the same name holds needs none.
+// the copies. A loss whose entries the backup's copy of the same name holds needs none: a list or
+// JUV.ini the backup brings together with its earlier copy among them.
 struct Carry {
     QString folder;
     QHash<QString, QString> losses;
@@ -563,8 +564,12 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
     for (const files::LostFile& l : std::as_const(f.lost)) {
         QString copy = l.copy;
         for (const CopyPlan* plan : copies)
-            if (!plan->lossCopy.isEmpty() && QFileInfo(plan->src).fileName().compare(l.name, Qt::CaseInsensitive) == 0)
-                copy = plan->lossCopy;
+            if (QFileInfo(plan->src).fileName().compare(l.name, Qt::CaseInsensitive) == 0) {
+                if (plan->merged && !plan->broughtBack.isEmpty())
+                    copy.clear();
+                else if (!plan->lossCopy.isEmpty())
+                    copy = plan->lossCopy;
+            }
         if (!copy.isEmpty())
             out.losses.insert(l.name, copy);
     }

@@ -1488,7 +1488,8 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
 // all brought back a JUV.ini without the dividend headings, a list without the other names, and the
 // data folder's reports went on without them. Backup all with Enter brings the file together with
 // the backup's earlier copy, what was set since over it, into both folders, names what it brings
-// back, and settles the loss: the next Backup all tells nothing, Restore all brings back everything.
+// back, and settles the loss, which the backup folder's record carries no more: the next Backup all
+// tells nothing, Restore all brings back everything.
 TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAndHeadingsBackInBothFolders)
 {
     // What both folders hold of portfolios 1 and 3: their names, or their first dividend headings.
@@ -1555,6 +1556,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
             EXPECT_TRUE(namedIn(shown, c.brought)) << shown.text.toStdString() << shown.detail.toStdString();
         EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_TRUE(files::carriedLosses(bak).empty());  // the backup's copy holds every entry
 
         r = copyAll(data, bak);
         completes(r, prompter);
