@@ -139,6 +139,11 @@ SinceMerge setSinceMerge(SinceMerge merge);
 // a copy put back is taken as holding every entry.
 using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
 LossLacking setLossLacking(LossLacking lacking);
+// The backup folder the settings name now (none where there is none): set by the program for its
+// run. A data folder's record keeps a loss's copy in it by its place there, and finds it there
+// wherever the backup folder is moved; without one, by its full path.
+using BackupFolderOf = std::function<QString()>;
+BackupFolderOf setBackupFolderOf(BackupFolderOf of);
 // The lost files found holding the user's own copy since this was last asked, and what of the
 // program's copy of what was entered since was brought into each (its bytes: none where nothing
 // was), to be told; with the entries it still lacks where it stays lost for them.

@@ -455,6 +455,7 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
             merged = MergeEntries(name, copy.left(copy.size() - copy.size() % k->length), since, owed);
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
+    previousBackup_ = files::setBackupFolderOf([&app] { return backupFolder(app); });
     previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
         files::LostFile l;
         l.name = QFileInfo(path).fileName();
@@ -481,6 +482,7 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
 
 LossRules::~LossRules()
 {
+    files::setBackupFolderOf(std::move(previousBackup_));
     files::setLossLacking(std::move(previousLacking_));
     files::setSinceMerge(std::move(previousMerge_));
     files::setLossMet(std::move(previousMet_));

@@ -100,6 +100,7 @@ private:
     files::LossMet previousMet_;
     files::SinceMerge previousMerge_;
     files::LossLacking previousLacking_;
+    files::BackupFolderOf previousBackup_;
 };
 
 } // namespace vemo

@@ -2552,11 +2552,21 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
 
 // A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
 // or changed and the old one copied there, Restore Selected File of the copy set aside for the
-// loss brought every entry back, and the loss never ended. It ends wherever that copy now stands.
+// loss brought every entry back, and the loss never ended; the notice and every mark named the
+// copy where it no longer was. The loss points at its copy in the backup folder the settings name
+// (by a full path an earlier record kept too, where that is gone), and ends wherever it now stands.
 TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
 {
-    for (const bool oldGone : {true, false}) {
-        SCOPED_TRACE(oldGone ? "the stick mounted at another place" : "the old backup folder copied to a new one");
+    const struct {
+        const char* what;
+        bool oldGone, fullPath;
+    } cases[] = {
+        {"the stick mounted at another place", true, false},
+        {"the old backup folder copied to a new one", false, false},
+        {"the stick mounted elsewhere, the loss's copy kept by its full path", true, true},
+    };
+    for (const auto& [what, oldGone, fullPath] : cases) {
+        SCOPED_TRACE(what);
         backedUpWithHeadings();
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
@@ -2573,9 +2583,20 @@ TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
             ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
             ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
         }
+        if (fullPath) {
+            const QString relative = QFileInfo(aside).fileName() + "/DORI3.EQY";
+            const QByteArray record = get(path(files::LeftEmptyRecordName));
+            ASSERT_TRUE(record.contains(" " + relative.toUtf8() + "\n"));
+            put(path(files::LeftEmptyRecordName), QByteArray(record).replace(" " + relative.toUtf8(), " " + l->copy.toUtf8()));
+        }
         if (oldGone)
             ASSERT_TRUE(QDir(aside).removeRecursively());
         app.settings.PFBakPath = elsewhere.path() + "/";
+        const std::optional<files::LostFile> moved = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(QFileInfo(moved->copy).canonicalFilePath(),
+                  QFileInfo(elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/DORI3.EQY").canonicalFilePath());
+        EXPECT_TRUE(LossCopyName(app, *moved).contains(QDir::toNativeSeparators(elsewhere.path()))) << LossCopyName(app, *moved).toStdString();
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/", data, "DORI3.EQY"));
         EXPECT_TRUE(lostNames(data).isEmpty());
@@ -3184,18 +3205,20 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // folder's own record carries the loss with its copies, wherever that folder is moved: Restore all
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
-// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back.
+// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
+// earlier copy restored alone after a start brings back the entries only the backup's copy held too.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
         const char* what;
-        bool moved, started, asideGone, alone;
+        bool moved, started, asideGone, alone, asideFirst;
     } cases[] = {
-        {"restored from the backup folder", false, false, false, false},
-        {"restored from the backup folder moved elsewhere", true, false, false, false},
-        {"a start in the new folder, then restored", false, true, false, false},
-        {"the copy set aside for the loss gone", false, false, true, false},
-        {"the file restored alone, then its earlier copy", false, false, false, true},
+        {"restored from the backup folder", false, false, false, false, false},
+        {"restored from the backup folder moved elsewhere", true, false, false, false, false},
+        {"a start in the new folder, then restored", false, true, false, false, false},
+        {"the copy set aside for the loss gone", false, false, true, false, false},
+        {"the file restored alone, then its earlier copy", false, false, false, true, false},
+        {"a start, then the earlier copy restored alone", false, true, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3227,6 +3250,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             TellLosses(app, "Vemo", true);  // Enter keeps each
             EXPECT_TRUE(namedIn(prompter.shown.at(0), "the trades file DORI3.EQY is not there; the copy set aside"))
                 << prompter.shown.at(0).text.toStdString() << prompter.shown.at(0).detail.toStdString();
+        }
+        if (c.asideFirst) {
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));  // the others, lost with the folder, stand
+            continue;
         }
         if (c.alone) {
             prompter.clear();
