@@ -3206,7 +3206,7 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
-// earlier copy restored alone after a start brings back the entries only the backup's copy held too.
+// earlier copy restored alone brings back the entries only the backup's copy held too.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
@@ -3219,6 +3219,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"the copy set aside for the loss gone", false, false, true, false, false},
         {"the file restored alone, then its earlier copy", false, false, false, true, false},
         {"a start, then the earlier copy restored alone", false, true, false, true, true},
+        {"the earlier copy restored alone", false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
