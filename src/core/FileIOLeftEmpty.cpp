@@ -411,6 +411,11 @@ QString lossCopyAt(const QString& kept)
     return QFileInfo::exists(moved) ? moved : kept;
 }
 
+PutBackCodes& putBackCodesHook()
+{
+    static PutBackCodes h;
+    return h;
+}
 std::vector<PutBack>& putBackNoted()
 {
     static std::vector<PutBack> v;
@@ -622,10 +627,12 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
         return false;  // what was entered since is not known: the loss stays, its copy with it
     SinceMerge merge;
     LossLacking lacking;
+    PutBackCodes codes;
     {
         QMutexLocker lock(&hooksLock());
         merge = sinceMergeHook();
         lacking = lossLackingHook();
+        codes = putBackCodesHook();
     }
     const QByteArray entered = sinceBytes.value_or(QByteArray());
     QByteArray now;
@@ -640,6 +647,9 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     if (err)
         return false;
     const QByteArray put = now;
+    // A copy older than a code change made before the loss takes it first.
+    if (codes)
+        now = codes(path, lossCopyAt(l.copy), now);
     if (merge && !entered.isEmpty()) {
         // Taken for the whole entries it holds, what was entered since with them.
         const std::optional<QByteArray> merged = merge(l.name, now, entered);
@@ -1036,6 +1046,12 @@ BackupFolderOf setBackupFolderOf(BackupFolderOf of)
 {
     QMutexLocker lock(&hooksLock());
     return std::exchange(backupFolderHook(), std::move(of));
+}
+
+PutBackCodes setPutBackCodes(PutBackCodes codes)
+{
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(putBackCodesHook(), std::move(codes));
 }
 
 std::vector<PutBack> takePutBack()

@@ -144,6 +144,11 @@ LossLacking setLossLacking(LossLacking lacking);
 // wherever the backup folder is moved; without one, by its full path.
 using BackupFolderOf = std::function<QString()>;
 BackupFolderOf setBackupFolderOf(BackupFolderOf of);
+// What a copy of the user's put back in the lost file `path` (`copy` as LostFile::copy gives it)
+// holds once the code changes made since it was made, that the program does not owe the file,
+// are made in it. Set by the program for its run; without one it is taken as it is.
+using PutBackCodes = std::function<QByteArray(const QString& path, const QString& copy, const QByteArray& put)>;
+PutBackCodes setPutBackCodes(PutBackCodes codes);
 // The lost files found holding the user's own copy since this was last asked, and what of the
 // program's copy of what was entered since was brought into each (its bytes: none where nothing
 // was), to be told; with the entries it still lacks where it stays lost for them.

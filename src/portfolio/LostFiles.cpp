@@ -12,6 +12,9 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/MainCaption.h"
 #include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QMutex>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QGuiApplication>
@@ -76,8 +79,7 @@ QString lossLine(const App& app, const files::LostFile& l, const RegisterData& r
     QString now;
     if (!l.holdsNothing) {
         const std::optional<QByteArray> bytes = contentOf(l.path);
-        now = QStringLiteral("holds only what was entered since it was lost (%1)")
-                  .arg(bytes ? EntriesText(l.name, *bytes) : QStringLiteral("not read"));
+        now = QStringLiteral("holds %1 (%2)").arg(LossHoldsSince, bytes ? EntriesText(l.name, *bytes) : QStringLiteral("not read"));
     } else {
         now = l.foundMissing && !QFileInfo::exists(l.path) ? QStringLiteral("is not there") : QStringLiteral("is empty");
     }
@@ -235,6 +237,53 @@ QString LossCopyHolds(const App& app, const files::LostFile& l)
 }
 
 namespace {
+// The copy holding what the loss of `path` lacks (`copy` as files::LostFile::copy gives it), and
+// the code changes each side has not taken: the file's own (owed to it while lost), and before
+// them, for the copy, those its folder's record says it owes.
+struct CopyOfLoss {
+    QString name, folder;
+    QByteArray held;
+    CodeSwaps owed, copyOwes;
+};
+std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const QString& copy)
+{
+    files::LostFile l;
+    l.name = QFileInfo(path).fileName();
+    l.copy = copy;
+    const QString copyPath = LossCopyPath(app, l);
+    const std::optional<QByteArray> held = contentOf(copyPath);
+    if (!held)
+        return std::nullopt;
+    CopyOfLoss out{l.name, QFileInfo(copyPath).absolutePath(), *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
+                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name)};
+    for (const auto& swap : out.owed)
+        if (std::find(out.copyOwes.begin(), out.copyOwes.end(), swap) == out.copyOwes.end())
+            out.copyOwes.push_back(swap);
+    return out;
+}
+
+// Of a copy put back, the code changes it took, and the codes it holds that a change may have
+// taken since, kept by the file's path till they are told.
+struct PutBackCodesNote {
+    CodeSwaps made;
+    QSet<QString> unsure;
+};
+struct PutBackCodesNotes {
+    QMutex lock;
+    QHash<QString, PutBackCodesNote> byPath;
+};
+PutBackCodesNotes& codesTaken()
+{
+    static PutBackCodesNotes notes;
+    return notes;
+}
+PutBackCodesNote takeCodesTaken(const QString& path)
+{
+    PutBackCodesNotes& notes = codesTaken();
+    const QMutexLocker lock(&notes.lock);
+    return notes.byPath.take(QDir::cleanPath(path));
+}
+
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
@@ -274,16 +323,27 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
     // where losses are left to the next look, so is this.
     QStringList back;
     bool allBack = true;
-    for (const files::PutBack& p : portfolioFiles ? files::takePutBack() : std::vector<files::PutBack>{}) {
+    const std::vector<files::PutBack> putBack = portfolioFiles ? files::takePutBack() : std::vector<files::PutBack>{};
+    std::vector<PutBackCodesNote> notes;
+    for (const files::PutBack& p : putBack) {
         allBack = allBack && p.lacking.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));
+        const PutBackCodesNote note = takeCodesTaken(p.path);
+        notes.push_back(note);
+        if (!note.made.empty()) {
+            QStringList made;
+            for (const auto& [from, to] : note.made)
+                made << QStringLiteral("%1 to %2").arg(from, to);
+            line += QStringLiteral(", the code changes made since it was copied made in it (%1)")
+                        .arg(made.join(QStringLiteral(", ")));
+        }
         if (!p.added.isEmpty())
             line += QStringLiteral(", with what was entered since it was lost (%1)").arg(EntriesText(name, p.added));
         if (!p.lacking.isEmpty())
             line += QStringLiteral("; it lacks entries the copy of what was lost holds (%1), and stays lost till they are back")
                         .arg(EntriesText(name, p.lacking));
-        if (!p.added.isEmpty() || !p.lacking.isEmpty())
+        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !note.made.empty())
             back << line;
     }
     if (!back.isEmpty())
@@ -292,6 +352,18 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
                                                 : QStringLiteral("A copy of your own was put back in place of a file lost outside the program:\n"),
                                         back, QString(), ListLayout::Lines),
                         title, MsgButtons::Ok, MsgIcon::Information);
+    // A copy under a code the list no longer holds, that no change made since could be told of
+    // (a folder that kept none): its holdings show no price. A folder without a list has taken
+    // nothing out of one.
+    const bool listed = std::any_of(notes.begin(), notes.end(), [](const PutBackCodesNote& n) { return !n.unsure.isEmpty(); })
+                        && !CodesListed(app.settings.DataPath).isEmpty();
+    for (size_t i = 0; i < putBack.size() && listed; ++i)
+        if (!notes[i].unsure.isEmpty()
+            && QFileInfo(QFileInfo(putBack[i].path).absolutePath()).canonicalFilePath()
+                   == QFileInfo(app.settings.DataPath.trimmed()).canonicalFilePath())
+            TellCodesNotListed(
+                app, QFileInfo(putBack[i].path).fileName(),
+                [&unsure = notes[i].unsure](const QString& code) { return unsure.contains(code); }, QStringLiteral("put back"));
     if (told.empty())
         return;
     const RegisterData reg = ReadRegister(app.settings.DataPath);
@@ -457,32 +529,47 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
     });
     previousBackup_ = files::setBackupFolderOf([&app] { return backupFolder(app); });
     previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
-        files::LostFile l;
-        l.name = QFileInfo(path).fileName();
-        l.copy = copy;
-        const QString copyPath = LossCopyPath(app, l);
-        const std::optional<QByteArray> held = contentOf(copyPath);
-        if (!held)
+        const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
+        if (!c)
             return std::optional<QByteArray>();
-        // Each entry is known by the code the changes it has not taken give it: the file's own
-        // (owed to it while lost), and before them, for the copy, those its folder's record says
-        // it owes.
-        const CodeSwaps owed = OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name);
-        CodeSwaps copyOwes = OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name);
-        for (const auto& swap : owed)
-            if (std::find(copyOwes.begin(), copyOwes.end(), swap) == copyOwes.end())
-                copyOwes.push_back(swap);
         // A file that is not whole entries of its kind holds none of the copy's for sure.
-        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, now, copyOwes, owed);
+        const std::optional<QByteArray> lacking = EntriesLacking(c->name, c->held, now, c->copyOwes, c->owed);
         if (!lacking)
-            return EntriesLacking(l.name, *held, *held) ? held : lacking;
+            return EntriesLacking(c->name, c->held, c->held) ? std::optional<QByteArray>(c->held) : lacking;
         return lacking;
+    });
+    previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, const QByteArray& put) {
+        const QString name = QFileInfo(path).fileName();
+        if (!CodeChangeFile(name))
+            return put;
+        // Without the copy of what was lost nothing tells a change it is older than: each code it
+        // holds may be one a change took since.
+        const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
+        const CodeChangesTaken taken = c ? CodeChangesTakenByCopy(name, put, c->held, c->copyOwes, c->owed,
+                                                                  CodeChangesMade(QFileInfo(path).absolutePath()))
+                                         : CodeChangesTaken{put, {}};
+        // A code it still holds that the copy of what was lost did not, or that the code list
+        // beside that copy held: one a change may have taken since, to be told if the list no
+        // longer holds it.
+        PutBackCodesNote note{taken.made, {}};
+        const QSet<QString> copyHeld = c ? CodesHeld(name, c->held) : QSet<QString>(),
+                            listedThen = c ? CodesListed(c->folder) : QSet<QString>();
+        for (const QString& code : CodesHeld(name, taken.bytes))
+            if (!copyHeld.contains(code) || listedThen.contains(code))
+                note.unsure << code;
+        if (!note.made.empty() || !note.unsure.isEmpty()) {
+            PutBackCodesNotes& notes = codesTaken();
+            const QMutexLocker lock(&notes.lock);
+            notes.byPath[QDir::cleanPath(path)] = note;
+        }
+        return taken.bytes;
     });
 }
 
 LossRules::~LossRules()
 {
     files::setBackupFolderOf(std::move(previousBackup_));
+    files::setPutBackCodes(std::move(previousCodes_));
     files::setLossLacking(std::move(previousLacking_));
     files::setSinceMerge(std::move(previousMerge_));
     files::setLossMet(std::move(previousMet_));

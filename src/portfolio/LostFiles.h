@@ -44,6 +44,9 @@ QString LossCopyName(const App& app, const files::LostFile& l);
 // "the backup's copy holds 5 trades (...)", "no copy of it is in the backup folder": that copy and
 // what it holds.
 QString LossCopyHolds(const App& app, const files::LostFile& l);
+// What a lost file holding entries holds, after "holds ": what was typed into it since, or a copy
+// of the user's put back that lacks some entries, with what was typed since brought in.
+inline const QString LossHoldsSince = QStringLiteral("only what was entered or put back since it was lost");
 
 // Every loss of both folders as it stands after a command (a backup, a restore): each file with the
 // copy that holds what it lacks and what that holds, and the way back; empty where none stands.
@@ -86,8 +89,9 @@ bool GoOnDespiteLosses(App& app, const QStringList& paths, const QString& lead, 
 // While one lives, the program's rules of losses hold for `app`: a loss met by any command is told
 // once the command is done (TellLosses, on the event loop, once no command's reads are gathered
 // and no box or modal window is open), and a copy of the user's put back in
-// a lost file's place takes what was entered since (MergeEntries), and stays lost for the entries
-// it lacks that the copy holding them holds. Set by the program for its run.
+// a lost file's place takes the code changes made since it was made (CodeChangesTakenByCopy) and
+// what was entered since (MergeEntries), and stays lost for the entries it lacks that the copy
+// holding them holds. Set by the program for its run.
 class LossRules {
 public:
     explicit LossRules(App& app);
@@ -101,6 +105,7 @@ private:
     files::SinceMerge previousMerge_;
     files::LossLacking previousLacking_;
     files::BackupFolderOf previousBackup_;
+    files::PutBackCodes previousCodes_;
 };
 
 } // namespace vemo

@@ -176,7 +176,33 @@ FileError planIn(const QString& path, std::optional<SortKind> kind, const std::v
     return {};
 }
 
+template <class R>
+std::optional<std::vector<R>> recordsOf(const QByteArray& bytes)
+{
+    if (bytes.size() % R::Length != 0)
+        return std::nullopt;
+    std::vector<R> recs(size_t(bytes.size() / R::Length));
+    for (size_t i = 0; i < recs.size(); ++i)
+        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, recs[i]);
+    return recs;
+}
+
 QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpper(); }
+
+// `f` called with the record type of the code change file `name` and its sort (none for an
+// earlier version's share file).
+template <class F>
+auto byKind(const QString& name, F&& f)
+{
+    const QString ext = extensionOf(name);
+    if (ext == QLatin1String("EQY"))
+        return f(EqyRecord{}, std::optional<SortKind>(SortKind::Equities));
+    if (ext == QLatin1String("DIV"))
+        return f(DivRecord{}, std::optional<SortKind>(SortKind::Dividends));
+    if (ext == QLatin1String("EQT"))
+        return f(OldEqtRecord{}, std::optional<SortKind>());
+    return f(OptRecord{}, std::optional<SortKind>(SortKind::Options));
+}
 
 } // namespace
 
@@ -197,14 +223,9 @@ FileError PlanCodeChanges(const QString& path, const std::vector<CodeSwap>& swap
                           QString* resolved)
 {
     bytes.reset();
-    const QString ext = extensionOf(path);
-    if (ext == QLatin1String("EQY"))
-        return planIn<EqyRecord>(path, SortKind::Equities, swaps, bytes, resolved);
-    if (ext == QLatin1String("DIV"))
-        return planIn<DivRecord>(path, SortKind::Dividends, swaps, bytes, resolved);
-    if (ext == QLatin1String("EQT"))
-        return planIn<OldEqtRecord>(path, std::nullopt, swaps, bytes, resolved);
-    return planIn<OptRecord>(path, SortKind::Options, swaps, bytes, resolved);
+    return byKind(path, [&](auto r, std::optional<SortKind> kind) {
+        return planIn<decltype(r)>(path, kind, swaps, bytes, resolved);
+    });
 }
 
 CodeSwaps OwedCodeSwaps(const QString& dataPath, const QString& name)
@@ -271,6 +292,124 @@ FileError StagePendingCodeChanges(const QString& dataPath, const std::vector<Pen
     if (changes.empty() && damaged.isEmpty())
         return staged.stageRemoval(path);
     return staged.stage(path, recordBytes(changes, damaged));
+}
+
+namespace {
+QString madeRecordPath(const QString& dataPath) { return dataFile(dataPath, CodeChangesMadeFile); }
+
+// The record's whole lines: a last line without its line end is cut short, never read.
+QStringList wholeLines(const QByteArray& bytes)
+{
+    QStringList lines = cp1252::decode(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();  // what follows the last line end: nothing, or a line cut short
+    return lines;
+}
+} // namespace
+
+std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath)
+{
+    std::vector<CodeChangeMade> out;
+    FileError err;
+    const std::optional<QByteArray> bytes = files::readAllIfThere(madeRecordPath(dataPath), &err);
+    if (err || !bytes)
+        return out;
+    // A line of another form is passed over: the record only ever tells, and blocks nothing.
+    for (const QString& line : wholeLines(*bytes)) {
+        const QStringList f = line.split(QLatin1Char(','));
+        if (f.size() != 3 || !plainCode(f[0]) || !plainCode(f[1]) || f[0] == f[1])
+            continue;
+        const QDateTime when = QDateTime::fromString(f[2], Qt::ISODate);
+        if (when.isValid())
+            out.push_back({{f[0], f[1]}, when});
+    }
+    return out;
+}
+
+FileError StageCodeChangeMade(const QString& dataPath, const CodeSwap& codes, files::StagedFiles& staged)
+{
+    const QString path = madeRecordPath(dataPath);
+    FileError err;
+    const std::optional<QByteArray> bytes = files::readAllIfThere(path, &err);
+    if (err)
+        return err;
+    QString text;
+    const QStringList lines = bytes ? wholeLines(*bytes) : QStringList();
+    // The same change made again to finish it (a file back that owed it) tells nothing more.
+    if (!lines.isEmpty() && lines.last().startsWith(codes.from + QLatin1Char(',') + codes.to + QLatin1Char(',')))
+        return {};
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    text += codes.from + QLatin1Char(',') + codes.to + QLatin1Char(',')
+        + QDateTime::currentDateTime().toString(Qt::ISODate) + QStringLiteral("\r\n");
+    return staged.stage(path, cp1252::encode(text));
+}
+
+namespace {
+// The records of `bytes`, of the code change file `name`, whose code is `code`.
+QByteArray recordsUnder(const QString& name, const QByteArray& bytes, const QString& code)
+{
+    return byKind(name, [&](auto r, std::optional<SortKind>) {
+        using R = decltype(r);
+        std::vector<R> recs = recordsOf<R>(bytes).value_or(std::vector<R>{});
+        std::erase_if(recs, [&](const R& x) { return UpperCode(x.Code.trimmed()) != code; });
+        return EncodeRecords(recs);
+    });
+}
+
+// `bytes` with the change `swap` made in it as a change makes it; nullopt where it cannot be.
+std::optional<QByteArray> withChange(const QString& name, const QByteArray& bytes, const CodeSwap& swap)
+{
+    return byKind(name, [&](auto r, std::optional<SortKind> kind) -> std::optional<QByteArray> {
+        std::optional<std::vector<decltype(r)>> recs = recordsOf<decltype(r)>(bytes);
+        bool changed = false;
+        if (!recs || !changeRecords(*recs, kind, {swap}, &changed))
+            return std::nullopt;
+        return EncodeRecords(*recs);
+    });
+}
+} // namespace
+
+CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& put, const QByteArray& copy,
+                                        const CodeSwaps& copyOwes, const CodeSwaps& owed,
+                                        const std::vector<CodeChangeMade>& made)
+{
+    CodeChangesTaken out{put, {}};
+    if (!CodeChangeFile(name))
+        return out;
+    // The changes made since the loss began are the last ones made, each owed to the file: made
+    // once its entries are back, never here.
+    CodeSwaps before;
+    for (const CodeChangeMade& m : made)
+        before.emplace_back(m.codes.from, m.codes.to);
+    CodeSwaps later = owed;
+    while (!before.empty() && !later.empty() && before.back() == later.back()) {
+        before.pop_back();
+        later.pop_back();
+    }
+    std::erase_if(before, [&later](const auto& s) { return std::find(later.begin(), later.end(), s) != later.end(); });
+    for (size_t i = 0; i < before.size(); ++i) {
+        const CodeSwap swap{before[i].first, before[i].second};
+        // What follows this change is taken as known, so that a chain of changes is followed.
+        CodeSwaps rest(before.begin() + qsizetype(i) + 1, before.end());
+        rest.insert(rest.end(), owed.begin(), owed.end());
+        const QByteArray underOld = recordsUnder(name, out.bytes, swap.from);
+        if (underOld.isEmpty())
+            continue;
+        // Any of them the copy holds under the old code: the code stands for a security again.
+        const std::optional<QByteArray> notHeld = EntriesLacking(name, underOld, copy, rest, copyOwes);
+        if (!notHeld || notHeld->size() != underOld.size())
+            continue;
+        const std::optional<QByteArray> changed = withChange(name, out.bytes, swap);
+        if (!changed)
+            continue;
+        const std::optional<QByteArray> lackedNow = EntriesLacking(name, copy, out.bytes, copyOwes, rest),
+                                        lackedAfter = EntriesLacking(name, copy, *changed, copyOwes, rest);
+        if (!lackedNow || !lackedAfter || lackedAfter->size() >= lackedNow->size())
+            continue;
+        out.bytes = *changed;
+        out.made.push_back(before[i]);
+    }
+    return out;
 }
 
 namespace {
@@ -1158,7 +1297,9 @@ FileError codesHeldIn(const QString& path, QSet<QString>& codes)
     return {};
 }
 
-QSet<QString> listedIn(const QString& folder)
+} // namespace
+
+QSet<QString> CodesListed(const QString& folder)
 {
     QSet<QString> out;
     std::vector<AsxRecord> list;
@@ -1167,46 +1308,62 @@ QSet<QString> listedIn(const QString& folder)
             out << UpperCode(r.Code.trimmed());
     return out;
 }
-} // namespace
 
-void AfterFileRestored(App& app, const QString& fromFolder, const QString& name)
+QSet<QString> CodesHeld(const QString& name, const QByteArray& bytes)
 {
-    MakePendingCodeChanges(app, false);
+    QSet<QString> out;
+    if (!CodeChangeFile(name))
+        return out;
+    byKind(name, [&](auto r, std::optional<SortKind>) {
+        for (const auto& x : recordsOf<decltype(r)>(bytes).value_or(std::vector<decltype(r)>{}))
+            out << UpperCode(x.Code.trimmed());
+        return 0;
+    });
+    return out;
+}
+
+void TellCodesNotListed(App& app, const QString& name, const std::function<bool(const QString&)>& among,
+                        const QString& how, const QString& why)
+{
     if (!CodeChangeFile(name) || !app.prompter)
         return;
     const QString path = dataFile(app.settings.DataPath, name);
-    const QString ext = extensionOf(name);
     QSet<QString> held;
-    const FileError e = ext == QLatin1String("EQY")   ? codesHeldIn<EqyRecord>(path, held)
-                        : ext == QLatin1String("DIV") ? codesHeldIn<DivRecord>(path, held)
-                        : ext == QLatin1String("OPT") ? codesHeldIn<OptRecord>(path, held)
-                                                      : codesHeldIn<OldEqtRecord>(path, held);
-    if (e)
+    if (byKind(name, [&](auto r, std::optional<SortKind>) { return codesHeldIn<decltype(r)>(path, held); }))
         return;  // what cannot be read is told by whatever reads it
-    const QSet<QString> listedThen = listedIn(fromFolder);
-    if (listedThen.isEmpty())
-        return;
-    const QSet<QString> listedNow = listedIn(app.settings.DataPath);
+    const QSet<QString> listedNow = CodesListed(app.settings.DataPath);
     QStringList gone;
     for (const QString& c : held)
-        if (!c.isEmpty() && listedThen.contains(c) && !listedNow.contains(c))
+        if (!c.isEmpty() && among(c) && !listedNow.contains(c))
             gone << c;
     if (gone.isEmpty())
         return;
     std::sort(gone.begin(), gone.end());
     const bool one = gone.size() == 1;
     ShowListMessage(*app.prompter,
-                    MakeListMessage(QDir::toNativeSeparators(path) + (one ? QStringLiteral(" brought back holds the code ")
-                                                                          : QStringLiteral(" brought back holds the codes ")),
+                    MakeListMessage(QDir::toNativeSeparators(path) + QLatin1Char(' ') + how
+                                        + (one ? QStringLiteral(" holds the code ") : QStringLiteral(" holds the codes ")),
                                     gone,
-                                    (one ? QStringLiteral(", which the code list no longer holds (it did beside the copy "
-                                                          "brought back): its holdings show no name, class or price.")
-                                         : QStringLiteral(", which the code list no longer holds (it did beside the copy "
-                                                          "brought back): their holdings show no name, class or price."))
+                                    QStringLiteral(", which the code list no longer holds") + why
+                                        + (one ? QStringLiteral(": its holdings show no name, class or price.")
+                                               : QStringLiteral(": their holdings show no name, class or price."))
                                         + QStringLiteral("\nIf a code was changed since, make that change again with ASX "
                                                          "Code Changed (Tools menu): it changes every file that still holds "
                                                          "the old code.")),
                     ChangedTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void AfterFileRestored(App& app, const QString& fromFolder, const QString& name)
+{
+    MakePendingCodeChanges(app, false);
+    if (!CodeChangeFile(name) || !app.prompter)
+        return;
+    const QSet<QString> listedThen = CodesListed(fromFolder);
+    if (listedThen.isEmpty())
+        return;
+    TellCodesNotListed(
+        app, name, [&listedThen](const QString& c) { return listedThen.contains(c); }, QStringLiteral("brought back"),
+        QStringLiteral(" (it did beside the copy brought back)"));
 }
 
 } // namespace vemo

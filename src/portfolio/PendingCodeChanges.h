@@ -13,7 +13,10 @@
 #include "portfolio/DataFileEntries.h"
 #include "core/LeftEmpty.h"
 #include <QByteArray>
+#include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +77,48 @@ FileError ReadPendingCodeChanges(const QString& dataPath, std::vector<PendingCod
 // them in a form no reader takes for a change.
 FileError StagePendingCodeChanges(const QString& dataPath, const std::vector<PendingCodeChange>& changes,
                                   files::StagedFiles& staged, const QStringList& damaged = {});
+
+// The code changes made, oldest first: the program's own record, hidden beside the record of those
+// still to be made, a line "WBC,WBCX,2026-12-17T10:31:05" (old code, new code, when) for each
+// change the user makes, written with it, so that a copy of a file older than a change can be
+// known by the codes it has not taken.
+inline const QString CodeChangesMadeFile = QStringLiteral(".vemo-codes-changed");
+struct CodeChangeMade {
+    CodeSwap codes;
+    QDateTime when;
+};
+// The record of `dataPath`, its readable lines in order; none where there is none (a folder of an
+// earlier version) or it cannot be read.
+std::vector<CodeChangeMade> CodeChangesMade(const QString& dataPath);
+// Stages the record with `codes`, made now, after the changes it holds, with the rest of that change.
+FileError StageCodeChangeMade(const QString& dataPath, const CodeSwap& codes, files::StagedFiles& staged);
+
+// Of `put`, a copy of the user's own put back in the place of the code change file `name` lost
+// outside the program, which owes `owed` (the changes made since the loss began, made once its
+// entries are back): the changes `made` before those that it is older than, made in it in order.
+// A change is taken only where the copy holds its old code in entries that, under the new code,
+// are entries of `copy` (the copy holding what the loss lacks, its codes as `copyOwes` give them),
+// and none that `copy` holds under the old code: a code reused for another security after the
+// change keeps its entries, and a copy the changes cannot be told of stays as it is.
+struct CodeChangesTaken {
+    QByteArray bytes;
+    CodeSwaps made;
+};
+CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& put, const QByteArray& copy,
+                                        const CodeSwaps& copyOwes, const CodeSwaps& owed,
+                                        const std::vector<CodeChangeMade>& made);
+
+// The codes the code list in `folder` holds; none where it holds none or cannot be read.
+QSet<QString> CodesListed(const QString& folder);
+// The codes the records of `bytes`, of the code change file `name`, hold; none where it is not
+// whole records.
+QSet<QString> CodesHeld(const QString& name, const QByteArray& bytes);
+
+// The codes the code change file `name` of the data folder holds that its code list does not
+// hold, of those `among` takes, told with how to finish a change: `how` the file came back
+// ("brought back"), `why` what says the list held them.
+void TellCodesNotListed(App& app, const QString& name, const std::function<bool(const QString&)>& among,
+                        const QString& how, const QString& why = {});
 
 // The share, dividend or option file among the files a code change changes (DORI<n>.EQY, .DIV,
 // .OPT, and an earlier version's share file .EQT, any letter case).

@@ -156,7 +156,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                                                  "old code.\nBring it back with Restore Data From Backup (Restore Selected "
                                                  "File), then make the change.")
                                       .arg(QDir::toNativeSeparators(lost->path),
-                                           lost->writtenSince ? QStringLiteral("it holds only what was entered since")
+                                           lost->writtenSince ? QStringLiteral("it holds ") + LossHoldsSince
                                            : QFileInfo::exists(lost->path) ? QStringLiteral("empty now")
                                                                            : QStringLiteral("not there now")),
                                   list));
@@ -309,6 +309,11 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                 result.emptyLists << p;
     }
 
+    // Kept with the change, so that a copy older than it can be known later; a code no file held
+    // changes nothing.
+    if (!changed.isEmpty() || !newlyLeft.empty())
+        if (FileError e = StageCodeChangeMade(dataPath, {from, to}, staged))
+            return fail(e);
     if (FileError e = staged.commit())
         return fail(e);
     result.changedFiles = changed;
@@ -437,7 +442,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             QStringList shown;
             for (const CodeChangeResult::LostFile& l : r.lost) {
                 const bool changedNow = r.changedFiles.contains(files::resolve(l.path));
-                const QString now = l.loss.writtenSince ? QStringLiteral("holds only what was entered since it was lost")
+                const QString now = l.loss.writtenSince ? QStringLiteral("holds ") + LossHoldsSince
                                                               + (changedNow ? QStringLiteral(" (changed now)") : QString())
                                     : l.missing         ? QStringLiteral("is not there now")
                                                         : QStringLiteral("is empty now (0 bytes)");

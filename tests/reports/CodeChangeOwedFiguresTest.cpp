@@ -9,6 +9,7 @@
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
 #include "utilities/CodeChange.h"
+#include <cstring>
 
 using namespace vemo;
 using vemo::testing::asx;
@@ -115,4 +116,90 @@ TEST_F(CodeChangeOwedFigures, AChangeMadeWhileTheTradesFileIsLostIsMadeInTheCopy
         << WholeMessages(prompter).join("\n---\n").toStdString();
     EXPECT_FALSE(has(PendingCodeChangesFile));
     EXPECT_EQ(valued(), QStringList({"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"}));
+}
+
+// BHP became BHX, then the routine backup; DORI3.EQY deleted outside the program; the user puts
+// back their own copy of before the change (BHP). Where the data folder keeps the changes made,
+// the copy takes BHX: its trades are those the loss lacked, the loss ends, and BHX is priced.
+// Where it keeps none (a folder of an earlier version), or the backup is as old as the copy or not
+// there, so that nothing tells BHP was the old BHX, the copy stays as it is and the user is told of
+// the code as Restore Selected File tells it. A copy that also lacks a buy the backup holds takes
+// the change and stays lost for that buy. Where BHP was listed again for another security and
+// bought, a copy of after that purchase keeps its BHP.
+TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesTheChangeWhereTheHistoryTellsIt)
+{
+    enum class Backup { AfterTheChange, BeforeIt, None };
+    enum class Then { Nothing, CbaBought, BhpListedAgainAndBought };  // after the change, before the backup
+    const struct Case {
+        const char* what;
+        bool history;
+        Then then;
+        Backup backup;
+        bool back;
+        QStringList valued;
+        const char* told;
+    } cases[] = {
+        {"the changes made kept", true, Then::Nothing, Backup::AfterTheChange, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX)"},
+        {"the changes made kept, the copy older than a buy", true, Then::CbaBought, Backup::AfterTheChange, false,
+         {"BHX 3000.00", "CBA 4000.00"},
+         "DORI3.EQY: your copy put back is taken, the code changes made since it was copied made in it (BHP to BHX); it "
+         "lacks entries the copy of what was lost holds (1 trade (CBA 01/01/2004))"},
+        {"no changes kept", false, Then::Nothing, Backup::AfterTheChange, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds: its holdings show no name, class "
+         "or price.\nIf a code was changed since, make that change again with ASX Code Changed (Tools menu)"},
+        {"the backup as old as the copy", true, Then::Nothing, Backup::BeforeIt, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds"},
+        {"no backup", true, Then::Nothing, Backup::None, true, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY put back holds the code BHP, which the code list no longer holds"},
+        {"BHP reused for another security", true, Then::BhpListedAgainAndBought, Backup::AfterTheChange, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+    };
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+            QFile::remove(path(own));
+        startLooksAt(app.settings.DataPath);
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+        app.settings.PFBakPath.clear();
+        if (c.backup == Backup::BeforeIt)
+            backUp();
+        prompter.clear();
+        ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+        ASSERT_TRUE(has(CodeChangesMadeFile));
+        if (c.then == Then::CbaBought)
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 50, 50, 1500, 30.f)));
+        if (c.then == Then::BhpListedAgainAndBought) {
+            write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP New"), asx("BHX", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+            writeValues(QStringLiteral("05JUL04.mv"), "BHP,5.00\r\nBHX,3.00\r\nCBA,40.00\r\n");
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("BHP", "20040101", "B", 100, 100, 400, 4.f)));
+        }
+        if (!c.history)
+            ASSERT_TRUE(QFile::remove(path(CodeChangesMadeFile)));
+        const QByteArray usersCopy = c.then == Then::BhpListedAgainAndBought ? fileAt(path("DORI3.EQY")) : before;
+        if (c.backup == Backup::AfterTheChange)
+            backUp();
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+
+        putBack(usersCopy);
+        prompter.clear();
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+        const QString messages = WholeMessages(prompter).join("\n---\n");
+        EXPECT_EQ(!files::lossOf(path("DORI3.EQY")), c.back) << messages.toStdString();
+        for (const char* said : {"made in it (BHP to BHX)", "holds the code BHP"})
+            EXPECT_EQ(messages.contains(said), c.told && std::strstr(c.told, said)) << said << "\n" << messages.toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
+        const QStringList shown = valued();
+        for (const QString& v : c.valued)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
+                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+    }
 }

@@ -56,6 +56,7 @@
 #include "support/SelectedPortfolio.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
+#include "support/Timeless.h"
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -396,7 +397,7 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         for (const auto& [name, bytes] : all)
             if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark")  // each folder's own
                 && !name.contains("/" + files::LetGoFolder + "/"))
-                out[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
+                out[name] = timeless(name, bytes.startsWith("(link) ") ? bytes.mid(7) : bytes);
         return out;
     };
     // The synced folder away, then there without the file (a sync not finished).
@@ -625,7 +626,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         MakeChanges(control.env.app, "BHP", "BHPX");
         for (const auto& [name, bytes] : control.files())
             if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/.vemo-left-empty"))
-                atOnce[name] = bytes;
+                atOnce[name] = timeless(name, bytes);
     }
     SyncedPortfolio f("DORI3.DIV", false);
     ASSERT_TRUE(QFile::rename(f.data + "Bank3.b1", f.sync + "-unplugged/Bank3.b1"));
@@ -733,7 +734,7 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
     for (const auto& [name, bytes] : f.files())
         if (name.startsWith("prog/") && !name.endsWith("/.vemo-folder.mark") && !name.endsWith("/vemo.lock")
             && !name.endsWith("/JUV.ini") && !name.endsWith("/.vemo-left-empty"))
-            now[name] = bytes.startsWith("(link) ") ? bytes.mid(7) : bytes;
+            now[name] = timeless(name, bytes.startsWith("(link) ") ? bytes.mid(7) : bytes);
     for (const auto& [name, bytes] : now)
         if (!atOnce.count(name) || atOnce.at(name) != bytes)
             differ << name;

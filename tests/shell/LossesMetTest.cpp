@@ -262,7 +262,7 @@ TEST(LossesMet, AFileLostWhileTheProgramIsOpenIsToldOnceAndMarkedFromThenOn)
             ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
             EXPECT_TRUE(told[0].startsWith("This file was lost outside the program")) << told[0].toStdString();
             EXPECT_TRUE(told[0].contains("the " + QString::fromLatin1(c.what) + " " + file
-                                         + " holds only what was entered since it was lost"))
+                                         + " holds only what was entered or put back since it was lost"))
                 << told[0].toStdString();
             EXPECT_TRUE(told[0].contains("Duplicate, Combine and the year-end clearance leave its portfolio as it is."))
                 << told[0].toStdString();

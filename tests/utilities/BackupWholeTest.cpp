@@ -2373,6 +2373,9 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         ASSERT_EQ(prompter.shown.size(), 2);
         EXPECT_TRUE(prompter.shown[0].text.contains("lacks entries the copy of what was lost holds (1 trade (ANZ"))
             << prompter.shown[0].text.toStdString();
+        // The loss told again says what the file holds: the copy put back, not only what was entered.
+        EXPECT_TRUE(prompter.shown[1].text.contains("DORI3.EQY holds only what was entered or put back since it was lost (2 trades"))
+            << prompter.shown[1].text.toStdString();
         EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, bak, data, "DORI3.EQY"));

@@ -102,6 +102,7 @@ protected:
     // has a file with ABC; portfolio 3 holds none of it.
     void portfolios()
     {
+        QFile::remove(path(CodeChangesMadeFile));  // each run as the first change of the folder
         writeRegister({{1, "Growth"}, {3, "Income"}});
         writeRecords<EqyRecord>(path("DORI1.EQY"), {parcel("ABC", "20040105", 1, 100),
                                                     sale("abc", "20040301", "20040105", 1, 40),
@@ -204,8 +205,9 @@ TEST_F(CodeChange, EveryRecordListEntryAndPriceLineOfTheOldCodeTakesTheNewOne)
 
     EXPECT_EQ(readList("05Jan04.mv"), "ABCX,1.25\r\nABCX,\r\nAB,1\r\nABCD,2\r\n");
     EXPECT_EQ(readList("06Jan04.mv"), "TLS,4\r\n");
-    // No work file stays behind.
-    EXPECT_EQ(after.size(), before.size());
+    // No work file stays behind; the change is kept among those made.
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.value(CodeChangesMadeFile), "ABC,ABCX\r\n");
 }
 
 // A buy-back names the contract it cancels; after the change it must name the new code, or
@@ -477,7 +479,7 @@ TEST_F(CodeChange, AFailureAtAnyFileStepLeavesEveryFileAsItWas)
         ASSERT_FALSE(change("ABC", "ABCX").error);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 5);
+    ASSERT_EQ(steps.count("rename"), 6);  // the five files and the record of the changes made
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         portfolios();
@@ -1186,7 +1188,7 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
     QMap<QString, QByteArray> out;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (name != files::FolderMarkName)
-            out[name] = fileAt(dataFile(folder, name));
+            out[name] = timeless(name, fileAt(dataFile(folder, name)));
     return out;
 }
 } // namespace
@@ -1211,6 +1213,7 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
     // The files, not the folder's record of what each holds, which learns the files brought back.
     auto noRecord = [](QMap<QString, QByteArray> all) {
         all.remove(files::LeftEmptyRecordName);
+        all.remove(CodeChangesMadeFile);  // the data folder's own, lost with it
         return all;
     };
     auto dataPart = [](const QMap<QString, QByteArray>& all) {
@@ -2230,7 +2233,7 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
         const QString told = WholeText(prompter.shown[0]);
         const QString now = shape == "deleted" ? "is not there now"
                             : shape == "cut"   ? "is empty now (0 bytes)"
-                                               : "holds only what was entered since it was lost (changed now)";
+                                               : "holds only what was entered or put back since it was lost (changed now)";
         EXPECT_TRUE(told.startsWith("The code has been changed, but not yet in every file.\nLost outside the program, its "
                                     "entries not back:\n"
                                     + lost + " " + now + "; the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path))
@@ -2257,7 +2260,7 @@ TEST_F(CodeChangeLeftOut, AChangeMadeWhileAFileIsLostIsMadeInItOnceItIsBack)
             EXPECT_FALSE(again.startsWith(CodeChangeDone)) << again.toStdString();
             EXPECT_TRUE(again.contains(lost)) << again.toStdString();
             // What was entered since holds no ABCD: nothing of it is said to be changed.
-            EXPECT_TRUE(again.contains(lost + " holds only what was entered since it was lost; ")) << again.toStdString();
+            EXPECT_TRUE(again.contains(lost + " holds only what was entered or put back since it was lost; ")) << again.toStdString();
             EXPECT_EQ(record(), QByteArray(c.file) + ",ABC,ABCX\r\n" + c.file + ",ABCD,ABCDZ\r\n");
         }
         // The user's copy put back: what was entered since taken into it, each entry once, the
@@ -2346,7 +2349,7 @@ TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeTillItsEntriesGoAndAnEmptyP
             EXPECT_TRUE(asked.startsWith("The code was not changed, as the list would keep the old code once back: this "
                                          "file was lost outside the program, and its entries are not back:\n"))
                 << asked.toStdString();
-            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered since")))
+            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered or put back since")))
                 << asked.toStdString();
             EXPECT_TRUE(asked.contains("the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path)) + " holds "))
                 << asked.toStdString();

@@ -2,6 +2,7 @@
 // A data folder of portfolios with a price-list folder beside it, for the utilities' tests.
 #include "core/CommitJournal.h"
 #include "support/PortfolioFixture.h"
+#include "support/Timeless.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -31,7 +32,7 @@ protected:
 
     // Every file under the data folder (the price lists as "pfvals/name"), hidden ones too (not
     // the data folder's mark, made by its first change that reaches the price lists), with its
-    // bytes: what a change that failed must leave exactly as it was.
+    // bytes: what a change that failed must leave exactly as it was (timeless).
     QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> out;
@@ -42,11 +43,12 @@ protected:
                     continue;
                 QFile f(d.filePath(name));
                 f.open(QIODevice::ReadOnly);
-                out[sub + name] = f.readAll();
+                out[sub + name] = timeless(name, f.readAll());
             }
         }
         return out;
     }
+
 
     static vemo::EqyRecord sale(const QString& code, const QString& date, const QString& buyDate, int seq,
                                 int units)
