@@ -25,9 +25,9 @@ namespace {
 // The record's form: a line a name. "held" the program last knew the file holding entries;
 // "lost-missing" or "lost-empty" a held file met so where the program did not remove or empty it,
 // with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
-// nothing), "told" (told to the user) and "copy" (the earlier copy holding its entries, where that
-// is not the backup's copy of the same name: by its place in the backup folder the settings name
-// where it is there, else its path); in a backup folder's record,
+// nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
+// entries, where that is not the backup's copy of the same name; one a backup set aside is found
+// at its place in the backup folder the settings name); in a backup folder's record,
 // "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
 // the path of the copy holding its entries, by its place in the backup folder where it is there,
 // or NoLossCopy); "gone" a file it knew holding entries that the program emptied or removed itself,
@@ -387,16 +387,9 @@ QString backupFolderNow()
     return b.isEmpty() ? b : cleanFolder(b);
 }
 
-// A data folder's loss's copy as its record keeps it: one in the backup folder by its place there,
-// so that the backup folder moved (the settings changed with it) keeps it pointed at.
-QString lossCopyKept(const QString& copy)
-{
-    const QString b = backupFolderNow();
-    return b.isEmpty() ? copy : keptCopy(b, copy);
-}
-
-// The path of a data folder's loss's copy its record keeps: by its place in the backup folder the
-// settings name; a full path an earlier record kept that is gone, at the same place there.
+// The path of a data folder's loss's copy its record keeps: a copy a backup set aside is found at
+// its place in the backup folder the settings name where it stands there (that folder moved or
+// copied there, the settings with it), else where it was set aside.
 QString lossCopyAt(const QString& kept)
 {
     if (kept.isEmpty() || kept == NoLossCopy)
@@ -405,10 +398,10 @@ QString lossCopyAt(const QString& kept)
     if (!QDir::isAbsolutePath(kept))
         return b.isEmpty() ? kept : dataFile(b, kept);
     const QFileInfo at(kept);
-    if (b.isEmpty() || at.exists() || !at.dir().dirName().startsWith(SetAsideFolderPrefix))
+    if (b.isEmpty() || !at.dir().dirName().startsWith(SetAsideFolderPrefix))
         return kept;
-    const QString moved = dataFile(dataFile(b, at.dir().dirName()), at.fileName());
-    return QFileInfo::exists(moved) ? moved : kept;
+    const QString there = dataFile(dataFile(b, at.dir().dirName()), at.fileName());
+    return QFileInfo::exists(there) ? there : kept;
 }
 
 PutBackCodes& putBackCodesHook()
@@ -939,7 +932,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     }
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
         if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty()) {
-            l->copy = lossCopyKept(*it);
+            l->copy = *it;
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
             // the earlier copy brought back alone too, brings those entries with it.
@@ -1161,7 +1154,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     for (const QHash<QString, QString>* pointing : {&copies, &taken})
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-                l->copy = lossCopyKept(*it);
+                l->copy = *it;
     // In a backup folder: the losses that stand for the copies it holds, as they stand now.
     if (carried) {
         r.carried.clear();

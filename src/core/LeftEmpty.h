@@ -140,8 +140,8 @@ SinceMerge setSinceMerge(SinceMerge merge);
 using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
 LossLacking setLossLacking(LossLacking lacking);
 // The backup folder the settings name now (none where there is none): set by the program for its
-// run. A data folder's record keeps a loss's copy in it by its place there, and finds it there
-// wherever the backup folder is moved; without one, by its full path.
+// run. A loss's copy a backup set aside is found at its place there, wherever the backup folder
+// has been moved or copied; without one, where it was set aside.
 using BackupFolderOf = std::function<QString()>;
 BackupFolderOf setBackupFolderOf(BackupFolderOf of);
 // What a copy of the user's put back in the lost file `path` (`copy` as LostFile::copy gives it)

@@ -2557,18 +2557,18 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
 // or changed and the old one copied there, Restore Selected File of the copy set aside for the
 // loss brought every entry back, and the loss never ended; the notice and every mark named the
 // copy where it no longer was. The loss points at its copy in the backup folder the settings name
-// (by a full path an earlier record kept too, where that is gone), and ends wherever it now stands.
+// where it stands there (else where it was set aside), and ends wherever it now stands.
 TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
 {
     const struct {
         const char* what;
-        bool oldGone, fullPath;
+        bool oldGone, copied;
     } cases[] = {
-        {"the stick mounted at another place", true, false},
-        {"the old backup folder copied to a new one", false, false},
-        {"the stick mounted elsewhere, the loss's copy kept by its full path", true, true},
+        {"the stick mounted at another place", true, true},
+        {"the old backup folder copied to a new one", false, true},
+        {"the settings changed to a new backup folder, the old one kept", false, false},
     };
-    for (const auto& [what, oldGone, fullPath] : cases) {
+    for (const auto& [what, oldGone, copied] : cases) {
         SCOPED_TRACE(what);
         backedUpWithHeadings();
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
@@ -2580,28 +2580,23 @@ TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
         const QString aside = QFileInfo(l->copy).absolutePath();
         TestFolder elsewhere;
         QDirIterator it(bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
+        while (copied && it.hasNext()) {
             const QString from = it.next();
             const QString to = elsewhere.path() + "/" + QDir(bak).relativeFilePath(from);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
             ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
         }
-        if (fullPath) {
-            const QString relative = QFileInfo(aside).fileName() + "/DORI3.EQY";
-            const QByteArray record = get(path(files::LeftEmptyRecordName));
-            ASSERT_TRUE(record.contains(" " + relative.toUtf8() + "\n"));
-            put(path(files::LeftEmptyRecordName), QByteArray(record).replace(" " + relative.toUtf8(), " " + l->copy.toUtf8()));
-        }
         if (oldGone)
             ASSERT_TRUE(QDir(aside).removeRecursively());
         app.settings.PFBakPath = elsewhere.path() + "/";
+        const QString stands = copied ? elsewhere.path() + "/" + QFileInfo(aside).fileName() : aside;
         const std::optional<files::LostFile> moved = files::lossOf(path("DORI3.EQY"));
         ASSERT_TRUE(moved);
-        EXPECT_EQ(QFileInfo(moved->copy).canonicalFilePath(),
-                  QFileInfo(elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/DORI3.EQY").canonicalFilePath());
-        EXPECT_TRUE(LossCopyName(app, *moved).contains(QDir::toNativeSeparators(elsewhere.path()))) << LossCopyName(app, *moved).toStdString();
+        EXPECT_EQ(QFileInfo(moved->copy).canonicalFilePath(), QFileInfo(stands + "/DORI3.EQY").canonicalFilePath());
+        EXPECT_TRUE(LossCopyName(app, *moved).contains(QDir::toNativeSeparators(QFileInfo(stands).absolutePath())))
+            << LossCopyName(app, *moved).toStdString();
         prompter.clear();
-        ASSERT_TRUE(CopySelectedFile(app, elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/", data, "DORI3.EQY"));
+        ASSERT_TRUE(CopySelectedFile(app, stands + "/", data, "DORI3.EQY"));
         EXPECT_TRUE(lostNames(data).isEmpty());
         EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
         app.settings.PFBakPath = bak;
