@@ -26,7 +26,8 @@ namespace {
 // "lost-missing" or "lost-empty" a held file met so where the program did not remove or empty it,
 // with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
 // nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
-// entries, where that is not the backup's copy of the same name); in a backup folder's record,
+// entries, where that is not the backup's copy of the same name; one a backup set aside is found
+// at its place in the backup folder the settings name); in a backup folder's record,
 // "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
 // the path of the copy holding its entries, by its place in the backup folder where it is there,
 // or NoLossCopy); "gone" a file it knew holding entries that the program emptied or removed itself,
@@ -368,6 +369,41 @@ LossLacking& lossLackingHook()
     static LossLacking h;
     return h;
 }
+BackupFolderOf& backupFolderHook()
+{
+    static BackupFolderOf h;
+    return h;
+}
+
+// The backup folder the settings name now, where the program set one for its run.
+QString backupFolderNow()
+{
+    BackupFolderOf of;
+    {
+        QMutexLocker lock(&hooksLock());
+        of = backupFolderHook();
+    }
+    const QString b = of ? of() : QString();
+    return b.isEmpty() ? b : cleanFolder(b);
+}
+
+// The path of a data folder's loss's copy its record keeps: a copy a backup set aside is found at
+// its place in the backup folder the settings name where it stands there (that folder moved or
+// copied there, the settings with it), else where it was set aside.
+QString lossCopyAt(const QString& kept)
+{
+    if (kept.isEmpty() || kept == NoLossCopy)
+        return kept;
+    const QString b = backupFolderNow();
+    if (!QDir::isAbsolutePath(kept))
+        return b.isEmpty() ? kept : dataFile(b, kept);
+    const QFileInfo at(kept);
+    if (b.isEmpty() || !at.dir().dirName().startsWith(SetAsideFolderPrefix))
+        return kept;
+    const QString there = dataFile(dataFile(b, at.dir().dirName()), at.fileName());
+    return QFileInfo::exists(there) ? there : kept;
+}
+
 PutBackCodes& putBackCodesHook()
 {
     static PutBackCodes h;
@@ -562,7 +598,7 @@ bool everyEntryBack(const QString& folder, const Lost& l, const QByteArray& now)
     }
     if (!lacking || now.isEmpty())
         return false;
-    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), l.copy, now);
+    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), lossCopyAt(l.copy), now);
     return still && still->isEmpty();
 }
 
@@ -606,7 +642,7 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     const QByteArray put = now;
     // A copy older than a code change made before the loss takes it first.
     if (codes)
-        now = codes(path, l.copy, now);
+        now = codes(path, lossCopyAt(l.copy), now);
     if (merge && !entered.isEmpty()) {
         // Taken for the whole entries it holds, what was entered since with them.
         const std::optional<QByteArray> merged = merge(l.name, now, entered);
@@ -615,7 +651,7 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
         now = *merged;
     }
     // Looked at before it is written: the code changes the file owes are known till then.
-    const std::optional<QByteArray> still = lacking ? lacking(path, l.copy, now) : std::nullopt;
+    const std::optional<QByteArray> still = lacking ? lacking(path, lossCopyAt(l.copy), now) : std::nullopt;
     const bool added = now != put;
     if (added) {
         ++bringingBack;
@@ -681,7 +717,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
     out.holdsNothing = holdsNothing(now);
     out.writtenSince = now == Stands::Data;
     out.told = it->told;
-    out.copy = it->copy;
+    out.copy = lossCopyAt(it->copy);
     if (const QString since = sincePath(folder, it->name); QFileInfo(since).isFile())
         out.since = since;
     return out;
@@ -860,7 +896,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     // knows it, lacking what a loss carried with the backup's copy lacks too. An earlier version's
     // cleared files, that no record knows holding entries, are not; nor is a file the program took
     // out of a folder it met (its entries kept beside it till a backup copies it).
-    QHash<QString, QString> carriedCopy;
+    QHash<QString, QString> carriedCopy, backupCopy;
     QHash<QString, Stands> asBackupKnows;
     if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
@@ -873,8 +909,10 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
                     && standsAt(b, *it) == Stands::Data) {
                     r.held.insert(it.key(), *it);
                     asBackupKnows.insert(it.key(), here);
-                    if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd())
+                    if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd()) {
                         carriedCopy.insert(it.key(), copyAt(b, c->copy));
+                        backupCopy.insert(it.key(), dataFile(b, *it));
+                    }
                 }
             }
         }
@@ -893,8 +931,17 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
             met = true;
     }
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
-        if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty())
+        if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty()) {
             l->copy = *it;
+            // The backup's copy holds what was entered since the loss (the backup took the file in
+            // as it then stood): kept beside it as what was entered since, so that every way back,
+            // the earlier copy brought back alone too, brings those entries with it.
+            const QString since = sincePath(f, l->name);
+            FileError err;
+            if (!QFileInfo::exists(since))
+                if (const std::optional<QByteArray> bytes = readAllIfThere(backupCopy.value(it.key()), &err); !err && bytes)
+                    (void)writeFlushed(since, *bytes);  // not kept: the backup's copy still holds them
+        }
     return lossesLooked(f, r, before, met, ours);
 }
 
@@ -986,6 +1033,12 @@ LossLacking setLossLacking(LossLacking lacking)
 {
     QMutexLocker lock(&hooksLock());
     return std::exchange(lossLackingHook(), std::move(lacking));
+}
+
+BackupFolderOf setBackupFolderOf(BackupFolderOf of)
+{
+    QMutexLocker lock(&hooksLock());
+    return std::exchange(backupFolderHook(), std::move(of));
 }
 
 PutBackCodes setPutBackCodes(PutBackCodes codes)

@@ -139,6 +139,11 @@ SinceMerge setSinceMerge(SinceMerge merge);
 // a copy put back is taken as holding every entry.
 using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
 LossLacking setLossLacking(LossLacking lacking);
+// The backup folder the settings name now (none where there is none): set by the program for its
+// run. A loss's copy a backup set aside is found at its place there, wherever the backup folder
+// has been moved or copied; without one, where it was set aside.
+using BackupFolderOf = std::function<QString()>;
+BackupFolderOf setBackupFolderOf(BackupFolderOf of);
 // What a copy of the user's put back in the lost file `path` (`copy` as LostFile::copy gives it)
 // holds once the code changes made since it was made, that the program does not owe the file,
 // are made in it. Set by the program for its run; without one it is taken as it is.

@@ -527,6 +527,7 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
             merged = MergeEntries(name, copy.left(copy.size() - copy.size() % k->length), since, owed);
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
+    previousBackup_ = files::setBackupFolderOf([&app] { return backupFolder(app); });
     previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
         if (!c)
@@ -567,6 +568,7 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
 
 LossRules::~LossRules()
 {
+    files::setBackupFolderOf(std::move(previousBackup_));
     files::setPutBackCodes(std::move(previousCodes_));
     files::setLossLacking(std::move(previousLacking_));
     files::setSinceMerge(std::move(previousMerge_));

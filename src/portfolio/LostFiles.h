@@ -104,6 +104,7 @@ private:
     files::LossMet previousMet_;
     files::SinceMerge previousMerge_;
     files::LossLacking previousLacking_;
+    files::BackupFolderOf previousBackup_;
     files::PutBackCodes previousCodes_;
 };
 

@@ -275,10 +275,18 @@ QHash<QString, files::LostFile> lossesByName(const QString& folder)
 // stood): a file of the data folder its record does not know holding entries (a folder lost whole,
 // a new one) is lost as the backup knows it, and one lost whose entries the record places in the
 // backup's copy of the same name lacks what that copy lacks too. Each comes back with the copy its
-// loss points at, or stays lost.
+// loss points at, or stays lost. A copy restored from a folder a backup set aside in takes the losses
+// of the backup folder holding it: the backup's copy holds what was entered since, which comes back
+// with it.
 void takeCarriedLosses(Folders& f)
 {
-    for (const files::CarriedLoss& c : files::carriedLosses(f.sourceFolder)) {
+    QString carrier = QDir::cleanPath(f.sourceFolder);
+    std::vector<files::CarriedLoss> carried = files::carriedLosses(carrier);
+    if (carried.empty() && QFileInfo(carrier).fileName().startsWith(SetAsideFolderPrefix)) {
+        carrier = QFileInfo(carrier).absolutePath();
+        carried = files::carriedLosses(carrier);
+    }
+    for (const files::CarriedLoss& c : carried) {
         const QString key = c.name.toCaseFolded();
         if (const auto it = f.lost.find(key); it != f.lost.end()) {
             if (it->copy.isEmpty()) {
@@ -298,6 +306,8 @@ void takeCarriedLosses(Folders& f)
         l.holdsNothing = size <= 0;
         l.writtenSince = size > 0;
         l.copy = c.copy;
+        if (const QString own = dataFile(carrier, c.name); QFileInfo(own).isFile())
+            l.since = own;
         f.lost.insert(key, l);
         f.carriedIn << key;
     }
@@ -550,7 +560,8 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
 
 // In a backup into the backup folder: the losses of the data folder that stand once the copies
 // are in, each with the copy holding what it lacks, for the backup folder's record to carry with
-// the copies. A loss whose entries the backup's copy of the same name holds needs none.
+// the copies. A loss whose entries the backup's copy of the same name holds needs none: a list or
+// JUV.ini the backup brings together with its earlier copy among them.
 struct Carry {
     QString folder;
     QHash<QString, QString> losses;
@@ -563,8 +574,12 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
     for (const files::LostFile& l : std::as_const(f.lost)) {
         QString copy = l.copy;
         for (const CopyPlan* plan : copies)
-            if (!plan->lossCopy.isEmpty() && QFileInfo(plan->src).fileName().compare(l.name, Qt::CaseInsensitive) == 0)
-                copy = plan->lossCopy;
+            if (QFileInfo(plan->src).fileName().compare(l.name, Qt::CaseInsensitive) == 0) {
+                if (plan->merged && !plan->broughtBack.isEmpty())
+                    copy.clear();
+                else if (!plan->lossCopy.isEmpty())
+                    copy = plan->lossCopy;
+            }
         if (!copy.isEmpty())
             out.losses.insert(l.name, copy);
     }

@@ -1488,7 +1488,8 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
 // all brought back a JUV.ini without the dividend headings, a list without the other names, and the
 // data folder's reports went on without them. Backup all with Enter brings the file together with
 // the backup's earlier copy, what was set since over it, into both folders, names what it brings
-// back, and settles the loss: the next Backup all tells nothing, Restore all brings back everything.
+// back, and settles the loss, which the backup folder's record carries no more: the next Backup all
+// tells nothing, Restore all brings back everything.
 TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAndHeadingsBackInBothFolders)
 {
     // What both folders hold of portfolios 1 and 3: their names, or their first dividend headings.
@@ -1555,6 +1556,7 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
             EXPECT_TRUE(namedIn(shown, c.brought)) << shown.text.toStdString() << shown.detail.toStdString();
         EXPECT_TRUE(lostNames(data).isEmpty());
+        EXPECT_TRUE(files::carriedLosses(bak).empty());  // the backup's copy holds every entry
 
         r = copyAll(data, bak);
         completes(r, prompter);
@@ -2553,11 +2555,21 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
 
 // A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
 // or changed and the old one copied there, Restore Selected File of the copy set aside for the
-// loss brought every entry back, and the loss never ended. It ends wherever that copy now stands.
+// loss brought every entry back, and the loss never ended; the notice and every mark named the
+// copy where it no longer was. The loss points at its copy in the backup folder the settings name
+// where it stands there (else where it was set aside), and ends wherever it now stands.
 TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
 {
-    for (const bool oldGone : {true, false}) {
-        SCOPED_TRACE(oldGone ? "the stick mounted at another place" : "the old backup folder copied to a new one");
+    const struct {
+        const char* what;
+        bool oldGone, copied;
+    } cases[] = {
+        {"the stick mounted at another place", true, true},
+        {"the old backup folder copied to a new one", false, true},
+        {"the settings changed to a new backup folder, the old one kept", false, false},
+    };
+    for (const auto& [what, oldGone, copied] : cases) {
+        SCOPED_TRACE(what);
         backedUpWithHeadings();
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
@@ -2568,7 +2580,7 @@ TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
         const QString aside = QFileInfo(l->copy).absolutePath();
         TestFolder elsewhere;
         QDirIterator it(bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
+        while (copied && it.hasNext()) {
             const QString from = it.next();
             const QString to = elsewhere.path() + "/" + QDir(bak).relativeFilePath(from);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
@@ -2577,8 +2589,14 @@ TEST_F(WholeBackup, ALossEndsWhenItsCopyComesBackFromWhereverItsFolderNowStands)
         if (oldGone)
             ASSERT_TRUE(QDir(aside).removeRecursively());
         app.settings.PFBakPath = elsewhere.path() + "/";
+        const QString stands = copied ? elsewhere.path() + "/" + QFileInfo(aside).fileName() : aside;
+        const std::optional<files::LostFile> moved = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(QFileInfo(moved->copy).canonicalFilePath(), QFileInfo(stands + "/DORI3.EQY").canonicalFilePath());
+        EXPECT_TRUE(LossCopyName(app, *moved).contains(QDir::toNativeSeparators(QFileInfo(stands).absolutePath())))
+            << LossCopyName(app, *moved).toStdString();
         prompter.clear();
-        ASSERT_TRUE(CopySelectedFile(app, elsewhere.path() + "/" + QFileInfo(aside).fileName() + "/", data, "DORI3.EQY"));
+        ASSERT_TRUE(CopySelectedFile(app, stands + "/", data, "DORI3.EQY"));
         EXPECT_TRUE(lostNames(data).isEmpty());
         EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
         app.settings.PFBakPath = bak;
@@ -3185,18 +3203,21 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // folder's own record carries the loss with its copies, wherever that folder is moved: Restore all
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
-// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back.
+// backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
+// earlier copy restored alone brings back the entries only the backup's copy held too.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
         const char* what;
-        bool moved, started, asideGone, alone;
+        bool moved, started, asideGone, alone, asideFirst;
     } cases[] = {
-        {"restored from the backup folder", false, false, false, false},
-        {"restored from the backup folder moved elsewhere", true, false, false, false},
-        {"a start in the new folder, then restored", false, true, false, false},
-        {"the copy set aside for the loss gone", false, false, true, false},
-        {"the file restored alone, then its earlier copy", false, false, false, true},
+        {"restored from the backup folder", false, false, false, false, false},
+        {"restored from the backup folder moved elsewhere", true, false, false, false, false},
+        {"a start in the new folder, then restored", false, true, false, false, false},
+        {"the copy set aside for the loss gone", false, false, true, false, false},
+        {"the file restored alone, then its earlier copy", false, false, false, true, false},
+        {"a start, then the earlier copy restored alone", false, true, false, true, true},
+        {"the earlier copy restored alone", false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3228,6 +3249,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             TellLosses(app, "Vemo", true);  // Enter keeps each
             EXPECT_TRUE(namedIn(prompter.shown.at(0), "the trades file DORI3.EQY is not there; the copy set aside"))
                 << prompter.shown.at(0).text.toStdString() << prompter.shown.at(0).detail.toStdString();
+        }
+        if (c.asideFirst) {
+            prompter.clear();
+            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+            EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));  // the others, lost with the folder, stand
+            continue;
         }
         if (c.alone) {
             prompter.clear();
