@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 
 namespace vemo {
@@ -42,13 +43,35 @@ private:
 
 // A message box that keeps a button of its own out of sight: the box lays its buttons out again
 // as it shows (with a detail to show, to put its details button last), which shows each of them.
-class KeptHiddenBox : public QMessageBox {
+// The answers neither Enter nor Escape gives are held back for a moment once the box is up: keys
+// typed ahead for the window that was to come, queued while the program was busy, reach the box
+// at once, and an arrow, a button's letter (the box answers it without Alt) or a Tab then Enter
+// would give the answer that throws work away, unseen.
+class PromptBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    static constexpr int HeldMoment = 500;  // ms: longer than keys queued take, shorter than reading
+
+    explicit PromptBox(QWidget* parent) : QMessageBox(parent)
+    {
+        held_.setSingleShot(true);
+        held_.setInterval(HeldMoment);
+        QObject::connect(&held_, &QTimer::timeout, this, [this] {
+            for (QAbstractButton* b : std::as_const(deliberate_))
+                if (b)
+                    b->setEnabled(true);
+        });
+    }
     void keepHidden(QAbstractButton* b)
     {
         b->hide();
         hidden_ = b;
+    }
+    void holdBack(const QList<QAbstractButton*>& buttons)
+    {
+        for (QAbstractButton* b : buttons) {
+            b->setEnabled(false);
+            deliberate_ << b;
+        }
     }
 
 protected:
@@ -57,10 +80,22 @@ protected:
         QMessageBox::showEvent(e);
         if (hidden_)
             hidden_->hide();
+        if (!deliberate_.isEmpty())
+            held_.start();
+    }
+    bool event(QEvent* e) override
+    {
+        // The window manager may give the box the keyboard a while after it shows: the moment
+        // counts from then.
+        if (e->type() == QEvent::WindowActivate && held_.isActive())
+            held_.start();
+        return QMessageBox::event(e);
     }
 
 private:
     QPointer<QAbstractButton> hidden_;
+    QList<QPointer<QAbstractButton>> deliberate_;
+    QTimer held_;
 };
 
 } // namespace
@@ -181,7 +216,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
                               MsgButtons buttons, MsgIcon icon)
 {
     const KeyboardBack back(parentWidget());
-    KeptHiddenBox box(parentWidget());
+    PromptBox box(parentWidget());
     box.setWindowTitle(title);
     QString text = givenText;
     QString detail = givenDetail;
@@ -282,13 +317,21 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     }
     // The details button opens and closes the detail with a click or Space; a click leaves the
     // keyboard where it was, and Enter stays the first button's.
+    const auto isDetails = [&](QAbstractButton* b) {
+        return b != setAside && box.buttonRole(b) == QMessageBox::ActionRole
+            && std::none_of(own.begin(), own.end(), [b](const auto& o) { return o.first == b; });
+    };
     for (QAbstractButton* b : box.buttons())
-        if (auto* details = qobject_cast<QPushButton*>(b);
-            details && b != setAside && box.buttonRole(b) == QMessageBox::ActionRole
-            && std::none_of(own.begin(), own.end(), [b](const auto& o) { return o.first == b; })) {
+        if (auto* details = qobject_cast<QPushButton*>(b); details && isDetails(b)) {
             details->setAutoDefault(false);
             details->setFocusPolicy(Qt::TabFocus);
         }
+    // Only Enter's and Escape's answers can be given before the box has been seen a moment.
+    QList<QAbstractButton*> deliberate;
+    for (QAbstractButton* b : box.buttons())
+        if (b != box.defaultButton() && b != box.escapeButton() && !isDetails(b))
+            deliberate << b;
+    box.holdBack(deliberate);
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
     // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
     // width, so it is set only when the caption is the wider: a longer text would be cut.
