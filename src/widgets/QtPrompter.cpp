@@ -43,10 +43,9 @@ private:
 
 // A message box that keeps a button of its own out of sight: the box lays its buttons out again
 // as it shows (with a detail to show, to put its details button last), which shows each of them.
-// The answers neither Enter nor Escape gives are held back for a moment once the box is up: keys
-// typed ahead for the window that was to come, queued while the program was busy, reach the box
-// at once, and an arrow, a button's letter (the box answers it without Alt) or a Tab then Enter
-// would give the answer that throws work away, unseen.
+// The answer that throws work away is held back for a moment once the box is up: keys typed ahead
+// for the window that was to come, queued while the program was busy, reach the box at once, and
+// an arrow, a Tab or the button's letter (the box answers it without Alt) would give it unseen.
 class PromptBox : public QMessageBox {
 public:
     static constexpr int HeldMoment = 500;  // ms: longer than keys queued take, shorter than reading
@@ -56,9 +55,8 @@ public:
         held_.setSingleShot(true);
         held_.setInterval(HeldMoment);
         QObject::connect(&held_, &QTimer::timeout, this, [this] {
-            for (QAbstractButton* b : std::as_const(deliberate_))
-                if (b)
-                    b->setEnabled(true);
+            if (throwing_)
+                throwing_->setEnabled(true);
         });
     }
     void keepHidden(QAbstractButton* b)
@@ -66,12 +64,10 @@ public:
         b->hide();
         hidden_ = b;
     }
-    void holdBack(const QList<QAbstractButton*>& buttons)
+    void holdBack(QAbstractButton* b)
     {
-        for (QAbstractButton* b : buttons) {
-            b->setEnabled(false);
-            deliberate_ << b;
-        }
+        b->setEnabled(false);
+        throwing_ = b;
     }
 
 protected:
@@ -80,7 +76,7 @@ protected:
         QMessageBox::showEvent(e);
         if (hidden_)
             hidden_->hide();
-        if (!deliberate_.isEmpty())
+        if (throwing_)
             held_.start();
     }
     bool event(QEvent* e) override
@@ -94,7 +90,7 @@ protected:
 
 private:
     QPointer<QAbstractButton> hidden_;
-    QList<QPointer<QAbstractButton>> deliberate_;
+    QPointer<QAbstractButton> throwing_;
     QTimer held_;
 };
 
@@ -272,26 +268,33 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     }
     box.setStandardButtons(sb);
     // Enter answers the first button and Escape the cancelling one, never the details button; a
-    // question that throws work away answers Enter and Escape alike with the button that keeps it.
+    // question that throws work away answers Enter and Escape alike with the button that keeps it,
+    // and holds back the one that throws it away a moment.
     switch (buttons) {
     case MsgButtons::Ok: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Ok); break;
     case MsgButtons::OkCancel: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::No); break;
-    case MsgButtons::YesNoDefaultNo: box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No);
+        box.holdBack(box.button(QMessageBox::Yes));
+        break;
     case MsgButtons::YesNoEscapeKeeps: {
         // Escape and the close button answer a Cancel that is not shown: neither may answer
         // the No that throws the work away.
         QAbstractButton* keep = box.addButton(QMessageBox::Cancel);
         box.keepHidden(keep);
         box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(keep);
+        box.holdBack(box.button(QMessageBox::No));
         break;
     }
     case MsgButtons::OkCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        box.holdBack(box.button(QMessageBox::Ok));
         break;
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNoCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        box.holdBack(box.button(QMessageBox::Yes));
         break;
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
@@ -317,21 +320,13 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     }
     // The details button opens and closes the detail with a click or Space; a click leaves the
     // keyboard where it was, and Enter stays the first button's.
-    const auto isDetails = [&](QAbstractButton* b) {
-        return b != setAside && box.buttonRole(b) == QMessageBox::ActionRole
-            && std::none_of(own.begin(), own.end(), [b](const auto& o) { return o.first == b; });
-    };
     for (QAbstractButton* b : box.buttons())
-        if (auto* details = qobject_cast<QPushButton*>(b); details && isDetails(b)) {
+        if (auto* details = qobject_cast<QPushButton*>(b);
+            details && b != setAside && box.buttonRole(b) == QMessageBox::ActionRole
+            && std::none_of(own.begin(), own.end(), [b](const auto& o) { return o.first == b; })) {
             details->setAutoDefault(false);
             details->setFocusPolicy(Qt::TabFocus);
         }
-    // Only Enter's and Escape's answers can be given before the box has been seen a moment.
-    QList<QAbstractButton*> deliberate;
-    for (QAbstractButton* b : box.buttons())
-        if (b != box.defaultButton() && b != box.escapeButton() && !isDetails(b))
-            deliberate << b;
-    box.holdBack(deliberate);
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
     // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
     // width, so it is set only when the caption is the wider: a longer text would be cut.

@@ -173,6 +173,32 @@ wait_popup() {
   done
 }
 
+# A question's answer that throws work away is held back a moment as its box shows: KEYS pressed
+# in the box of id BOX till it takes them (it goes), each press given the time it takes.
+press_till_taken() {
+  local tries until_ms
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    key $2
+    until_ms=$(deadline 700)
+    while [[ " $(popups) " == *" $1 "* ]] && [ "$(now)" -lt "$until_ms" ]; do sleep 0.02; done
+    [[ " $(popups) " == *" $1 "* ]] || return 0
+  done
+  fail "the box did not take \"$2\"; pressed $tries times"
+}
+# Waits until the box of id BOX draws the answer it holds back as one to press: its picture, once
+# drawn, changes. Where it never does within 3 s, it was drawn so already.
+wait_answerable() {
+  local first="" drawn until_ms
+  until_ms=$(deadline "$WAIT")
+  until drawn=$(picture "$1" 0) && [ -n "$drawn" ] && [ "$drawn" = "$first" ]; do
+    first=$drawn
+    [ "$(now)" -lt "$until_ms" ] || fail "the box was never drawn"
+    sleep 0.02
+  done
+  until_ms=$(deadline 3000)
+  while [ "$(picture "$1" 0)" = "$first" ] && [ "$(now)" -lt "$until_ms" ]; do sleep 0.02; done
+}
+
 # SELECT, by its key; the main window's caption then names the selection. The menu bar then drawn
 # is the one of menus enabled.
 select_portfolio() {
@@ -222,6 +248,7 @@ wait_active 'BACKUP Portfolio Data Files$' "$WAIT" "after Cancel the keyboard wa
 step "Backup all files, OK"
 key Return
 wait_active '^Copy all Files$'
+wait_answerable "$(window_now)"
 key shift+Tab Return
 wait_active '^Backup/Restore$'
 key Return
@@ -262,7 +289,7 @@ key alt+t alt+t Escape
 xdotool type --delay 30 BHP
 key Escape
 wait_active '^Data Entry$' "$WAIT" "after Alt+T twice and Escape the entry window took no typing (no question at Escape)"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
 opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t alt+t Escape ctrl+x
@@ -277,7 +304,7 @@ key alt+t Tab
 xdotool type --delay 30 BHP
 key Escape
 wait_active '^Data Entry$' "$WAIT" "after Alt+T and Tab the entry window took no typing (no question at Escape)"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
 opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t ctrl+x
@@ -411,7 +438,7 @@ wait_active '^VEMO PORTFOLIO MANAGER'
 step "SELECT, Yes at whether the settings file is new"
 key alt+s
 wait_active '^Select Portfolio$' "$WAIT" "SELECT did not ask again whether the file is new"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 until_ms=$(deadline "$WAIT")
 while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANAGER ]]; do
   [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; waited for the main window to name the selection, saw \"$(active)\""
@@ -491,4 +518,5 @@ select_owing 1 "its trades owing a change lost, the list closed" Up 'Select Port
 step "Exit"
 key alt+f e
 ended
+
 echo "passed"

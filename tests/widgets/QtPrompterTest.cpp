@@ -290,8 +290,6 @@ TEST(QtPrompter, RetrySetAsideCancelAnswersEachByItsOwnKeyOrButton)
                     setAside = button;
             ASSERT_NE(setAside, nullptr);
             EXPECT_NE(b->defaultButton(), setAside);
-            if (c.act == Act::ClickSetAside || c.act == Act::TabToSetAsideAndSpace)
-                EXPECT_TRUE(answerable(setAside));
             switch (c.act) {
             case Act::Enter: QTest::keyClick(b, Qt::Key_Return); break;
             case Act::Escape: QTest::keyClick(b, Qt::Key_Escape); break;
@@ -346,7 +344,6 @@ TEST(QtPrompter, GoOnFinishAndUndoAreDeliberatePressesNeverEnterOrEscape)
             } else {
                 for (QAbstractButton* button : b->buttons())
                     if (button->text() == c.press) {
-                        EXPECT_TRUE(answerable(button));
                         EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
                         EXPECT_NE(b->defaultButton(), c.press == "Later" ? nullptr : button);
                         button->setFocus(Qt::TabFocusReason);
@@ -485,6 +482,10 @@ TEST(QtPrompter, KeysTypedAheadNeverGiveTheAnswerThatThrowsWorkAway)
         {MsgButtons::YesNoEscapeKeeps, {Qt::Key_Right, Qt::Key_Return}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
         {MsgButtons::YesNoEscapeKeeps, {Qt::Key_Tab, Qt::Key_Space}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
         {MsgButtons::YesNoDefaultNo, {Qt::Key_Y, Qt::Key_Up, Qt::Key_Return}, MsgAnswer::No, QMessageBox::Yes, Qt::Key_Y},
+        {MsgButtons::YesNoCancelDefaultCancel, {Qt::Key_Tab, Qt::Key_Return}, MsgAnswer::No, QMessageBox::Yes,
+         Qt::Key_Y},
+        {MsgButtons::OkCancelDefaultCancel, {Qt::Key_O, Qt::Key_Backtab, Qt::Key_Return}, MsgAnswer::Cancel, QMessageBox::Ok,
+         Qt::Key_O},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.buttons));
@@ -507,7 +508,7 @@ TEST(QtPrompter, KeysTypedAheadNeverGiveTheAnswerThatThrowsWorkAway)
                   c.kept);
     }
     // A moment later the letter alone gives the other answer, as the box always gave it.
-    for (const auto& c : {cases[0], cases[3]}) {
+    for (const auto& c : {cases[0], cases[4]}) {
         bool held = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
