@@ -20,6 +20,10 @@
 #    at the box that follows: that portfolio is selected, and the list shown again selects it again;
 #    so too with F2, the arrow and Alt+S typed straight on, the change owed before F2 (the list
 #    hidden, or closed and loaded afresh): no box comes up as the list opens to take those keys.
+#  - F5 with the trades of the portfolio selected lost meanwhile (owing a code change), "n", Down and
+#    Return typed straight on: the loss question that comes up as the entry window opens takes them
+#    and keeps the loss (the answer that throws work away is held back a moment as a box shows, so
+#    each step that gives it presses it once the box lets it be).
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -519,4 +523,34 @@ step "Exit"
 key alt+f e
 ended
 
+# F5 with the trades of the portfolio selected lost (and owing a code change) meanwhile: the loss
+# question comes up as the entry window opens, and takes keys typed on for that window; "n", Down
+# and Return give the Yes that keeps the loss, never the No that lets it go. A portfolio 3 whose
+# trades hold a buy, selected at the start.
+lost() { grep -qx "lost-missing $1" "$data/.vemo-left-empty"; }
+{
+  head -c 124 "$data/PFHead.JUV"
+  printf '%-39s %-10s%-10s\0\0' Income DORI3.EQY DORI3.DIV
+  tail -c +187 "$data/PFHead.JUV"
+} >"$work/PFHead.new" && mv "$work/PFHead.new" "$data/PFHead.JUV"
+buy >"$data/DORI3.EQY"
+: >"$data/DORI3.DIV"
+printf '[Portfolio]\r\nLastPF=3\r\n' >"$data/JUV.ini"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+select_portfolio
+[ "$(selected)" = 3 ] || fail "the start's SELECT did not select portfolio 3"
+step "F5, n, Down and Return typed straight on, the trades lost"
+rm -f "$data/DORI3.EQY"
+printf 'DORI3.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
+key F5 n Down Return
+wait_menus blocked "the entry window did not open"
+lost DORI3.EQY || fail "keys typed on for the entry window let the loss go"
+step "Escape in the entry window"
+key Escape
+wait_menus enabled "Escape did not close the entry window"
+step "Exit"
+key alt+f e
+ended
 echo "passed"
