@@ -20,10 +20,10 @@
 #    at the box that follows: that portfolio is selected, and the list shown again selects it again;
 #    so too with F2, the arrow and Alt+S typed straight on, the change owed before F2 (the list
 #    hidden, or closed and loaded afresh): no box comes up as the list opens to take those keys.
-#  - F5 with the trades of the portfolio selected lost meanwhile (owing a code change), "n", Down and
-#    Return typed straight on: the loss question that comes up as the entry window opens takes them
-#    and keeps the loss (the answer that throws work away is held back a moment as a box shows, so
-#    each step that gives it presses it once the box lets it be).
+#  - F5 with the trades of the portfolio selected lost meanwhile (owing a code change): "n", Down and
+#    Return reaching the loss question as it shows keep the loss; its No pressed once the box has
+#    been seen lets it go (the answer that throws work away is held back a moment as a box shows,
+#    so each step that gives it presses it once the box lets it be).
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -525,16 +525,18 @@ ended
 
 # F5 with the trades of the portfolio selected lost (and owing a code change) meanwhile: the loss
 # question comes up as the entry window opens, and takes keys typed on for that window; "n", Down
-# and Return give the Yes that keeps the loss, never the No that lets it go. A portfolio 3 whose
+# and Return reaching it as it shows give the Yes that keeps the loss, never the No that lets it go. A portfolio 3 whose
 # trades hold a buy, selected at the start.
 lost() { grep -qx "lost-missing $1" "$data/.vemo-left-empty"; }
 {
   head -c 124 "$data/PFHead.JUV"
-  printf '%-39s %-10s%-10s\0\0' Income DORI3.EQY DORI3.DIV
-  tail -c +187 "$data/PFHead.JUV"
+  printf '%-39s %-10s%-10s\0\0' Income DORI3.EQY DORI3.DIV Yield DORI4.EQY DORI4.DIV
+  tail -c +249 "$data/PFHead.JUV"
 } >"$work/PFHead.new" && mv "$work/PFHead.new" "$data/PFHead.JUV"
 buy >"$data/DORI3.EQY"
+buy >"$data/DORI4.EQY"
 : >"$data/DORI3.DIV"
+: >"$data/DORI4.DIV"
 printf '[Portfolio]\r\nLastPF=3\r\n' >"$data/JUV.ini"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
@@ -544,9 +546,29 @@ select_portfolio
 step "F5, n, Down and Return typed straight on, the trades lost"
 rm -f "$data/DORI3.EQY"
 printf 'DORI3.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
-key F5 n Down Return
+key F5
+wait_active '^Vemo Portfolio Manager$' "$WAIT" "F5 did not ask about the trades lost"
+key n Down Return  # as the box shows, as keys typed ahead reach it
 wait_menus blocked "the entry window did not open"
 lost DORI3.EQY || fail "keys typed on for the entry window let the loss go"
+step "Escape in the entry window"
+key Escape
+wait_menus enabled "Escape did not close the entry window"
+# The same with portfolio 4, its trades lost owing a change, its No pressed once the box has been
+# seen: the loss is let go.
+opened "the portfolio list (F2), to portfolio 4" F2
+step "SELECT of portfolio 4"
+key Down alt+s
+wait_menus enabled "SELECT of portfolio 4 did not select"
+[ "$(selected)" = 4 ] || fail "portfolio $(selected) was selected, not portfolio 4"
+step "F5, the trades lost, No once the loss question has been seen"
+rm -f "$data/DORI4.EQY"
+printf 'DORI4.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
+key F5
+wait_active '^Vemo Portfolio Manager$' "$WAIT" "F5 did not ask about the trades lost"
+press_till_taken "$(window_now)" alt+n
+wait_menus blocked "the entry window did not open"
+lost DORI4.EQY && fail "No did not let the loss go"
 step "Escape in the entry window"
 key Escape
 wait_menus enabled "Escape did not close the entry window"
