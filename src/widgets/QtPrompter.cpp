@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 
 namespace vemo {
@@ -42,13 +43,31 @@ private:
 
 // A message box that keeps a button of its own out of sight: the box lays its buttons out again
 // as it shows (with a detail to show, to put its details button last), which shows each of them.
-class KeptHiddenBox : public QMessageBox {
+// The answer that throws work away is held back for a moment once the box is up: keys typed ahead
+// for the window that was to come, queued while the program was busy, reach the box at once, and
+// an arrow, a Tab or the button's letter (the box answers it without Alt) would give it unseen.
+class PromptBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    static constexpr int HeldMoment = 500;  // ms: longer than keys queued take, shorter than reading
+
+    explicit PromptBox(QWidget* parent) : QMessageBox(parent)
+    {
+        held_.setSingleShot(true);
+        held_.setInterval(HeldMoment);
+        QObject::connect(&held_, &QTimer::timeout, this, [this] {
+            if (throwing_)
+                throwing_->setEnabled(true);
+        });
+    }
     void keepHidden(QAbstractButton* b)
     {
         b->hide();
         hidden_ = b;
+    }
+    void holdBack(QAbstractButton* b)
+    {
+        b->setEnabled(false);
+        throwing_ = b;
     }
 
 protected:
@@ -57,10 +76,22 @@ protected:
         QMessageBox::showEvent(e);
         if (hidden_)
             hidden_->hide();
+        if (throwing_)
+            held_.start();
+    }
+    bool event(QEvent* e) override
+    {
+        // The window manager may give the box the keyboard a while after it shows: the moment
+        // counts from then.
+        if (e->type() == QEvent::WindowActivate && held_.isActive())
+            held_.start();
+        return QMessageBox::event(e);
     }
 
 private:
     QPointer<QAbstractButton> hidden_;
+    QPointer<QAbstractButton> throwing_;
+    QTimer held_;
 };
 
 } // namespace
@@ -181,7 +212,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
                               MsgButtons buttons, MsgIcon icon)
 {
     const KeyboardBack back(parentWidget());
-    KeptHiddenBox box(parentWidget());
+    PromptBox box(parentWidget());
     box.setWindowTitle(title);
     QString text = givenText;
     QString detail = givenDetail;
@@ -237,26 +268,33 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     }
     box.setStandardButtons(sb);
     // Enter answers the first button and Escape the cancelling one, never the details button; a
-    // question that throws work away answers Enter and Escape alike with the button that keeps it.
+    // question that throws work away answers Enter and Escape alike with the button that keeps it,
+    // and holds back the one that throws it away a moment.
     switch (buttons) {
     case MsgButtons::Ok: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Ok); break;
     case MsgButtons::OkCancel: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::No); break;
-    case MsgButtons::YesNoDefaultNo: box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No);
+        box.holdBack(box.button(QMessageBox::Yes));
+        break;
     case MsgButtons::YesNoEscapeKeeps: {
         // Escape and the close button answer a Cancel that is not shown: neither may answer
         // the No that throws the work away.
         QAbstractButton* keep = box.addButton(QMessageBox::Cancel);
         box.keepHidden(keep);
         box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(keep);
+        box.holdBack(box.button(QMessageBox::No));
         break;
     }
     case MsgButtons::OkCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        box.holdBack(box.button(QMessageBox::Ok));
         break;
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNoCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        box.holdBack(box.button(QMessageBox::Yes));
         break;
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;

@@ -20,6 +20,10 @@
 #    at the box that follows: that portfolio is selected, and the list shown again selects it again;
 #    so too with F2, the arrow and Alt+S typed straight on, the change owed before F2 (the list
 #    hidden, or closed and loaded afresh): no box comes up as the list opens to take those keys.
+#  - F5 with the trades of the portfolio selected lost meanwhile (owing a code change): "n", Down and
+#    Return reaching the loss question as it shows keep the loss; its No pressed once the box has
+#    been seen lets it go (the answer that throws work away is held back a moment as a box shows,
+#    so each step that gives it presses it once the box lets it be).
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -173,6 +177,32 @@ wait_popup() {
   done
 }
 
+# A question's answer that throws work away is held back a moment as its box shows: KEYS pressed
+# in the box of id BOX till it takes them (it goes), each press given the time it takes.
+press_till_taken() {
+  local tries until_ms
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    key $2
+    until_ms=$(deadline 700)
+    while [[ " $(popups) " == *" $1 "* ]] && [ "$(now)" -lt "$until_ms" ]; do sleep 0.02; done
+    [[ " $(popups) " == *" $1 "* ]] || return 0
+  done
+  fail "the box did not take \"$2\"; pressed $tries times"
+}
+# Waits until the box of id BOX draws the answer it holds back as one to press: its picture, once
+# drawn, changes. Where it never does within 3 s, it was drawn so already.
+wait_answerable() {
+  local first="" drawn until_ms
+  until_ms=$(deadline "$WAIT")
+  until drawn=$(picture "$1" 0) && [ -n "$drawn" ] && [ "$drawn" = "$first" ]; do
+    first=$drawn
+    [ "$(now)" -lt "$until_ms" ] || fail "the box was never drawn"
+    sleep 0.02
+  done
+  until_ms=$(deadline 3000)
+  while [ "$(picture "$1" 0)" = "$first" ] && [ "$(now)" -lt "$until_ms" ]; do sleep 0.02; done
+}
+
 # SELECT, by its key; the main window's caption then names the selection. The menu bar then drawn
 # is the one of menus enabled.
 select_portfolio() {
@@ -222,6 +252,7 @@ wait_active 'BACKUP Portfolio Data Files$' "$WAIT" "after Cancel the keyboard wa
 step "Backup all files, OK"
 key Return
 wait_active '^Copy all Files$'
+wait_answerable "$(window_now)"
 key shift+Tab Return
 wait_active '^Backup/Restore$'
 key Return
@@ -262,7 +293,7 @@ key alt+t alt+t Escape
 xdotool type --delay 30 BHP
 key Escape
 wait_active '^Data Entry$' "$WAIT" "after Alt+T twice and Escape the entry window took no typing (no question at Escape)"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
 opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t alt+t Escape ctrl+x
@@ -277,7 +308,7 @@ key alt+t Tab
 xdotool type --delay 30 BHP
 key Escape
 wait_active '^Data Entry$' "$WAIT" "after Alt+T and Tab the entry window took no typing (no question at Escape)"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 menus_back "the entry window did not close at Yes" "Yes to the entry window's question"
 opened "the bank report (Reports, Bank Account Balances)" alt+r b
 key alt+t ctrl+x
@@ -411,7 +442,7 @@ wait_active '^VEMO PORTFOLIO MANAGER'
 step "SELECT, Yes at whether the settings file is new"
 key alt+s
 wait_active '^Select Portfolio$' "$WAIT" "SELECT did not ask again whether the file is new"
-key alt+y
+press_till_taken "$(window_now)" alt+y
 until_ms=$(deadline "$WAIT")
 while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANAGER ]]; do
   [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; waited for the main window to name the selection, saw \"$(active)\""
@@ -488,6 +519,59 @@ key Escape
 wait_menus enabled "Escape did not close the portfolio list"
 owe() { rm -f "$data/DORI1.EQY"; printf 'DORI1.EQY,BHPX,BHPW\r\n' >"$data/.vemo-code-changes"; }
 select_owing 1 "its trades owing a change lost, the list closed" Up 'Select Portfolio' ahead
+step "Exit"
+key alt+f e
+ended
+
+# F5 with the trades of the portfolio selected lost (and owing a code change) meanwhile: the loss
+# question comes up as the entry window opens, and takes keys typed on for that window; "n", Down
+# and Return reaching it as it shows give the Yes that keeps the loss, never the No that lets it go. A portfolio 3 whose
+# trades hold a buy, selected at the start.
+lost() { grep -qx "lost-missing $1" "$data/.vemo-left-empty"; }
+{
+  head -c 124 "$data/PFHead.JUV"
+  printf '%-39s %-10s%-10s\0\0' Income DORI3.EQY DORI3.DIV Yield DORI4.EQY DORI4.DIV
+  tail -c +249 "$data/PFHead.JUV"
+} >"$work/PFHead.new" && mv "$work/PFHead.new" "$data/PFHead.JUV"
+buy >"$data/DORI3.EQY"
+buy >"$data/DORI4.EQY"
+: >"$data/DORI3.DIV"
+: >"$data/DORI4.DIV"
+printf '[Portfolio]\r\nLastPF=3\r\n' >"$data/JUV.ini"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+select_portfolio
+[ "$(selected)" = 3 ] || fail "the start's SELECT did not select portfolio 3"
+step "F5, n, Down and Return typed straight on, the trades lost"
+rm -f "$data/DORI3.EQY"
+printf 'DORI3.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
+key F5
+wait_active '^Vemo Portfolio Manager$' "$WAIT" "F5 did not ask about the trades lost"
+key n Down Return  # as the box shows, as keys typed ahead reach it
+wait_menus blocked "the entry window did not open"
+lost DORI3.EQY || fail "keys typed on for the entry window let the loss go"
+step "Escape in the entry window"
+key Escape
+wait_menus enabled "Escape did not close the entry window"
+# The same with portfolio 4, its trades lost owing a change, its No pressed once the box has been
+# seen: the loss is let go.
+opened "the portfolio list (F2), to portfolio 4" F2
+step "SELECT of portfolio 4"
+key Down alt+s
+wait_menus enabled "SELECT of portfolio 4 did not select"
+[ "$(selected)" = 4 ] || fail "portfolio $(selected) was selected, not portfolio 4"
+step "F5, the trades lost, No once the loss question has been seen"
+rm -f "$data/DORI4.EQY"
+printf 'DORI4.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
+key F5
+wait_active '^Vemo Portfolio Manager$' "$WAIT" "F5 did not ask about the trades lost"
+press_till_taken "$(window_now)" alt+n
+wait_menus blocked "the entry window did not open"
+lost DORI4.EQY && fail "No did not let the loss go"
+step "Escape in the entry window"
+key Escape
+wait_menus enabled "Escape did not close the entry window"
 step "Exit"
 key alt+f e
 ended

@@ -11,6 +11,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/QtPrompter.h"
+#include "support/HeldAnswers.h"
 #include "support/Keyboard.h"
 #include "support/ProgramSetUp.h"
 #include "support/QStringPrint.h"
@@ -244,6 +245,7 @@ TEST_F(KeyboardInSight, EveryMessageOfACopyGivesTheKeyboardBackToTheCopyWindow)
                 QTest::keyClick(box, Qt::Key_Escape);
             } else if (box->windowTitle() == QLatin1String("Copy all Files")) {
                 QAbstractButton* ok = box->button(QMessageBox::Ok);
+                EXPECT_TRUE(vemo::test::answerable(ok));  // held back a moment as the box shows
                 ok->setFocus(Qt::BacktabFocusReason);
                 QTest::keyClick(ok, Qt::Key_Return);
             } else {

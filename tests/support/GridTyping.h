@@ -4,6 +4,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/QtMessages.h"
 #include "support/ShownWindow.h"
+#include "support/HeldAnswers.h"
 #include "core/App.h"
 #include "widgets/QtPrompter.h"
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ inline void answerBoxes(QList<QMessageBox::StandardButton> answers, PressBy by, 
             *texts << box.text();
         QAbstractButton* b = box.button(answers.takeFirst());
         ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(answerable(b));
         const QKeySequence letter = QKeySequence::mnemonic(b->text());
         if (by == PressBy::Click)
             QTest::mouseClick(b, Qt::LeftButton);

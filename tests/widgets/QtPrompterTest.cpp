@@ -2,6 +2,7 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
 #include "core/ListMessage.h"
+#include "support/HeldAnswers.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace vemo;
+using vemo::test::answerable;
 
 namespace {
 
@@ -164,7 +166,10 @@ TEST(QtPrompter, AQuestionCutToFitTheScreenStillSaysWhatItsButtonsDo)
             detail = b->detailedText();
             area = availableArea(b).size();
             box = b->frameGeometry().size();
+            EXPECT_TRUE(answerable(b->button(QMessageBox::No)));
             b->button(QMessageBox::No)->click();
+            if (b->isVisible())
+                b->done(QMessageBox::Cancel);
         });
         QtPrompter prompter;
         EXPECT_EQ(prompter.message(c.text, QStringLiteral("Copy all Files"), MsgButtons::YesNoEscapeKeeps, MsgIcon::Exclamation),
@@ -387,7 +392,7 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
             ASSERT_NE(box, nullptr);
             if (c.key)
                 QTest::keyClick(box, Qt::Key(c.key));
-            else
+            else if (answerable(box->button(c.pressed)))
                 box->button(c.pressed)->click();
         });
     };
@@ -438,7 +443,10 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
             case Act::Enter: QTest::keyClick(box, Qt::Key_Return); break;
             case Act::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
             case Act::CloseButton: box->close(); break;
-            case Act::No: box->button(QMessageBox::No)->click(); break;
+            case Act::No:
+                EXPECT_TRUE(answerable(box->button(QMessageBox::No)));
+                box->button(QMessageBox::No)->click();
+                break;
             }
             if (box->isVisible())
                 box->done(QMessageBox::Ok);  // a case that failed: end it
@@ -453,6 +461,70 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
         // no Cancel shown
         EXPECT_EQ(shown, withDetail ? QStringList({"No", "Show Details...", "Yes"}) : QStringList({"No", "Yes"}))
             << int(c.act) << withDetail;
+    }
+}
+
+// Keys typed for a window that was to come, queued while the program was busy, reached the
+// question that came up first: an arrow took the keyboard to the answer that throws work away and
+// Enter gave it; so did that answer's letter alone. Till the box has been up a moment they give
+// the answer that keeps the work; then that other answer is reached as before.
+TEST(QtPrompter, KeysTypedAheadNeverGiveTheAnswerThatThrowsWorkAway)
+{
+    const struct {
+        MsgButtons buttons;
+        QList<Qt::Key> ahead;
+        MsgAnswer kept;
+        QMessageBox::StandardButton throwing;
+        Qt::Key letter;  // the throwing button's, answered alone once the moment has passed
+    } cases[] = {
+        {MsgButtons::YesNoEscapeKeeps, {Qt::Key_N}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
+        {MsgButtons::YesNoEscapeKeeps, {Qt::Key_Down, Qt::Key_Return}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
+        {MsgButtons::YesNoEscapeKeeps, {Qt::Key_Right, Qt::Key_Return}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
+        {MsgButtons::YesNoEscapeKeeps, {Qt::Key_Tab, Qt::Key_Space}, MsgAnswer::Yes, QMessageBox::No, Qt::Key_N},
+        {MsgButtons::YesNoDefaultNo, {Qt::Key_Y, Qt::Key_Up, Qt::Key_Return}, MsgAnswer::No, QMessageBox::Yes, Qt::Key_Y},
+        {MsgButtons::YesNoCancelDefaultCancel, {Qt::Key_Tab, Qt::Key_Return}, MsgAnswer::No, QMessageBox::Yes,
+         Qt::Key_Y},
+        {MsgButtons::OkCancelDefaultCancel, {Qt::Key_O, Qt::Key_Backtab, Qt::Key_Return}, MsgAnswer::Cancel, QMessageBox::Ok,
+         Qt::Key_O},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        // The keys, each where the keyboard is in the box, as it shows.
+        QTimer::singleShot(0, [&c] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (const Qt::Key key : c.ahead)
+                if (box->isVisible())
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+            // A button's letter presses it a little later, as a click shows; still inside the
+            // moment, an Enter typed on then answers.
+            QTest::qWaitFor([box] { return !box->isVisible(); }, 300);
+            if (box->isVisible())
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("Keep it marked lost?"), QStringLiteral("Select Portfolio"), c.buttons,
+                                   MsgIcon::Exclamation),
+                  c.kept);
+    }
+    // A moment later the letter alone gives the other answer, as the box always gave it.
+    for (const auto& c : {cases[0], cases[4]}) {
+        bool held = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            held = !box->button(c.throwing)->isEnabled();
+            EXPECT_TRUE(answerable(box->button(c.throwing)));
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, c.letter);
+            QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
+            if (box->isVisible())
+                box->done(QMessageBox::Cancel);
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("Keep it marked lost?"), QStringLiteral("Select Portfolio"), c.buttons,
+                                   MsgIcon::Exclamation),
+                  c.throwing == QMessageBox::No ? MsgAnswer::No : MsgAnswer::Yes);
+        EXPECT_TRUE(held);
     }
 }
 

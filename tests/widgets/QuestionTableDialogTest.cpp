@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include "support/HeldAnswers.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,13 @@ void onQuestion(QString& text, const std::function<void(QMessageBox&)>& act)
     });
 }
 
+// A question's Yes that throws the answers away, pressed once the box lets it be.
+void pressOnceAnswerable(QAbstractButton* b)
+{
+    EXPECT_TRUE(vemo::test::answerable(b));
+    b->click();
+}
+
 void type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
@@ -102,7 +110,7 @@ TEST(QuestionTableDialog, TwoHundredRowsFitTheScreenAndCancelAtTheLastKeepsNone)
         EXPECT_EQ(okButton->text().remove(QLatin1Char('&')), "OK");
         press(Qt::Key_Backtab);
         EXPECT_EQ(QApplication::focusWidget(), order.back());
-        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        onQuestion(question, [](QMessageBox& box) { pressOnceAnswerable(box.button(QMessageBox::Yes)); });
         press(Qt::Key_Escape);
     });
     EXPECT_FALSE(ok);
@@ -163,7 +171,7 @@ TEST(QuestionTableDialog, TheKeyboardStartsInTheRowAskedFor)
         EXPECT_EQ(box->selectedText(), "3");
         const QRect shown(d.rowsArea()->viewport()->mapToGlobal(QPoint(0, 0)), d.rowsArea()->viewport()->size());
         EXPECT_TRUE(shown.contains(box->mapToGlobal(box->rect().center())));
-        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        onQuestion(question, [](QMessageBox& box) { pressOnceAnswerable(box.button(QMessageBox::Yes)); });
         press(Qt::Key_Escape);
         EXPECT_EQ(question, "The answers typed have not been kept.\nClose the window and lose them?");
     });
@@ -322,7 +330,7 @@ TEST(QuestionTableDialog, EscapeOrTheCloseBoxAsksBeforeThrowingAwayAnswersTyped)
         EXPECT_EQ(d.answerBox(0, 0)->text(), "2");
         // The close box asks too; Yes closes, keeping no answer.
         question.clear();
-        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        onQuestion(question, [](QMessageBox& box) { pressOnceAnswerable(box.button(QMessageBox::Yes)); });
         d.close();
         EXPECT_FALSE(question.isEmpty());
     }));
