@@ -25,12 +25,14 @@ inline const QString NL = QStringLiteral("\r\n");
 // YesNoEscapeKeeps: a question whose No throws work away ("SAVE Changes?" as a window closes):
 // Yes and No, Yes the default; Escape and the box's close button answer Cancel, which keeps
 // the work (the window stays open with its changes).
-// In the four, the answer that throws work away is held back a moment as the box shows, so that
+// YesNoCancelNoDiscards: "Save changes?" before a window puts other data in place of its changes:
+// Yes saves, No throws the changes away, Cancel keeps them; Yes the default, Escape Cancel.
+// In the five, the answer that throws work away is held back a moment as the box shows, so that
 // no key typed before it was seen (an arrow, a Tab, that answer's letter) gives it.
 enum class MsgButtons {
     Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel,
     YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel, YesNoEscapeKeeps,
-    RetryGoOnCancel, FinishUndoLater
+    RetryGoOnCancel, FinishUndoLater, YesNoCancelNoDiscards
 };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside, GoOn, Finish, Undo };

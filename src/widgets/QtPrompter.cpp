@@ -259,6 +259,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::YesNoDefaultNo:
     case MsgButtons::YesNoEscapeKeeps: sb = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelNoDiscards:
     case MsgButtons::YesNoCancelDefaultCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
@@ -292,6 +293,10 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
         box.holdBack(box.button(QMessageBox::Ok));
         break;
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
+    case MsgButtons::YesNoCancelNoDiscards:
+        box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel);
+        box.holdBack(box.button(QMessageBox::No));
+        break;
     case MsgButtons::YesNoCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
         box.holdBack(box.button(QMessageBox::Yes));

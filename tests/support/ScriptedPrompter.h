@@ -58,6 +58,7 @@ public:
         switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel:
+        case MsgButtons::YesNoCancelNoDiscards:
         case MsgButtons::YesNoDefaultNo:
         case MsgButtons::YesNoCancelDefaultCancel:
         case MsgButtons::YesNoEscapeKeeps: return MsgAnswer::Yes;

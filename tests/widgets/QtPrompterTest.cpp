@@ -486,6 +486,8 @@ TEST(QtPrompter, KeysTypedAheadNeverGiveTheAnswerThatThrowsWorkAway)
          Qt::Key_Y},
         {MsgButtons::OkCancelDefaultCancel, {Qt::Key_O, Qt::Key_Backtab, Qt::Key_Return}, MsgAnswer::Cancel, QMessageBox::Ok,
          Qt::Key_O},
+        {MsgButtons::YesNoCancelNoDiscards, {Qt::Key_N, Qt::Key_Right, Qt::Key_Return}, MsgAnswer::Cancel, QMessageBox::No,
+         Qt::Key_N},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.buttons));
@@ -508,7 +510,7 @@ TEST(QtPrompter, KeysTypedAheadNeverGiveTheAnswerThatThrowsWorkAway)
                   c.kept);
     }
     // A moment later the letter alone gives the other answer, as the box always gave it.
-    for (const auto& c : {cases[0], cases[4]}) {
+    for (const auto& c : {cases[0], cases[4], cases[7]}) {
         bool held = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -187,7 +187,7 @@ bool MPrice::OpnMVFile()
 {
     if (gridChanged_ && !PriceSheetIsBlank(SS1->sheet())) {
         const MsgAnswer a = app_.prompter->message(QStringLiteral("List has changed. Save changes?"), Title,
-                                                   MsgButtons::YesNoCancel);
+                                                   MsgButtons::YesNoCancelNoDiscards);
         if (a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !SaveMV()))
             return false;
     }

@@ -430,7 +430,7 @@ TEST_F(MPriceTest, OpeningAnotherListOverEditsAsksFirst)
     prompter.answers = {MsgAnswer::Cancel};
     w->OpnMVFile();  // no open dialog follows a Cancel
     EXPECT_EQ(prompter.lastMessage()->text, "List has changed. Save changes?");
-    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoCancelNoDiscards);
     EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "2.00");
 
     writeValues("22Oct99.mv", "NAB,3\r\n");
