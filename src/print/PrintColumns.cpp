@@ -407,6 +407,7 @@ double PrintColumns::fit()
 {
     larger_.reset();
     uniform_ = false;
+    namesWrap_ = false;
     // At the size chosen: whole; the headings wrapped; then the names too, each giving way
     // only as far as it must, keeping as much of its line as the page leaves it.
     Fitting chosen;
@@ -417,6 +418,7 @@ double PrintColumns::fit()
     } else if (solve(true, 1, 1, nullptr)) {
         chosen.wrap = true;
         chosen.give = leastGive(1, 1);
+        namesWrap_ = true;
     } else {
         // Too wide at the size chosen: one type a little smaller for all the texts together.
         // Figures larger than that are kept in hand (larger_): fitTo takes them where they take
@@ -504,10 +506,33 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
     dev.setFontScale(scale_);
 }
 
+void PrintColumns::wholeNames(PrintDevice& dev, const std::function<int()>& sheets)
+{
+    const Fitting wrapped = fitting_;
+    const Fitting u = uniformFit();
+    // Only a readable type that keeps every name whole.
+    if (u.below || u.give > 0)
+        return;
+    const int atChosen = sheets();
+    apply(u);
+    dev.setFontScale(scale_);
+    const int atUniform = sheets();
+    if (atUniform >= atChosen) {
+        apply(wrapped);
+        dev.setFontScale(scale_);
+        return;
+    }
+    // From here it is fitted as a printout too wide at the size chosen.
+    larger_ = largerFit(u);
+    uniform_ = true;
+}
+
 void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
 {
     dev.setFontScale(fit());
     fewerSheets_ = false;
+    if (namesWrap_ && sheets)
+        wholeNames(dev, sheets);
     if (uniform_ && sheets)
         fewestSheets(dev, sheets);
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
@@ -521,7 +546,16 @@ void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
         dev.noteSmallType({0, 0, dev.orientation(), false, heading});
         return;
     }
-    const double turned = right_ > 0 && dev.turnedWidth() > 0 ? fittedAt(dev.turnedWidth()).smallestPoints() : 0;
+    double turned = 0;
+    if (right_ > 0 && dev.turnedWidth() > 0) {
+        PrintColumns other = fittedAt(dev.turnedWidth());
+        // Where the turned page holds the names only wrapped, it may take the one smaller
+        // type that keeps them whole: tell no more than that.
+        if (sheets && other.namesWrap_)
+            if (const Fitting u = other.uniformFit(); !u.below && u.give <= 0)
+                other.apply(u);
+        turned = other.smallestPoints();
+    }
     dev.noteSmallType({figures, turned, dev.orientation(), false, heading, true, fitting_.cause, fewerSheets_});
 }
 

@@ -100,7 +100,8 @@ public:
     // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
     // and the device stand: the figures then print larger than the uniform type where that
     // takes no more sheets, and up to a tenth smaller (never under the readable size) where
-    // that takes fewer.
+    // that takes fewer. Where the texts fit at the size chosen only with the names wrapped, the
+    // uniform type, every name whole and readable, is taken where it takes fewer sheets.
     void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
@@ -181,8 +182,13 @@ private:
     // smaller (never under the readable size) where that takes fewer, else the larger figures
     // where they take no more, else the uniform type.
     void fewestSheets(PrintDevice& dev, const std::function<int()>& sheets);
+    // Where the texts fit at the size chosen only with the names wrapped and the printer counts
+    // the sheets: the uniform type, each name whole in readable type, where that takes fewer
+    // sheets.
+    void wholeNames(PrintDevice& dev, const std::function<int()>& sheets);
     Fitting fitting_;
     std::optional<Fitting> larger_;
+    bool namesWrap_ = false;  // fit() kept the size chosen by wrapping the names
     bool uniform_ = false;  // the texts too wide at the size chosen: fit() took the uniform type
     bool fewerSheets_ = false;  // fitTo took a type under the uniform one for fewer sheets
 

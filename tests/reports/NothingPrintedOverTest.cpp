@@ -570,7 +570,7 @@ protected:
 // fewer, on no more pages than their rows need in it.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
     {"History", {5, 10, 5, 9}},   {"TransList", {4, 10, 4, 8}},  {"Holdings", {4, 7, 3, 7}},
-    {"Value", {7, 7, 9, 9}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
+    {"Value", {7, 7, 6, 6}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
 TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
@@ -1543,6 +1543,7 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         int holdings, points, orient, sheets;
         bool smaller;
         bool letter = false, saved = false;
+        int margin = 10;  // the printer's, in points
     };
     const Case cases[] = {
         {"TransList", 60, 12, 1, 7, true}, {"TransList", 60, 20, 1, 6, true}, {"History", 60, 12, 1, 5, true},
@@ -1550,14 +1551,18 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         {"HowMuch", 60, 12, 2, 7, true},
         {"Value", 60, 12, 1, 3, false, false, true},      {"Value", 60, 12, 1, 3, false, true, true},
         {"Value", 60, 12, 2, 7, true, true, true},        {"CStatus", 60, 12, 1, 5, false, true, true},
-        {"CStatus", 60, 12, 2, 7, false, true, true},     {"PStatusClsc", 60, 12, 2, 1, false, true, true},
+        {"CStatus", 60, 12, 2, 7, true, true, true},      {"PStatusClsc", 60, 12, 2, 1, false, true, true},
         {"History", 60, 12, 1, 6, false, true, true},     {"History", 60, 20, 1, 6, false, true, true},
         {"TransList", 60, 12, 1, 7, true, true, true},
+        // Fits at the size chosen only with the names wrapped: the one smaller type keeps
+        // them whole on fewer sheets.
+        {"Value", 60, 9, 2, 7, true, true, true, 36},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4%5%6").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape",
-            c.letter ? ", Letter" : "", c.saved ? ", page set-up saved" : "").toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4%5%6, margin %7").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape",
+            c.letter ? ", Letter" : "", c.saved ? ", page set-up saved" : "").arg(c.margin).toStdString());
         recorder.paintDevice().setPageSize(QPageSize(c.letter ? QPageSize::Letter : QPageSize::A4));
+        recorder.paintDevice().setPageMargins(QMarginsF(c.margin, c.margin, c.margin, c.margin), QPageLayout::Point);
         pageSetUpSaved = c.saved;
         namedHoldings(c.holdings);
         printStyled(c.name, c.points, c.orient);
