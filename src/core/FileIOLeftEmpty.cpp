@@ -936,11 +936,14 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
             // the earlier copy brought back alone too, brings those entries with it.
+            // The record knew no loss of it: a copy of what was entered since found beside it is a
+            // stray one of a look stopped before its record was written, never this loss's.
             const QString since = sincePath(f, l->name);
             FileError err;
-            if (!QFileInfo::exists(since))
-                if (const std::optional<QByteArray> bytes = readAllIfThere(backupCopy.value(it.key()), &err); !err && bytes)
-                    (void)writeFlushed(since, *bytes);  // not kept: the backup's copy still holds them
+            if (const std::optional<QByteArray> bytes = readAllIfThere(backupCopy.value(it.key()), &err); !err && bytes)
+                (void)writeFlushed(since, *bytes);  // not kept: the backup's copy still holds them
+            else
+                ::unlink(native(since).constData());
         }
     return lossesLooked(f, r, before, met, ours);
 }

@@ -3209,7 +3209,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
         const char* what;
-        bool moved, started, asideGone, alone, asideFirst;
+        bool moved, started, asideGone, alone, asideFirst, stray = false;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3218,6 +3218,10 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"the file restored alone, then its earlier copy", false, false, false, true, false},
         {"a start, then the earlier copy restored alone", false, true, false, true, true},
         {"the earlier copy restored alone", false, false, false, true, true},
+        // A start stopped after it kept the backup's copy beside the file, before its record: that
+        // copy is a stray one, never taken for what was entered since.
+        {"a start after one stopped before its record, then the earlier copy restored alone", false, true, false, true,
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3243,7 +3247,10 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
+        const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
         clearFolder(data);  // lost whole: a new empty data folder
+        if (c.stray)
+            put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
         if (c.started) {
             prompter.clear();
             TellLosses(app, "Vemo", true);  // Enter keeps each
