@@ -176,17 +176,6 @@ FileError planIn(const QString& path, std::optional<SortKind> kind, const std::v
     return {};
 }
 
-template <class R>
-std::optional<std::vector<R>> recordsOf(const QByteArray& bytes)
-{
-    if (bytes.size() % R::Length != 0)
-        return std::nullopt;
-    std::vector<R> recs(size_t(bytes.size() / R::Length));
-    for (size_t i = 0; i < recs.size(); ++i)
-        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, recs[i]);
-    return recs;
-}
-
 QString extensionOf(const QString& name) { return QFileInfo(name).suffix().toUpper(); }
 
 // `f` called with the record type of the code change file `name` and its sort (none for an
@@ -357,7 +346,7 @@ QByteArray recordsUnder(const QString& name, const QByteArray& bytes, const QStr
 {
     return byKind(name, [&](auto r, std::optional<SortKind>) {
         using R = decltype(r);
-        std::vector<R> recs = recordsOf<R>(bytes).value_or(std::vector<R>{});
+        std::vector<R> recs = DecodeRecords<R>(bytes).value_or(std::vector<R>{});
         std::erase_if(recs, [&](const R& x) { return UpperCode(x.Code.trimmed()) != code; });
         return EncodeRecords(recs);
     });
@@ -367,7 +356,7 @@ QByteArray recordsUnder(const QString& name, const QByteArray& bytes, const QStr
 std::optional<QByteArray> withChange(const QString& name, const QByteArray& bytes, const CodeSwap& swap)
 {
     return byKind(name, [&](auto r, std::optional<SortKind> kind) -> std::optional<QByteArray> {
-        std::optional<std::vector<decltype(r)>> recs = recordsOf<decltype(r)>(bytes);
+        std::optional<std::vector<decltype(r)>> recs = DecodeRecords<decltype(r)>(bytes);
         bool changed = false;
         if (!recs || !changeRecords(*recs, kind, {swap}, &changed))
             return std::nullopt;
@@ -1361,7 +1350,7 @@ QSet<QString> CodesHeld(const QString& name, const QByteArray& bytes)
     if (!CodeChangeFile(name))
         return out;
     byKind(name, [&](auto r, std::optional<SortKind>) {
-        for (const auto& x : recordsOf<decltype(r)>(bytes).value_or(std::vector<decltype(r)>{}))
+        for (const auto& x : DecodeRecords<decltype(r)>(bytes).value_or(std::vector<decltype(r)>{}))
             out << UpperCode(x.Code.trimmed());
         return 0;
     });

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -73,6 +74,18 @@ QByteArray EncodeRecords(const std::vector<R>& records)
     for (size_t i = 0; i < records.size(); ++i)
         reccodec::encodeTo(records[i], bytes.data() + qsizetype(i) * R::Length);
     return bytes;
+}
+
+// Records stored one after another, read back; nullopt where `bytes` is not whole records.
+template <class R>
+std::optional<std::vector<R>> DecodeRecords(const QByteArray& bytes)
+{
+    if (bytes.size() % R::Length != 0)
+        return std::nullopt;
+    std::vector<R> records(size_t(bytes.size() / R::Length));
+    for (size_t i = 0; i < records.size(); ++i)
+        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, records[i]);
+    return records;
 }
 
 // The typed file of one record type R (a struct of Records.h or OldRecords.h).

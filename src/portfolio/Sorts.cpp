@@ -378,9 +378,8 @@ void sortRecords(std::vector<typename Spec::R>& records)
     using R = typename Spec::R;
     QByteArray bytes = EncodeRecords(records);
     sortBytes<Spec>(bytes);
-    records.resize(size_t(bytes.size() / R::Length));
-    for (size_t i = 0; i < records.size(); ++i)
-        reccodec::decodeFrom(bytes.constData() + qsizetype(i) * R::Length, records[i]);
+    if (std::optional<std::vector<R>> sorted = DecodeRecords<R>(bytes))  // the sort moves whole records
+        records = std::move(*sorted);
 }
 
 // The busy pointer and the progress box --------------------------------------------------
