@@ -3207,9 +3207,12 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // earlier copy restored alone brings back the entries only the backup's copy held too.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
+    // The backup folder the settings name at the start after one stopped: this one, or not.
+    enum class StartWith { ThisBackup, AnotherBackup, NoBackup };
     const struct Case {
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
+        StartWith startWith = StartWith::ThisBackup;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3222,6 +3225,12 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         // copy is a stray one, never taken for what was entered since.
         {"a start after one stopped before its record, then the earlier copy restored alone", false, true, false, true,
          true, true},
+        // Started again with another backup folder, or none, the file is not met: the stray copy stays
+        // beside it till a later loss of the file, which never takes its entries.
+        {"a start with another backup folder after one stopped before its record, then the file lost", false, false,
+         false, false, false, true, StartWith::AnotherBackup},
+        {"a start with no backup folder after one stopped before its record, then the file lost", false, false, false,
+         false, false, true, StartWith::NoBackup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3251,6 +3260,34 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
             put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
+        if (c.startWith != StartWith::ThisBackup) {
+            TestFolder another;
+            const QString other = another.path() + "/";
+            app.settings.PFBakPath = c.startWith == StartWith::AnotherBackup ? other : QString();
+            prompter.clear();
+            TellLosses(app, "Vemo", true);
+            EXPECT_EQ(lostNames(data), QStringList());
+            buy(3, "WES", "20050501");
+            const QByteArray own = get(path("DORI3.EQY"));  // the user's own copy
+            if (c.startWith == StartWith::AnotherBackup)
+                completes(copyAll(data, other), prompter);
+            // Lost, then a trade appended as a single write takes what was entered since the loss.
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            ASSERT_FALSE(files::append(path("DORI3.EQY"), recordBytes<EqyRecord>({vemo::testing::eqyRow(
+                                                              "ANZ", "20050601", "B", 1000, 1000, 5029.95)})));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            // The way back: Restore Selected File of that backup's copy, or the user's own copy put back.
+            prompter.clear();
+            if (c.startWith == StartWith::AnotherBackup)
+                ASSERT_TRUE(CopySelectedFile(app, other, data, "DORI3.EQY"));
+            else
+                put(path("DORI3.EQY"), own);
+            EXPECT_EQ(lostNames(data), QStringList());
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ WES");  // each once, none of the stray copy
+            app.settings.PFBakPath = bak;
+            continue;
+        }
         if (c.started) {
             prompter.clear();
             TellLosses(app, "Vemo", true);  // Enter keeps each
