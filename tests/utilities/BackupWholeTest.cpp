@@ -2046,8 +2046,9 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 // buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
 // SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
 // as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
-// it puts the file in. A Backup all stopped at any step leaves the backup's copy in place or set
-// aside.
+// it puts the file in. A stray copy of what was entered since beside the file (a start stopped
+// before its record) is never taken into it. A Backup all stopped at any step leaves the backup's
+// copy in place or set aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -2062,20 +2063,27 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
         const char* what;
         const char* file;
         std::function<void()> lose, write;
+        QByteArray stray;  // a stray copy of what was entered since beside it
     } cases[] = {
-        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab},
+        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab,
+         recordBytes<EqyRecord>({vemo::testing::eqyRow("CBA", "20050101", "B", 1000, 1000, 5029.95)})},
         {"a posting appended where the ledger was cut", "Bank3.b1", [this] { put(path("Bank3.b1"), ""); },
-         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); }},
+         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); },
+         recordBytes<BankTxRecord>({posting("20050101", "Stray", 0, 1)})},
         {"a SELECT writing a deleted JUV.ini", "JUV.ini", [this] { QFile::remove(path("JUV.ini")); },
-         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }},
+         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }, "[DORI3]\r\nDiv5=Stray,0\r\n"},
     };
     backedUpWithHeadings();
     const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray held = bakTree.value(c.file);
+        const auto lose = [&] {
+            c.lose();
+            put(path(files::LostSincePrefix + QString::fromLatin1(c.file).toLower()), c.stray);
+        };
         plant(data, dataTree);
-        c.lose();
+        lose();
         const QByteArray found = get(path(c.file));
         const QStringList steps = IoSteps::recorded(c.write);
         ASSERT_FALSE(steps.isEmpty());
@@ -2083,7 +2091,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
             for (const bool stop : {true, false}) {
                 SCOPED_TRACE(QStringLiteral("%1 at step %2: %3").arg(stop ? "stopped" : "failed").arg(n).arg(steps[n - 1]).toStdString());
                 plant(data, dataTree);
-                c.lose();
+                lose();
                 if (stop) {
                     ASSERT_TRUE(diesAt("", n, c.write));
                     EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
@@ -2093,11 +2101,14 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 }
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || lostNames(data).contains(c.file));
+                c.write();
+                EXPECT_FALSE(get(path(c.file)).contains(c.stray));
             }
         // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
         // file written going in.
         plant(bak, bakTree);
         c.write();
+        EXPECT_FALSE(get(path(c.file)).contains(c.stray));
         prompter.standing.clear();
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
