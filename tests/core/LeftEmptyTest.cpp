@@ -650,6 +650,55 @@ TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
     files::setSinceMerge(previous);
 }
 
+// A copy of what was entered since is its own loss's: one left beside a file by a loss that ended
+// (its removal stopped) or by a start stopped before its record is never taken by a later loss of
+// the file, however that loss is first met.
+TEST(LeftEmpty, AStrayCopyOfWhatWasEnteredSinceIsNeverTakenByALaterLoss)
+{
+    const files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
+        QByteArray out = copy;
+        for (const QByteArray& line : since.split(','))
+            if (!copy.split(',').contains(line))
+                out += ',' + line;
+        return std::optional<QByteArray>(out);
+    });
+    const auto inAChange = [](const QString& p, const QByteArray& d) {
+        files::StagedFiles staged(QFileInfo(p).absolutePath());
+        ASSERT_FALSE(staged.stage(p, d));
+        ASSERT_FALSE(staged.commit());
+    };
+    const struct Met {
+        const char* what;
+        std::function<void(const QString& trades)> meet;
+    } ways[] = {
+        {"by a look", [](const QString& p) { ASSERT_TRUE(files::lossOf(p)); }},
+        {"by a write making it again, empty", [](const QString& p) { ASSERT_FALSE(files::append(p, {})); }},
+        {"by a change making it again, empty", [&](const QString& p) { inAChange(p, {}); }},
+        {"by a write into it", [](const QString& p) { ASSERT_FALSE(files::append(p, "a buy")); }},
+        {"by a change writing into it", [&](const QString& p) { inAChange(p, "a buy"); }},
+    };
+    for (const Met& m : ways) {
+        SCOPED_TRACE(m.what);
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+        ASSERT_TRUE(writeFileAt(t.file(files::LostSincePrefix + "dori3.eqy"), "a stray"));
+        ASSERT_TRUE(QFile::remove(trades));
+        m.meet(trades);
+        if (t.read("DORI3.EQY") != "a buy")
+            ASSERT_FALSE(files::append(trades, "a buy"));
+        EXPECT_EQ(t.read("DORI3.EQY"), "a buy");
+        const std::optional<files::LostFile> l = files::lossOf(trades);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+        ASSERT_TRUE(writeFileAt(trades, "five trades"));  // the user's own copy put back
+        EXPECT_FALSE(files::lossOf(trades));
+        EXPECT_EQ(t.read("DORI3.EQY"), "five trades,a buy");
+        (void)files::takePutBack();
+    }
+    files::setSinceMerge(previous);
+}
+
 // A lost file the program writes every entry it lacked into again (typed again) is back, as the
 // user's copy put back would be: the program's copy of what was entered since goes with the loss.
 // One that still lacks some stays lost.
