@@ -2063,10 +2063,10 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
         const char* what;
         const char* file;
         std::function<void()> lose, write;
-        QByteArray stray;  // a stray copy of what was entered since beside it
+        QByteArray stray;  // a stray copy of what was entered since beside it, its entry named "stray"
     } cases[] = {
         {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab,
-         recordBytes<EqyRecord>({vemo::testing::eqyRow("CBA", "20050101", "B", 1000, 1000, 5029.95)})},
+         recordBytes<EqyRecord>({vemo::testing::eqyRow("STRAY", "20050101", "B", 1000, 1000, 5029.95)})},
         {"a posting appended where the ledger was cut", "Bank3.b1", [this] { put(path("Bank3.b1"), ""); },
          [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); },
          recordBytes<BankTxRecord>({posting("20050101", "Stray", 0, 1)})},
@@ -2102,13 +2102,13 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || lostNames(data).contains(c.file));
                 c.write();
-                EXPECT_FALSE(get(path(c.file)).contains(c.stray));
+                EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
             }
         // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
         // file written going in.
         plant(bak, bakTree);
         c.write();
-        EXPECT_FALSE(get(path(c.file)).contains(c.stray));
+        EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
         prompter.standing.clear();
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
