@@ -109,6 +109,7 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
 struct CarriedLoss {
     QString name;
     QString copy;
+    qint64 at = 0;  // when the backup that carried it was made (milliseconds since the epoch); 0 not known
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);
@@ -121,6 +122,12 @@ void markTold(const QString& folder, const QStringList& names);
 // let them go. Each file is taken as it stands; the program's copy of what was entered since goes.
 // A record that cannot be written keeps them.
 void settleLosses(const QString& folder, const QStringList& names);
+// The same where the user lets their entries go: the record keeps when, so that a restore from a
+// backup made before then does not take the loss it carried again (letGoSince).
+void letLossesGo(const QString& folder, const QStringList& names);
+// Whether the record of the data folder `folder` says the user let a loss of `name` go after `at`
+// (milliseconds since the epoch; 0 not known: no).
+bool letGoSince(const QString& folder, const QString& name, qint64 at);
 
 // Told that a loss was met and noted (not yet told): set by the program for its run, so that every
 // loss is told once, whatever met it. The previous hook is returned.

@@ -288,6 +288,10 @@ void takeCarriedLosses(Folders& f)
     }
     for (const files::CarriedLoss& c : carried) {
         const QString key = c.name.toCaseFolded();
+        // A loss the user let go after the backup was made stays let go: the backup's copy comes
+        // back as it stands. A loss begun since is carried by a later backup.
+        if (files::letGoSince(f.c.toFound, c.name, c.at))
+            continue;
         if (const auto it = f.lost.find(key); it != f.lost.end()) {
             if (it->copy.isEmpty()) {
                 it->copy = c.copy;

@@ -3298,6 +3298,51 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
     }
 }
 
+// A loss the user let go after a backup that carried it came back with Restore all from that
+// backup: the entries let go brought back from the copy set aside for it, or the file marked lost
+// again where that copy was gone. Into the data folder that let it go, the backup's copy comes back
+// as it stands; into a new one, the loss the backup carried is taken as before.
+TEST_F(WholeBackup, ALossLetGoStaysLetGoThroughRestoreAll)
+{
+    const struct Case {
+        const char* what;
+        bool lostAgain, asideGone, newFolder;
+        const char* codes;
+        bool lost;
+    } cases[] = {
+        {"let go holding what was entered since", false, false, false, "NAB", false},
+        {"lost again, then let go", true, false, false, "NAB", false},
+        {"lost again, then let go, the copy set aside gone", true, true, false, "NAB", false},
+        {"restored into a new data folder", true, false, true, "BHP NAB", false},
+        {"restored into a new data folder, the copy set aside gone", true, true, true, "NAB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpWithHeadings();
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);  // the backup's copy set aside, the loss carried
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        if (c.lostAgain)
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        prompter.clear();
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let its entries go
+        TellLosses(app, "Vemo", true);
+        prompter.standing.clear();
+        ASSERT_TRUE(lostNames(data).isEmpty());
+        if (c.asideGone)
+            ASSERT_TRUE(QDir(QFileInfo(l->copy).absolutePath()).removeRecursively());
+        if (c.newFolder)
+            clearFolder(data);
+        const CopyAllResult r = copyAll(bak, data);  // Enter
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(codes(path("DORI3.EQY")), c.codes);
+        EXPECT_EQ(lostNames(data), c.lost ? QStringList{"DORI3.EQY"} : QStringList());
+    }
+}
+
 // A file gone before this version first met it, in a data folder it has met through its other
 // files, was never told, and the routine backup put the file made again over the backup's only
 // copy. One the backup folder's record knows holding entries is lost as the backup knows it, and
