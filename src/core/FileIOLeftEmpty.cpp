@@ -28,15 +28,15 @@ namespace {
 // with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
 // nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
 // entries, where that is not the backup's copy of the same name; one a backup set aside is found
-// at its place in the backup folder the settings name); in a backup folder's record,
-// "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
-// the path of the copy holding its entries, by its place in the backup folder where it is there,
-// or NoLossCopy), and "carried-at" when the backup that carried them was made (milliseconds since
-// the epoch); "gone" a file it knew holding entries that the program emptied or removed itself,
-// or whose entries the user let go, never met as a backup knows it; "let-go" when the user last let
-// a loss of the file go (milliseconds since the epoch). An earlier version reading this
-// form takes it for one it does not know, and so accounts for nothing; a version of this form
-// that does not know a word passes its line over.
+// at its place in the backup folder the settings name); in a backup folder's record (and a
+// set-aside folder's, for the copies it holds), "carried" a loss of the data folder that stands for
+// the copy the backup holds (its name, then the path of the copy holding its entries, by its place
+// in the backup folder where it is there, or NoLossCopy), and "carried-at" when the backup that
+// carried them was made (milliseconds since the epoch); "gone" a file it knew holding entries that
+// the program emptied or removed itself, or whose entries the user let go, never met as a backup
+// knows it; "let-go" when the user last let a loss of the file go (milliseconds since the epoch).
+// An earlier version reading this form takes it for one it does not know, and so accounts for
+// nothing; a version of this form that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
 // The earlier form 3 kept what the program left empty or removed and the losses (told or not).
 // Only a loss told is taken from it: one noted and never told may have been none (a new user's
@@ -357,6 +357,17 @@ QString keptCopy(const QString& folder, const QString& copy)
 QString copyAt(const QString& folder, const QString& kept)
 {
     return kept == NoLossCopy || QDir::isAbsolutePath(kept) ? kept : dataFile(folder, kept);
+}
+
+// The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
+// other, as of now.
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses)
+{
+    r.carried.clear();
+    for (auto it = losses.begin(); it != losses.end(); ++it)
+        if (ownDataFileName(it.key()))
+            r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(folder, *it)});
+    r.carriedAt = r.carried.isEmpty() ? 0 : QDateTime::currentMSecsSinceEpoch();
 }
 
 // The record of `folder` written anew, flushed; the failure.
@@ -1021,6 +1032,14 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
     return out;
 }
 
+FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses)
+{
+    const QString f = cleanFolder(resolve(folder));
+    Record r = readRecord(f);
+    carry(r, f, losses);
+    return writeRecord(f, r);
+}
+
 bool leftByProgram(const QString& folder, const QString& name)
 {
     const Record r = readRecord(cleanFolder(folder));
@@ -1069,7 +1088,7 @@ bool letGoSince(const QString& folder, const QString& name, qint64 at)
 {
     const Record r = readRecord(cleanFolder(resolve(folder)));
     const auto it = r.letGo.constFind(keyOf(name));
-    return at > 0 && it != r.letGo.constEnd() && it->at > at;
+    return at > 0 && it != r.letGo.constEnd() && it->at >= at;
 }
 
 LossMet setLossMet(LossMet hook)
@@ -1211,13 +1230,8 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
                 l->copy = *it;
     // In a backup folder: the losses that stand for the copies it holds, as they stand now.
-    if (carried) {
-        r.carried.clear();
-        for (auto it = carried->begin(); it != carried->end(); ++it)
-            if (ownDataFileName(it.key()))
-                r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(f, *it)});
-        r.carriedAt = r.carried.isEmpty() ? 0 : QDateTime::currentMSecsSinceEpoch();
-    }
+    if (carried)
+        carry(r, f, *carried);
     if (!(r == before))
         out.text = recordText(r);
     return out;

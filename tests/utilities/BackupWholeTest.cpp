@@ -3204,12 +3204,13 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
-// earlier copy restored alone brings back the entries only the backup's copy held too.
+// earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
+// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     const struct Case {
         const char* what;
-        bool moved, started, asideGone, alone, asideFirst, stray = false;
+        bool moved, started, asideGone, alone, asideFirst, stray = false, asideMoved = false, backupAway = false;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3222,6 +3223,12 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         // copy is a stray one, never taken for what was entered since.
         {"a start after one stopped before its record, then the earlier copy restored alone", false, true, false, true,
          true, true},
+        {"the earlier copy's folder moved to another disk, the copy restored alone from there", false, false, false, true,
+         true, false, true},
+        {"the earlier copy's folder moved to another disk, restored whole from there", false, false, false, false, true,
+         false, true},
+        {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
+         false, false, false, true, true, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3247,6 +3254,14 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
+        TestFolder stick;
+        QString asideFrom = from + asideName + "/";
+        if (c.asideMoved) {
+            asideFrom = stick.path() + "/" + asideName + "/";
+            ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
+        }
+        if (c.backupAway)
+            clearFolder(from);
         const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
         clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
@@ -3259,9 +3274,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideFirst) {
             prompter.clear();
-            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
-            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
-            EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));  // the others, lost with the folder, stand
+            if (c.alone)
+                ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
+            else
+                EXPECT_FALSE(copyAll(asideFrom, data).error);
+            // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
+            EXPECT_EQ(codes(path("DORI3.EQY")), c.backupAway ? "BHP" : "BHP NAB");
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), c.backupAway);  // the others, lost with the folder, stand
             continue;
         }
         if (c.alone) {
