@@ -284,6 +284,19 @@ protected:
         headed(3, "Family levy,0");
         completes(copyAll(data, bak), prompter);
     }
+    // Portfolio 3's trades file lost and a buy saved, then Backup all with Enter: the backup's copy
+    // set aside, the loss pointed at it and carried by the backup folder: that loss.
+    files::LostFile lostWithItsCopySetAside()
+    {
+        backedUpWithHeadings();
+        startLooksAt(data);
+        EXPECT_TRUE(QFile::remove(path("DORI3.EQY")));
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        EXPECT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        return l.value_or(files::LostFile{});
+    }
     // The portfolio list as the user keeps it: opened (as at a start), portfolio 3's name typed
     // back where the list lost it, saved.
     void listSavedWithFamily()
@@ -3232,14 +3245,9 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        backedUpWithHeadings();
-        startLooksAt(data);
-        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-        buy(3, "NAB", "20050301");
-        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
-        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
-        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
-        const QString asideName = QFileInfo(l->copy).dir().dirName();
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
+        const QString asideName = QFileInfo(l.copy).dir().dirName();
         TestFolder elsewhere;
         QString from = bak;
         if (c.moved) {
@@ -3337,13 +3345,8 @@ TEST_F(WholeBackup, ALossLetGoStaysLetGoThroughRestoreAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        backedUpWithHeadings();
-        startLooksAt(data);
-        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-        buy(3, "NAB", "20050301");
-        (void)copyAll(data, bak);  // the backup's copy set aside, the loss carried
-        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
-        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
         if (c.lostAgain)
             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         prompter.clear();
@@ -3352,7 +3355,7 @@ TEST_F(WholeBackup, ALossLetGoStaysLetGoThroughRestoreAll)
         prompter.standing.clear();
         ASSERT_TRUE(lostNames(data).isEmpty());
         if (c.asideGone)
-            ASSERT_TRUE(QDir(QFileInfo(l->copy).absolutePath()).removeRecursively());
+            ASSERT_TRUE(QDir(QFileInfo(l.copy).absolutePath()).removeRecursively());
         if (c.newFolder)
             clearFolder(data);
         const CopyAllResult r = copyAll(bak, data);  // Enter
