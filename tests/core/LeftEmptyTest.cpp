@@ -12,7 +12,9 @@
 #include "support/ReadCuts.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
+#include <QDateTime>
 #include <QDir>
+#include <QThread>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <functional>
@@ -316,6 +318,54 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
     }
     EXPECT_TRUE(carried(backup.path()).isEmpty());
     EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
+}
+
+// The user's let-go of a loss is kept with when it was, beside when a backup that carried losses
+// was made (an earlier backup's record by its last write), so that a restore from a backup made
+// before the let-go does not take the loss again, while one begun after it still travels. Entries
+// back are no let-go; a command's change lets go with it.
+TEST(LeftEmpty, ALossLetGoIsKeptWithWhenItWasLetGo)
+{
+    TestFolder data, backup;
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"}) {
+        ASSERT_FALSE(files::writeAtomic(data.file(name), "trades"));
+        ASSERT_TRUE(QFile::remove(data.file(name)));
+        ASSERT_TRUE(files::lossOf(data.file(name)));
+    }
+    const auto carry = [&backup] {
+        files::StagedFiles staged(backup.path());
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", files::NoLossCopy}, {"DORI2.EQY", files::NoLossCopy},
+                                           {"DORI3.EQY", files::NoLossCopy}});
+        EXPECT_FALSE(staged.commit());
+        return files::carriedLosses(backup.path()).at(0).at;
+    };
+    const qint64 before = carry();
+    ASSERT_GT(before, 0);
+    QThread::msleep(2);
+    files::letLossesGo(data.path(), {"DORI1.EQY"});
+    files::settleLosses(data.path(), {"DORI2.EQY"});  // its entries back
+    {
+        files::StagedFiles staged(data.path());
+        staged.letLossGo(data.file("DORI3.EQY"));
+        ASSERT_FALSE(staged.stage(data.file("DORI3.EQY"), "a sale"));
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_TRUE(lost(data.path()).isEmpty());
+    EXPECT_TRUE(files::letGoSince(data.path(), "dori1.eqy", before));
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI2.EQY", before));
+    EXPECT_TRUE(files::letGoSince(data.path(), "DORI3.EQY", before));
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI1.EQY", 0));  // not known when: taken
+    QThread::msleep(2);
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI1.EQY", carry()));  // a loss begun since
+    // An earlier backup's record, which said not when it was made.
+    TestFolder earlier;
+    earlier.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 4\ncarried DORI1.EQY none\n");
+    QFile record(earlier.file(files::LeftEmptyRecordName));
+    ASSERT_TRUE(record.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(record.setFileTime(QDateTime::fromMSecsSinceEpoch(before), QFileDevice::FileModificationTime));
+    record.close();
+    ASSERT_EQ(files::carriedLosses(earlier.path()).size(), 1u);
+    EXPECT_EQ(files::carriedLosses(earlier.path()).at(0).at, before);
 }
 
 // The record names files by name in the folder itself: the folder copied to another disk keeps

@@ -284,6 +284,19 @@ protected:
         headed(3, "Family levy,0");
         completes(copyAll(data, bak), prompter);
     }
+    // Portfolio 3's trades file lost and a buy saved, then Backup all with Enter: the backup's copy
+    // set aside, the loss pointed at it and carried by the backup folder: that loss.
+    files::LostFile lostWithItsCopySetAside()
+    {
+        backedUpWithHeadings();
+        startLooksAt(data);
+        EXPECT_TRUE(QFile::remove(path("DORI3.EQY")));
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        EXPECT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        return l.value_or(files::LostFile{});
+    }
     // The portfolio list as the user keeps it: opened (as at a start), portfolio 3's name typed
     // back where the list lost it, saved.
     void listSavedWithFamily()
@@ -3215,7 +3228,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
-// earlier copy restored alone brings back the entries only the backup's copy held too.
+// earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
+// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3224,6 +3238,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
         StartWith startWith = StartWith::ThisBackup;
+        bool asideMoved = false, backupAway = false;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3242,17 +3257,18 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, false, false, true, StartWith::AnotherBackup},
         {"a start with no backup folder after one stopped before its record, then the file lost", false, false, false,
          false, false, true, StartWith::NoBackup},
+        {"the earlier copy's folder moved to another disk, the copy restored alone from there", false, false, false, true,
+         true, false, StartWith::ThisBackup, true},
+        {"the earlier copy's folder moved to another disk, restored whole from there", false, false, false, false, true,
+         false, StartWith::ThisBackup, true},
+        {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        backedUpWithHeadings();
-        startLooksAt(data);
-        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-        buy(3, "NAB", "20050301");
-        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
-        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
-        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
-        const QString asideName = QFileInfo(l->copy).dir().dirName();
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
+        const QString asideName = QFileInfo(l.copy).dir().dirName();
         TestFolder elsewhere;
         QString from = bak;
         if (c.moved) {
@@ -3267,6 +3283,14 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
+        TestFolder stick;
+        QString asideFrom = from + asideName + "/";
+        if (c.asideMoved) {
+            asideFrom = stick.path() + "/" + asideName + "/";
+            ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
+        }
+        if (c.backupAway)
+            clearFolder(from);
         const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
         clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
@@ -3307,9 +3331,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideFirst) {
             prompter.clear();
-            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
-            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
-            EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));  // the others, lost with the folder, stand
+            if (c.alone)
+                ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
+            else
+                EXPECT_FALSE(copyAll(asideFrom, data).error);
+            // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
+            EXPECT_EQ(codes(path("DORI3.EQY")), c.backupAway ? "BHP" : "BHP NAB");
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), c.backupAway);  // the others, lost with the folder, stand
             continue;
         }
         if (c.alone) {
@@ -3343,6 +3371,46 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             EXPECT_TRUE(files::carriedLosses(from).empty());
         }
         app.settings.PFBakPath = bak;
+    }
+}
+
+// A loss the user let go after a backup that carried it came back with Restore all from that
+// backup: the entries let go brought back from the copy set aside for it, or the file marked lost
+// again where that copy was gone. Into the data folder that let it go, the backup's copy comes back
+// as it stands; into a new one, the loss the backup carried is taken as before.
+TEST_F(WholeBackup, ALossLetGoStaysLetGoThroughRestoreAll)
+{
+    const struct Case {
+        const char* what;
+        bool lostAgain, asideGone, newFolder;
+        const char* codes;
+        bool lost;
+    } cases[] = {
+        {"let go holding what was entered since", false, false, false, "NAB", false},
+        {"lost again, then let go", true, false, false, "NAB", false},
+        {"lost again, then let go, the copy set aside gone", true, true, false, "NAB", false},
+        {"restored into a new data folder", true, false, true, "BHP NAB", false},
+        {"restored into a new data folder, the copy set aside gone", true, true, true, "NAB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
+        if (c.lostAgain)
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        prompter.clear();
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let its entries go
+        TellLosses(app, "Vemo", true);
+        prompter.standing.clear();
+        ASSERT_TRUE(lostNames(data).isEmpty());
+        if (c.asideGone)
+            ASSERT_TRUE(QDir(QFileInfo(l.copy).absolutePath()).removeRecursively());
+        if (c.newFolder)
+            clearFolder(data);
+        const CopyAllResult r = copyAll(bak, data);  // Enter
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(codes(path("DORI3.EQY")), c.codes);
+        EXPECT_EQ(lostNames(data), c.lost ? QStringList{"DORI3.EQY"} : QStringList());
     }
 }
 
