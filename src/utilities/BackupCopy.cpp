@@ -598,7 +598,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {
-        const QByteArray bytes = plan->merged ? *plan->merged : readLooked(plan->src, &err);
+        const QByteArray bytes = plan->merged ? *plan->merged : broughtBytes(*plan, &err);
         if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
             break;
     }
@@ -1297,7 +1297,7 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
         if (!item->plan.wayBack)
             continue;
         FileError err;
-        const QByteArray back = item->plan.merged ? *item->plan.merged : readLooked(item->plan.src, &err);
+        const QByteArray back = item->plan.merged ? *item->plan.merged : broughtBytes(item->plan, &err);
         if (err)
             continue;
         for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks, &look)) {
@@ -1347,6 +1347,11 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
+    QStringList codesMade;
+    for (const Item* item : g.copies)
+        if (!item->plan.codesMade.isEmpty())
+            codesMade << codesMadeLine(item->plan.dst, item->plan.codesMade);
+    lostTold = JoinListMessages(lostTold, codesMadeNote(codesMade));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
     lostTold = JoinListMessages(JoinListMessages(asideBroughtNote(g.asideBrought), lostTold), asideStayingNote(g.asideStaying));
     // A copy kept in place beside a lost file leaves the two folders apart: no completion.
@@ -1421,6 +1426,39 @@ struct Selected {
     QStringList unheld;      // brought back over a lost file: the postings whose entries no copy holds
 };
 
+// A share, dividend or option file, or the code list, brought back from a copy taken before code
+// changes the record of either folder keeps: those made since are made in it, in order, where it
+// holds the old code, so that its holdings come under the codes the lists know, as the price lists
+// (never copied) hold them. The time it was taken is the time its
+// copy was written (a backup writes each copy anew; one set aside keeps its time). Those the
+// record of the changes still to be made owes it are left to that record: the copy's own, and in
+// a restore of one file the data folder's, which stays.
+void takeCodeChangesSince(const Folders& f, Item& item, bool whole)
+{
+    CopyPlan& plan = item.plan;
+    if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing || plan.skipped
+        || (!CodeChangeFile(item.destination) && item.destination.compare(AsxCodesFile, Qt::CaseInsensitive) != 0))
+        return;
+    const std::vector<CodeChangeMade> made = CodeChangesMadeIn(f.c.toFound, f.sourceFolder);
+    if (made.empty())
+        return;  // an earlier version's folders: nothing tells a change the copy is older than
+    FileError err;
+    const QByteArray bytes = readLooked(plan.src, &err);
+    if (err)
+        return;
+    CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
+    if (!whole)
+        for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
+            owed.push_back(swap);
+    const CodeChangesTaken taken =
+        CodeChangesSinceCopy(item.destination, bytes, QFileInfo(plan.src).lastModified(), made, owed);
+    if (taken.made.empty())
+        return;
+    plan.codesTaken = taken.bytes;
+    for (const auto& [from, to] : taken.made)
+        plan.codesMade << QStringLiteral("%1 to %2").arg(from, to);
+}
+
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
 // an earlier version's backup set aside for such a loss, marked so): the copy's entries (in a copy
 // of all files, `whole`, with those of the earlier copy a backup set aside for the loss), those the
@@ -1438,7 +1476,7 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     if (!l)
         return;
     FileError err;
-    const QByteArray earlier = readLooked(plan.src, &err);
+    const QByteArray earlier = broughtBytes(plan, &err);
     if (err)
         return;
     // What the data folder's file holds now: set aside where it holds other data, the copy's own
@@ -1514,7 +1552,7 @@ void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held&
         if (!other(item.name, item.group) || plan.wayBack || plan.merged || !plan.replacesData || !plan.refusal.isEmpty())
             continue;
         FileError err;
-        const QByteArray copy = readLooked(plan.src, &err);
+        const QByteArray copy = broughtBytes(plan, &err);
         const QByteArray now = err ? QByteArray() : readLooked(plan.keep, &err);
         if (err)
             continue;
@@ -1562,6 +1600,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
+    takeCodeChangesSince(f, s.item, false);
     mergeWithSince(f, s.item, false);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
@@ -1631,7 +1670,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         s.apart.clear();
         s.notAside.clear();
         FileError err;
-        const QByteArray back = plan.merged ? *plan.merged : readLooked(plan.src, &err);
+        const QByteArray back = plan.merged ? *plan.merged : broughtBytes(plan, &err);
         if (!err)
             s.unheld = postingsWithoutEntry(f.c.toFound, s.item.destination, back, f.sharedBanks);
     }
@@ -1656,7 +1695,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (plan.merged) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
-                              EntriesText(s.item.name, readLooked(plan.src, &err)),
+                              EntriesText(s.item.name, broughtBytes(plan, &err)),
                               s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
                               listed.names());
     } else if (s.asks.tellReplaced) {
@@ -1696,7 +1735,7 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && plan.takesLoss.isEmpty()
+    if (s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty() && plan.takesLoss.isEmpty()
         && !CodeChangesChangedBy(owed) && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
@@ -1745,8 +1784,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     }
     // A restore over a file of the data folder lost outside the program brings the copy's entries
     // back beside those entered since, each once.
-    for (Item& item : items)
+    for (Item& item : items) {
+        takeCodeChangesSince(f, item, true);
         mergeWithSince(f, item, true);
+    }
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
@@ -1820,6 +1861,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
+    if (!s.item.plan.codesMade.isEmpty())
+        done = JoinListMessages(done, codesMadeNote({codesMadeLine(s.item.plan.dst, s.item.plan.codesMade)}));
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));
     // What a loss still lacks, and where it is, once this copy is in.
     done = JoinListMessages(done, LossesStanding(app));

@@ -218,3 +218,92 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
                 << v.toStdString() << " in " << shown.join(" | ").toStdString();
     }
 }
+
+// Backup all, then BHP became BHX an hour later; the backup's trades file brought back, alone or
+// with Restore all, came back under BHP, "no price", a warning its only word. It takes the changes
+// made since it was copied, named in the closing message, as the code list restored whole does:
+// BHX priced and named, the portfolio whole. Where
+// BHP was listed again and bought into the trades file lost meanwhile, that purchase stays BHP. A
+// copy taken after the change (BHP bought again first) changes nothing; without a record of the
+// changes made (an earlier version's folders) the warning stays as it was.
+TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored)
+{
+    enum class Then { Nothing, LostThenBhpBought, BhpBoughtThenBackedUp };
+    const struct Case {
+        const char* what;
+        bool whole;
+        Then then;
+        bool history;
+        QStringList valued;
+        const char* told;  // in the closing message
+    } cases[] = {
+        {"alone", false, Then::Nothing, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole", true, Then::Nothing, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"alone over the lost file holding BHP bought again", false, Then::LostThenBhpBought, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole over the lost file holding BHP bought again", true, Then::LostThenBhpBought, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"a copy taken after the change, BHP bought again", false, Then::BhpBoughtThenBackedUp, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+        {"no record of the changes made", false, Then::Nothing, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY brought back holds the code BHP, which the code list no longer holds"},
+    };
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+            QFile::remove(path(own));
+        startLooksAt(data);
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        // Taken an hour before the change.
+        for (const QString& name : QDir(b).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(b + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite)
+                        && f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+        if (c.then == Then::LostThenBhpBought) {
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        }
+        if (c.then != Then::Nothing) {
+            write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP New"), asx("BHX", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+            writeValues(QStringLiteral("05JUL04.mv"), "BHP,5.00\r\nBHX,3.00\r\nCBA,40.00\r\n");
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("BHP", "20040101", "B", 100, 100, 400, 4.f)));
+        }
+        if (c.then == Then::BhpBoughtThenBackedUp)
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        if (!c.history)
+            for (const QString& folder : {data, b})
+                QFile::remove(folder + CodeChangesMadeFile);
+        prompter.clear();
+        if (c.whole)
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        else
+            ASSERT_TRUE(CopySelectedFile(app, b, data, "DORI3.EQY"));
+        prompter.standing.clear();
+        const QString messages = WholeMessages(prompter).join("\n---\n");
+        EXPECT_EQ(messages.contains("made since it was copied"), c.told && std::strstr(c.told, "made since it was copied"))
+            << messages.toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
+        EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
+        EXPECT_TRUE(CodesListed(data).contains("BHX"));  // the list restored whole takes it too
+        const QStringList shown = valued();
+        for (const QString& v : c.valued)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
+                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+    }
+}
