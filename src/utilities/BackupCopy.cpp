@@ -252,6 +252,14 @@ struct Folders {
     // In a restore, the losses the source's own record carries with its copies, by name case-folded:
     // the data folder takes each that the copy does not end.
     QSet<QString> carriedIn;
+    // In a restore, the code changes made, as the records of both folders keep them.
+    std::vector<CodeChangeMade> codesChanged;
+    // The copy of `name` at `path` holding `bytes`, with the changes made since it was taken but
+    // for `owed` made in it.
+    CodeChangesTaken codesSince(const QString& name, const QString& path, const QByteArray& bytes, const CodeSwaps& owed) const
+    {
+        return CodeChangesSinceCopy(name, bytes, QFileInfo(path).lastModified(), codesChanged, owed);
+    }
     const files::LostFile* lossOf(const QString& name) const
     {
         const auto it = lost.constFind(name.toCaseFolded());
@@ -520,8 +528,10 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.fromBackup = f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
-    if (f.c.intoData)
+    if (f.c.intoData) {
         takeCarriedLosses(f);
+        f.codesChanged = CodeChangesMadeIn(f.c.toFound, f.sourceFolder);
+    }
     return true;
 }
 
@@ -1349,7 +1359,7 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
     QStringList codesMade;
     for (const Item* item : g.copies)
-        if (!item->plan.codesMade.isEmpty())
+        if (!item->plan.codesMade.empty())
             codesMade << codesMadeLine(item->plan.dst, item->plan.codesMade);
     lostTold = JoinListMessages(lostTold, codesMadeNote(codesMade));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
@@ -1377,7 +1387,8 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
 // Whether the copy at `src`, brought back as `bytes`, ends the loss `l`: a loss follows its copy,
 // not a path, so the copy set aside for it wherever that folder now stands (a stick mounted at
 // another place, a backup folder copied elsewhere), or any copy that brings every entry it lacks.
-bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArray& bytes)
+bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& src, const QByteArray& bytes,
+                    const CodeSwaps& owed)
 {
     if (l.copy.isEmpty() || l.copy == files::NoLossCopy)
         return false;
@@ -1387,7 +1398,9 @@ bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArr
     FileError err;
     const std::optional<QByteArray> held = files::readAllIfThere(l.copy, &err);
     if (!err && held) {
-        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes);
+        // That copy is taken under the code changes made since it was taken, as `bytes` are.
+        const CodeSwaps since = f.codesSince(l.name, l.copy, *held, owed).made;
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes, since);
         return lacking && lacking->isEmpty();
     }
     // Not there now: the same set-aside folder, by its name, that made it.
@@ -1428,20 +1441,26 @@ struct Selected {
 
 // A share, dividend or option file, or the code list, brought back from a copy taken before code
 // changes the record of either folder keeps: those made since are made in it, in order, where it
-// holds the old code, so that its holdings come under the codes the lists know, as the price lists
-// (never copied) hold them. The time it was taken is the time its
-// copy was written (a backup writes each copy anew; one set aside keeps its time). Those the
-// record of the changes still to be made owes it are left to that record: the copy's own, and in
-// a restore of one file the data folder's, which stays.
-void takeCodeChangesSince(const Folders& f, Item& item, bool whole)
+// holds the old code, so that its holdings come under the codes the lists and the price lists
+// (never copied) know. The time it was taken is the time its copy was written: a backup writes
+// each copy anew (one it finds the same it leaves, with the same content), and one set aside
+// keeps its time. Those the record of the changes still to be made owes it are left to that
+// record: the copy's own, and in a restore of one file the data folder's, which stays. A change
+// visits only the portfolios a list names: a file of one neither list names is left as it was.
+void takeCodeChangesSince(const Folders& f, Item& item, bool whole, ListedOnce& listed)
 {
     CopyPlan& plan = item.plan;
     if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing || plan.skipped
         || (!CodeChangeFile(item.destination) && item.destination.compare(AsxCodesFile, Qt::CaseInsensitive) != 0))
         return;
-    const std::vector<CodeChangeMade> made = CodeChangesMadeIn(f.c.toFound, f.sourceFolder);
-    if (made.empty())
+    if (f.codesChanged.empty())
         return;  // an earlier version's folders: nothing tells a change the copy is older than
+    if (const int p = PortfolioOfFile(item.destination); p > 0 && p <= MaxPortfolios) {
+        const ListedNames& names = listed.names();
+        const auto named = [p](const std::optional<PortfolioNames>& n) { return !n || !(*n)[size_t(p)].trimmed().isEmpty(); };
+        if (!named(names.data) && !named(names.backup))
+            return;
+    }
     FileError err;
     const QByteArray bytes = readLooked(plan.src, &err);
     if (err)
@@ -1450,13 +1469,11 @@ void takeCodeChangesSince(const Folders& f, Item& item, bool whole)
     if (!whole)
         for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
             owed.push_back(swap);
-    const CodeChangesTaken taken =
-        CodeChangesSinceCopy(item.destination, bytes, QFileInfo(plan.src).lastModified(), made, owed);
+    const CodeChangesTaken taken = f.codesSince(item.destination, plan.src, bytes, owed);
     if (taken.made.empty())
         return;
     plan.codesTaken = taken.bytes;
-    for (const auto& [from, to] : taken.made)
-        plan.codesMade << QStringLiteral("%1 to %2").arg(from, to);
+    plan.codesMade = taken.made;
 }
 
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
@@ -1499,15 +1516,23 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
     for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
         owed.push_back(swap);
+    // A change the copy took as it came (one the data folder owed a file a whole restore replaces)
+    // is no longer owed by it.
+    std::erase_if(owed, [&plan](const auto& swap) {
+        return std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) != plan.codesMade.end();
+    });
     // Where a backup set the entries the loss lacks aside, they come back under the backup's copy,
     // as Restore Selected File of that copy brings them: Restore all is a way back too.
     QByteArray base = earlier, fromBackup;
-    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt)
-        if (const std::optional<MergedEntries> both = MergeEntries(item.name, *aside, earlier, owed)) {
+    CodeChangesTaken asideTaken;
+    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt) {
+        asideTaken = f.codesSince(item.destination, l->copy, *aside, owed);
+        if (const std::optional<MergedEntries> both = MergeEntries(item.name, asideTaken.bytes, earlier, owed)) {
             base = both->bytes;
             fromBackup = both->added;
             plan.asideBack = l->copy;
         }
+    }
     const std::optional<MergedEntries> withNow = MergeEntries(item.name, base, now, owed);
     const bool keptToo = withNow && kept && !kept->isEmpty();
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
@@ -1516,7 +1541,12 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
         return;
     }
     plan.wayBack = true;  // what the question then proposes brings each entry once
-    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
+    // What comes back with it from the earlier copy set aside comes under the codes it takes.
+    if (!plan.asideBack.isEmpty())
+        for (const auto& swap : asideTaken.made)
+            if (std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) == plan.codesMade.end())
+                plan.codesMade.push_back(swap);
+    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, merged->bytes, owed);
     if (!plan.settlesLoss && f.carriedIn.contains(item.destination.toCaseFolded()))
         plan.takesLoss = l->copy;
     if (merged->bytes == earlier)
@@ -1600,7 +1630,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
-    takeCodeChangesSince(f, s.item, false);
+    takeCodeChangesSince(f, s.item, false, listed);
     mergeWithSince(f, s.item, false);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
@@ -1785,7 +1815,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     // A restore over a file of the data folder lost outside the program brings the copy's entries
     // back beside those entered since, each once.
     for (Item& item : items) {
-        takeCodeChangesSince(f, item, true);
+        takeCodeChangesSince(f, item, true, listed);
         mergeWithSince(f, item, true);
     }
     Held held = destinationHeld(f, destination, looksThere);
@@ -1861,7 +1891,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
-    if (!s.item.plan.codesMade.isEmpty())
+    if (!s.item.plan.codesMade.empty())
         done = JoinListMessages(done, codesMadeNote({codesMadeLine(s.item.plan.dst, s.item.plan.codesMade)}));
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));
     // What a loss still lacks, and where it is, once this copy is in.

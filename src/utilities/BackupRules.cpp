@@ -966,11 +966,14 @@ ListMessage codesMadeNote(const QStringList& lines)
                            ListLayout::Lines);
 }
 
-QString codesMadeLine(const QString& path, const QStringList& made)
+QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made)
 {
+    QStringList changes;
+    for (const auto& [from, to] : made)
+        changes << QStringLiteral("%1 to %2").arg(from, to);
     // In the words the notice of a copy of the user's put back uses.
     return QStringLiteral("%1: the code changes made since it was copied made in it (%2)")
-        .arg(QDir::toNativeSeparators(path), made.join(QStringLiteral(", ")));
+        .arg(QDir::toNativeSeparators(path), changes.join(QStringLiteral(", ")));
 }
 
 ListMessage asideStayingNote(const QStringList& shown)

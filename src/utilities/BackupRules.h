@@ -245,10 +245,10 @@ struct CopyPlan {
     // the program took out, in words (entriesOnlyInCopy): that copy is set aside, never written over.
     QString onlyThere;
     // In a restore, a share, dividend or option file or the code list copied before code changes
-    // made since: the copy with them made, what goes in in place of its bytes; the changes, "BHP to
-    // BHX", in order.
+    // made since: the copy with them made, what goes in in place of its bytes; the changes (old
+    // code, new code), in order.
     std::optional<QByteArray> codesTaken;
-    QStringList codesMade;
+    std::vector<std::pair<QString, QString>> codesMade;
 };
 // What of the source a copy brings: its bytes, or those with the code changes made since it was
 // taken made in them.
@@ -392,7 +392,7 @@ ListMessage asideBroughtNote(const QStringList& lines);
 // The files brought back from copies older than code changes made since, each "NAME: the code
 // changes made since it was copied made in it (BHP to BHX)", as a closing message names them.
 ListMessage codesMadeNote(const QStringList& lines);
-QString codesMadeLine(const QString& path, const QStringList& made);
+QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made);
 // The copies set aside earlier that no loss lacks (`shown`, as the restore window lists them), which
 // stay where they are.
 ListMessage asideStayingNote(const QStringList& shown);

@@ -8,6 +8,7 @@
 #include "reports/PositionBuilderFixture.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
+#include "support/Timeless.h"
 #include "utilities/BackupCopy.h"
 #include "utilities/CodeChange.h"
 #include <cstring>
@@ -222,13 +223,13 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
 // Backup all, then BHP became BHX an hour later; the backup's trades file brought back, alone or
 // with Restore all, came back under BHP, "no price", a warning its only word. It takes the changes
 // made since it was copied, named in the closing message, as the code list restored whole does:
-// BHX priced and named, the portfolio whole. Where
-// BHP was listed again and bought into the trades file lost meanwhile, that purchase stays BHP. A
-// copy taken after the change (BHP bought again first) changes nothing; without a record of the
+// BHX priced and named, the portfolio whole. Where BHP was listed again and bought into the trades
+// file lost meanwhile, that purchase stays BHP and the loss ends, also where a Backup all took that
+// file in since and set the copy holding what the loss lacks aside. A copy taken after the change (BHP bought again first) changes nothing; without a record of the
 // changes made (an earlier version's folders) the warning stays as it was.
 TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored)
 {
-    enum class Then { Nothing, LostThenBhpBought, BhpBoughtThenBackedUp };
+    enum class Then { Nothing, LostThenBhpBought, LostThenBhpBoughtThenBackedUp, BhpBoughtThenBackedUp };
     const struct Case {
         const char* what;
         bool whole;
@@ -245,6 +246,9 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
          "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
         {"whole over the lost file holding BHP bought again", true, Then::LostThenBhpBought, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole over the lost file, its copy set aside by a Backup all since", true, Then::LostThenBhpBoughtThenBackedUp, true,
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
          "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
         {"a copy taken after the change, BHP bought again", false, Then::BhpBoughtThenBackedUp, true,
@@ -266,14 +270,9 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         QDir().mkpath(bak.path());
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        // Taken an hour before the change.
-        for (const QString& name : QDir(b).entryList(QDir::Files | QDir::Hidden)) {
-            QFile f(b + name);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite)
-                        && f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-        }
+        ASSERT_TRUE(takenAnHourAgo(b));
         ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
-        if (c.then == Then::LostThenBhpBought) {
+        if (c.then == Then::LostThenBhpBought || c.then == Then::LostThenBhpBoughtThenBackedUp) {
             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
@@ -283,7 +282,7 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
             writeValues(QStringLiteral("05JUL04.mv"), "BHP,5.00\r\nBHX,3.00\r\nCBA,40.00\r\n");
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("BHP", "20040101", "B", 100, 100, 400, 4.f)));
         }
-        if (c.then == Then::BhpBoughtThenBackedUp)
+        if (c.then == Then::BhpBoughtThenBackedUp || c.then == Then::LostThenBhpBoughtThenBackedUp)
             ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (!c.history)
             for (const QString& folder : {data, b})
