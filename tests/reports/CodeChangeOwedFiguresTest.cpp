@@ -45,6 +45,29 @@ protected:
         app.settings.PFBakPath = bak.path() + QStringLiteral("/");
     }
 
+    // The trades `trades`, the code list and the price list as laid, no record of the folder's own,
+    // the backup folder empty.
+    void layAgain(const QByteArray& trades)
+    {
+        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), trades));
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+            QFile::remove(path(own));
+        startLooksAt(app.settings.DataPath);
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+    }
+
+    // Each of `expected` begins a line the valuation shows.
+    void expectValued(const QStringList& expected)
+    {
+        const QStringList shown = valued();
+        for (const QString& v : expected)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
+                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+    }
+
     void putBack(const QByteArray& bytes) const { ASSERT_TRUE(writeFileAt(path(QStringLiteral("DORI3.EQY")), bytes)); }
 
     // Each code valued and the portfolio value, as the valuation shows them.
@@ -164,14 +187,7 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
-        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
-        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
-        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
-            QFile::remove(path(own));
-        startLooksAt(app.settings.DataPath);
-        QDir(bak.path()).removeRecursively();
-        QDir().mkpath(bak.path());
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath.clear();
         if (c.backup == Backup::BeforeIt)
             backUp();
@@ -213,10 +229,7 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
             EXPECT_EQ(messages.contains(said), c.told && std::strstr(c.told, said)) << said << "\n" << messages.toStdString();
         if (c.told)
             EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
-        const QStringList shown = valued();
-        for (const QString& v : c.valued)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
-                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+        expectValued(c.valued);
     }
 }
 
@@ -260,14 +273,7 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
-        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
-        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
-        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
-            QFile::remove(path(own));
-        startLooksAt(data);
-        QDir(bak.path()).removeRecursively();
-        QDir().mkpath(bak.path());
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         ASSERT_TRUE(takenAnHourAgo(b));
@@ -300,9 +306,6 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
             EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
         EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
         EXPECT_TRUE(CodesListed(data).contains("BHX"));  // the list restored whole takes it too
-        const QStringList shown = valued();
-        for (const QString& v : c.valued)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
-                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+        expectValued(c.valued);
     }
 }
