@@ -962,8 +962,9 @@ ListMessage codesMadeNote(const QStringList& lines)
 {
     if (lines.isEmpty())
         return {};
-    return MakeListMessage(QStringLiteral("\n\nBrought back from copies older than code changes made since:\n"), lines, {},
-                           ListLayout::Lines);
+    return MakeListMessage(lines.size() == 1 ? QStringLiteral("\n\nBrought back from a copy older than code changes made since:\n")
+                                             : QStringLiteral("\n\nBrought back from copies older than code changes made since:\n"),
+                           lines, {}, ListLayout::Lines);
 }
 
 QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made)
