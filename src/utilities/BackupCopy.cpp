@@ -1474,6 +1474,15 @@ void takeCodeChangesSince(const Folders& f, Item& item, bool whole, ListedOnce& 
         return;
     plan.codesTaken = taken.bytes;
     plan.codesMade = taken.made;
+    // A file of the data folder that holds what the copy then brings (the changes made in it too)
+    // holds no other data: nothing of it is set aside.
+    if (plan.replacesData && plan.keep == plan.written) {
+        const QByteArray held = readLooked(plan.written, &err);
+        if (!err && held == taken.bytes) {
+            plan.replacesData = false;
+            plan.keep.clear();
+        }
+    }
 }
 
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
