@@ -1,5 +1,7 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/RecordFile.h"
+#include "portfolio/Sorts.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -23,6 +25,21 @@ FileError ReadAsxCodeList(const QString& dataPath, std::vector<AsxRecord>& out, 
     if (e)
         out.clear();
     return e;
+}
+
+bool ChangeListedCode(std::vector<AsxRecord>& list, const QString& from, const QString& to)
+{
+    auto codeOf = [](const AsxRecord& r) { return UpperCode(r.Code.trimmed()); };
+    const auto old = std::find_if(list.begin(), list.end(), [&](const AsxRecord& r) { return codeOf(r) == from; });
+    if (old == list.end())
+        return false;
+    // One entry per code: where the new code is listed already, that entry stays.
+    if (std::any_of(list.begin(), list.end(), [&](const AsxRecord& r) { return codeOf(r) == to; }))
+        list.erase(old);
+    else
+        old->Code = to;
+    SortCodeRecords(list);
+    return true;
 }
 
 } // namespace vemo

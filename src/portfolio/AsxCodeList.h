@@ -22,4 +22,8 @@ FileError ScanAsxCodeList(const QString& dataPath, const std::function<bool(cons
 FileError ReadAsxCodeList(const QString& dataPath, std::vector<AsxRecord>& out,
                           bool createMissing = false);
 
+// The code `from` changed to `to` in `list` as a code change makes it: where `to` is listed already,
+// that entry stays and `from`'s goes; the list sorted. False where `from` is not listed.
+bool ChangeListedCode(std::vector<AsxRecord>& list, const QString& from, const QString& to);
+
 } // namespace vemo

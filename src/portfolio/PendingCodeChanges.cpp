@@ -408,6 +408,43 @@ CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& p
     return out;
 }
 
+CodeChangesTaken CodeChangesSinceCopy(const QString& name, const QByteArray& bytes, const QDateTime& taken,
+                                      const std::vector<CodeChangeMade>& made, const CodeSwaps& owed)
+{
+    CodeChangesTaken out{bytes, {}};
+    const bool list = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
+    if ((!list && !CodeChangeFile(name)) || !taken.isValid())
+        return out;
+    for (const CodeChangeMade& m : made) {
+        const std::pair<QString, QString> swap{m.codes.from, m.codes.to};
+        // The record keeps the second: a change of the copy's own second is taken as older than it.
+        if (m.when <= taken || std::find(owed.begin(), owed.end(), swap) != owed.end()
+            || (!list && recordsUnder(name, out.bytes, m.codes.from).isEmpty()))
+            continue;
+        std::optional<QByteArray> changed;
+        if (!list)
+            changed = withChange(name, out.bytes, m.codes);
+        else if (std::optional<std::vector<AsxRecord>> recs = DecodeRecords<AsxRecord>(out.bytes);
+                 recs && ChangeListedCode(*recs, m.codes.from, m.codes.to))
+            changed = EncodeRecords(*recs);
+        if (changed) {
+            out.bytes = *changed;
+            out.made.push_back(swap);
+        }
+    }
+    return out;
+}
+
+std::vector<CodeChangeMade> CodeChangesMadeIn(const QString& oneFolder, const QString& otherFolder)
+{
+    std::vector<CodeChangeMade> out = CodeChangesMade(oneFolder);
+    for (const CodeChangeMade& m : CodeChangesMade(otherFolder))
+        if (std::none_of(out.begin(), out.end(), [&m](const CodeChangeMade& o) { return o.codes == m.codes && o.when == m.when; }))
+            out.push_back(m);
+    std::stable_sort(out.begin(), out.end(), [](const CodeChangeMade& a, const CodeChangeMade& b) { return a.when < b.when; });
+    return out;
+}
+
 namespace {
 // A name for the damaged record's copy that nothing in the data folder holds yet.
 QString damagedCopyName(const QString& dataPath)

@@ -108,6 +108,17 @@ CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& p
                                         const CodeSwaps& copyOwes, const CodeSwaps& owed,
                                         const std::vector<CodeChangeMade>& made);
 
+// Of `bytes`, a copy of the code change file or of the code list `name` taken at `taken` (a
+// backup's, or one a copy set aside), brought back: the changes of `made` (the record of the
+// changes made, of either folder) made after that time, in order, each where the copy holds its
+// old code, but for those of `owed`, which the record of the changes still to be made makes. A
+// code reused for another security after a change keeps its entries: those are not in a copy
+// older than the change. Nothing where the time is not known.
+CodeChangesTaken CodeChangesSinceCopy(const QString& name, const QByteArray& bytes, const QDateTime& taken,
+                                      const std::vector<CodeChangeMade>& made, const CodeSwaps& owed);
+// The records of changes made of both folders as one, in time order, each change once.
+std::vector<CodeChangeMade> CodeChangesMadeIn(const QString& oneFolder, const QString& otherFolder);
+
 // The codes the code list in `folder` holds; none where it holds none or cannot be read.
 QSet<QString> CodesListed(const QString& folder);
 // The codes the records of `bytes`, of the code change file `name`, hold; none where it is not

@@ -257,6 +257,14 @@ struct Folders {
     // brought back stays lost for what that copy holds.
     QSet<QString> sinceAway;
     QString backupFolder;  // the one the settings name
+    // In a restore, the code changes made, as the records of both folders keep them.
+    std::vector<CodeChangeMade> codesChanged;
+    // The copy of `name` at `path` holding `bytes`, with the changes made since it was taken but
+    // for `owed` made in it.
+    CodeChangesTaken codesSince(const QString& name, const QString& path, const QByteArray& bytes, const CodeSwaps& owed) const
+    {
+        return CodeChangesSinceCopy(name, bytes, QFileInfo(path).lastModified(), codesChanged, owed);
+    }
     const files::LostFile* lossOf(const QString& name) const
     {
         const auto it = lost.constFind(name.toCaseFolded());
@@ -541,8 +549,10 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
         && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
     f.backupFolder = folderForm(app.settings.PFBakPath);
-    if (f.c.intoData)
+    if (f.c.intoData) {
         takeCarriedLosses(f);
+        f.codesChanged = CodeChangesMadeIn(f.c.toFound, f.sourceFolder);
+    }
     return true;
 }
 
@@ -625,7 +635,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {
-        const QByteArray bytes = plan->merged ? *plan->merged : readLooked(plan->src, &err);
+        const QByteArray bytes = plan->merged ? *plan->merged : broughtBytes(*plan, &err);
         if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
             break;
     }
@@ -1330,7 +1340,7 @@ QStringList unheldPostings(const Folders& f, const Gathered& g)
         if (!item->plan.wayBack)
             continue;
         FileError err;
-        const QByteArray back = item->plan.merged ? *item->plan.merged : readLooked(item->plan.src, &err);
+        const QByteArray back = item->plan.merged ? *item->plan.merged : broughtBytes(item->plan, &err);
         if (err)
             continue;
         for (QString line : postingsWithoutEntry(f.c.toFound, item->destination, back, f.sharedBanks, &look)) {
@@ -1380,6 +1390,11 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
+    QStringList codesMade;
+    for (const Item* item : g.copies)
+        if (!item->plan.codesMade.empty())
+            codesMade << codesMadeLine(item->plan.dst, item->plan.codesMade);
+    lostTold = JoinListMessages(lostTold, codesMadeNote(codesMade));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
     lostTold = JoinListMessages(JoinListMessages(asideBroughtNote(g.asideBrought), lostTold), asideStayingNote(g.asideStaying));
     // A copy kept in place beside a lost file leaves the two folders apart: no completion.
@@ -1405,7 +1420,8 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
 // Whether the copy at `src`, brought back as `bytes`, ends the loss `l`: a loss follows its copy,
 // not a path, so the copy set aside for it wherever that folder now stands (a stick mounted at
 // another place, a backup folder copied elsewhere), or any copy that brings every entry it lacks.
-bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArray& bytes)
+bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& src, const QByteArray& bytes,
+                    const CodeSwaps& owed)
 {
     if (l.copy.isEmpty() || l.copy == files::NoLossCopy)
         return false;
@@ -1415,7 +1431,9 @@ bool bringsLossBack(const files::LostFile& l, const QString& src, const QByteArr
     FileError err;
     const std::optional<QByteArray> held = files::readAllIfThere(l.copy, &err);
     if (!err && held) {
-        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes);
+        // That copy is taken under the code changes made since it was taken, as `bytes` are.
+        const CodeSwaps since = f.codesSince(l.name, l.copy, *held, owed).made;
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes, since);
         return lacking && lacking->isEmpty();
     }
     // Not there now: the same set-aside folder, by its name, that made it.
@@ -1454,6 +1472,52 @@ struct Selected {
     QStringList unheld;      // brought back over a lost file: the postings whose entries no copy holds
 };
 
+// A share, dividend or option file, or the code list, brought back from a copy taken before code
+// changes the record of either folder keeps: those made since are made in it, in order, where it
+// holds the old code, so that its holdings come under the codes the lists and the price lists
+// (never copied) know. The time it was taken is the time its copy was written: a backup writes
+// each copy anew (one it finds the same it leaves, with the same content), and one set aside
+// keeps its time. Those the record of the changes still to be made owes it are left to that
+// record: the copy's own, and in a restore of one file the data folder's, which stays. A change
+// visits only the portfolios a list names: a file of one neither list names is left as it was.
+void takeCodeChangesSince(const Folders& f, Item& item, bool whole, ListedOnce& listed)
+{
+    CopyPlan& plan = item.plan;
+    if (!f.c.intoData || !plan.refusal.isEmpty() || plan.missing || plan.skipped
+        || (!CodeChangeFile(item.destination) && item.destination.compare(AsxCodesFile, Qt::CaseInsensitive) != 0))
+        return;
+    if (f.codesChanged.empty())
+        return;  // an earlier version's folders: nothing tells a change the copy is older than
+    if (const int p = PortfolioOfFile(item.destination); p > 0 && p <= MaxPortfolios) {
+        const ListedNames& names = listed.names();
+        const auto named = [p](const std::optional<PortfolioNames>& n) { return !n || !(*n)[size_t(p)].trimmed().isEmpty(); };
+        if (!named(names.data) && !named(names.backup))
+            return;
+    }
+    FileError err;
+    const QByteArray bytes = readLooked(plan.src, &err);
+    if (err)
+        return;
+    CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
+    if (!whole)
+        for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
+            owed.push_back(swap);
+    const CodeChangesTaken taken = f.codesSince(item.destination, plan.src, bytes, owed);
+    if (taken.made.empty())
+        return;
+    plan.codesTaken = taken.bytes;
+    plan.codesMade = taken.made;
+    // A file of the data folder that holds what the copy then brings (the changes made in it too)
+    // holds no other data: nothing of it is set aside.
+    if (plan.replacesData && plan.keep == plan.written) {
+        const QByteArray held = readLooked(plan.written, &err);
+        if (!err && held == taken.bytes) {
+            plan.replacesData = false;
+            plan.keep.clear();
+        }
+    }
+}
+
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
 // an earlier version's backup set aside for such a loss, marked so): the copy's entries (in a copy
 // of all files, `whole`, with those of the earlier copy a backup set aside for the loss), those the
@@ -1471,7 +1535,7 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     if (!l)
         return;
     FileError err;
-    const QByteArray earlier = readLooked(plan.src, &err);
+    const QByteArray earlier = broughtBytes(plan, &err);
     if (err)
         return;
     // What the data folder's file holds now: set aside where it holds other data, the copy's own
@@ -1494,15 +1558,23 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     CodeSwaps owed = OwedCodeSwaps(QFileInfo(plan.src).absolutePath(), item.name);
     for (const auto& swap : OwedCodeSwaps(f.c.toFound, item.destination))
         owed.push_back(swap);
+    // A change the copy took as it came (one the data folder owed a file a whole restore replaces)
+    // is no longer owed by it.
+    std::erase_if(owed, [&plan](const auto& swap) {
+        return std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) != plan.codesMade.end();
+    });
     // Where a backup set the entries the loss lacks aside, they come back under the backup's copy,
     // as Restore Selected File of that copy brings them: Restore all is a way back too.
     QByteArray base = earlier, fromBackup;
-    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt)
-        if (const std::optional<MergedEntries> both = MergeEntries(item.name, *aside, earlier, owed)) {
+    CodeChangesTaken asideTaken;
+    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt) {
+        asideTaken = f.codesSince(item.destination, l->copy, *aside, owed);
+        if (const std::optional<MergedEntries> both = MergeEntries(item.name, asideTaken.bytes, earlier, owed)) {
             base = both->bytes;
             fromBackup = both->added;
             plan.asideBack = l->copy;
         }
+    }
     const std::optional<MergedEntries> withNow = MergeEntries(item.name, base, now, owed);
     const bool keptToo = withNow && kept && !kept->isEmpty();
     const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
@@ -1511,7 +1583,12 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
         return;
     }
     plan.wayBack = true;  // what the question then proposes brings each entry once
-    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
+    // What comes back with it from the earlier copy set aside comes under the codes it takes.
+    if (!plan.asideBack.isEmpty())
+        for (const auto& swap : asideTaken.made)
+            if (std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) == plan.codesMade.end())
+                plan.codesMade.push_back(swap);
+    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, merged->bytes, owed);
     const QString key = item.destination.toCaseFolded();
     if (!plan.settlesLoss && f.carriedIn.contains(key))
         plan.takesLoss = l->copy;
@@ -1553,7 +1630,7 @@ void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held&
         if (!other(item.name, item.group) || plan.wayBack || plan.merged || !plan.replacesData || !plan.refusal.isEmpty())
             continue;
         FileError err;
-        const QByteArray copy = readLooked(plan.src, &err);
+        const QByteArray copy = broughtBytes(plan, &err);
         const QByteArray now = err ? QByteArray() : readLooked(plan.keep, &err);
         if (err)
             continue;
@@ -1601,6 +1678,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     // first, named with what it holds. Backed up over the backup's copy holding other data, a file
     // lost outside the program and written since sets that copy aside first, asked.
     noteDataReplaced(plan, f.c.intoData);
+    takeCodeChangesSince(f, s.item, false, listed);
     mergeWithSince(f, s.item, false);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
@@ -1670,7 +1748,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         s.apart.clear();
         s.notAside.clear();
         FileError err;
-        const QByteArray back = plan.merged ? *plan.merged : readLooked(plan.src, &err);
+        const QByteArray back = plan.merged ? *plan.merged : broughtBytes(plan, &err);
         if (!err)
             s.unheld = postingsWithoutEntry(f.c.toFound, s.item.destination, back, f.sharedBanks);
     }
@@ -1695,7 +1773,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     if (plan.merged) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
-                              EntriesText(s.item.name, readLooked(plan.src, &err)),
+                              EntriesText(s.item.name, broughtBytes(plan, &err)),
                               s.fromAside ? QStringLiteral("the earlier copy set aside") : QStringLiteral("the backup's copy"),
                               listed.names());
     } else if (s.asks.tellReplaced) {
@@ -1735,7 +1813,7 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !plan.takesLoss
+    if (s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty() && !plan.takesLoss
         && !CodeChangesChangedBy(owed) && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
@@ -1784,8 +1862,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     }
     // A restore over a file of the data folder lost outside the program brings the copy's entries
     // back beside those entered since, each once.
-    for (Item& item : items)
+    for (Item& item : items) {
+        takeCodeChangesSince(f, item, true, listed);
         mergeWithSince(f, item, true);
+    }
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);
@@ -1859,6 +1939,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
     if (s.item.plan.merged)
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
+    if (!s.item.plan.codesMade.empty())
+        done = JoinListMessages(done, codesMadeNote({codesMadeLine(s.item.plan.dst, s.item.plan.codesMade)}));
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));
     // What a loss still lacks, and where it is, once this copy is in.
     done = JoinListMessages(done, LossesStanding(app));

@@ -93,6 +93,15 @@ QByteArray readLooked(const QString& path, FileError* err)
     return *err ? QByteArray() : data;
 }
 
+QByteArray broughtBytes(const CopyPlan& plan, FileError* err)
+{
+    if (plan.codesTaken) {
+        *err = {};
+        return *plan.codesTaken;
+    }
+    return readLooked(plan.src, err);
+}
+
 bool readsWhole(const QString& path, FileError* err)
 {
     files::ReadFile f;
@@ -947,6 +956,25 @@ ListMessage asideBroughtNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nBrought back with the backup's copies, each entry once, the earlier copies set "
                                           "aside for their losses:\n"),
                            lines, {}, ListLayout::Lines);
+}
+
+ListMessage codesMadeNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(lines.size() == 1 ? QStringLiteral("\n\nBrought back from a copy older than code changes made since:\n")
+                                             : QStringLiteral("\n\nBrought back from copies older than code changes made since:\n"),
+                           lines, {}, ListLayout::Lines);
+}
+
+QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made)
+{
+    QStringList changes;
+    for (const auto& [from, to] : made)
+        changes << QStringLiteral("%1 to %2").arg(from, to);
+    // In the words the notice of a copy of the user's put back uses.
+    return QStringLiteral("%1: the code changes made since it was copied made in it (%2)")
+        .arg(QDir::toNativeSeparators(path), changes.join(QStringLiteral(", ")));
 }
 
 ListMessage asideStayingNote(const QStringList& shown)

@@ -245,7 +245,15 @@ struct CopyPlan {
     // In a backup, the entries of the backup's copy that the data folder's file lacks and nothing in
     // the program took out, in words (entriesOnlyInCopy): that copy is set aside, never written over.
     QString onlyThere;
+    // In a restore, a share, dividend or option file or the code list copied before code changes
+    // made since: the copy with them made, what goes in in place of its bytes; the changes (old
+    // code, new code), in order.
+    std::optional<QByteArray> codesTaken;
+    std::vector<std::pair<QString, QString>> codesMade;
 };
+// What of the source a copy brings: its bytes, or those with the code changes made since it was
+// taken made in them.
+QByteArray broughtBytes(const CopyPlan& plan, FileError* err);
 // Where a loss's entries are once no copy holds them.
 inline const QString LossNoCopy = files::NoLossCopy;
 CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
@@ -382,6 +390,10 @@ ListMessage mergedNote(const QStringList& lines, const QString& keptFolder);
 // After a restore of all files: the earlier copies a backup set aside for losses that came back
 // with the backup's copies (`lines`, a file and its copy each).
 ListMessage asideBroughtNote(const QStringList& lines);
+// The files brought back from copies older than code changes made since, each "NAME: the code
+// changes made since it was copied made in it (BHP to BHX)", as a closing message names them.
+ListMessage codesMadeNote(const QStringList& lines);
+QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made);
 // The copies set aside earlier that no loss lacks (`shown`, as the restore window lists them), which
 // stay where they are.
 ListMessage asideStayingNote(const QStringList& shown);

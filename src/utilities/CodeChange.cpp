@@ -38,16 +38,8 @@ FileError changeCodeList(const QString& dataPath, const QString& from, const QSt
     std::vector<AsxRecord> list;
     if (FileError e = ReadAsxCodeList(dataPath, list))
         return e;
-    auto codeOf = [](const AsxRecord& r) { return UpperCode(r.Code.trimmed()); };
-    const auto old = std::find_if(list.begin(), list.end(), [&](const AsxRecord& r) { return codeOf(r) == from; });
-    if (old == list.end())
+    if (!ChangeListedCode(list, from, to))
         return {};
-    // One entry per code: where the new code is listed already, that entry stays.
-    if (std::any_of(list.begin(), list.end(), [&](const AsxRecord& r) { return codeOf(r) == to; }))
-        list.erase(old);
-    else
-        old->Code = to;
-    SortCodeRecords(list);
     const QString resolved = files::resolve(path);
     if (FileError e = staged.stage(resolved, EncodeRecords(list)))
         return e;

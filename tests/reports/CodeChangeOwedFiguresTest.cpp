@@ -8,6 +8,7 @@
 #include "reports/PositionBuilderFixture.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
+#include "support/Timeless.h"
 #include "utilities/BackupCopy.h"
 #include "utilities/CodeChange.h"
 #include <cstring>
@@ -42,6 +43,29 @@ protected:
         for (const QString& name : QDir(data).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(data + name, bak.file(name))) << name.toStdString();
         app.settings.PFBakPath = bak.path() + QStringLiteral("/");
+    }
+
+    // The trades `trades`, the code list and the price list as laid, no record of the folder's own,
+    // the backup folder empty.
+    void layAgain(const QByteArray& trades)
+    {
+        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), trades));
+        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
+        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
+            QFile::remove(path(own));
+        startLooksAt(app.settings.DataPath);
+        QDir(bak.path()).removeRecursively();
+        QDir().mkpath(bak.path());
+    }
+
+    // Each of `expected` begins a line the valuation shows.
+    void expectValued(const QStringList& expected)
+    {
+        const QStringList shown = valued();
+        for (const QString& v : expected)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
+                << v.toStdString() << " in " << shown.join(" | ").toStdString();
     }
 
     void putBack(const QByteArray& bytes) const { ASSERT_TRUE(writeFileAt(path(QStringLiteral("DORI3.EQY")), bytes)); }
@@ -163,14 +187,7 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeFileAt(path("DORI3.EQY"), before));
-        write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Ltd"), asx("CBA", "CBA Ltd")});
-        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nCBA,40.00\r\n");
-        for (const QString& own : {files::LeftEmptyRecordName, PendingCodeChangesFile, CodeChangesMadeFile})
-            QFile::remove(path(own));
-        startLooksAt(app.settings.DataPath);
-        QDir(bak.path()).removeRecursively();
-        QDir().mkpath(bak.path());
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath.clear();
         if (c.backup == Backup::BeforeIt)
             backUp();
@@ -212,9 +229,86 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
             EXPECT_EQ(messages.contains(said), c.told && std::strstr(c.told, said)) << said << "\n" << messages.toStdString();
         if (c.told)
             EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
-        const QStringList shown = valued();
-        for (const QString& v : c.valued)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&v](const QString& s) { return s.startsWith(v); }))
-                << v.toStdString() << " in " << shown.join(" | ").toStdString();
+        expectValued(c.valued);
+    }
+}
+
+// Backup all, then BHP became BHX an hour later; the backup's trades file brought back, alone or
+// with Restore all, came back under BHP, "no price", a warning its only word. It takes the changes
+// made since it was copied, named in the closing message, as the code list restored whole does:
+// BHX priced and named, the portfolio whole. Where BHP was listed again and bought into the trades
+// file lost meanwhile, that purchase stays BHP and the loss ends, also where a Backup all took that
+// file in since and set the copy holding what the loss lacks aside. A copy taken after the change (BHP bought again first) changes nothing; without a record of the
+// changes made (an earlier version's folders) the warning stays as it was.
+TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored)
+{
+    enum class Then { Nothing, LostThenBhpBought, LostThenBhpBoughtThenBackedUp, BhpBoughtThenBackedUp };
+    const struct Case {
+        const char* what;
+        bool whole;
+        Then then;
+        bool history;
+        QStringList valued;
+        const char* told;  // in the closing message
+    } cases[] = {
+        {"alone", false, Then::Nothing, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole", true, Then::Nothing, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"alone over the lost file holding BHP bought again", false, Then::LostThenBhpBought, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole over the lost file holding BHP bought again", true, Then::LostThenBhpBought, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"whole over the lost file, its copy set aside by a Backup all since", true, Then::LostThenBhpBoughtThenBackedUp, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
+        {"a copy taken after the change, BHP bought again", false, Then::BhpBoughtThenBackedUp, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+        {"no record of the changes made", false, Then::Nothing, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
+         "DORI3.EQY brought back holds the code BHP, which the code list no longer holds"},
+    };
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_TRUE(takenAnHourAgo(b));
+        ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+        if (c.then == Then::LostThenBhpBought || c.then == Then::LostThenBhpBoughtThenBackedUp) {
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        }
+        if (c.then != Then::Nothing) {
+            write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP New"), asx("BHX", "BHP Ltd"), asx("CBA", "CBA Ltd")});
+            writeValues(QStringLiteral("05JUL04.mv"), "BHP,5.00\r\nBHX,3.00\r\nCBA,40.00\r\n");
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("BHP", "20040101", "B", 100, 100, 400, 4.f)));
+        }
+        if (c.then == Then::BhpBoughtThenBackedUp || c.then == Then::LostThenBhpBoughtThenBackedUp)
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        if (!c.history)
+            for (const QString& folder : {data, b})
+                QFile::remove(folder + CodeChangesMadeFile);
+        prompter.clear();
+        if (c.whole)
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        else
+            ASSERT_TRUE(CopySelectedFile(app, b, data, "DORI3.EQY"));
+        prompter.standing.clear();
+        const QString messages = WholeMessages(prompter).join("\n---\n");
+        EXPECT_EQ(messages.contains("made since it was copied"), c.told && std::strstr(c.told, "made since it was copied"))
+            << messages.toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
+        // Where the data folder's files hold what the copies bring, the change made, none is set aside.
+        const bool lost = c.then == Then::LostThenBhpBought || c.then == Then::LostThenBhpBoughtThenBackedUp;
+        EXPECT_EQ(messages.contains("set aside first"), lost || !c.history) << messages.toStdString();
+        EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
+        EXPECT_TRUE(CodesListed(data).contains("BHX"));  // the list restored whole takes it too
+        expectValued(c.valued);
     }
 }

@@ -1198,7 +1198,7 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
 // and the data folder lost, Restore all said "completed" with the holdings under a code the lists
 // no longer knew, nothing said; Restore all of an older backup had a change owed made over the one
 // file it restored. The record goes with the files it speaks of, and what is brought back owes
-// what it owed: made, or said with how it is finished.
+// what it owed: made, or said with how it is finished; a copy older than a change takes it.
 TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysWhatIsLeft)
 {
     lay();
@@ -1265,12 +1265,13 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
     }
 
-    // An older backup, made before the change, restored whole once the folder is back: every file
-    // on the old code beside the code list of then, nothing made over it.
+    // An older backup, taken before the change, restored whole once the folder is back: every file
+    // and the code list take the change made since, the one owed among them, once.
     lay();
     TestFolder older;
     const QString o = older.path() + "/";
     ASSERT_TRUE(CopyBackupFiles(app, data, o, ListCopyFiles(data)).asked);
+    ASSERT_TRUE(takenAnHourAgo(o));
     {
         SyncedFile sync(path("DORI1.DIV"));
         sync.unplug();
@@ -1278,10 +1279,16 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         sync.plugIn();
         ASSERT_TRUE(CopyBackupFiles(app, o, data, ListCopyFiles(o)).asked);
         EXPECT_FALSE(has(PendingCodeChangesFile));
-        EXPECT_EQ(differ(noRecord(dataPart(snapshot())), noRecord(dataPart(unchanged))), QStringList());
-        // The dividends file alone from it, beside today's code list: its code the list no
+        EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
+        // Restored whole again, and the dividends file alone from it beside today's code list,
+        // with no record of the changes made (an earlier version's folders): its code the list no
         // longer holds is told, with how to finish the change.
+        for (const QString& folder : {data, o})
+            QFile::remove(folder + CodeChangesMadeFile);
+        ASSERT_TRUE(CopyBackupFiles(app, o, data, ListCopyFiles(o)).asked);
+        EXPECT_EQ(differ(noRecord(dataPart(snapshot())), noRecord(dataPart(unchanged))), QStringList());
         ASSERT_FALSE(change("ABC", "ABCX").error);
+        QFile::remove(path(CodeChangesMadeFile));
         prompter.clear();
         ASSERT_TRUE(CopySelectedFile(app, o, data, "DORI1.DIV"));
         EXPECT_EQ(prompter.shown.last().text,
