@@ -4,7 +4,12 @@
 // files that cannot be read or are cut short; with each portfolio's own bank list and with one
 // shared by all.
 #include "utilities/BackupCopy.h"
+#include "utilities/CodeChange.h"
+#include "entry/EntrySave.h"
 #include "portfolio/DataFileEntries.h"
+#include "core/Format.h"
+#include "core/LeftOutRows.h"
+#include "reports/ReportsAsWindowsBuild.h"
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "yearend/ClearEndOfYear.h"
@@ -48,6 +53,7 @@ QStringList lostNames(const QString& folder)
 class WholeBackup : public PortfolioFixture {
 protected:
     TestFolder backups;
+    TestFolder elsewhere;  // another place on the disk: a new data folder, a backup folder moved
     QString data, bak;
 
     WholeBackup()
@@ -118,11 +124,14 @@ protected:
                 out << it.key();
         return out;
     }
-    // Emptied: the data folder or the backups, each the test's own temporary folder.
+    // Emptied: the data folder, the backups or a folder elsewhere, each the test's own temporary
+    // folder or one inside it.
     void clearFolder(const QString& folder) const
     {
-        const bool own = QDir::cleanPath(folder) == QDir::cleanPath(dir.path());
-        ASSERT_TRUE(emptyFolderMade(folder, own ? dir.path() : backups.path()));
+        const QString at = QDir::cleanPath(folder);
+        ASSERT_TRUE(emptyFolderMade(folder, at == QDir::cleanPath(dir.path())             ? dir.path()
+                                            : at.startsWith(QDir::cleanPath(elsewhere.path())) ? elsewhere.path()
+                                                                                               : backups.path()));
     }
     // Both folders emptied and every number of the list named "Portfolio <n>", each with a bank
     // list of its own.
@@ -352,6 +361,45 @@ protected:
              "(3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
+    }
+    // Every copy of a data file seen in either folder (see()), by name.
+    QMap<QString, QList<QByteArray>> seen;
+    void see()
+    {
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                if (!seen[it.key()].contains(it.value()))
+                    seen[it.key()] << it.value();
+        }
+    }
+    // The entries of those copies that neither folder nor any copy the restore window lists holds,
+    // each copy's codes taken under the code changes `made`.
+    QStringList inNoFile(const CodeSwaps& made = {}) const
+    {
+        QMap<QString, QByteArray> held;
+        auto hold = [&](const QString& name, const QByteArray& bytes) {
+            const auto it = held.find(name);
+            if (it == held.end())
+                held.insert(name, bytes);
+            else if (const std::optional<MergedEntries> both = MergeEntries(name, *it, bytes, made))
+                *it = both->bytes;
+        };
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                hold(it.key(), it.value());
+            for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
+                hold(s.name, get(s.folder + s.name));
+        }
+        QStringList out;
+        for (auto it = seen.begin(); it != seen.end(); ++it)
+            for (const QByteArray& copy : *it) {
+                const std::optional<QByteArray> lacking = EntriesLacking(it.key(), copy, held.value(it.key()), made, made);
+                if (!lacking || !lacking->isEmpty())
+                    out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
+            }
+        return out;
     }
     // The codes of a trades file, in its order; "" for none.
     static QString codes(const QString& file)
@@ -3013,42 +3061,6 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
          }, true},
         {"Restore all", [this] { (void)copyAll(bak, data); }, true},
     };
-    // Every copy of a data file seen in either folder, by name.
-    QMap<QString, QList<QByteArray>> seen;
-    auto see = [&] {
-        for (const QString& folder : {data, bak}) {
-            const QMap<QString, QByteArray> now = files(folder);
-            for (auto it = now.begin(); it != now.end(); ++it)
-                if (!seen[it.key()].contains(it.value()))
-                    seen[it.key()] << it.value();
-        }
-    };
-    // The entries of those copies that neither folder nor any copy the restore window lists holds.
-    auto inNoFile = [&] {
-        QMap<QString, QByteArray> held;
-        auto hold = [&](const QString& name, const QByteArray& bytes) {
-            const auto it = held.find(name);
-            if (it == held.end())
-                held.insert(name, bytes);
-            else if (const std::optional<MergedEntries> both = MergeEntries(name, *it, bytes))
-                *it = both->bytes;
-        };
-        for (const QString& folder : {data, bak}) {
-            const QMap<QString, QByteArray> now = files(folder);
-            for (auto it = now.begin(); it != now.end(); ++it)
-                hold(it.key(), it.value());
-            for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
-                hold(s.name, get(s.folder + s.name));
-        }
-        QStringList out;
-        for (auto it = seen.begin(); it != seen.end(); ++it)
-            for (const QByteArray& copy : *it) {
-                const std::optional<QByteArray> lacking = EntriesLacking(it.key(), copy, held.value(it.key()));
-                if (!lacking || !lacking->isEmpty())
-                    out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
-            }
-        return out;
-    };
     for (const Event& event : events) {
         SCOPED_TRACE(event.what);
         seen.clear();
@@ -3519,4 +3531,216 @@ TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
         EXPECT_TRUE(namedIn(*prompter.lastMessage(), c.named)) << prompter.lastMessage()->text.toStdString();
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File ")) << prompter.lastMessage()->text.toStdString();
     }
+}
+
+// Each folder event that left an entry in no file or a figure short and unmarked, then the routine
+// steps a user takes after it. After the start that meets it and after every step, every trade and
+// posting any copy held is in the data folder, the backup, or a copy set aside that the restore
+// window lists; and the valuation's Portfolio Value and bank total are each the figure of every
+// entry held where no loss of a file they read stands, and carry the mark that they leave entries
+// out where one does.
+TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolderEventAndStep)
+{
+    TestFolder lists;
+    const QString fresh = elsewhere.path() + "/data/", moved = elsewhere.path() + "/backup/";
+    app.settings.SysPath = lists.path() + "/";
+    app.settings.ValuesPath = lists.path() + "/";
+    app.settings.PriceFmt2 = SetPriceFormats(false).PriceFmt2;
+    app.settings.PriceFmt3 = SetPriceFormats(false).PriceFmt3;
+    app.settings.BankON = true;
+    app.hand.EntryOpen = true;
+    app.report.UseCurrent = true;
+    app.today = [] { return QDate(2004, 7, 5); };
+    const char* const bought[] = {"BHP", "ANZ", "NAB", "CBA", "WBC"};
+    const CodeSwaps made = {{"BHP", "BHX"}, {"ANZ", "ANX"}};
+    const QString home = data;
+    auto lose = [this] {
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told: Enter keeps it lost
+    };
+    const struct Event {
+        const char* what;
+        std::function<void(const QByteArray& older, const QByteArray& full)> happen;
+    } events[] = {
+        {"the data folder lost whole", [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
+        {"a new empty data folder in the settings",
+         [&](const QByteArray&, const QByteArray&) { data = app.settings.DataPath = fresh; }},
+        {"the data folder restored whole from a backup taken during a loss",
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             (void)copyAll(data, bak);
+             clearFolder(data);
+             (void)copyAll(bak, data);
+         }},
+        {"the backup folder moved, the settings changed",
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             (void)copyAll(data, bak);
+             plant(moved, tree(bak));
+             clearFolder(bak);
+             bak = app.settings.PFBakPath = moved;
+         }},
+        {"a file lost before the program met it",
+         [this](const QByteArray&, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+         }},
+        {"the same file lost twice, a buy after each",
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             lose();
+             buy(3, "CBA", "20040401");
+         }},
+        {"the user's copy put back older",
+         [&](const QByteArray& older, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path("DORI3.EQY"), older);
+         }},
+        {"the user's copy put back cut short",
+         [&](const QByteArray&, const QByteArray& full) {
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path("DORI3.EQY"), full.left(full.size() - EqyRecord::Length / 2));
+         }},
+        {"the user's copy put back under a code changed before the loss",
+         [&](const QByteArray&, const QByteArray& full) {
+             ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+             completes(copyAll(data, bak), prompter);
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path("DORI3.EQY"), full);
+         }},
+    };
+    // The way back after the two backups: Restore all, or Restore Selected File of each copy a loss
+    // standing points at (of the trades file where none stands).
+    const struct WayBack {
+        const char* what;
+        std::function<void()> take;
+    } waysBack[] = {
+        {"Restore all", [this] { (void)copyAll(bak, data); }},
+        {"Restore Selected File",
+         [this] {
+             std::vector<files::LostFile> standing = files::lossesIn(data);
+             if (standing.empty())
+                 standing.push_back({.name = "DORI3.EQY"});
+             for (const files::LostFile& l : standing) {
+                 const QString copy = l.path.isEmpty() ? bak + l.name : LossCopyPath(app, l);
+                 prompter.clear();
+                 prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+                 (void)CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, l.name);
+                 prompter.standing.clear();
+             }
+         }},
+    };
+    // What the valuation of portfolio 3 shows of the Portfolio Value and the bank total, as its
+    // window builds it: "<figure>" or "<figure> marked" (a row under it saying it leaves files out).
+    auto valued = [this] {
+        Sheet sheet;
+        PositionReport rep{app, sheet};
+        {
+            GridBuildReads reads;
+            vemo::testing::BuildPositionReport(app, rep, "Value");
+            std::vector<files::LinkAway> last;
+            reads.finish(sheet, last);
+        }
+        QMap<QString, QString> out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (const QString label = sheet.textRC(r, 2); label == "Portfolio Value" || label == BankAccountsSection)
+                out[label] = QString::number(ValMoney(sheet.textRC(r, 8).remove(',')).toDouble(), 'f', 2)
+                             + (sheet.isMarkRow(r + 1) ? " marked" : "") + " (shown " + sheet.textRC(r, 8) + ")";
+        return out;
+    };
+    // The figures of every entry of portfolio 3 any copy held, each once: 1,000 units at 10.00 for
+    // each trade, and the balance of the postings.
+    auto whole = [&] {
+        QByteArray trades, ledger;
+        for (const QByteArray& copy : seen.value("DORI3.EQY"))
+            if (const std::optional<MergedEntries> both = MergeEntries("DORI3.EQY", trades, copy, made))
+                trades = both->bytes;
+        for (const QByteArray& copy : seen.value("Bank3.b1"))
+            if (const std::optional<MergedEntries> both = MergeEntries("Bank3.b1", ledger, copy))
+                ledger = both->bytes;
+        double value = 0;
+        Money balance;
+        for (const EqyRecord& t : vemo::testing::recordsOf<EqyRecord>(trades))
+            value += t.Holding.toDouble() * 10;
+        for (const BankTxRecord& p : vemo::testing::recordsOf<BankTxRecord>(ledger))
+            balance = NextBalance(balance, p.Debit, p.Credit);
+        return QMap<QString, QString>{{"Portfolio Value", QString::number(value + balance.toDouble(), 'f', 2)},
+                                      {BankAccountsSection, QString::number(balance.toDouble(), 'f', 2)}};
+    };
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        see();
+        EXPECT_EQ(inNoFile(made), QStringList());
+        const QStringList lost = lostNames(data);
+        const QMap<QString, QString> shown = valued(), entries = whole();
+        for (const QString& figure : {QStringLiteral("Portfolio Value"), BankAccountsSection}) {
+            QStringList reads{"DORI3.BNK", "Bank3.b1"};
+            if (figure == "Portfolio Value")
+                reads << "DORI3.EQY";
+            if (std::any_of(reads.begin(), reads.end(), [&](const QString& f) { return lost.contains(f); }))
+                EXPECT_TRUE(shown.value(figure).contains(" marked")) << figure.toStdString() << ": " << shown.value(figure).toStdString();
+            else
+                EXPECT_EQ(shown.value(figure).section(' ', 0, 0), entries.value(figure))
+                    << figure.toStdString() << ": " << shown.value(figure).toStdString();
+        }
+    };
+    for (const WayBack& way : waysBack)
+        for (const Event& e : events) {
+            SCOPED_TRACE(std::string(e.what) + ", then " + way.what);
+            data = app.settings.DataPath = home;
+            bak = app.settings.PFBakPath = backups.path() + "/";
+            clearFolder(elsewhere.path());
+            ASSERT_TRUE(QDir().mkpath(fresh));
+            prompter.standing.clear();  // Enter
+            seen.clear();
+            backedUpWithHeadings();
+            put(path("DORI3.BNK"), recordBytes<BankListRecord>({vemo::testing::slot("123", "Cheque", "Cheque")}));
+            std::vector<AsxRecord> listed;
+            QByteArray prices;
+            for (const char* code : bought) {
+                listed.push_back(vemo::testing::asx(code, code));
+                prices += QByteArray(code) + ",10.00\r\n";
+            }
+            vemo::testing::writeRecords<AsxRecord>(app.settings.SysPath + AsxCodesFile, listed);
+            put(app.settings.ValuesPath + "05JUL04.mv", prices);
+            selectState(3, "Family");
+            startLooksAt(data);
+            const QByteArray older = get(path("DORI3.EQY"));
+            buy(3, "ANZ", "20040101");
+            completes(copyAll(data, bak), prompter);
+            const QByteArray full = get(path("DORI3.EQY"));
+            see();
+            e.happen(older, full);
+            prompter.clear();
+            TellLosses(app, "Vemo", true);  // a start: Enter keeps every loss
+            check("the start");
+            app.tran = {};
+            app.tran.TrType = "B";
+            app.tran.TrUnits = Money::fromInt(1000);
+            app.tran.TrPrice = 5.02995;
+            app.tran.TrTotal = ValMoney("5029.95");
+            EntryForm form{.codeBox = "WBC", .dateBox = "1/6/04", .bankBox = "1", .bankBoxShown = true};
+            EXPECT_EQ(SaveEntry(app, form).outcome, SaveOutcome::Saved);
+            check("a buy");
+            (void)copyAll(data, bak);
+            check("Backup all");
+            (void)copyAll(data, bak);
+            check("Backup all again");
+            way.take();
+            check(way.what);
+            prompter.clear();
+            (void)MakeChanges(app, "ANZ", "ANX");
+            check("a code change");
+            prompter.clear();
+            EXPECT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+            check("a SELECT");
+        }
+    data = app.settings.DataPath = home;
+    bak = app.settings.PFBakPath = backups.path() + "/";
 }
