@@ -373,9 +373,10 @@ protected:
                     seen[it.key()] << it.value();
         }
     }
-    // The entries of those copies that neither folder nor any copy the restore window lists holds,
-    // each copy's codes taken under the code changes `made`.
-    QStringList inNoFile(const CodeSwaps& made = {}) const
+    // The entries of those copies that neither folder nor any copy the restore window lists holds
+    // (of those, with `named`, only the copies set aside in a folder it takes), each copy's codes
+    // taken under the code changes `made`.
+    QStringList inNoFile(const CodeSwaps& made = {}, const std::function<bool(const QString& aside)>& named = {}) const
     {
         QMap<QString, QByteArray> held;
         auto hold = [&](const QString& name, const QByteArray& bytes) {
@@ -390,7 +391,8 @@ protected:
             for (auto it = now.begin(); it != now.end(); ++it)
                 hold(it.key(), it.value());
             for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
-                hold(s.name, get(s.folder + s.name));
+                if (!named || named(s.folder))
+                    hold(s.name, get(s.folder + s.name));
         }
         QStringList out;
         for (auto it = seen.begin(); it != seen.end(); ++it)
@@ -3535,37 +3537,36 @@ TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
 
 // Each folder event that left an entry in no file or a figure short and unmarked, then the routine
 // steps a user takes after it. After the start that meets it and after every step, every trade and
-// posting any copy held is in the data folder, the backup, or a copy set aside that the restore
-// window lists; and the valuation's Portfolio Value and bank total are each the figure of every
-// entry held where no loss of a file they read stands, and carry the mark that they leave entries
-// out where one does.
+// posting any copy held is in the data folder, the backup, or a copy set aside that a message or
+// a loss standing names; and the valuation's Portfolio Value and bank total are each the figure of
+// every entry held where no loss of a file they read stands, and carry the mark that they leave
+// entries out where one does.
 TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolderEventAndStep)
 {
-    TestFolder lists;
+    TestFolder values;
     const QString fresh = elsewhere.path() + "/data/", moved = elsewhere.path() + "/backup/";
-    app.settings.SysPath = lists.path() + "/";
-    app.settings.ValuesPath = lists.path() + "/";
+    app.settings.ValuesPath = values.path() + "/";
     app.settings.PriceFmt2 = SetPriceFormats(false).PriceFmt2;
     app.settings.PriceFmt3 = SetPriceFormats(false).PriceFmt3;
     app.settings.BankON = true;
     app.hand.EntryOpen = true;
     app.report.UseCurrent = true;
-    app.today = [] { return QDate(2004, 7, 5); };
-    const char* const bought[] = {"BHP", "ANZ", "NAB", "CBA", "WBC"};
-    const CodeSwaps made = {{"BHP", "BHX"}, {"ANZ", "ANX"}};
+    const CodeSwaps made = {{"BHP", "BHX"}, {"ANZ", "ANX"}, {"WBC", "WBX"}};
     const QString home = data;
-    auto lose = [this] {
-        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+    QString file;  // the file the event befalls: the trades file or the ledger its buys post to
+    auto lose = [&] {
+        ASSERT_TRUE(QFile::remove(path(file)));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told: Enter keeps it lost
     };
     const struct Event {
         const char* what;
+        bool eitherFile;  // else the trades file's
         std::function<void(const QByteArray& older, const QByteArray& full)> happen;
     } events[] = {
-        {"the data folder lost whole", [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
-        {"a new empty data folder in the settings",
+        {"the data folder lost whole", false, [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
+        {"a new empty data folder in the settings", false,
          [&](const QByteArray&, const QByteArray&) { data = app.settings.DataPath = fresh; }},
-        {"the data folder restored whole from a backup taken during a loss",
+        {"the data folder restored whole from a backup taken during a loss", true,
          [&](const QByteArray&, const QByteArray&) {
              lose();
              buy(3, "NAB", "20040301");
@@ -3573,7 +3574,7 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
              clearFolder(data);
              (void)copyAll(bak, data);
          }},
-        {"the backup folder moved, the settings changed",
+        {"the backup folder moved, the settings changed", true,
          [&](const QByteArray&, const QByteArray&) {
              lose();
              buy(3, "NAB", "20040301");
@@ -3582,62 +3583,76 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
              clearFolder(bak);
              bak = app.settings.PFBakPath = moved;
          }},
-        {"a file lost before the program met it",
-         [this](const QByteArray&, const QByteArray&) {
+        {"lost before the program met it", true,
+         [&](const QByteArray&, const QByteArray&) {
              ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
-             ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+             ASSERT_TRUE(QFile::remove(path(file)));
          }},
-        {"the same file lost twice, a buy after each",
+        {"lost twice, a buy after each", true,
          [&](const QByteArray&, const QByteArray&) {
              lose();
              buy(3, "NAB", "20040301");
              lose();
              buy(3, "CBA", "20040401");
          }},
-        {"the user's copy put back older",
+        {"lost twice, a buy and Backup all after each", true,
+         [&](const QByteArray&, const QByteArray&) {
+             for (const char* code : {"NAB", "CBA"}) {
+                 lose();
+                 buy(3, code, std::strcmp(code, "NAB") == 0 ? "20040301" : "20040401");
+                 (void)copyAll(data, bak);
+             }
+         }},
+        {"the user's copy put back older", true,
          [&](const QByteArray& older, const QByteArray&) {
              lose();
              buy(3, "NAB", "20040301");
-             put(path("DORI3.EQY"), older);
+             put(path(file), older);
          }},
-        {"the user's copy put back cut short",
+        {"the user's copy put back cut short", true,
          [&](const QByteArray&, const QByteArray& full) {
              lose();
              buy(3, "NAB", "20040301");
-             put(path("DORI3.EQY"), full.left(full.size() - EqyRecord::Length / 2));
+             put(path(file), full.left(full.size() - RecordLengthOfFile(file) / 2));
          }},
-        {"the user's copy put back under a code changed before the loss",
+        {"the user's copy put back under a code changed before the loss", false,
          [&](const QByteArray&, const QByteArray& full) {
              ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
              completes(copyAll(data, bak), prompter);
              lose();
              buy(3, "NAB", "20040301");
-             put(path("DORI3.EQY"), full);
+             put(path(file), full);
          }},
     };
     // The way back after the two backups: Restore all, or Restore Selected File of each copy a loss
-    // standing points at (of the trades file where none stands).
+    // standing points at (of the file the event befell where none stands).
+    QString told;  // every message of the run, what names a copy set aside
+    auto hear = [&] {
+        for (const PromptRecord& p : prompter.shown)
+            told += p.text + p.detail;
+        prompter.clear();
+    };
     const struct WayBack {
         const char* what;
         std::function<void()> take;
     } waysBack[] = {
         {"Restore all", [this] { (void)copyAll(bak, data); }},
         {"Restore Selected File",
-         [this] {
+         [&] {
              std::vector<files::LostFile> standing = files::lossesIn(data);
              if (standing.empty())
-                 standing.push_back({.name = "DORI3.EQY"});
+                 standing.push_back({.name = file});
              for (const files::LostFile& l : standing) {
                  const QString copy = l.path.isEmpty() ? bak + l.name : LossCopyPath(app, l);
-                 prompter.clear();
+                 hear();
                  prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
                  (void)CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, l.name);
-                 prompter.standing.clear();
+                 prompter.standing.erase(MsgButtons::OkCancelDefaultCancel);
              }
          }},
     };
     // What the valuation of portfolio 3 shows of the Portfolio Value and the bank total, as its
-    // window builds it: "<figure>" or "<figure> marked" (a row under it saying it leaves files out).
+    // window builds it: the figure, then " marked" where a row under it says it leaves files out.
     auto valued = [this] {
         Sheet sheet;
         PositionReport rep{app, sheet};
@@ -3650,12 +3665,11 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
         QMap<QString, QString> out;
         for (int r = 1; r <= sheet.maxRow(); ++r)
             if (const QString label = sheet.textRC(r, 2); label == "Portfolio Value" || label == BankAccountsSection)
-                out[label] = QString::number(ValMoney(sheet.textRC(r, 8).remove(',')).toDouble(), 'f', 2)
-                             + (sheet.isMarkRow(r + 1) ? " marked" : "") + " (shown " + sheet.textRC(r, 8) + ")";
+                out[label] = sheet.textRC(r, 8).remove(',') + (sheet.isMarkRow(r + 1) ? " marked" : "");
         return out;
     };
-    // The figures of every entry of portfolio 3 any copy held, each once: 1,000 units at 10.00 for
-    // each trade, and the balance of the postings.
+    // The same figures of every entry of portfolio 3 any copy held, each once: each trade's holding
+    // at 10.00, and the balance of the postings.
     auto whole = [&] {
         QByteArray trades, ledger;
         for (const QByteArray& copy : seen.value("DORI3.EQY"))
@@ -3664,19 +3678,26 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
         for (const QByteArray& copy : seen.value("Bank3.b1"))
             if (const std::optional<MergedEntries> both = MergeEntries("Bank3.b1", ledger, copy))
                 ledger = both->bytes;
-        double value = 0;
-        Money balance;
+        Money value, balance;
         for (const EqyRecord& t : vemo::testing::recordsOf<EqyRecord>(trades))
-            value += t.Holding.toDouble() * 10;
+            value += Money::fromDoubleOrZero(t.Holding.toDouble() * 10);
         for (const BankTxRecord& p : vemo::testing::recordsOf<BankTxRecord>(ledger))
             balance = NextBalance(balance, p.Debit, p.Credit);
-        return QMap<QString, QString>{{"Portfolio Value", QString::number(value + balance.toDouble(), 'f', 2)},
-                                      {BankAccountsSection, QString::number(balance.toDouble(), 'f', 2)}};
+        return QMap<QString, QString>{{"Portfolio Value", FormatMoney(value + balance, "0.00")},
+                                      {BankAccountsSection, FormatMoney(balance, "0.00")}};
     };
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
+        hear();
         see();
-        EXPECT_EQ(inNoFile(made), QStringList());
+        const std::vector<files::LostFile> standing = files::lossesIn(data);
+        QStringList inNone = inNoFile(made, [&](const QString& aside) {
+            return told.contains(QDir(aside).dirName()) || std::any_of(standing.begin(), standing.end(), [&](const files::LostFile& l) {
+                       return QFileInfo(LossCopyPath(app, l)).dir() == QDir(aside);
+                   });
+        });
+        inNone.removeIf([](const QString& l) { return l.startsWith(AsxCodesFile); });  // a code change renames its entries
+        EXPECT_EQ(inNone, QStringList());
         const QStringList lost = lostNames(data);
         const QMap<QString, QString> shown = valued(), entries = whole();
         for (const QString& figure : {QStringLiteral("Portfolio Value"), BankAccountsSection}) {
@@ -3684,63 +3705,67 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
             if (figure == "Portfolio Value")
                 reads << "DORI3.EQY";
             if (std::any_of(reads.begin(), reads.end(), [&](const QString& f) { return lost.contains(f); }))
-                EXPECT_TRUE(shown.value(figure).contains(" marked")) << figure.toStdString() << ": " << shown.value(figure).toStdString();
+                EXPECT_TRUE(shown.value(figure).endsWith(" marked")) << figure.toStdString() << ": " << shown.value(figure).toStdString();
             else
-                EXPECT_EQ(shown.value(figure).section(' ', 0, 0), entries.value(figure))
-                    << figure.toStdString() << ": " << shown.value(figure).toStdString();
+                EXPECT_EQ(shown.value(figure), entries.value(figure)) << figure.toStdString();
         }
     };
     for (const WayBack& way : waysBack)
-        for (const Event& e : events) {
-            SCOPED_TRACE(std::string(e.what) + ", then " + way.what);
-            data = app.settings.DataPath = home;
-            bak = app.settings.PFBakPath = backups.path() + "/";
-            clearFolder(elsewhere.path());
-            ASSERT_TRUE(QDir().mkpath(fresh));
-            prompter.standing.clear();  // Enter
-            seen.clear();
-            backedUpWithHeadings();
-            put(path("DORI3.BNK"), recordBytes<BankListRecord>({vemo::testing::slot("123", "Cheque", "Cheque")}));
-            std::vector<AsxRecord> listed;
-            QByteArray prices;
-            for (const char* code : bought) {
-                listed.push_back(vemo::testing::asx(code, code));
-                prices += QByteArray(code) + ",10.00\r\n";
+        for (const Event& e : events)
+            for (const QString& befalls : {QStringLiteral("DORI3.EQY"), QStringLiteral("Bank3.b1")}) {
+                if (befalls != "DORI3.EQY" && !e.eitherFile)
+                    continue;
+                SCOPED_TRACE(std::string(e.what) + " (" + befalls.toStdString() + "), then " + way.what);
+                file = befalls;
+                data = app.settings.DataPath = home;
+                bak = app.settings.PFBakPath = backups.path() + "/";
+                clearFolder(elsewhere.path());
+                ASSERT_TRUE(QDir().mkpath(fresh));
+                prompter.standing = {{MsgButtons::YesNoDefaultNo, MsgAnswer::No}};  // Enter at every question
+                seen.clear();
+                told.clear();
+                // Portfolio 3 with a bank account, BHP bought, backed up, then ANZ bought, backed up.
+                backedUpWithHeadings();
+                put(path("DORI3.BNK"), recordBytes<BankListRecord>({vemo::testing::slot("123", "Cheque", "Cheque")}));
+                std::vector<AsxRecord> listed;
+                QByteArray prices;
+                for (const char* code : {"BHP", "ANZ", "NAB", "CBA", "WBC"}) {
+                    listed.push_back(vemo::testing::asx(code, code));
+                    prices += QByteArray(code) + ",10.00\r\n";
+                }
+                put(path(AsxCodesFile), recordBytes(listed));
+                put(app.settings.ValuesPath + "05JUL04.mv", prices);
+                selectState(3, "Family");
+                startLooksAt(data);
+                const QByteArray older = get(path(file));
+                buy(3, "ANZ", "20040101");
+                completes(copyAll(data, bak), prompter);
+                see();
+                e.happen(older, get(path(file)));
+                hear();
+                TellLosses(app, "Vemo", true);  // a start: Enter keeps every loss
+                check("the start");
+                app.tran = {};
+                app.tran.TrType = "B";
+                app.tran.TrUnits = Money::fromInt(1000);
+                app.tran.TrPrice = 5.02995;
+                app.tran.TrTotal = ValMoney("5029.95");
+                EXPECT_EQ(SaveEntry(app, {.codeBox = "WBC", .dateBox = "1/6/04", .bankBox = "1", .bankBoxShown = true}).outcome,
+                          SaveOutcome::Saved);
+                check("a buy with its posting");
+                (void)MakeChanges(app, "WBC", "WBX");
+                check("a code change while the loss stands");
+                (void)copyAll(data, bak);
+                check("Backup all");
+                (void)copyAll(data, bak);
+                check("Backup all again");
+                way.take();
+                check(way.what);
+                (void)MakeChanges(app, "ANZ", "ANX");
+                check("a code change");
+                EXPECT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+                check("a SELECT");
             }
-            vemo::testing::writeRecords<AsxRecord>(app.settings.SysPath + AsxCodesFile, listed);
-            put(app.settings.ValuesPath + "05JUL04.mv", prices);
-            selectState(3, "Family");
-            startLooksAt(data);
-            const QByteArray older = get(path("DORI3.EQY"));
-            buy(3, "ANZ", "20040101");
-            completes(copyAll(data, bak), prompter);
-            const QByteArray full = get(path("DORI3.EQY"));
-            see();
-            e.happen(older, full);
-            prompter.clear();
-            TellLosses(app, "Vemo", true);  // a start: Enter keeps every loss
-            check("the start");
-            app.tran = {};
-            app.tran.TrType = "B";
-            app.tran.TrUnits = Money::fromInt(1000);
-            app.tran.TrPrice = 5.02995;
-            app.tran.TrTotal = ValMoney("5029.95");
-            EntryForm form{.codeBox = "WBC", .dateBox = "1/6/04", .bankBox = "1", .bankBoxShown = true};
-            EXPECT_EQ(SaveEntry(app, form).outcome, SaveOutcome::Saved);
-            check("a buy");
-            (void)copyAll(data, bak);
-            check("Backup all");
-            (void)copyAll(data, bak);
-            check("Backup all again");
-            way.take();
-            check(way.what);
-            prompter.clear();
-            (void)MakeChanges(app, "ANZ", "ANX");
-            check("a code change");
-            prompter.clear();
-            EXPECT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
-            check("a SELECT");
-        }
     data = app.settings.DataPath = home;
     bak = app.settings.PFBakPath = backups.path() + "/";
 }
