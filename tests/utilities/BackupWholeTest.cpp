@@ -3627,14 +3627,14 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
              put(path(file), full);
          }},
     };
-    // The way back after the two backups: Restore all, or Restore Selected File of each copy a loss
-    // standing points at (of the file the event befell where none stands).
     QString told;  // every message of the run, what names a copy set aside
     auto hear = [&] {
         for (const PromptRecord& p : prompter.shown)
             told += p.text + p.detail;
         prompter.clear();
     };
+    // The way back after the two backups: Restore all, or Restore Selected File of each copy a loss
+    // standing points at (of the file the event befell where none stands).
     const struct WayBack {
         const char* what;
         std::function<void()> take;
@@ -3695,9 +3695,9 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
         see();
         const std::vector<files::LostFile> standing = files::lossesIn(data);
         QStringList inNone = inNoFile(made, [&](const QString& aside) {
-            return told.contains(QDir(aside).dirName()) || std::any_of(standing.begin(), standing.end(), [&](const files::LostFile& l) {
-                       return QFileInfo(LossCopyPath(app, l)).dir() == QDir(aside);
-                   });
+            return told.contains(QDir(aside).dirName())
+                || std::any_of(standing.begin(), standing.end(),
+                               [&](const files::LostFile& l) { return QFileInfo(LossCopyPath(app, l)).dir() == QDir(aside); });
         });
         inNone.removeIf([](const QString& l) { return l.startsWith(AsxCodesFile); });  // a code change renames its entries
         EXPECT_EQ(inNone, QStringList());
@@ -3708,7 +3708,7 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
             if (figure == "Portfolio Value")
                 reads << "DORI3.EQY";
             if (std::any_of(reads.begin(), reads.end(), [&](const QString& f) { return lost.contains(f); }))
-                EXPECT_TRUE(shown.value(figure).endsWith(" marked")) << figure.toStdString() << ": " << shown.value(figure).toStdString();
+                EXPECT_TRUE(shown.value(figure).endsWith(" marked")) << figure.toStdString() << " " << shown.value(figure).toStdString();
             else
                 EXPECT_EQ(shown.value(figure), entries.value(figure)) << figure.toStdString();
         }
@@ -3757,7 +3757,7 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
                           SaveOutcome::Saved);
                 check("a buy with its posting");
                 (void)MakeChanges(app, "WBC", "WBX");
-                check("a code change while the loss stands");
+                check("a code change before the backups");
                 (void)copyAll(data, bak);
                 check("Backup all");
                 (void)copyAll(data, bak);
@@ -3767,6 +3767,7 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
                 (void)MakeChanges(app, "ANZ", "ANX");
                 check("a code change");
                 EXPECT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+                EXPECT_EQ(app.pf.PFName, "Family");
                 check("a SELECT");
             }
     data = app.settings.DataPath = home;
