@@ -342,11 +342,16 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // What is still to be made is made first where it can be, and a damaged record of it is set
     // right, each told, so that nothing of it stands in this change's way.
     MakePendingCodeChanges(app, false);
-    // A code list lost outside the program would come back under the old code: the change waits
-    // for it, unless the user lets its entries go.
+    // A code list lost outside the program would come back under the old code, and a portfolio
+    // list so lost names no portfolio whose files the change would visit: the change waits for
+    // each, unless the user lets its entries go.
     if (!GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, AsxCodesFile)},
                            QStringLiteral("The code was not changed, as the list would keep the old code once back: "),
-                           CodeChangedTitle)) {
+                           CodeChangedTitle)
+        || !GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, PFHeadFile)},
+                              QStringLiteral("The code was not changed, as the files of the portfolios the list names "
+                                             "would keep the old code: "),
+                              CodeChangedTitle)) {
         if (app.shell)
             app.shell->enableMainMenus();
         return false;

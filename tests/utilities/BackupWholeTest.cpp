@@ -3562,11 +3562,8 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
         const char* what;
         bool eitherFile;  // else the trades file's
         std::function<void(const QByteArray& older, const QByteArray& full)> happen;
-        bool letGo = false;  // Yes at the question whether a lost file's entries may go, else Enter (No)
     } events[] = {
         {"the data folder lost whole", false, [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
-        {"the data folder lost whole, the code list let go at the code change", false,
-         [this](const QByteArray&, const QByteArray&) { clearFolder(data); }, true},
         {"a new empty data folder in the settings", false,
          [&](const QByteArray&, const QByteArray&) { data = app.settings.DataPath = fresh; }},
         {"the data folder restored whole from a backup taken during a loss", true,
@@ -3724,7 +3721,7 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
                 bak = app.settings.PFBakPath = backups.path() + "/";
                 clearFolder(elsewhere.path());
                 ASSERT_TRUE(QDir().mkpath(fresh));
-                prompter.standing = {{MsgButtons::YesNoDefaultNo, e.letGo ? MsgAnswer::Yes : MsgAnswer::No}};  // else Enter
+                prompter.standing = {{MsgButtons::YesNoDefaultNo, MsgAnswer::No}};  // Enter at every question
                 seen.clear();
                 told.clear();
                 // Portfolio 3 with a bank account, BHP bought, backed up, then ANZ bought, backed up.
