@@ -779,10 +779,10 @@ FileError StagedFiles::stageLeftEmpty()
         }
     }
     // A loss the change brings the entries of back comes after what its write does to the file.
-    for (const QString& path : std::as_const(settled_)) {
-        const QFileInfo fi(resolve(path));
+    for (auto it = settled_.begin(); it != settled_.end(); ++it) {
+        const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName()))
-            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), LeftBy::Settled);
+            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), *it ? LeftBy::LetGo : LeftBy::Settled);
     }
     for (auto it = lossCopies_.begin(); it != lossCopies_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));

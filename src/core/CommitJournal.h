@@ -62,7 +62,9 @@ public:
     FileError stageRemoval(const QString& path);
     // The loss of the data file at `path` (LeftEmpty.h) is over once the change stands: its entries
     // are brought back by it. The file is taken as the change leaves it.
-    void settleLoss(const QString& path) { settled_ << path; }
+    void settleLoss(const QString& path) { settled_.insert(path, false); }
+    // The same where the user lets its entries go (files::letLossesGo).
+    void letLossGo(const QString& path) { settled_.insert(path, true); }
     // The entries the loss of `path` lacks are in `copy` once the change stands (the earlier copy
     // it sets aside), no longer in the backup's copy of the same name.
     void moveLossCopy(const QString& path, const QString& copy) { lossCopies_.insert(path, copy); }
@@ -130,7 +132,7 @@ private:
     // the program's copy of what was entered since.
     QHash<QString, QByteArray> lostData_;
     QHash<QString, QByteArray> letGo_;  // the stores of what the change takes out of its files, anew
-    QStringList settled_;
+    QHash<QString, bool> settled_;  // by path: let go by the user
     QHash<QString, QString> lossCopies_;
     QHash<QString, QString> taken_;
     QHash<QString, QHash<QString, QString>> carried_;  // by folder

@@ -312,14 +312,15 @@ void noteChanged(const QString& folder);
 // by how it found the file: left data where data was, where the file was missing, or over an
 // empty file; emptied a file that held data (or made one of a portfolio it names or duplicates,
 // files::MadeByProgram); made a missing file, or wrote over one empty already, empty; the same as
-// a copy of another folder's file (files::CopiedIn); removed it; or a loss answered for. Only what
-// the program emptied or removed itself is its own; a file it found missing or empty otherwise
-// and wrote data into is a loss, kept whatever the file holds after, till it is answered for.
+// a copy of another folder's file (files::CopiedIn); removed it; or a loss answered for (its entries
+// back, or let go by the user). Only what the program emptied or removed itself is its own; a file
+// it found missing or empty otherwise and wrote data into is a loss, kept whatever the file holds
+// after, till it is answered for.
 enum class LeftBy {
     Filled, FilledAnew, FilledOverEmpty,
     Emptied, MadeAnew, AlreadyEmpty,
     Copied, CopiedAnew, CopiedOverEmpty,
-    Removed, Settled
+    Removed, Settled, LetGo
 };
 // How a write that leaves `path` (letter case resolved, the name the write was given) empty
 // (`empty`) or holding data finds it, looked at before it. Where the write goes through the
@@ -346,8 +347,9 @@ struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
     bool keepsLoss = false;          // a file the change writes is lost: the record must go with it
-    QStringList ended;               // the program's copies of what was entered since, of losses over
-    QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
+    QStringList ended;               // the program's copies of what was entered since that go: of losses over, strays
+    QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes (with the
+                                     // data the change writes), by name
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},

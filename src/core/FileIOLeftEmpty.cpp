@@ -3,6 +3,7 @@
 #include "core/EntriesLetGo.h"
 #include "core/FolderIndex.h"
 #include "core/LeftEmpty.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -27,13 +28,15 @@ namespace {
 // with "written" (what the program itself last left in it: length and checksum, 0 00000000 for
 // nothing), "told" (told to the user) and "copy" (the path of the earlier copy holding its
 // entries, where that is not the backup's copy of the same name; one a backup set aside is found
-// at its place in the backup folder the settings name); in a backup folder's record,
-// "carried" a loss of the data folder that stands for the copy the backup holds (its name, then
-// the path of the copy holding its entries, by its place in the backup folder where it is there,
-// or NoLossCopy); "gone" a file it knew holding entries that the program emptied or removed itself,
-// or whose entries the user let go, never met as a backup knows it. An earlier version reading this
-// form takes it for one it does not know, and so accounts for nothing; a version of this form
-// that does not know a word passes its line over.
+// at its place in the backup folder the settings name); in a backup folder's record (and a
+// set-aside folder's, for the copies it holds), "carried" a loss of the data folder that stands for
+// the copy the backup holds (its name, then the path of the copy holding its entries, by its place
+// in the backup folder where it is there, or NoLossCopy), and "carried-at" when the backup that
+// carried them was made (milliseconds since the epoch); "gone" a file it knew holding entries that
+// the program emptied or removed itself, or whose entries the user let go, never met as a backup
+// knows it; "let-go" when the user last let a loss of the file go (milliseconds since the epoch).
+// An earlier version reading this form takes it for one it does not know, and so accounts for
+// nothing; a version of this form that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
 // The earlier form 3 kept what the program left empty or removed and the losses (told or not).
 // Only a loss told is taken from it: one noted and never told may have been none (a new user's
@@ -48,6 +51,8 @@ const QByteArray ToldWord = QByteArrayLiteral("told ");
 const QByteArray CopyWord = QByteArrayLiteral("copy ");
 const QByteArray CarriedWord = QByteArrayLiteral("carried ");
 const QByteArray GoneWord = QByteArrayLiteral("gone ");
+const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
+const QByteArray LetGoWord = QByteArrayLiteral("let-go ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
 struct Lost {
@@ -65,13 +70,24 @@ struct Carried {
     bool operator==(const Carried&) const = default;
 };
 
+struct LetGo {
+    QString name;
+    qint64 at = 0;
+    bool operator==(const LetGo&) const = default;
+};
+
 struct Record {
     QHash<QString, QString> held;  // by the name case-folded: the name as kept
     QHash<QString, Lost> lost;     // by the name case-folded
     QHash<QString, Carried> carried;  // by the name case-folded
+    qint64 carriedAt = 0;             // 0: not known (an earlier backup's record)
     QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
+    QHash<QString, LetGo> letGo;      // by the name case-folded: the user's last let-go of a loss
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
+    // Of losses new to it, by the name case-folded: those a look kept a copy of what was entered
+    // since for, written before the record that names them. Never kept in the record.
+    QSet<QString> sinceKept;
     bool operator==(const Record&) const = default;
 };
 
@@ -174,6 +190,9 @@ Stands standsAt(const QString& folder, const QString& name, QString* at = nullpt
 
 bool holdsNothing(Stands s) { return s == Stands::Missing || s == Stands::Empty; }
 
+// Whether `how` ends a loss: its entries back, or let go.
+bool settles(LeftBy how) { return how == LeftBy::Settled || how == LeftBy::LetGo; }
+
 // ---- reading and writing the record ----
 
 // The record of each folder as last read: every write asks for it, and it changes seldom.
@@ -220,6 +239,14 @@ Record parse(const QByteArray& text)
             if (parts.size() == 3)
                 if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
                     it->written = parts[1] + ' ' + parts[2];
+        } else if (!earlier && line.startsWith(LetGoWord)) {
+            const QList<QByteArray> parts = line.mid(LetGoWord.size()).split(' ');
+            bool ok = false;
+            const qint64 at = parts.size() == 2 ? parts[1].toLongLong(&ok) : 0;
+            if (const QString name = QString::fromUtf8(parts[0]); ok && ownDataFileName(name))
+                out.letGo.insert(keyOf(name), LetGo{name, at});
+        } else if (!earlier && line.startsWith(CarriedAtWord)) {
+            out.carriedAt = line.mid(CarriedAtWord.size()).toLongLong();
         } else if (!earlier && line.startsWith(GoneWord)) {
             if (const QString name = nameAt(line, GoneWord); !name.isEmpty())
                 out.gone.insert(keyOf(name), name);
@@ -297,10 +324,16 @@ QByteArray recordText(const Record& r)
     std::sort(gone.begin(), gone.end());
     for (const QString& name : std::as_const(gone))
         text += GoneWord + name.toUtf8() + '\n';
+    QList<LetGo> letGo(r.letGo.begin(), r.letGo.end());
+    std::sort(letGo.begin(), letGo.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
+    for (const LetGo& l : std::as_const(letGo))
+        text += LetGoWord + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
     for (const Carried& c : std::as_const(carried))
         text += CarriedWord + c.name.toUtf8() + ' ' + c.copy.toUtf8() + '\n';
+    if (!carried.isEmpty() && r.carriedAt > 0)
+        text += CarriedAtWord + QByteArray::number(r.carriedAt) + '\n';
     return text;
 }
 
@@ -329,6 +362,19 @@ QString copyAt(const QString& folder, const QString& kept)
     return kept == NoLossCopy || QDir::isAbsolutePath(kept) ? kept : dataFile(folder, kept);
 }
 
+QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
+
+// The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
+// other, as of now.
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses)
+{
+    r.carried.clear();
+    for (auto it = losses.begin(); it != losses.end(); ++it)
+        if (ownDataFileName(it.key()))
+            r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(folder, *it)});
+    r.carriedAt = r.carried.isEmpty() ? 0 : QDateTime::currentMSecsSinceEpoch();
+}
+
 // The record of `folder` written anew, flushed; the failure.
 FileError writeRecord(const QString& folder, const Record& names)
 {
@@ -338,6 +384,15 @@ FileError writeRecord(const QString& folder, const Record& names)
         return refused;
     if (names.unread)
         return errorForErrno(EIO, path, QStringLiteral("read"));
+    // A copy of what was entered since is its loss's only: one found beside a loss new to the
+    // record (left by a loss over, or by a look stopped before its record) goes before the record
+    // names the loss, so that it is never taken for this loss's.
+    if (const Record was = readRecord(folder); !was.unread)
+        for (auto it = names.lost.cbegin(); it != names.lost.cend(); ++it)
+            if (!was.lost.contains(it.key()) && !names.sinceKept.contains(it.key()))
+                if (const QString stray = sincePath(folder, it->name); QFileInfo::exists(stray))
+                    if (const int e = injected("remove"); e || (::unlink(native(stray).constData()) != 0 && errno != ENOENT))
+                        return errorForErrno(e ? e : errno, stray, QStringLiteral("remove"));
     if (const int e = writeFlushed(path, recordText(names)))
         return errorForErrno(e, path, QStringLiteral("write"));
     noteNamed(path);
@@ -449,8 +504,6 @@ namespace {
 
 // ---- what a write does to a name ----
 
-QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
-
 // The name's loss, met now as the file `now` stands (missing or empty), where the record knew it
 // holding entries; or, of a loss whose file held what was entered since, the same met again.
 // Whether it is news to tell.
@@ -525,6 +578,11 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
         if (done)
             r.lost.remove(key);
         break;
+    case LeftBy::LetGo:
+        // When, so that a backup made before then that carries the loss does not bring it back.
+        if (lost)
+            r.letGo.insert(key, LetGo{name, QDateTime::currentMSecsSinceEpoch()});
+        [[fallthrough]];
     case LeftBy::Settled:
         r.lost.remove(key);
         if (holdsData) {
@@ -537,7 +595,7 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     }
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
     // empty; not known where it leaves data, till the write stands (noteWrittenLost).
-    if (const auto it = r.lost.find(key); it != r.lost.end() && how != LeftBy::Settled) {
+    if (const auto it = r.lost.find(key); it != r.lost.end() && !settles(how)) {
         const bool foundEmpty = how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty;
         const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
         it->written = foundEmpty || (leavesEmpty && done) ? NothingWritten : QByteArray();
@@ -742,7 +800,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, how == LeftBy::Settled && standsAt(folder, name) == Stands::Data, &met, false, done);
+    applyWrite(names, name, how, settles(how) && standsAt(folder, name) == Stands::Data, &met, false, done);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -935,15 +993,13 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
             l->copy = *it;
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
-            // the earlier copy brought back alone too, brings those entries with it.
-            // The record knew no loss of it: a copy of what was entered since found beside it is a
-            // stray one of a look stopped before its record was written, never this loss's.
-            const QString since = sincePath(f, l->name);
+            // the earlier copy brought back alone too, brings those entries with it. Written before
+            // the record names the loss; one left by a look stopped between is a stray, which the
+            // record's next write of a loss of the file removes.
             FileError err;
             if (const std::optional<QByteArray> bytes = readAllIfThere(backupCopy.value(it.key()), &err); !err && bytes)
-                (void)writeFlushed(since, *bytes);  // not kept: the backup's copy still holds them
-            else
-                ::unlink(native(since).constData());
+                if (writeFlushed(sincePath(f, l->name), *bytes) == 0)  // not kept: the backup's copy still holds them
+                    r.sinceKept << it.key();
         }
     return lossesLooked(f, r, before, met, ours);
 }
@@ -975,11 +1031,23 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
 {
     const QString f = cleanFolder(resolve(folder));
     const Record r = readRecord(f);
+    // An earlier backup's record says not when it was made: its last write tells.
+    const qint64 at = r.carriedAt > 0 || r.carried.isEmpty()
+        ? r.carriedAt
+        : QFileInfo(leftEmptyRecord(f)).lastModified().toMSecsSinceEpoch();
     std::vector<CarriedLoss> out;
     for (const Carried& c : r.carried)
-        out.push_back({c.name, copyAt(f, c.copy)});
+        out.push_back({c.name, copyAt(f, c.copy), at});
     std::sort(out.begin(), out.end(), [](const CarriedLoss& a, const CarriedLoss& b) { return a.name < b.name; });
     return out;
+}
+
+FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses)
+{
+    const QString f = cleanFolder(resolve(folder));
+    Record r = readRecord(f);
+    carry(r, f, losses);
+    return writeRecord(f, r);
 }
 
 bool leftByProgram(const QString& folder, const QString& name)
@@ -1002,7 +1070,8 @@ void markTold(const QString& folder, const QStringList& names)
         (void)writeRecord(f, r);  // not kept: told again
 }
 
-void settleLosses(const QString& folder, const QStringList& names)
+namespace {
+void endLosses(const QString& folder, const QStringList& names, LeftBy how)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -1011,13 +1080,25 @@ void settleLosses(const QString& folder, const QStringList& names)
         if (const auto it = r.lost.constFind(keyOf(name)); it != r.lost.constEnd()) {
             const QString kept = it->name;
             bool met = false;
-            applyWrite(r, kept, LeftBy::Settled, standsAt(f, kept) == Stands::Data, &met);
+            applyWrite(r, kept, how, standsAt(f, kept) == Stands::Data, &met);
             ended << kept;
         }
     if (ended.isEmpty() || writeRecord(f, r))
         return;  // kept: asked again
     for (const QString& name : std::as_const(ended))
         ::unlink(native(sincePath(f, name)).constData());
+}
+} // namespace
+
+void settleLosses(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::Settled); }
+
+void letLossesGo(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::LetGo); }
+
+bool letGoSince(const QString& folder, const QString& name, qint64 at)
+{
+    const Record r = readRecord(cleanFolder(resolve(folder)));
+    const auto it = r.letGo.constFind(keyOf(name));
+    return at > 0 && it != r.letGo.constEnd() && it->at >= at;
 }
 
 LossMet setLossMet(LossMet hook)
@@ -1122,7 +1203,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         // what stands there now.
         const auto w = written.constFind(it.key());
         const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
-        applyWrite(r, it.key(), it.value(), it.value() == LeftBy::Settled && holdsData, &met);
+        applyWrite(r, it.key(), it.value(), settles(it.value()) && holdsData, &met);
         out.met = out.met || met;
         if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
             out.ended << sincePath(f, it.key());
@@ -1150,21 +1231,23 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
                 continue;
             }
             l->written = *it;
-            if (*it != NothingWritten)
+            if (*it != NothingWritten && data.contains(it.key()))
                 out.since.insert(it.key(), sincePath(f, it.key()));
         }
+    // A loss new to the record takes no copy of what was entered since but the one the change
+    // keeps for it: a stray one beside it goes with the change (as writeRecord removes it).
+    const QStringList keeps = out.since.values();
+    for (auto l = r.lost.cbegin(); l != r.lost.cend(); ++l)
+        if (const QString since = sincePath(f, l->name); !before.lost.contains(l.key()) && !keeps.contains(since))
+            out.ended << since;
     // Where the entries a loss lacks are now: a copy set aside for it.
     for (const QHash<QString, QString>* pointing : {&copies, &taken})
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
                 l->copy = *it;
     // In a backup folder: the losses that stand for the copies it holds, as they stand now.
-    if (carried) {
-        r.carried.clear();
-        for (auto it = carried->begin(); it != carried->end(); ++it)
-            if (ownDataFileName(it.key()))
-                r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(f, *it)});
-    }
+    if (carried)
+        carry(r, f, *carried);
     if (!(r == before))
         out.text = recordText(r);
     return out;
@@ -1257,13 +1340,14 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         names.lost.erase(it);
         names.held.insert(keyOf(name), name);
     }
+    // What was entered since is kept beside it, so that every way back brings it again: before the
+    // record takes the file's stamp, so that a stop between leaves the copy holding all of it.
+    else if (!bytes.isEmpty())
+        (void)writeFlushed(sincePath(folder, name), bytes);
     if (writeRecord(folder, names))
         return;  // not known, the loss stays
     if (back)
         ::unlink(native(sincePath(folder, name)).constData());
-    // What was entered since is kept beside it, so that every way back brings it again.
-    else if (!bytes.isEmpty())
-        (void)writeFlushed(sincePath(folder, name), bytes);
 }
 
 } // namespace detail

@@ -14,8 +14,9 @@
 // - A file the folder's record does not know (a folder this version has not met yet, or a file gone
 //   before it met it) is met as the backup's own record knows it (findLosses): one the backup holds
 //   entries of, gone or empty here, is lost, but for one the program took out itself.
-// - A backup folder's record carries the losses that stand for the copies it holds, so that a data
-//   folder restored whole from it keeps them till their entries are back.
+// - A backup folder's record carries the losses that stand for the copies it holds (a folder a
+//   backup set copies aside in, those its copies end), so that a data folder restored whole from
+//   it keeps them till their entries are back; but for one the user let go after that backup.
 // - A loss lasts till its entries are back (a restore of the copy that holds them, wherever that
 //   copy now stands; the user's own copy put back, or the program's writes, once the file holds
 //   every entry that copy holds) or the user lets them go (settleLosses). No routine step ends
@@ -29,7 +30,9 @@
 // is kept in the record of the folder the link stands in, under the link's own name, as the file
 // it reaches stands; nothing is written beside the file the link leads to.
 #include "core/DataFileKinds.h"
+#include "core/FileIO.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -109,9 +112,13 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
 struct CarriedLoss {
     QString name;
     QString copy;
+    qint64 at = 0;  // when the backup that carried it was made (milliseconds since the epoch); 0 not known
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);
+// The record of `folder` (a folder a backup sets copies aside in) carries `losses` (by name: the
+// copy holding what each lacks), and no other, written now; the failure.
+FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);
@@ -121,6 +128,12 @@ void markTold(const QString& folder, const QStringList& names);
 // let them go. Each file is taken as it stands; the program's copy of what was entered since goes.
 // A record that cannot be written keeps them.
 void settleLosses(const QString& folder, const QStringList& names);
+// The same where the user lets their entries go: the record keeps when, so that a restore from a
+// backup made before then does not take the loss it carried again (letGoSince).
+void letLossesGo(const QString& folder, const QStringList& names);
+// Whether the record of the data folder `folder` says the user let a loss of `name` go after `at`
+// (milliseconds since the epoch; 0 not known: no), or in the same millisecond.
+bool letGoSince(const QString& folder, const QString& name, qint64 at);
 
 // Told that a loss was met and noted (not yet told): set by the program for its run, so that every
 // loss is told once, whatever met it. The previous hook is returned.

@@ -192,7 +192,7 @@ bool letGo(const App& app, const std::vector<files::LostFile>& lost)
     for (const files::LostFile& l : lost)
         byFolder[QFileInfo(l.path).absolutePath()] << l.name;
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it)
-        files::settleLosses(it.key(), *it);
+        files::letLossesGo(it.key(), *it);
     QStringList gone;
     for (const files::LostFile& l : lost)
         if (!files::lossOf(l.path))
@@ -478,7 +478,7 @@ void LossesLetGo::stageWith(files::StagedFiles& staged) const
     if (done_)
         return;
     for (const files::LostFile& l : lost_)
-        staged.settleLoss(l.path);
+        staged.letLossGo(l.path);
 }
 
 bool LossesLetGo::letGo()

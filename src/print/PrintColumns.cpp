@@ -289,20 +289,27 @@ double PrintColumns::leastGive(double f, double hs) const
     return hi;
 }
 
+double PrintColumns::largest(double lo, double hi, double give) const
+{
+    if (!solve(true, give, lo, nullptr))
+        return -1.0;
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (lo + hi) / 2;
+        (solve(true, give, mid, nullptr) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+double PrintColumns::floorScale() const
+{
+    // Down to a quarter, and from a type larger than the default printer font's (9 points)
+    // down to a quarter of that, so that a larger type never gives the figures less room on
+    // the page than the default does.
+    return smallestPoints_ > LeastPoints * 4 ? LeastPoints / smallestPoints_ : 0.25;
+}
+
 PrintColumns::Fitting PrintColumns::uniformFit() const
 {
-    // The largest scale from lo to hi at which the texts fit with the names giving way `give`
-    // and the headings at the rows' scale; -1 where they do not fit even at lo. Every width
-    // shrinks with the scale, so they fit at every scale below one at which they fit.
-    const auto largest = [this](double lo, double hi, double give = 1) {
-        if (!solve(true, give, lo, nullptr))
-            return -1.0;
-        for (int i = 0; i < 30; ++i) {
-            const double mid = (lo + hi) / 2;
-            (solve(true, give, mid, nullptr) ? lo : hi) = mid;
-        }
-        return lo;
-    };
     const double readable = smallestPoints_ > ReadablePoints ? ReadablePoints / smallestPoints_ : 1;
     Fitting u;
     u.wrap = true;
@@ -321,10 +328,8 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
     }
     u.f = readable < 1 ? largest(readable, 1) : -1;
     // Where even the readable size is too wide, smaller still, rather than one text over
-    // another: down to a quarter, and from a type larger than the default printer font's (9
-    // points) down to a quarter of that, so that a larger type never gives the figures less
-    // room on the page than the default does.
-    const double Floor = smallestPoints_ > LeastPoints * 4 ? LeastPoints / smallestPoints_ : 0.25;
+    // another.
+    const double Floor = floorScale();
     for (double lo = readable; u.f < 0 && lo > Floor;) {
         const double hi = lo;
         lo = std::max(Floor, lo * 0.8);
@@ -337,6 +342,24 @@ PrintColumns::Fitting PrintColumns::uniformFit() const
     }
     u.give = leastGive(u.f, 1);
     return u;
+}
+
+PrintColumns::Fitting PrintColumns::wholeFit() const
+{
+    const Fitting u = uniformFit();
+    if (u.give <= 0)
+        return u;
+    // The names whole in a type smaller than the uniform one, under the readable size where
+    // they ask it; where even the floor does not hold them whole, the uniform type.
+    const double f = largest(floorScale(), u.f, 0);
+    if (f < 0)
+        return u;
+    Fitting w = u;
+    w.f = f;
+    w.give = 0;
+    w.below = smallestPoints_ * f < ReadablePoints;
+    w.cause = SmallTypeCause::Names;
+    return w;
 }
 
 std::optional<PrintColumns::Fitting> PrintColumns::largerFit(const Fitting& u) const
@@ -527,14 +550,39 @@ void PrintColumns::wholeNames(PrintDevice& dev, const std::function<int()>& shee
     uniform_ = true;
 }
 
+void PrintColumns::keepNamesWhole(PrintDevice& dev, const std::function<int()>& sheets)
+{
+    if (!uniform_ || fitting_.give <= 0)
+        return;
+    // The names wrap no further than in one type for all with every name whole, under the
+    // readable size as far as that asks, where that takes no more sheets: a name over three
+    // lines reads worse than a smaller type. The figures take no larger type then, as that
+    // would wrap the names again.
+    const Fitting chosen = fitting_;
+    const Fitting whole = wholeFit();
+    if (chosen.give <= whole.give + 1e-9)
+        return;
+    const int atChosen = sheets();
+    apply(whole);
+    dev.setFontScale(scale_);
+    if (sheets() > atChosen) {
+        apply(chosen);
+        dev.setFontScale(scale_);
+        return;
+    }
+    larger_.reset();
+}
+
 void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
 {
     dev.setFontScale(fit());
     fewerSheets_ = false;
     if (namesWrap_ && sheets)
         wholeNames(dev, sheets);
-    if (uniform_ && sheets)
+    if (uniform_ && sheets) {
+        keepNamesWhole(dev, sheets);
         fewestSheets(dev, sheets);
+    }
     // Type smaller than the fonts chosen is told, at any size: the headings printed smaller
     // than the rows they head too.
     if (scale_ >= 1 && headingScale_ >= 1)
@@ -554,6 +602,8 @@ void PrintColumns::fitTo(PrintDevice& dev, const std::function<int()>& sheets)
         if (sheets && other.namesWrap_)
             if (const Fitting u = other.uniformFit(); !u.below && u.give <= 0)
                 other.apply(u);
+        if (sheets && other.uniform_)
+            other.apply(other.wholeFit());
         turned = other.smallestPoints();
     }
     dev.noteSmallType({figures, turned, dev.orientation(), false, heading, true, fitting_.cause, fewerSheets_});

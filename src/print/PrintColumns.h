@@ -16,13 +16,15 @@
 //      the readable size (ReadablePoints), and below it only where even that is not enough,
 //      down to a quarter (of the default 9 points, LeastPoints, where the type is larger); the
 //      names then give way only as far as that type asks (each keeps its line where the
-//      readable size holds it so). That uniform type is what the printout reads at least as
-//      well as: the figures print larger, under headings never smaller than that type prints
-//      them (wrapped onto more lines instead) and as large as the room left them, only where
-//      the names give way no further and (fitTo, where the printer counts them) the sheets are
-//      no more; and where a type up to a tenth smaller, still readable, takes fewer sheets,
-//      fitTo takes that. The device keeps a note of any type smaller than the fonts chosen
-//      (PrintDevice::noteSmallType) for the user.
+//      readable size holds it so). Where the names would still wrap in it, fitTo (where the
+//      printer counts the sheets) takes the one type that keeps them whole, under the
+//      readable size as far as that asks (wholeFit), where that takes no more sheets. That
+//      type is what the printout reads at least as well as: the figures print larger, under
+//      headings never smaller than that type prints them (wrapped onto more lines instead) and
+//      as large as the room left them, only where the names give way no further and (fitTo,
+//      where the printer counts them) the sheets are no more; and where a type up to a tenth
+//      smaller, still readable, takes fewer sheets, fitTo takes that. The device keeps a note
+//      of any type smaller than the fonts chosen (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than a blank of the type they
 // print in (`gap` at the fonts chosen) to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
@@ -100,8 +102,10 @@ public:
     // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
     // and the device stand: the figures then print larger than the uniform type where that
     // takes no more sheets, and up to a tenth smaller (never under the readable size) where
-    // that takes fewer. Where the texts fit at the size chosen only with the names wrapped, the
-    // uniform type, every name whole and readable, is taken where it takes fewer sheets.
+    // that takes fewer. Where the texts fit at the size chosen only
+    // with the names wrapped, the uniform type, every name whole and readable, is taken where
+    // it takes fewer sheets. Where they are too wide at the size chosen, the names wrap no
+    // further than in the one type that keeps them whole where that takes no more sheets.
     void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
@@ -171,8 +175,21 @@ private:
     };
     // The least the names give way at which the texts fit at f (headings at hs).
     double leastGive(double f, double hs) const;
+    // The largest scale from lo to hi at which the texts fit with the names giving way `give`
+    // and the headings at the rows' scale; -1 where they do not fit even at lo. Every width
+    // shrinks with the scale, so they fit at every scale below one at which they fit.
+    double largest(double lo, double hi, double give = 1) const;
+    // The least scale a printout takes (LeastPoints, or a quarter of a smaller type).
+    double floorScale() const;
     // One type for all the texts, as large as the page holds them.
     Fitting uniformFit() const;
+    // One type for all the texts with every name whole, under the readable size as far as
+    // that asks, never under the floor; where the floor does not hold them whole, uniformFit.
+    Fitting wholeFit() const;
+    // Where the texts are too wide at the size chosen, the names wrap in the uniform type and
+    // the printer counts the sheets: wholeFit, where its names wrap less and it takes no more
+    // sheets.
+    void keepNamesWhole(PrintDevice& dev, const std::function<int()>& sheets);
     // The figures larger than under `u`, their headings no smaller than under it, the names
     // giving way no further; none where that is not a tenth of a point larger.
     std::optional<Fitting> largerFit(const Fitting& u) const;

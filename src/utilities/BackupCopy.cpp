@@ -252,6 +252,11 @@ struct Folders {
     // In a restore, the losses the source's own record carries with its copies, by name case-folded:
     // the data folder takes each that the copy does not end.
     QSet<QString> carriedIn;
+    // Of those, taken from a set-aside folder away from its backup folder, the ones whose copy of
+    // what was entered since (the backup's copy of the same name) could not be found: the file
+    // brought back stays lost for what that copy holds.
+    QSet<QString> sinceAway;
+    QString backupFolder;  // the one the settings name
     const files::LostFile* lossOf(const QString& name) const
     {
         const auto it = lost.constFind(name.toCaseFolded());
@@ -277,17 +282,29 @@ QHash<QString, files::LostFile> lossesByName(const QString& folder)
 // backup's copy of the same name lacks what that copy lacks too. Each comes back with the copy its
 // loss points at, or stays lost. A copy restored from a folder a backup set aside in takes the losses
 // of the backup folder holding it: the backup's copy holds what was entered since, which comes back
-// with it.
+// with it. Moved out of it (another disk), the folder's own record carries the losses its copies
+// end, and what was entered since is the copy of the backup folder the settings name where its
+// record places the loss's copy in a folder of that name.
 void takeCarriedLosses(Folders& f)
 {
-    QString carrier = QDir::cleanPath(f.sourceFolder);
+    const QString source = QDir::cleanPath(f.sourceFolder);
+    const QString holder = QFileInfo(source).absolutePath();
+    const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix);
+    const bool inBackup = aside && QFileInfo(dataFile(holder, files::LeftEmptyRecordName)).isFile();
+    const QString carrier = inBackup ? holder : source;
     std::vector<files::CarriedLoss> carried = files::carriedLosses(carrier);
-    if (carried.empty() && QFileInfo(carrier).fileName().startsWith(SetAsideFolderPrefix)) {
-        carrier = QFileInfo(carrier).absolutePath();
-        carried = files::carriedLosses(carrier);
-    }
+    // Moved out: the backup's copies of what was entered since, where that backup is found.
+    QHash<QString, QString> since;
+    if (aside && !inBackup && !f.backupFolder.isEmpty())
+        for (const files::CarriedLoss& c : files::carriedLosses(f.backupFolder))
+            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName())
+                since.insert(c.name.toCaseFolded(), dataFile(f.backupFolder, c.name));
     for (const files::CarriedLoss& c : carried) {
         const QString key = c.name.toCaseFolded();
+        // A loss the user let go after the backup was made stays let go: the backup's copy comes
+        // back as it stands. A loss begun since is carried by a later backup.
+        if (files::letGoSince(f.c.toFound, c.name, c.at))
+            continue;
         if (const auto it = f.lost.find(key); it != f.lost.end()) {
             if (it->copy.isEmpty()) {
                 it->copy = c.copy;
@@ -306,8 +323,11 @@ void takeCarriedLosses(Folders& f)
         l.holdsNothing = size <= 0;
         l.writtenSince = size > 0;
         l.copy = c.copy;
-        if (const QString own = dataFile(carrier, c.name); QFileInfo(own).isFile())
+        if (const QString own = aside && !inBackup ? since.value(key) : dataFile(carrier, c.name);
+            !own.isEmpty() && QFileInfo(own).isFile())
             l.since = own;
+        else if (aside && !inBackup)
+            f.sinceAway << key;
         f.lost.insert(key, l);
         f.carriedIn << key;
     }
@@ -520,6 +540,7 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.fromBackup = f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
         && realFolder(f.from) == realFolder(app.settings.PFBakPath);
     f.sharedBanks = app.settings.LimitBanks;
+    f.backupFolder = folderForm(app.settings.PFBakPath);
     if (f.c.intoData)
         takeCarriedLosses(f);
     return true;
@@ -561,16 +582,20 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
 // In a backup into the backup folder: the losses of the data folder that stand once the copies
 // are in, each with the copy holding what it lacks, for the backup folder's record to carry with
 // the copies. A loss whose entries the backup's copy of the same name holds needs none: a list or
-// JUV.ini the backup brings together with its earlier copy among them.
+// JUV.ini the backup brings together with its earlier copy among them. Those whose copies the
+// backup sets aside now are carried by the folder it sets them aside in too, so that a restore
+// from that folder, wherever it is moved, knows the losses its copies end.
 struct Carry {
     QString folder;
     QHash<QString, QString> losses;
+    QString aside;
+    QHash<QString, QString> asideLosses;
 };
 std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyPlan*>& copies)
 {
     if (f.c.intoData || !f.intoBackup)
         return std::nullopt;
-    Carry out{f.c.toFound, {}};
+    Carry out{f.c.toFound, {}, dataFile(f.c.toFound, f.keptFolder), {}};
     for (const files::LostFile& l : std::as_const(f.lost)) {
         QString copy = l.copy;
         for (const CopyPlan* plan : copies)
@@ -582,6 +607,8 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
             }
         if (!copy.isEmpty())
             out.losses.insert(l.name, copy);
+        if (QDir::cleanPath(QFileInfo(copy).absolutePath()) == QDir::cleanPath(out.aside))
+            out.asideLosses.insert(l.name, copy);
     }
     return out;
 }
@@ -605,6 +632,10 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     QStringList kept;
     if (!err && !aside.isEmpty())
         err = keepAside(aside, keptPath, &kept);
+    // The folder the copies are set aside in carries the losses they end, kept with them.
+    const bool asideCarries = !err && carry && !carry->asideLosses.isEmpty();
+    if (asideCarries)
+        err = files::carryLossesIn(carry->aside, carry->asideLosses);
     for (const QString& path : removed)
         if (!err)
             err = staged.stageRemoval(path);
@@ -621,8 +652,8 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
             staged.settleLoss(plan->dst);
         if (!plan->lossCopy.isEmpty())
             staged.moveLossCopy(plan->src, plan->lossCopy);
-        if (!plan->takesLoss.isEmpty())
-            staged.takeLoss(plan->dst, plan->takesLoss);
+        if (plan->takesLoss)
+            staged.takeLoss(plan->dst, *plan->takesLoss);
     }
     if (carry)
         staged.carryLosses(carry->folder, carry->losses);
@@ -630,6 +661,8 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         err = StageCodeChangesOfCopy(owed, staged);
     if (!err)
         err = staged.commit();
+    if (err && asideCarries)
+        (void)QFile::remove(dataFile(carry->aside, files::LeftEmptyRecordName));
     if (err && !aside.isEmpty())
         dropKept(kept, keptPath);
     return err;
@@ -1479,8 +1512,14 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     }
     plan.wayBack = true;  // what the question then proposes brings each entry once
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(*l, plan.src, merged->bytes);
-    if (!plan.settlesLoss && f.carriedIn.contains(item.destination.toCaseFolded()))
+    const QString key = item.destination.toCaseFolded();
+    if (!plan.settlesLoss && f.carriedIn.contains(key))
         plan.takesLoss = l->copy;
+    // What was entered since stays in the backup's copy of the same name, where it is to come from.
+    if (plan.settlesLoss && f.sinceAway.contains(key)) {
+        plan.settlesLoss = false;
+        plan.takesLoss = QString();
+    }
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
     plan.merged = merged->bytes;
@@ -1696,7 +1735,7 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && plan.takesLoss.isEmpty()
+    if (s.aside.isEmpty() && !plan.merged && !plan.settlesLoss && plan.lossCopy.isEmpty() && !plan.takesLoss
         && !CodeChangesChangedBy(owed) && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,

@@ -109,9 +109,11 @@ struct CopyAllResult {
 // question and the message name both in entries and names. No backup ends a loss; the closing
 // message names each that stands with the copy that holds its entries (LossesStanding); the backup
 // folder's own record carries, in the same change, every loss that then stands with the copy that
-// holds what it lacks (files::carriedLosses), so that a restore from it into a data folder that
+// holds what it lacks (files::carriedLosses), and the folder it sets copies aside in those whose
+// copies it holds, so that a restore from either, wherever it is moved, into a data folder that
 // does not know the file, or places its entries in the backup's copy, takes that loss as its own:
-// brought back with that copy, or lost still, told. Whatever
+// brought back with that copy, or lost still, told; not a loss the user let go after that backup
+// (files::letGoSince). Whatever
 // the record of losses says, a backup never writes over a copy that holds entries the data folder's
 // file lacks unless the program itself took each of them out (EntriesLetGo.h): that copy is set
 // aside first, named with those entries. Each portfolio is to stand in the destination as the

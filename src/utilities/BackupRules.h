@@ -236,8 +236,9 @@ struct CopyPlan {
     // whose entries come back with the backup's copy, as Restore Selected File brings them.
     QString asideBack;
     // In a restore, of a loss the backup's copy carried that the copy does not end: the data
-    // folder's file is lost from then on, its entries in this copy (its path, or LossNoCopy).
-    QString takesLoss;
+    // folder's file is lost from then on, its entries in this copy (its path, LossNoCopy, or empty
+    // for the backup's copy of the same name).
+    std::optional<QString> takesLoss;
     // In a restore, over a file of the data folder lost outside the program: the way back its
     // notice names, asked of in one plain question whose default brings it.
     bool wayBack = false;

@@ -12,7 +12,9 @@
 #include "support/ReadCuts.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
+#include <QDateTime>
 #include <QDir>
+#include <QThread>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <functional>
@@ -21,6 +23,18 @@
 using namespace vemo;
 
 namespace {
+
+// Entries a comma apart, each once, as the merge of a copy and what was entered since, while one lives.
+struct CommaApartMerge {
+    files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
+        QByteArray out = copy;
+        for (const QByteArray& line : since.split(','))
+            if (!copy.split(',').contains(line))
+                out += ',' + line;
+        return std::optional<QByteArray>(out);
+    });
+    ~CommaApartMerge() { files::setSinceMerge(std::move(previous)); }
+};
 
 // The names the record of `folder` keeps as held, as it stands.
 QStringList held(const QString& folder)
@@ -304,6 +318,54 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
     }
     EXPECT_TRUE(carried(backup.path()).isEmpty());
     EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
+}
+
+// The user's let-go of a loss is kept with when it was, beside when a backup that carried losses
+// was made (an earlier backup's record by its last write), so that a restore from a backup made
+// before the let-go does not take the loss again, while one begun after it still travels. Entries
+// back are no let-go; a command's change lets go with it.
+TEST(LeftEmpty, ALossLetGoIsKeptWithWhenItWasLetGo)
+{
+    TestFolder data, backup;
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"}) {
+        ASSERT_FALSE(files::writeAtomic(data.file(name), "trades"));
+        ASSERT_TRUE(QFile::remove(data.file(name)));
+        ASSERT_TRUE(files::lossOf(data.file(name)));
+    }
+    const auto carry = [&backup] {
+        files::StagedFiles staged(backup.path());
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", files::NoLossCopy}, {"DORI2.EQY", files::NoLossCopy},
+                                           {"DORI3.EQY", files::NoLossCopy}});
+        EXPECT_FALSE(staged.commit());
+        return files::carriedLosses(backup.path()).at(0).at;
+    };
+    const qint64 before = carry();
+    ASSERT_GT(before, 0);
+    QThread::msleep(2);
+    files::letLossesGo(data.path(), {"DORI1.EQY"});
+    files::settleLosses(data.path(), {"DORI2.EQY"});  // its entries back
+    {
+        files::StagedFiles staged(data.path());
+        staged.letLossGo(data.file("DORI3.EQY"));
+        ASSERT_FALSE(staged.stage(data.file("DORI3.EQY"), "a sale"));
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_TRUE(lost(data.path()).isEmpty());
+    EXPECT_TRUE(files::letGoSince(data.path(), "dori1.eqy", before));
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI2.EQY", before));
+    EXPECT_TRUE(files::letGoSince(data.path(), "DORI3.EQY", before));
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI1.EQY", 0));  // not known when: taken
+    QThread::msleep(2);
+    EXPECT_FALSE(files::letGoSince(data.path(), "DORI1.EQY", carry()));  // a loss begun since
+    // An earlier backup's record, which said not when it was made.
+    TestFolder earlier;
+    earlier.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 4\ncarried DORI1.EQY none\n");
+    QFile record(earlier.file(files::LeftEmptyRecordName));
+    ASSERT_TRUE(record.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(record.setFileTime(QDateTime::fromMSecsSinceEpoch(before), QFileDevice::FileModificationTime));
+    record.close();
+    ASSERT_EQ(files::carriedLosses(earlier.path()).size(), 1u);
+    EXPECT_EQ(files::carriedLosses(earlier.path()).at(0).at, before);
 }
 
 // The record names files by name in the folder itself: the folder copied to another disk keeps
@@ -609,13 +671,7 @@ TEST(LeftEmpty, ALostFilePutBackByTheUserIsBackWithWhatWasEnteredSince)
 // however often the file is lost; the user's copy put back then takes every one.
 TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
 {
-    const files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
-        QByteArray out = copy;
-        for (const QByteArray& line : since.split(','))
-            if (!copy.split(',').contains(line))
-                out += ',' + line;
-        return std::optional<QByteArray>(out);
-    });
+    const CommaApartMerge merge;
     for (const LayerWriter& w : LayerWriters)
         for (const bool cut : {false, true}) {
             SCOPED_TRACE(std::string(w.what) + (cut ? ", cut to nothing" : ", deleted"));
@@ -647,7 +703,40 @@ TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
             EXPECT_EQ(t.read("DORI3.EQY"), "five trades," + since);
             (void)files::takePutBack();
         }
-    files::setSinceMerge(previous);
+}
+
+// A copy of what was entered since is its own loss's: one left beside a file by a loss that ended
+// (its removal stopped) or by a start stopped before its record is never taken by a later loss of
+// the file, however that loss is first met.
+TEST(LeftEmpty, AStrayCopyOfWhatWasEnteredSinceIsNeverTakenByALaterLoss)
+{
+    const CommaApartMerge merge;
+    // Met by a look, or by each writer, leaving it empty or with an entry.
+    std::vector<std::pair<std::string, std::function<void(const QString& trades)>>> ways{
+        {"a look", [](const QString& p) { ASSERT_TRUE(files::lossOf(p)); }}};
+    for (const LayerWriter& w : LayerWriters)
+        for (const QByteArray& d : {QByteArray(), QByteArray("a buy")})
+            ways.push_back({std::string(w.what) + (d.isEmpty() ? ", empty" : ", an entry"),
+                            [&w, d](const QString& p) { ASSERT_FALSE(w.write(p, d)); }});
+    for (const auto& [what, meet] : ways) {
+        SCOPED_TRACE(what);
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+        ASSERT_TRUE(writeFileAt(t.file(files::LostSincePrefix + "dori3.eqy"), "a stray"));
+        ASSERT_TRUE(writeFileAt(trades, ""));  // cut by a sync tool
+        meet(trades);
+        if (t.read("DORI3.EQY") != "a buy")
+            ASSERT_FALSE(files::append(trades, "a buy"));
+        EXPECT_EQ(t.read("DORI3.EQY"), "a buy");
+        const std::optional<files::LostFile> l = files::lossOf(trades);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+        ASSERT_TRUE(writeFileAt(trades, "five trades"));  // the user's own copy put back
+        EXPECT_FALSE(files::lossOf(trades));
+        EXPECT_EQ(t.read("DORI3.EQY"), "five trades,a buy");
+        (void)files::takePutBack();
+    }
 }
 
 // A lost file the program writes every entry it lacked into again (typed again) is back, as the

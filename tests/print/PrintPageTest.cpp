@@ -410,6 +410,32 @@ TEST(PrintPage, HeadingsAndNamesTakeMoreLinesBeforeTheTypeGetsSmaller)
     }
 }
 
+// Where the page holds the figures in readable type only with the name wrapped, and the sheets
+// are counted, the one type that keeps the name on its line is taken, under six points as far
+// as that asks, where it takes no more sheets; where it takes more, the readable type with the
+// name wrapped. The name once took more lines than in that one type, which printed before.
+TEST(PrintPage, ANameStandsOnItsLineInASmallerTypeWhereThatTakesNoMoreSheets)
+{
+    const QStringList heads = {"Market Value Today", "Foreign Income 1", "Foreign Income 2"};
+    for (bool sheetMore : {false, true}) {
+        SCOPED_TRACE(sheetMore ? "a sheet more in it" : "no more sheets");
+        NameAndFigures t(7000, 6, "123456789.01", heads);
+        const double readable = PrintColumns::ReadablePoints / 10;
+        t.cols.fitTo(*t.dev, [&] { return sheetMore && t.dev->fontScale() < readable - 0.01 ? 3 : 2; });
+        int lines = 0;
+        const std::vector<LineText> texts = t.printed(&lines);
+        EXPECT_EQ(lines == 1, !sheetMore) << lines;
+        EXPECT_EQ(t.dev->fontScale() < readable - 0.01, !sheetMore) << t.dev->fontScale();
+        EXPECT_GE(t.dev->fontScale(), PrintColumns::LeastPoints / 10);
+        for (size_t k = 1; k < texts.size(); ++k)
+            EXPECT_LE(texts[k - 1].x + t.dev->textWidth(texts[k - 1].text), texts[k].x + 0.5);
+        const PrintDevice::SmallType note = t.dev->takeSmallType();
+        EXPECT_NEAR(note.points, 10 * t.dev->fontScale(), 0.01);
+        if (!sheetMore)
+            EXPECT_EQ(note.cause, SmallTypeCause::Names);
+    }
+}
+
 // The note of type smaller than chosen says what was too wide for the page: the figures, the
 // column headings (the figures fit without them), or the names kept on their lines (the figures
 // and headings alone would print larger). Every note said the figures.

@@ -1534,16 +1534,22 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 // and says so: in that one type the listing and the history took a sheet more at 12 and 20
 // points, the How Much report of a large portfolio in landscape 8 sheets for 7. So too on
 // Letter paper with a page set-up saved, where a landscape page takes the portrait sheet's
-// shares for its bottom and right margins.
+// shares for its bottom and right margins. At wide printer margins the valuation printed its
+// names over more lines than in the one type that keeps them whole, under the readable size as
+// that type was before.
 TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
-    // `smaller`: the one type takes more sheets, so the type is smaller still.
+    // `smaller`: the one type takes more sheets, so the type is smaller still. `least`: the
+    // smallest type it may print in, the readable size unless it printed smaller before (then
+    // no smaller than before); `whole`: every holding's name on one line.
     struct Case {
         const char* name;
         int holdings, points, orient, sheets;
         bool smaller;
         bool letter = false, saved = false;
         int margin = 10;  // the printer's, in points
+        double least = PrintColumns::ReadablePoints;
+        bool whole = false;
     };
     const Case cases[] = {
         {"TransList", 60, 12, 1, 7, true}, {"TransList", 60, 20, 1, 6, true}, {"History", 60, 12, 1, 5, true},
@@ -1557,6 +1563,10 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         // Fits at the size chosen only with the names wrapped: the one smaller type keeps
         // them whole on fewer sheets.
         {"Value", 60, 9, 2, 7, true, true, true, 36},
+        // Every name whole only under the readable size: in it, as before (in 4.9 and 4.6
+        // points).
+        {"Value", 12, 9, 1, 1, false, false, false, 36, 4.86, true},
+        {"Value", 60, 9, 1, 3, false, false, false, 36, 4.6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4%5%6, margin %7").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape",
@@ -1567,7 +1577,10 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         namedHoldings(c.holdings);
         printStyled(c.name, c.points, c.orient);
         EXPECT_LE(recorder.record.pages, c.sheets);
-        EXPECT_GE(smallestBody(recorder.record), PrintColumns::ReadablePoints - 0.01);
+        EXPECT_GE(smallestBody(recorder.record), c.least - 0.01);
+        if (c.whole)
+            for (const QString& name : names)
+                EXPECT_NE(recorder.record.first(name), nullptr) << name.toStdString();
         EXPECT_EQ(std::any_of(prompter.shown.begin(), prompter.shown.end(), [](const PromptRecord& p) {
                       return p.text.contains("a little smaller type takes fewer sheets: it is printed in");
                   }),

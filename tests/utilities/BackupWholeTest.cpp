@@ -293,6 +293,19 @@ protected:
         headed(3, "Family levy,0");
         completes(copyAll(data, bak), prompter);
     }
+    // Portfolio 3's trades file lost and a buy saved, then Backup all with Enter: the backup's copy
+    // set aside, the loss pointed at it and carried by the backup folder: that loss.
+    files::LostFile lostWithItsCopySetAside()
+    {
+        backedUpWithHeadings();
+        startLooksAt(data);
+        EXPECT_TRUE(QFile::remove(path("DORI3.EQY")));
+        buy(3, "NAB", "20050301");
+        (void)copyAll(data, bak);
+        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        EXPECT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
+        return l.value_or(files::LostFile{});
+    }
     // The portfolio list as the user keeps it: opened (as at a start), portfolio 3's name typed
     // back where the list lost it, saved.
     void listSavedWithFamily()
@@ -2096,8 +2109,9 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 // buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
 // SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
 // as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
-// it puts the file in. A Backup all stopped at any step leaves the backup's copy in place or set
-// aside.
+// it puts the file in. A stray copy of what was entered since beside the file (a start stopped
+// before its record) is never taken into it. A Backup all stopped at any step leaves the backup's
+// copy in place or set aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -2112,20 +2126,27 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
         const char* what;
         const char* file;
         std::function<void()> lose, write;
+        QByteArray stray;  // a stray copy of what was entered since beside it, its entry named "stray"
     } cases[] = {
-        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab},
+        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab,
+         recordBytes<EqyRecord>({vemo::testing::eqyRow("STRAY", "20050101", "B", 1000, 1000, 5029.95)})},
         {"a posting appended where the ledger was cut", "Bank3.b1", [this] { put(path("Bank3.b1"), ""); },
-         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); }},
+         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); },
+         recordBytes<BankTxRecord>({posting("20050101", "Stray", 0, 1)})},
         {"a SELECT writing a deleted JUV.ini", "JUV.ini", [this] { QFile::remove(path("JUV.ini")); },
-         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }},
+         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }, "[DORI3]\r\nDiv5=Stray,0\r\n"},
     };
     backedUpWithHeadings();
     const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray held = bakTree.value(c.file);
+        const auto lose = [&] {
+            c.lose();
+            put(path(files::LostSincePrefix + QString::fromLatin1(c.file).toLower()), c.stray);
+        };
         plant(data, dataTree);
-        c.lose();
+        lose();
         const QByteArray found = get(path(c.file));
         const QStringList steps = IoSteps::recorded(c.write);
         ASSERT_FALSE(steps.isEmpty());
@@ -2133,7 +2154,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
             for (const bool stop : {true, false}) {
                 SCOPED_TRACE(QStringLiteral("%1 at step %2: %3").arg(stop ? "stopped" : "failed").arg(n).arg(steps[n - 1]).toStdString());
                 plant(data, dataTree);
-                c.lose();
+                lose();
                 if (stop) {
                     ASSERT_TRUE(diesAt("", n, c.write));
                     EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
@@ -2143,11 +2164,14 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 }
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || lostNames(data).contains(c.file));
+                c.write();
+                EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
             }
         // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
         // file written going in.
         plant(bak, bakTree);
         c.write();
+        EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
         prompter.standing.clear();
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
@@ -3218,12 +3242,17 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // brings every entry back with the earlier copy, named, the loss over and carried no more by the
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
-// earlier copy restored alone brings back the entries only the backup's copy held too.
+// earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
+// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
+    // The backup folder the settings name at the start after one stopped: this one, or not.
+    enum class StartWith { ThisBackup, AnotherBackup, NoBackup };
     const struct Case {
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
+        StartWith startWith = StartWith::ThisBackup;
+        bool asideMoved = false, backupAway = false;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3236,17 +3265,24 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         // copy is a stray one, never taken for what was entered since.
         {"a start after one stopped before its record, then the earlier copy restored alone", false, true, false, true,
          true, true},
+        // Started again with another backup folder, or none, the file is not met: the stray copy stays
+        // beside it till a later loss of the file, which never takes its entries.
+        {"a start with another backup folder after one stopped before its record, then the file lost", false, false,
+         false, false, false, true, StartWith::AnotherBackup},
+        {"a start with no backup folder after one stopped before its record, then the file lost", false, false, false,
+         false, false, true, StartWith::NoBackup},
+        {"the earlier copy's folder moved to another disk, the copy restored alone from there", false, false, false, true,
+         true, false, StartWith::ThisBackup, true},
+        {"the earlier copy's folder moved to another disk, restored whole from there", false, false, false, false, true,
+         false, StartWith::ThisBackup, true},
+        {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        backedUpWithHeadings();
-        startLooksAt(data);
-        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
-        buy(3, "NAB", "20050301");
-        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
-        const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
-        ASSERT_TRUE(l && !l->copy.isEmpty() && l->copy != files::NoLossCopy);
-        const QString asideName = QFileInfo(l->copy).dir().dirName();
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
+        const QString asideName = QFileInfo(l.copy).dir().dirName();
         TestFolder elsewhere;
         QString from = bak;
         if (c.moved) {
@@ -3261,10 +3297,46 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
+        TestFolder stick;
+        QString asideFrom = from + asideName + "/";
+        if (c.asideMoved) {
+            asideFrom = stick.path() + "/" + asideName + "/";
+            ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
+        }
+        if (c.backupAway)
+            clearFolder(from);
         const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
         clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
             put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
+        if (c.startWith != StartWith::ThisBackup) {
+            TestFolder another;
+            const QString other = another.path() + "/";
+            app.settings.PFBakPath = c.startWith == StartWith::AnotherBackup ? other : QString();
+            prompter.clear();
+            TellLosses(app, "Vemo", true);
+            EXPECT_EQ(lostNames(data), QStringList());
+            buy(3, "WES", "20050501");
+            const QByteArray own = get(path("DORI3.EQY"));  // the user's own copy
+            if (c.startWith == StartWith::AnotherBackup)
+                completes(copyAll(data, other), prompter);
+            // Lost, then a trade appended as a single write takes what was entered since the loss.
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            ASSERT_FALSE(files::append(path("DORI3.EQY"), recordBytes<EqyRecord>({vemo::testing::eqyRow(
+                                                              "ANZ", "20050601", "B", 1000, 1000, 5029.95)})));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            // The way back: Restore Selected File of that backup's copy, or the user's own copy put back.
+            prompter.clear();
+            if (c.startWith == StartWith::AnotherBackup)
+                ASSERT_TRUE(CopySelectedFile(app, other, data, "DORI3.EQY"));
+            else
+                put(path("DORI3.EQY"), own);
+            EXPECT_EQ(lostNames(data), QStringList());
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ WES");  // each once, none of the stray copy
+            app.settings.PFBakPath = bak;
+            continue;
+        }
         if (c.started) {
             prompter.clear();
             TellLosses(app, "Vemo", true);  // Enter keeps each
@@ -3273,9 +3345,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         }
         if (c.asideFirst) {
             prompter.clear();
-            ASSERT_TRUE(CopySelectedFile(app, from + asideName + "/", data, "DORI3.EQY"));
-            EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
-            EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));  // the others, lost with the folder, stand
+            if (c.alone)
+                ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
+            else
+                EXPECT_FALSE(copyAll(asideFrom, data).error);
+            // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
+            EXPECT_EQ(codes(path("DORI3.EQY")), c.backupAway ? "BHP" : "BHP NAB");
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), c.backupAway);  // the others, lost with the folder, stand
             continue;
         }
         if (c.alone) {
@@ -3309,6 +3385,46 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             EXPECT_TRUE(files::carriedLosses(from).empty());
         }
         app.settings.PFBakPath = bak;
+    }
+}
+
+// A loss the user let go after a backup that carried it came back with Restore all from that
+// backup: the entries let go brought back from the copy set aside for it, or the file marked lost
+// again where that copy was gone. Into the data folder that let it go, the backup's copy comes back
+// as it stands; into a new one, the loss the backup carried is taken as before.
+TEST_F(WholeBackup, ALossLetGoStaysLetGoThroughRestoreAll)
+{
+    const struct Case {
+        const char* what;
+        bool lostAgain, asideGone, newFolder;
+        const char* codes;
+        bool lost;
+    } cases[] = {
+        {"let go holding what was entered since", false, false, false, "NAB", false},
+        {"lost again, then let go", true, false, false, "NAB", false},
+        {"lost again, then let go, the copy set aside gone", true, true, false, "NAB", false},
+        {"restored into a new data folder", true, false, true, "BHP NAB", false},
+        {"restored into a new data folder, the copy set aside gone", true, true, true, "NAB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const files::LostFile l = lostWithItsCopySetAside();
+        ASSERT_FALSE(l.copy.isEmpty());
+        if (c.lostAgain)
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        prompter.clear();
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let its entries go
+        TellLosses(app, "Vemo", true);
+        prompter.standing.clear();
+        ASSERT_TRUE(lostNames(data).isEmpty());
+        if (c.asideGone)
+            ASSERT_TRUE(QDir(QFileInfo(l.copy).absolutePath()).removeRecursively());
+        if (c.newFolder)
+            clearFolder(data);
+        const CopyAllResult r = copyAll(bak, data);  // Enter
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(codes(path("DORI3.EQY")), c.codes);
+        EXPECT_EQ(lostNames(data), c.lost ? QStringList{"DORI3.EQY"} : QStringList());
     }
 }
 
