@@ -164,14 +164,20 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     std::vector<PFHeadRecord> reg;
     if (FileError e = RecordFile<PFHeadRecord>(dataFile(dataPath, PFHeadFile)).readAll(reg))
         return fail(e);
-    for (int n = 1; n <= std::min<int>(int(reg.size()), MaxPortfolios); ++n) {
-        if (reg[size_t(n - 1)].PortName.isBlank())
-            continue;  // an unnamed portfolio is not visited, whatever files it has
+    // A portfolio the list does not name is not visited, whatever files it has, but for its files
+    // lost outside the program (with the list, or with the whole folder): each owes the change.
+    QStringList lostHere;
+    for (const files::LostFile& l : files::lossesIn(dataPath))
+        lostHere << l.name.toUpper();
+    for (int n = 1; n <= MaxPortfolios; ++n) {
+        const bool named = n <= int(reg.size()) && !reg[size_t(n - 1)].PortName.isBlank();
         const PortfolioFileNames f = PortfolioFiles(n, false);
-        PortfolioLeftOut left{n, reg[size_t(n - 1)].PortName.trimmed(), {}};
+        PortfolioLeftOut left{n, named ? reg[size_t(n - 1)].PortName.trimmed() : QString(), {}};
         QStringList names{f.eqy, f.div, f.opt};
         for (qsizetype k = 0; k < names.size(); ++k) {
             const QString name = names[k];
+            if (!named && !(lostHere.contains(name.toUpper()) && lostNow(dataFile(dataPath, name))))
+                continue;
             visited << name.toUpper();
             std::vector<CodeSwap> swaps;
             bool madeAnew = false;  // a file made anew stands in the place of the one they are owed to
@@ -328,11 +334,16 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     // What is still to be made is made first where it can be, and a damaged record of it is set
     // right, each told, so that nothing of it stands in this change's way.
     MakePendingCodeChanges(app, false);
-    // A code list lost outside the program would come back under the old code: the change waits
-    // for it, unless the user lets its entries go.
+    // A code list lost outside the program would come back under the old code, and a portfolio
+    // list so lost names no portfolio whose files the change would visit: the change waits for
+    // each, unless the user lets its entries go.
     if (!GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, AsxCodesFile)},
                            QStringLiteral("The code was not changed, as the list would keep the old code once back: "),
-                           CodeChangedTitle)) {
+                           CodeChangedTitle)
+        || !GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, PFHeadFile)},
+                              QStringLiteral("The code was not changed, as the files of the portfolios the list names "
+                                             "would keep the old code: "),
+                              CodeChangedTitle)) {
         if (app.shell)
             app.shell->enableMainMenus();
         return false;

@@ -72,7 +72,8 @@ struct CodeChangeResult {
 
 // The work of the change, on codes that passed CheckCodeEntries: every record whose code
 // (trimmed, any case) is the old one gets the new one in the share, dividend and option files
-// of each portfolio named in the register of `dataPath`; the first entry of the old code in
+// of each portfolio named in the register of `dataPath` (and those of the others that are lost
+// outside the program, the register lost with them, as below); the first entry of the old code in
 // the code list gets the new code, or is dropped when the new code is listed already; and
 // every price-list line of the old code in `valuesPath` gets the new code. Share parcels of
 // the changed records that would share a date and number with parcels of the new code are

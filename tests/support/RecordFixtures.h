@@ -36,17 +36,23 @@ inline void writeRecords(const QString& path, const std::vector<R>& records)
     f.write(recordBytes(records));
 }
 
+// The whole records of a file's bytes.
+template <class R>
+inline std::vector<R> recordsOf(const QByteArray& b)
+{
+    std::vector<R> out;
+    for (qsizetype i = 0; i + R::Length <= b.size(); i += R::Length)
+        out.push_back(R::decode(QByteArrayView(b.constData() + i, R::Length)));
+    return out;
+}
+
 template <class R>
 inline std::vector<R> readRecords(const QString& path)
 {
     QFile f(path);
-    std::vector<R> out;
     if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray b = f.readAll();
-    for (qsizetype i = 0; i + R::Length <= b.size(); i += R::Length)
-        out.push_back(R::decode(QByteArrayView(b.constData() + i, R::Length)));
-    return out;
+        return {};
+    return recordsOf<R>(f.readAll());
 }
 
 inline QByteArray le(std::uint64_t v, int bytes)

@@ -4,7 +4,12 @@
 // files that cannot be read or are cut short; with each portfolio's own bank list and with one
 // shared by all.
 #include "utilities/BackupCopy.h"
+#include "utilities/CodeChange.h"
+#include "entry/EntrySave.h"
 #include "portfolio/DataFileEntries.h"
+#include "core/Format.h"
+#include "core/LeftOutRows.h"
+#include "reports/ReportsAsWindowsBuild.h"
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "yearend/ClearEndOfYear.h"
@@ -48,6 +53,7 @@ QStringList lostNames(const QString& folder)
 class WholeBackup : public PortfolioFixture {
 protected:
     TestFolder backups;
+    TestFolder elsewhere;  // another place on the disk: a new data folder, a backup folder moved
     QString data, bak;
 
     WholeBackup()
@@ -118,11 +124,14 @@ protected:
                 out << it.key();
         return out;
     }
-    // Emptied: the data folder or the backups, each the test's own temporary folder.
+    // Emptied: the data folder, the backups or a folder elsewhere, each the test's own temporary
+    // folder or one inside it.
     void clearFolder(const QString& folder) const
     {
-        const bool own = QDir::cleanPath(folder) == QDir::cleanPath(dir.path());
-        ASSERT_TRUE(emptyFolderMade(folder, own ? dir.path() : backups.path()));
+        const QString at = QDir::cleanPath(folder);
+        ASSERT_TRUE(emptyFolderMade(folder, at == QDir::cleanPath(dir.path())             ? dir.path()
+                                            : at.startsWith(QDir::cleanPath(elsewhere.path())) ? elsewhere.path()
+                                                                                               : backups.path()));
     }
     // Both folders emptied and every number of the list named "Portfolio <n>", each with a bank
     // list of its own.
@@ -365,6 +374,47 @@ protected:
              "(3 Family); the backup's earlier copy holds 2 portfolios (1 Growth, 3 Family)",
              cut("PFHEAD.JUV"), [](WholeBackup& t) { t.listSavedWithFamily(); }},
         };
+    }
+    // Every copy of a data file seen in either folder (see()), by name.
+    QMap<QString, QList<QByteArray>> seen;
+    void see()
+    {
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                if (!seen[it.key()].contains(it.value()))
+                    seen[it.key()] << it.value();
+        }
+    }
+    // The entries of those copies that neither folder nor any copy the restore window lists holds
+    // (of those, with `named`, only the copies set aside in a folder it takes), each copy's codes
+    // taken under the code changes `made`.
+    QStringList inNoFile(const CodeSwaps& made = {}, const std::function<bool(const QString& aside)>& named = {}) const
+    {
+        QMap<QString, QByteArray> held;
+        auto hold = [&](const QString& name, const QByteArray& bytes) {
+            const auto it = held.find(name);
+            if (it == held.end())
+                held.insert(name, bytes);
+            else if (const std::optional<MergedEntries> both = MergeEntries(name, *it, bytes, made))
+                *it = both->bytes;
+        };
+        for (const QString& folder : {data, bak}) {
+            const QMap<QString, QByteArray> now = files(folder);
+            for (auto it = now.begin(); it != now.end(); ++it)
+                hold(it.key(), it.value());
+            for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
+                if (!named || named(s.folder))
+                    hold(s.name, get(s.folder + s.name));
+        }
+        QStringList out;
+        for (auto it = seen.begin(); it != seen.end(); ++it)
+            for (const QByteArray& copy : *it) {
+                const std::optional<QByteArray> lacking = EntriesLacking(it.key(), copy, held.value(it.key()), made, made);
+                if (!lacking || !lacking->isEmpty())
+                    out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
+            }
+        return out;
     }
     // The codes of a trades file, in its order; "" for none.
     static QString codes(const QString& file)
@@ -3037,42 +3087,6 @@ TEST_F(WholeBackup, NoRoutineStepAfterAnyFolderEventLeavesAnEntryInNoFile)
          }, true},
         {"Restore all", [this] { (void)copyAll(bak, data); }, true},
     };
-    // Every copy of a data file seen in either folder, by name.
-    QMap<QString, QList<QByteArray>> seen;
-    auto see = [&] {
-        for (const QString& folder : {data, bak}) {
-            const QMap<QString, QByteArray> now = files(folder);
-            for (auto it = now.begin(); it != now.end(); ++it)
-                if (!seen[it.key()].contains(it.value()))
-                    seen[it.key()] << it.value();
-        }
-    };
-    // The entries of those copies that neither folder nor any copy the restore window lists holds.
-    auto inNoFile = [&] {
-        QMap<QString, QByteArray> held;
-        auto hold = [&](const QString& name, const QByteArray& bytes) {
-            const auto it = held.find(name);
-            if (it == held.end())
-                held.insert(name, bytes);
-            else if (const std::optional<MergedEntries> both = MergeEntries(name, *it, bytes))
-                *it = both->bytes;
-        };
-        for (const QString& folder : {data, bak}) {
-            const QMap<QString, QByteArray> now = files(folder);
-            for (auto it = now.begin(); it != now.end(); ++it)
-                hold(it.key(), it.value());
-            for (const SetAsideFile& s : ListSetAsideFiles(folder, QStringLiteral("either folder")))
-                hold(s.name, get(s.folder + s.name));
-        }
-        QStringList out;
-        for (auto it = seen.begin(); it != seen.end(); ++it)
-            for (const QByteArray& copy : *it) {
-                const std::optional<QByteArray> lacking = EntriesLacking(it.key(), copy, held.value(it.key()));
-                if (!lacking || !lacking->isEmpty())
-                    out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
-            }
-        return out;
-    };
     for (const Event& event : events) {
         SCOPED_TRACE(event.what);
         seen.clear();
@@ -3635,4 +3649,240 @@ TEST_F(WholeBackup, BackupSelectedFileNamesTheEntriesOfTheCopyItSetsAside)
         EXPECT_TRUE(namedIn(*prompter.lastMessage(), c.named)) << prompter.lastMessage()->text.toStdString();
         EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File ")) << prompter.lastMessage()->text.toStdString();
     }
+}
+
+// Each folder event that left an entry in no file or a figure short and unmarked, then the routine
+// steps a user takes after it. After the start that meets it and after every step, every trade and
+// posting any copy held is in the data folder, the backup, or a copy set aside that a message or
+// a loss standing names; and the valuation's Portfolio Value and bank total are each the figure of
+// every entry held where no loss of a file they read stands, and carry the mark that they leave
+// entries out where one does.
+TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolderEventAndStep)
+{
+    TestFolder values;
+    const QString fresh = elsewhere.path() + "/data/", moved = elsewhere.path() + "/backup/";
+    app.settings.ValuesPath = values.path() + "/";
+    app.settings.PriceFmt2 = SetPriceFormats(false).PriceFmt2;
+    app.settings.PriceFmt3 = SetPriceFormats(false).PriceFmt3;
+    app.settings.BankON = true;
+    app.hand.EntryOpen = true;
+    app.report.UseCurrent = true;
+    const CodeSwaps made = {{"BHP", "BHX"}, {"ANZ", "ANX"}, {"WBC", "WBX"}};
+    const QString home = data;
+    QString file;  // the file the event befalls: the trades file or the ledger its buys post to
+    auto lose = [&] {
+        ASSERT_TRUE(QFile::remove(path(file)));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told: Enter keeps it lost
+    };
+    const struct Event {
+        const char* what;
+        bool eitherFile;  // else the trades file's
+        std::function<void(const QByteArray& older, const QByteArray& full)> happen;
+    } events[] = {
+        {"the data folder lost whole", false, [this](const QByteArray&, const QByteArray&) { clearFolder(data); }},
+        {"a new empty data folder in the settings", false,
+         [&](const QByteArray&, const QByteArray&) { data = app.settings.DataPath = fresh; }},
+        {"the data folder restored whole from a backup taken during a loss", true,
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             (void)copyAll(data, bak);
+             clearFolder(data);
+             (void)copyAll(bak, data);
+         }},
+        {"the backup folder moved, the settings changed", true,
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             (void)copyAll(data, bak);
+             plant(moved, tree(bak));
+             clearFolder(bak);
+             bak = app.settings.PFBakPath = moved;
+         }},
+        {"lost before the program met it", true,
+         [&](const QByteArray&, const QByteArray&) {
+             ASSERT_TRUE(QFile::remove(path(files::LeftEmptyRecordName)));
+             ASSERT_TRUE(QFile::remove(path(file)));
+         }},
+        {"lost twice, a buy after each", true,
+         [&](const QByteArray&, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             lose();
+             buy(3, "CBA", "20040401");
+         }},
+        {"lost twice, a buy and Backup all after each", true,
+         [&](const QByteArray&, const QByteArray&) {
+             for (const char* code : {"NAB", "CBA"}) {
+                 lose();
+                 buy(3, code, std::strcmp(code, "NAB") == 0 ? "20040301" : "20040401");
+                 (void)copyAll(data, bak);
+             }
+         }},
+        {"the user's copy put back older", true,
+         [&](const QByteArray& older, const QByteArray&) {
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path(file), older);
+         }},
+        {"the user's copy put back cut short", true,
+         [&](const QByteArray&, const QByteArray& full) {
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path(file), full.left(full.size() - RecordLengthOfFile(file) / 2));
+         }},
+        {"the user's copy put back under a code changed before the loss", false,
+         [&](const QByteArray&, const QByteArray& full) {
+             ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+             completes(copyAll(data, bak), prompter);
+             lose();
+             buy(3, "NAB", "20040301");
+             put(path(file), full);
+         }},
+    };
+    QString told;  // every message of the run, what names a copy set aside
+    auto hear = [&] {
+        for (const PromptRecord& p : prompter.shown)
+            told += p.text + p.detail;
+        prompter.clear();
+    };
+    // The way back after the two backups: Restore all, or Restore Selected File of each copy a loss
+    // standing points at (of the file the event befell where none stands).
+    const struct WayBack {
+        const char* what;
+        std::function<void()> take;
+    } waysBack[] = {
+        {"Restore all", [this] { (void)copyAll(bak, data); }},
+        {"Restore Selected File",
+         [&] {
+             std::vector<files::LostFile> standing = files::lossesIn(data);
+             if (standing.empty())
+                 standing.push_back({.name = file});
+             for (const files::LostFile& l : standing) {
+                 const QString copy = l.path.isEmpty() ? bak + l.name : LossCopyPath(app, l);
+                 hear();
+                 prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+                 (void)CopySelectedFile(app, QFileInfo(copy).absolutePath() + "/", data, l.name);
+                 prompter.standing.erase(MsgButtons::OkCancelDefaultCancel);
+             }
+         }},
+    };
+    // What the valuation of portfolio 3 shows of the Portfolio Value and the bank total, as its
+    // window builds it: the figure, then " marked" where a row under it says it leaves files out.
+    auto valued = [this] {
+        Sheet sheet;
+        PositionReport rep{app, sheet};
+        {
+            GridBuildReads reads;
+            vemo::testing::BuildPositionReport(app, rep, "Value");
+            std::vector<files::LinkAway> last;
+            reads.finish(sheet, last);
+        }
+        QMap<QString, QString> out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (const QString label = sheet.textRC(r, 2); label == "Portfolio Value" || label == BankAccountsSection)
+                out[label] = sheet.textRC(r, 8).remove(',') + (sheet.isMarkRow(r + 1) ? " marked" : "");
+        return out;
+    };
+    // The same figures of every entry of portfolio 3 any copy held, each once: each trade's holding
+    // at 10.00, and the balance of the postings.
+    auto whole = [&] {
+        QByteArray trades, ledger;
+        for (const QByteArray& copy : seen.value("DORI3.EQY"))
+            if (const std::optional<MergedEntries> both = MergeEntries("DORI3.EQY", trades, copy, made))
+                trades = both->bytes;
+        for (const QByteArray& copy : seen.value("Bank3.b1"))
+            if (const std::optional<MergedEntries> both = MergeEntries("Bank3.b1", ledger, copy))
+                ledger = both->bytes;
+        Money value, balance;
+        for (const EqyRecord& t : vemo::testing::recordsOf<EqyRecord>(trades))
+            value += Money::fromDoubleOrZero(t.Holding.toDouble() * 10);
+        for (const BankTxRecord& p : vemo::testing::recordsOf<BankTxRecord>(ledger))
+            balance = NextBalance(balance, p.Debit, p.Credit);
+        return QMap<QString, QString>{{"Portfolio Value", FormatMoney(value + balance, "0.00")},
+                                      {BankAccountsSection, FormatMoney(balance, "0.00")}};
+    };
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        hear();
+        see();
+        const std::vector<files::LostFile> standing = files::lossesIn(data);
+        QStringList inNone = inNoFile(made, [&](const QString& aside) {
+            return told.contains(QDir(aside).dirName())
+                || std::any_of(standing.begin(), standing.end(),
+                               [&](const files::LostFile& l) { return QFileInfo(LossCopyPath(app, l)).dir() == QDir(aside); });
+        });
+        inNone.removeIf([](const QString& l) { return l.startsWith(AsxCodesFile); });  // a code change renames its entries
+        EXPECT_EQ(inNone, QStringList());
+        const QStringList lost = lostNames(data);
+        const QMap<QString, QString> shown = valued(), entries = whole();
+        for (const QString& figure : {QStringLiteral("Portfolio Value"), BankAccountsSection}) {
+            QStringList reads{"DORI3.BNK", "Bank3.b1"};
+            if (figure == "Portfolio Value")
+                reads << "DORI3.EQY";
+            if (std::any_of(reads.begin(), reads.end(), [&](const QString& f) { return lost.contains(f); }))
+                EXPECT_TRUE(shown.value(figure).endsWith(" marked")) << figure.toStdString() << " " << shown.value(figure).toStdString();
+            else
+                EXPECT_EQ(shown.value(figure), entries.value(figure)) << figure.toStdString();
+        }
+    };
+    for (const WayBack& way : waysBack)
+        for (const Event& e : events)
+            for (const QString& befalls : {QStringLiteral("DORI3.EQY"), QStringLiteral("Bank3.b1")}) {
+                if (befalls != "DORI3.EQY" && !e.eitherFile)
+                    continue;
+                SCOPED_TRACE(std::string(e.what) + " (" + befalls.toStdString() + "), then " + way.what);
+                file = befalls;
+                data = app.settings.DataPath = home;
+                bak = app.settings.PFBakPath = backups.path() + "/";
+                clearFolder(elsewhere.path());
+                ASSERT_TRUE(QDir().mkpath(fresh));
+                prompter.standing = {{MsgButtons::YesNoDefaultNo, MsgAnswer::No}};  // Enter at every question
+                seen.clear();
+                told.clear();
+                // Portfolio 3 with a bank account, BHP bought, backed up, then ANZ bought, backed up.
+                backedUpWithHeadings();
+                put(path("DORI3.BNK"), recordBytes<BankListRecord>({vemo::testing::slot("123", "Cheque", "Cheque")}));
+                std::vector<AsxRecord> listed;
+                QByteArray prices;
+                for (const char* code : {"BHP", "ANZ", "NAB", "CBA", "WBC"}) {
+                    listed.push_back(vemo::testing::asx(code, code));
+                    prices += QByteArray(code) + ",10.00\r\n";
+                }
+                put(path(AsxCodesFile), recordBytes(listed));
+                put(app.settings.ValuesPath + "05JUL04.mv", prices);
+                selectState(3, "Family");
+                startLooksAt(data);
+                const QByteArray older = get(path(file));
+                buy(3, "ANZ", "20040101");
+                completes(copyAll(data, bak), prompter);
+                see();
+                e.happen(older, get(path(file)));
+                hear();
+                TellLosses(app, "Vemo", true);  // a start: Enter keeps every loss
+                check("the start");
+                app.tran = {};
+                app.tran.TrType = "B";
+                app.tran.TrUnits = Money::fromInt(1000);
+                app.tran.TrPrice = 5.02995;
+                app.tran.TrTotal = ValMoney("5029.95");
+                EXPECT_EQ(SaveEntry(app, {.codeBox = "WBC", .dateBox = "1/6/04", .bankBox = "1", .bankBoxShown = true}).outcome,
+                          SaveOutcome::Saved);
+                check("a buy with its posting");
+                (void)MakeChanges(app, "WBC", "WBX");
+                check("a code change before the backups");
+                (void)copyAll(data, bak);
+                check("Backup all");
+                (void)copyAll(data, bak);
+                check("Backup all again");
+                way.take();
+                check(way.what);
+                (void)MakeChanges(app, "ANZ", "ANX");
+                check("a code change");
+                EXPECT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+                EXPECT_EQ(app.pf.PFName, "Family");
+                check("a SELECT");
+            }
+    data = app.settings.DataPath = home;
+    bak = app.settings.PFBakPath = backups.path() + "/";
 }

@@ -2361,53 +2361,72 @@ TEST_F(CodeChangeLeftOut, AFileLegitimatelyEmptyOrGoneOwesNothing)
 }
 
 // The code list lost outside the program (deleted, cut to nothing, or holding only what was
-// entered since) would come back under the old code: the change asks whether its entries may go,
-// No the default, and then changes nothing, naming the list, where its entries are and the way
-// back; Yes lets them go, and the change goes on with the list as it stands. An empty price list,
-// which took nothing, is named, the change not called done.
-TEST_F(CodeChangeLeftOut, ALostCodeListStopsTheChangeTillItsEntriesGoAndAnEmptyPriceListIsNamed)
+// entered since) would come back under the old code, and the portfolio list so lost names no
+// portfolio whose files the change would visit (their files kept the old code, the change called
+// done): the change asks whether its entries may go, No the default, and then changes nothing,
+// naming the list, where its entries are and the way back; Yes lets them go, and the change goes
+// on with the list as it stands, a file lost with the portfolio list owing it still. An empty price
+// list, which took nothing, is named, the change not called done.
+TEST_F(CodeChangeLeftOut, ALostCodeListOrPortfolioListStopsTheChangeTillItsEntriesGoAndAnEmptyPriceListIsNamed)
 {
-    for (const char* shape : {"deleted", "cut", "written since"}) {
-        SCOPED_TRACE(shape);
-        for (const bool letGo : {false, true}) {
-            lay();
-            BackupOfData bak(app, app.settings.DataPath);
-            startLooksAt(dir.path());
-            const QString list = path(AsxCodesFile);
-            ASSERT_TRUE(QByteArray(shape) == "deleted" ? QFile::remove(list) : QFile::resize(list, 0));
-            if (QByteArray(shape) == "written since")
-                ASSERT_FALSE(RecordFile<AsxRecord>(list).append(listed("XYZ", "XYZ LTD")));
-            auto before = snapshot();
-            prompter.clear();
-            prompter.standing[MsgButtons::YesNoDefaultNo] = letGo ? MsgAnswer::Yes : MsgAnswer::No;
-            EXPECT_EQ(MakeChanges(app, "ABC", "ABCX"), letGo);
-            prompter.standing.clear();
-            ASSERT_GE(prompter.shown.size(), 1u);
-            EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
-            const QString asked = WholeText(prompter.shown[0]);
-            EXPECT_TRUE(asked.startsWith("The code was not changed, as the list would keep the old code once back: this "
-                                         "file was lost outside the program, and its entries are not back:\n"))
-                << asked.toStdString();
-            EXPECT_TRUE(asked.contains(AsxCodesFile + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered or put back since")))
-                << asked.toStdString();
-            EXPECT_TRUE(asked.contains("the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path)) + " holds "))
-                << asked.toStdString();
-            EXPECT_TRUE(asked.endsWith("Let its entries go, and go on with the file as it stands? No keeps them lost, and "
-                                       "changes nothing."))
-                << asked.toStdString();
-            EXPECT_EQ(files::lossOf(list).has_value(), !letGo);
-            if (letGo) {
-                EXPECT_EQ(codes<EqyRecord>("DORI1.EQY").count("ABCX  "), 3) << "every other file changed";
-                continue;
+    const struct {
+        QString file;
+        const char* lead;
+        QList<const char*> shapes;
+    } lists[] = {
+        {AsxCodesFile, "The code was not changed, as the list would keep the old code once back: ", {"deleted", "cut", "written since"}},
+        {PFHeadFile, "The code was not changed, as the files of the portfolios the list names would keep the old code: ", {"cut"}},
+    };
+    for (const auto& [file, lead, shapes] : lists)
+        for (const char* shape : shapes) {
+            SCOPED_TRACE(file.toStdString() + " " + shape);
+            for (const bool letGo : {false, true}) {
+                lay();
+                BackupOfData bak(app, app.settings.DataPath);
+                startLooksAt(dir.path());
+                const QString list = path(file);
+                ASSERT_TRUE(QByteArray(shape) == "deleted" ? QFile::remove(list) : QFile::resize(list, 0));
+                if (QByteArray(shape) == "written since")
+                    ASSERT_FALSE(RecordFile<AsxRecord>(list).append(listed("XYZ", "XYZ LTD")));
+                // Lost with the portfolio list, a trades file a buy was entered into since.
+                if (file == PFHeadFile) {
+                    ASSERT_TRUE(QFile::remove(path("DORI1.EQY")));
+                    ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI1.EQY")).append(parcel("ABC", "20040601", 2, 5)));
+                }
+                auto before = snapshot();
+                prompter.clear();
+                prompter.standing[MsgButtons::YesNoDefaultNo] = letGo ? MsgAnswer::Yes : MsgAnswer::No;
+                EXPECT_EQ(MakeChanges(app, "ABC", "ABCX"), letGo);
+                prompter.standing.clear();
+                ASSERT_GE(prompter.shown.size(), 1u);
+                EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+                const QString asked = WholeText(prompter.shown[0]);
+                EXPECT_TRUE(asked.startsWith(QString::fromLatin1(lead)
+                                             + "this file was lost outside the program, and its entries are not back:\n"))
+                    << asked.toStdString();
+                EXPECT_TRUE(asked.contains(file + (QByteArray(shape) == "deleted" ? " is not there" : QByteArray(shape) == "cut" ? " is empty" : " holds only what was entered or put back since")))
+                    << asked.toStdString();
+                EXPECT_TRUE(asked.contains("the backup's copy in " + QDir::toNativeSeparators(QDir::cleanPath(bak.path)) + " holds "))
+                    << asked.toStdString();
+                EXPECT_TRUE(asked.endsWith("Let its entries go, and go on with the file as it stands? No keeps them lost, and "
+                                           "changes nothing."))
+                    << asked.toStdString();
+                EXPECT_EQ(files::lossOf(list).has_value(), !letGo);
+                if (letGo) {
+                    // Every other file changed; a lost one of a portfolio the list no longer names
+                    // in what was entered since, and owing the change to the entries it lacks.
+                    EXPECT_EQ(codes<EqyRecord>("DORI1.EQY").count("ABCX  "), file == AsxCodesFile ? 3 : 1);
+                    EXPECT_EQ(record().contains("DORI1.EQY,ABC,ABCX"), file == PFHeadFile) << record().toStdString();
+                    continue;
+                }
+                // Nothing changed but the record of what was told.
+                before.remove(files::LeftEmptyRecordName);
+                auto after = snapshot();
+                after.remove(files::LeftEmptyRecordName);
+                EXPECT_EQ(differ(after, before), QStringList());
+                EXPECT_EQ(prompter.shown.size(), 1u);
             }
-            // Nothing changed but the record of what was told.
-            before.remove(files::LeftEmptyRecordName);
-            auto after = snapshot();
-            after.remove(files::LeftEmptyRecordName);
-            EXPECT_EQ(differ(after, before), QStringList());
-            EXPECT_EQ(prompter.shown.size(), 1u);
         }
-    }
 
     lay();
     writeList("07Jan04.mv", "");
