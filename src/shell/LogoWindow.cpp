@@ -1,5 +1,4 @@
 #include "shell/LogoWindow.h"
-#include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "core/App.h"
 #include "core/MainCaption.h"
@@ -163,11 +162,6 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     };
     const bool loaded =
         InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy, dataQuestions);
-    // A file lost outside the program is told before the main window and its portfolio list come,
-    // whose keys it would otherwise take, and before a report that reads every portfolio takes it
-    // for one without data.
-    if (loaded)
-        TellLossesAtStart(app);
     app.prompter = prompter;
     if (!loaded) {
         NormalPointer();
