@@ -149,6 +149,18 @@ picture() {
 # The main window's menu bar, as drawn while no window blocks the menus (taken after SELECT).
 BAR_ROWS=22
 bar() { picture "$main" "$BAR_ROWS"; }
+# The main window's menu bar as drawn once it has settled (twice the same), in $settled_bar; WHEN
+# named where it does not settle.
+settled() {
+  local first="" drawn until_ms
+  until_ms=$(deadline "$WAIT")
+  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$first" ]; do
+    first=$drawn
+    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle $1"
+    sleep 0.05
+  done
+  settled_bar=$drawn
+}
 # Waits until the main window has the keyboard and its menu bar is drawn as enabled ("enabled":
 # the program counts the main window active and its menus back) or as blocked by a window inside
 # it ("blocked": that window is open).
@@ -220,15 +232,8 @@ select_portfolio() {
     sleep 0.02
   done
   main=$(window_now)
-  # As drawn once it has settled: twice the same.
-  bar_enabled=""
-  local drawn
-  until_ms=$(deadline "$WAIT")
-  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$bar_enabled" ]; do
-    bar_enabled=$drawn
-    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle after SELECT"
-    sleep 0.05
-  done
+  settled "after SELECT"
+  bar_enabled=$settled_bar
 }
 
 "$vemo" >"$work/vemo.log" 2>&1 &
@@ -590,26 +595,17 @@ vemo_pid=$!
 step "the start, Escape in the portfolio list"
 wait_active '^VEMO PORTFOLIO MANAGER' 90000 "the program did not start"
 main=$(window_now)
-# The menus drawn as blocked by the list, once settled (twice the same), then as enabled once
-# Escape has closed it.
-settled() {
-  local first="" drawn until_ms
-  until_ms=$(deadline "$WAIT")
-  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$first" ]; do
-    first=$drawn
-    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle"
-    sleep 0.05
-  done
-  echo "$drawn"
-}
-blocked=$(settled)
+# The menus drawn as blocked by the list, then as enabled once Escape has closed it.
+settled "with the list open"
+blocked=$settled_bar
 key Escape
 until_ms=$(deadline "$WAIT")
 while [ "$(bar)" = "$blocked" ]; do
   [ "$(now)" -lt "$until_ms" ] || fail "Escape did not close the portfolio list"
   sleep 0.05
 done
-bar_enabled=$(settled)
+settled "once the list closed"
+bar_enabled=$settled_bar
 rm -f "$data/DORI4.EQY"
 step "F2, Up and Alt+S typed straight on, portfolio 4's trades lost since the start"
 key F2 Up alt+s

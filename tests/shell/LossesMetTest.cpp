@@ -211,6 +211,21 @@ void layGrowth(ProgramRun& p)
     p.env.writeIni(p.env.iniText() + "[JUVBank]\nBankON=True\n");
 }
 
+// Growth laid, and portfolio `n` "Income", its trades holding a buy of 500 BHP; Growth selected last.
+void layGrowthAndIncome(ProgramRun& p, int n)
+{
+    layGrowth(p);
+    std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
+    PFHeadRecord& income = reg[size_t(n - 1)];
+    income.PortName = QStringLiteral("Income");
+    income.EqyFileName = portfolioFileName(n, "EQY");
+    income.DivFileName = portfolioFileName(n, "DIV");
+    writeRecords(p.data + "PFHEAD.JUV", reg);
+    writeRecords(p.data + portfolioFileName(n, "EQY"), std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
+    writeRecords(p.data + portfolioFileName(n, "DIV"), std::vector<DivRecord>{});
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+}
+
 // Portfolio 3 laid, with the settings `juv`, selected and backed up.
 void selectedAndBackedUp(ProgramRun& p, const char* juv)
 {
@@ -688,15 +703,7 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
             QCoreApplication::processEvents();
             return false;
         };
-        layGrowth(p);
-        std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
-        reg[4].PortName = QStringLiteral("Income");
-        reg[4].EqyFileName = portfolioFileName(5, "EQY");
-        reg[4].DivFileName = portfolioFileName(5, "DIV");
-        writeRecords(p.data + "PFHEAD.JUV", reg);
-        writeRecords(p.data + "DORI5.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
-        writeRecords(p.data + "DORI5.DIV", std::vector<DivRecord>{});
-        p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+        layGrowthAndIncome(p, 5);
         p.start();
         if (beforeF2)
             p.select(5);  // the program knows its trades holding entries: F2 would meet their loss
@@ -794,15 +801,7 @@ TEST(LossesMet, TheListOpenedAgainBeforeAnySelectTellsNothingAsItLoads)
             QCoreApplication::processEvents();
             return false;
         };
-        layGrowth(p);
-        std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
-        reg[3].PortName = QStringLiteral("Income");
-        reg[3].EqyFileName = portfolioFileName(4, "EQY");
-        reg[3].DivFileName = portfolioFileName(4, "DIV");
-        writeRecords(p.data + "PFHEAD.JUV", reg);
-        writeRecords(p.data + "DORI4.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
-        writeRecords(p.data + "DORI4.DIV", std::vector<DivRecord>{});
-        p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+        layGrowthAndIncome(p, 4);
         ASSERT_EQ(lossNotices(p.start()), QStringList());  // the program knows the trades holding entries
         ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
         if (lost == Lost::DeletedBefore) {
