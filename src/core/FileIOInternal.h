@@ -346,8 +346,9 @@ struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
     bool keepsLoss = false;          // a file the change writes is lost: the record must go with it
-    QStringList ended;               // the program's copies of what was entered since, of losses over
-    QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes, by name
+    QStringList ended;               // the program's copies of what was entered since that go: of losses over, strays
+    QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes (with the
+                                     // data the change writes), by name
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},

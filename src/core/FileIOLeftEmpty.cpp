@@ -72,6 +72,9 @@ struct Record {
     QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
+    // Of losses new to it, by the name case-folded: those a look kept a copy of what was entered
+    // since for, written before the record that names them. Never kept in the record.
+    QSet<QString> sinceKept;
     bool operator==(const Record&) const = default;
 };
 
@@ -329,6 +332,8 @@ QString copyAt(const QString& folder, const QString& kept)
     return kept == NoLossCopy || QDir::isAbsolutePath(kept) ? kept : dataFile(folder, kept);
 }
 
+QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
+
 // The record of `folder` written anew, flushed; the failure.
 FileError writeRecord(const QString& folder, const Record& names)
 {
@@ -338,6 +343,15 @@ FileError writeRecord(const QString& folder, const Record& names)
         return refused;
     if (names.unread)
         return errorForErrno(EIO, path, QStringLiteral("read"));
+    // A copy of what was entered since is its loss's only: one found beside a loss new to the
+    // record (left by a loss over, or by a look stopped before its record) goes before the record
+    // names the loss, so that it is never taken for this loss's.
+    if (const Record was = readRecord(folder); !was.unread)
+        for (auto it = names.lost.cbegin(); it != names.lost.cend(); ++it)
+            if (!was.lost.contains(it.key()) && !names.sinceKept.contains(it.key()))
+                if (const QString stray = sincePath(folder, it->name); QFileInfo::exists(stray))
+                    if (const int e = injected("remove"); e || (::unlink(native(stray).constData()) != 0 && errno != ENOENT))
+                        return errorForErrno(e ? e : errno, stray, QStringLiteral("remove"));
     if (const int e = writeFlushed(path, recordText(names)))
         return errorForErrno(e, path, QStringLiteral("write"));
     noteNamed(path);
@@ -448,8 +462,6 @@ void detail::lossMetOnceDone()
 namespace {
 
 // ---- what a write does to a name ----
-
-QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
 
 // The name's loss, met now as the file `now` stands (missing or empty), where the record knew it
 // holding entries; or, of a loss whose file held what was entered since, the same met again.
@@ -935,15 +947,13 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
             l->copy = *it;
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
-            // the earlier copy brought back alone too, brings those entries with it.
-            // The record knew no loss of it: a copy of what was entered since found beside it is a
-            // stray one of a look stopped before its record was written, never this loss's.
-            const QString since = sincePath(f, l->name);
+            // the earlier copy brought back alone too, brings those entries with it. Written before
+            // the record names the loss; one left by a look stopped between is a stray, which the
+            // record's next write of a loss of the file removes.
             FileError err;
             if (const std::optional<QByteArray> bytes = readAllIfThere(backupCopy.value(it.key()), &err); !err && bytes)
-                (void)writeFlushed(since, *bytes);  // not kept: the backup's copy still holds them
-            else
-                ::unlink(native(since).constData());
+                if (writeFlushed(sincePath(f, l->name), *bytes) == 0)  // not kept: the backup's copy still holds them
+                    r.sinceKept << it.key();
         }
     return lossesLooked(f, r, before, met, ours);
 }
@@ -1150,9 +1160,15 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
                 continue;
             }
             l->written = *it;
-            if (*it != NothingWritten)
+            if (*it != NothingWritten && data.contains(it.key()))
                 out.since.insert(it.key(), sincePath(f, it.key()));
         }
+    // A loss new to the record takes no copy of what was entered since but the one the change
+    // keeps for it: a stray one beside it goes with the change (as writeRecord removes it).
+    const QStringList keeps = out.since.values();
+    for (auto l = r.lost.cbegin(); l != r.lost.cend(); ++l)
+        if (const QString since = sincePath(f, l->name); !before.lost.contains(l.key()) && !keeps.contains(since))
+            out.ended << since;
     // Where the entries a loss lacks are now: a copy set aside for it.
     for (const QHash<QString, QString>* pointing : {&copies, &taken})
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
@@ -1257,13 +1273,14 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         names.lost.erase(it);
         names.held.insert(keyOf(name), name);
     }
+    // What was entered since is kept beside it, so that every way back brings it again: before the
+    // record takes the file's stamp, so that a stop between leaves the copy holding all of it.
+    else if (!bytes.isEmpty())
+        (void)writeFlushed(sincePath(folder, name), bytes);
     if (writeRecord(folder, names))
         return;  // not known, the loss stays
     if (back)
         ::unlink(native(sincePath(folder, name)).constData());
-    // What was entered since is kept beside it, so that every way back brings it again.
-    else if (!bytes.isEmpty())
-        (void)writeFlushed(sincePath(folder, name), bytes);
 }
 
 } // namespace detail

@@ -22,6 +22,18 @@ using namespace vemo;
 
 namespace {
 
+// Entries a comma apart, each once, as the merge of a copy and what was entered since, while one lives.
+struct CommaApartMerge {
+    files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
+        QByteArray out = copy;
+        for (const QByteArray& line : since.split(','))
+            if (!copy.split(',').contains(line))
+                out += ',' + line;
+        return std::optional<QByteArray>(out);
+    });
+    ~CommaApartMerge() { files::setSinceMerge(std::move(previous)); }
+};
+
 // The names the record of `folder` keeps as held, as it stands.
 QStringList held(const QString& folder)
 {
@@ -609,13 +621,7 @@ TEST(LeftEmpty, ALostFilePutBackByTheUserIsBackWithWhatWasEnteredSince)
 // however often the file is lost; the user's copy put back then takes every one.
 TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
 {
-    const files::SinceMerge previous = files::setSinceMerge([](const QString&, const QByteArray& copy, const QByteArray& since) {
-        QByteArray out = copy;
-        for (const QByteArray& line : since.split(','))
-            if (!copy.split(',').contains(line))
-                out += ',' + line;
-        return std::optional<QByteArray>(out);
-    });
+    const CommaApartMerge merge;
     for (const LayerWriter& w : LayerWriters)
         for (const bool cut : {false, true}) {
             SCOPED_TRACE(std::string(w.what) + (cut ? ", cut to nothing" : ", deleted"));
@@ -647,7 +653,40 @@ TEST(LeftEmpty, WhatWasEnteredSinceIsKeptWholeHoweverOftenTheFileIsLostAgain)
             EXPECT_EQ(t.read("DORI3.EQY"), "five trades," + since);
             (void)files::takePutBack();
         }
-    files::setSinceMerge(previous);
+}
+
+// A copy of what was entered since is its own loss's: one left beside a file by a loss that ended
+// (its removal stopped) or by a start stopped before its record is never taken by a later loss of
+// the file, however that loss is first met.
+TEST(LeftEmpty, AStrayCopyOfWhatWasEnteredSinceIsNeverTakenByALaterLoss)
+{
+    const CommaApartMerge merge;
+    // Met by a look, or by each writer, leaving it empty or with an entry.
+    std::vector<std::pair<std::string, std::function<void(const QString& trades)>>> ways{
+        {"a look", [](const QString& p) { ASSERT_TRUE(files::lossOf(p)); }}};
+    for (const LayerWriter& w : LayerWriters)
+        for (const QByteArray& d : {QByteArray(), QByteArray("a buy")})
+            ways.push_back({std::string(w.what) + (d.isEmpty() ? ", empty" : ", an entry"),
+                            [&w, d](const QString& p) { ASSERT_FALSE(w.write(p, d)); }});
+    for (const auto& [what, meet] : ways) {
+        SCOPED_TRACE(what);
+        TestFolder t;
+        const QString trades = t.file("DORI3.EQY");
+        ASSERT_FALSE(files::writeAtomic(trades, "five trades"));
+        ASSERT_TRUE(writeFileAt(t.file(files::LostSincePrefix + "dori3.eqy"), "a stray"));
+        ASSERT_TRUE(writeFileAt(trades, ""));  // cut by a sync tool
+        meet(trades);
+        if (t.read("DORI3.EQY") != "a buy")
+            ASSERT_FALSE(files::append(trades, "a buy"));
+        EXPECT_EQ(t.read("DORI3.EQY"), "a buy");
+        const std::optional<files::LostFile> l = files::lossOf(trades);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(t.read(files::LostSincePrefix + "dori3.eqy"), "a buy");
+        ASSERT_TRUE(writeFileAt(trades, "five trades"));  // the user's own copy put back
+        EXPECT_FALSE(files::lossOf(trades));
+        EXPECT_EQ(t.read("DORI3.EQY"), "five trades,a buy");
+        (void)files::takePutBack();
+    }
 }
 
 // A lost file the program writes every entry it lacked into again (typed again) is back, as the

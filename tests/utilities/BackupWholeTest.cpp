@@ -2047,8 +2047,9 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 // buy saved where the trades file was deleted, a posting appended where the ledger was cut, a
 // SELECT writing a deleted JUV.ini) and started again, or failing at it, the write leaves the file
 // as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
-// it puts the file in. A Backup all stopped at any step leaves the backup's copy in place or set
-// aside.
+// it puts the file in. A stray copy of what was entered since beside the file (a start stopped
+// before its record) is never taken into it. A Backup all stopped at any step leaves the backup's
+// copy in place or set aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -2063,20 +2064,27 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
         const char* what;
         const char* file;
         std::function<void()> lose, write;
+        QByteArray stray;  // a stray copy of what was entered since beside it, its entry named "stray"
     } cases[] = {
-        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab},
+        {"a buy saved where the trades file was deleted", "DORI3.EQY", [this] { QFile::remove(path("DORI3.EQY")); }, buyNab,
+         recordBytes<EqyRecord>({vemo::testing::eqyRow("STRAY", "20050101", "B", 1000, 1000, 5029.95)})},
         {"a posting appended where the ledger was cut", "Bank3.b1", [this] { put(path("Bank3.b1"), ""); },
-         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); }},
+         [this] { (void)files::append(path("Bank3.b1"), recordBytes<BankTxRecord>({posting("20050402", "Rent", 0, 400)})); },
+         recordBytes<BankTxRecord>({posting("20050101", "Stray", 0, 1)})},
         {"a SELECT writing a deleted JUV.ini", "JUV.ini", [this] { QFile::remove(path("JUV.ini")); },
-         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }},
+         [this] { (void)MakePortfolioCurrent(app, 3, "Family", 0); }, "[DORI3]\r\nDiv5=Stray,0\r\n"},
     };
     backedUpWithHeadings();
     const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray held = bakTree.value(c.file);
+        const auto lose = [&] {
+            c.lose();
+            put(path(files::LostSincePrefix + QString::fromLatin1(c.file).toLower()), c.stray);
+        };
         plant(data, dataTree);
-        c.lose();
+        lose();
         const QByteArray found = get(path(c.file));
         const QStringList steps = IoSteps::recorded(c.write);
         ASSERT_FALSE(steps.isEmpty());
@@ -2084,7 +2092,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
             for (const bool stop : {true, false}) {
                 SCOPED_TRACE(QStringLiteral("%1 at step %2: %3").arg(stop ? "stopped" : "failed").arg(n).arg(steps[n - 1]).toStdString());
                 plant(data, dataTree);
-                c.lose();
+                lose();
                 if (stop) {
                     ASSERT_TRUE(diesAt("", n, c.write));
                     EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
@@ -2094,11 +2102,14 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
                 }
                 // As found (missing or empty: asked about as such), or its loss noted.
                 EXPECT_TRUE(get(path(c.file)) == found || lostNames(data).contains(c.file));
+                c.write();
+                EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
             }
         // Written whole after all, then Backup all with Enter: the backup's copy is set aside, the
         // file written going in.
         plant(bak, bakTree);
         c.write();
+        EXPECT_FALSE(get(path(c.file)).toLower().contains("stray"));
         prompter.standing.clear();
         const CopyAllResult r = copyAll(data, bak);
         EXPECT_EQ(emptyQuestions(), 0);
@@ -3206,9 +3217,12 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // earlier copy restored alone brings back the entries only the backup's copy held too.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
+    // The backup folder the settings name at the start after one stopped: this one, or not.
+    enum class StartWith { ThisBackup, AnotherBackup, NoBackup };
     const struct Case {
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
+        StartWith startWith = StartWith::ThisBackup;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3221,6 +3235,12 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         // copy is a stray one, never taken for what was entered since.
         {"a start after one stopped before its record, then the earlier copy restored alone", false, true, false, true,
          true, true},
+        // Started again with another backup folder, or none, the file is not met: the stray copy stays
+        // beside it till a later loss of the file, which never takes its entries.
+        {"a start with another backup folder after one stopped before its record, then the file lost", false, false,
+         false, false, false, true, StartWith::AnotherBackup},
+        {"a start with no backup folder after one stopped before its record, then the file lost", false, false, false,
+         false, false, true, StartWith::NoBackup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3250,6 +3270,34 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
             put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
+        if (c.startWith != StartWith::ThisBackup) {
+            TestFolder another;
+            const QString other = another.path() + "/";
+            app.settings.PFBakPath = c.startWith == StartWith::AnotherBackup ? other : QString();
+            prompter.clear();
+            TellLosses(app, "Vemo", true);
+            EXPECT_EQ(lostNames(data), QStringList());
+            buy(3, "WES", "20050501");
+            const QByteArray own = get(path("DORI3.EQY"));  // the user's own copy
+            if (c.startWith == StartWith::AnotherBackup)
+                completes(copyAll(data, other), prompter);
+            // Lost, then a trade appended as a single write takes what was entered since the loss.
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            ASSERT_FALSE(files::append(path("DORI3.EQY"), recordBytes<EqyRecord>({vemo::testing::eqyRow(
+                                                              "ANZ", "20050601", "B", 1000, 1000, 5029.95)})));
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ");
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+            // The way back: Restore Selected File of that backup's copy, or the user's own copy put back.
+            prompter.clear();
+            if (c.startWith == StartWith::AnotherBackup)
+                ASSERT_TRUE(CopySelectedFile(app, other, data, "DORI3.EQY"));
+            else
+                put(path("DORI3.EQY"), own);
+            EXPECT_EQ(lostNames(data), QStringList());
+            EXPECT_EQ(codes(path("DORI3.EQY")), "ANZ WES");  // each once, none of the stray copy
+            app.settings.PFBakPath = bak;
+            continue;
+        }
         if (c.started) {
             prompter.clear();
             TellLosses(app, "Vemo", true);  // Enter keeps each
