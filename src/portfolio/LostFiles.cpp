@@ -291,6 +291,7 @@ int tellingLosses = 0;
 // The files the list found lost as it opened: told by the SELECT that follows, or the next look,
 // never by a notice coming up over the list.
 QStringList leftToSelection;
+int startLooks = 0;  // StartLook's living
 } // namespace
 
 void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell)
@@ -405,10 +406,21 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
         letGo(app, told);
 }
 
-void TellLossesAtStart(App& app)
+StartLook::StartLook(App& app)
 {
-    const files::FolderIndex dataFolder(app.settings.DataPath);  // read once for the look
-    TellLosses(app, ProgramName);
+    {
+        const files::FolderIndex dataFolder(app.settings.DataPath);  // read once for the look
+        TellLosses(app, ProgramName);
+    }
+    ++startLooks;
+}
+
+StartLook::~StartLook() { --startLooks; }
+
+void LookAsTheListLoads(App& app, const QString& title)
+{
+    if (startLooks == 0)
+        TellLosses(app, title, true, 0, false);
 }
 
 ListMessage LossesStanding(const App& app)

@@ -151,7 +151,7 @@ void PortfolioList::load()
     // is found, and told at the SELECT, after the user's choice: told as the list opens, its
     // notice would take the keys typed for the list.
     if (!data_.error)
-        TellLosses(app_, ListTitle, true, 0, false);
+        LookAsTheListLoads(app_, ListTitle);
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).

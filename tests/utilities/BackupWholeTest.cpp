@@ -1853,7 +1853,7 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
         ASSERT_TRUE(QFile::remove(path(name)));
     prompter.clear();
     {
-        TellLossesAtStart(app);  // the start
+        const StartLook look(app);  // the start
         PortfolioList list(app);
         list.load();
         ASSERT_EQ(prompter.shown.size(), 1);
@@ -2629,7 +2629,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
     for (int start = 0; start < 2; ++start) {
         prompter.clear();
-        TellLossesAtStart(app);
+        const StartLook look(app);
         PortfolioList list(app);
         list.load();
         if (start == 1) {
@@ -3199,7 +3199,7 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
     ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
     prompter.clear();
     prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let them go
-    TellLossesAtStart(app);  // the start tells it
+    (void)StartLook(app);  // the start tells it
     prompter.standing.clear();
     ASSERT_TRUE(lostNames(data).isEmpty());
     const CopyAllResult r = copyAll(data, bak);
