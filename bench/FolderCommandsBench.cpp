@@ -19,6 +19,7 @@
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceUpdate.h"
 #include "portfolio/Duplicate.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PortfolioList.h"
 #include "core/LeftEmpty.h"
 #include "utilities/BackupCopy.h"
@@ -171,13 +172,13 @@ CHECKED_BENCHMARK(BM_Duplicate, 24, 0)->Apply(folderShapes)->Iterations(10)->Use
 
 // ---- the start's look for files lost outside the program
 
-// The portfolio list's start (its load: the data folder's files looked at once, every loss not
-// yet told told) and the selection of portfolio 1, over 99 portfolios with 6 ledgers each beside a
-// backup made a while ago, with 0, 1, 10 or 99 ledgers lost outside the program (deleted after a
-// start knew them, told, and still missing). Timed in turn with the same start over the same
+// The start's look (the data folder's files looked at once, every loss not yet told told), the
+// portfolio list's load and the selection of portfolio 1, over 99 portfolios with 6 ledgers each
+// beside a backup made a while ago, with 0, 1, 10 or 99 ledgers lost outside the program (deleted
+// after a start knew them, told, and still missing). Timed in turn with the same start over the same
 // folder with none lost (`none_ms`; `x_none` the ratio of the best turns, the goal 1.5 or less);
-// the readings of folders by one start (`readings`: one of the data folder and one of the backup
-// folder, whatever the count lost) and its looks at files (`stat_calls`), counted on one more
+// the readings of folders by one start (`readings`: of the data folder by the start's look and by
+// the list's marks, and one of the backup folder, whatever the count lost) and its looks at files (`stat_calls`), counted on one more
 // run outside the timed turns.
 void BM_StartWithLosses(benchmark::State& state)
 {
@@ -187,6 +188,7 @@ void BM_StartWithLosses(benchmark::State& state)
     f.previousBackup(shape);
     none.previousBackup(shape);
     auto start = [](App& app) {
+        const StartLook look(app);
         PortfolioList list(app);
         list.load();
         return MakePortfolioCurrent(app, 1, list.name(1), 0);

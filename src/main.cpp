@@ -16,6 +16,7 @@
 #include "widgets/ChildWindow.h"
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
 
     std::unique_ptr<vemo::Main> mainWindow;
     auto startMain = [&](bool withPortfolioList) {
+        // A file lost outside the program is told before the main window and its portfolio list
+        // come, whose keys its notice would otherwise take, and before a report that reads every
+        // portfolio takes it for one without data.
+        std::optional<vemo::StartLook> look;
+        if (withPortfolioList)
+            look.emplace(app);
         mainWindow = std::make_unique<vemo::Main>(app, registry);
         prompter.setParent(mainWindow.get());
         QObject::connect(mainWindow.get(), &vemo::Main::programEnded, &qapp, &QCoreApplication::quit,

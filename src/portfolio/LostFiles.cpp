@@ -8,6 +8,7 @@
 #include "core/DataFileKinds.h"
 #include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
+#include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
 #include "core/MainCaption.h"
@@ -287,12 +288,13 @@ PutBackCodesNote takeCodesTaken(const QString& path)
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
-// The portfolio files the list found lost as it opened once a portfolio was selected: told by
-// the SELECT that follows, or the next look, never by a notice coming up over the list.
+// The files the list found lost as it opened: told by the SELECT that follows, or the next look,
+// never by a notice coming up over the list.
 QStringList leftToSelection;
+int startLooks = 0;  // StartLook's living
 } // namespace
 
-void TellLosses(App& app, const QString& title, bool look, int portfolio, bool portfolioFiles)
+void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell)
 {
     if (!app.prompter)
         return;
@@ -304,7 +306,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
         for (files::LostFile& l : lossesOf(app, false))
             if (!l.told && std::none_of(all.begin(), all.end(), [&l](const files::LostFile& o) { return o.path == l.path; }))
                 all.push_back(std::move(l));
-    if (look && portfolioFiles)
+    if (look && tell)
         leftToSelection.clear();  // told now
     // One whose entries no copy holds is asked about again at each look: kept with Enter, it
     // would otherwise stay marked for good.
@@ -312,7 +314,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
     for (const files::LostFile& l : all) {
         if (l.told && !(look && l.copy == files::NoLossCopy))
             continue;
-        if (!portfolioFiles && DataFilePortfolio(l.name) > 0) {
+        if (!tell) {
             if (!leftToSelection.contains(l.path))
                 leftToSelection << l.path;
         } else if (!leftToSelection.contains(l.path)) {
@@ -323,7 +325,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
     // where losses are left to the next look, so is this.
     QStringList back;
     bool allBack = true;
-    const std::vector<files::PutBack> putBack = portfolioFiles ? files::takePutBack() : std::vector<files::PutBack>{};
+    const std::vector<files::PutBack> putBack = tell ? files::takePutBack() : std::vector<files::PutBack>{};
     std::vector<PutBackCodesNote> notes;
     for (const files::PutBack& p : putBack) {
         allBack = allBack && p.lacking.isEmpty();
@@ -402,6 +404,23 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool p
         files::markTold(it.key(), *it);
     if (a == MsgAnswer::No)
         letGo(app, told);
+}
+
+StartLook::StartLook(App& app)
+{
+    {
+        const files::FolderIndex dataFolder(app.settings.DataPath);  // read once for the look
+        TellLosses(app, ProgramName);
+    }
+    ++startLooks;
+}
+
+StartLook::~StartLook() { --startLooks; }
+
+void LookAsTheListLoads(App& app, const QString& title)
+{
+    if (startLooks == 0)
+        TellLosses(app, title, true, 0, false);
 }
 
 ListMessage LossesStanding(const App& app)

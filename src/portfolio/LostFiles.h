@@ -28,10 +28,22 @@ class StagedFiles;
 // (files::findLosses): a file the program knew holding entries found missing or empty is lost now.
 // A selection's look (`portfolio`) looks at that portfolio's files and the shared ones only: the
 // start's look has seen the rest, and any other meeting of a loss is told as it comes.
-// Without `portfolioFiles`, the losses of a portfolio's own files are found but left to the next
-// look (a selection's tells every loss not yet told), not told by a notice in between; so are the
-// copies put back.
-void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0, bool portfolioFiles = true);
+// Without `tell`, the losses found, and the copies put back, are left to the next look (a
+// selection's tells every loss not yet told), none told by a notice in between.
+void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0, bool tell = true);
+// The start's look at every file of both folders, what it finds told before the main window and
+// its portfolio list come: the list tells nothing as it loads, where a notice would take the keys
+// typed for it. While one lives (the start opening its list), the list looks no more.
+class StartLook {
+public:
+    explicit StartLook(App& app);
+    ~StartLook();
+    StartLook(const StartLook&) = delete;
+    StartLook& operator=(const StartLook&) = delete;
+};
+// The portfolio list's look as it loads, what it finds left to the SELECT (TellLosses without
+// `tell`); none while a StartLook lives, which has just looked.
+void LookAsTheListLoads(App& app, const QString& title);
 
 // The losses of both folders as they stand, looking at no file that is not lost yet.
 std::vector<files::LostFile> CurrentLosses(const App& app);

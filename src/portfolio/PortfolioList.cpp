@@ -147,12 +147,11 @@ void PortfolioList::load()
             ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     }
     markFiles();
-    // A file of any portfolio, or the list itself, lost outside the program is told as it is found,
-    // before a report that reads every portfolio takes it for one without data. Once a portfolio
-    // is selected, a portfolio's own file found lost is told at the SELECT, after the user's
-    // choice: told as the list opens, its notice would take the keys typed for the list.
+    // A file of any portfolio, or the list itself, lost outside the program since the start's look
+    // is found, and told at the SELECT, after the user's choice: told as the list opens, its
+    // notice would take the keys typed for the list.
     if (!data_.error)
-        TellLosses(app_, ListTitle, true, 0, !app_.pf.isSelected());
+        LookAsTheListLoads(app_, ListTitle);
 
     // Preselection: the last portfolio selected; without one the first named portfolio, or
     // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).

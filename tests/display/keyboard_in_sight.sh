@@ -24,6 +24,9 @@
 #    Return reaching the loss question as it shows keep the loss; its No pressed once the box has
 #    been seen lets it go (the answer that throws work away is held back a moment as a box shows,
 #    so each step that gives it presses it once the box lets it be).
+#  - the list the start opens closed with Escape, then F2, Up and Alt+S typed straight on before
+#    any SELECT, a portfolio's trades lost meanwhile: no box comes up as the list opens again; the
+#    portfolio asked for is selected, and the loss told after, kept.
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -146,6 +149,18 @@ picture() {
 # The main window's menu bar, as drawn while no window blocks the menus (taken after SELECT).
 BAR_ROWS=22
 bar() { picture "$main" "$BAR_ROWS"; }
+# The main window's menu bar as drawn once it has settled (twice the same), in $settled_bar; WHEN
+# named where it does not settle.
+settled() {
+  local first="" drawn until_ms
+  until_ms=$(deadline "$WAIT")
+  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$first" ]; do
+    first=$drawn
+    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle $1"
+    sleep 0.05
+  done
+  settled_bar=$drawn
+}
 # Waits until the main window has the keyboard and its menu bar is drawn as enabled ("enabled":
 # the program counts the main window active and its menus back) or as blocked by a window inside
 # it ("blocked": that window is open).
@@ -217,15 +232,8 @@ select_portfolio() {
     sleep 0.02
   done
   main=$(window_now)
-  # As drawn once it has settled: twice the same.
-  bar_enabled=""
-  local drawn
-  until_ms=$(deadline "$WAIT")
-  until drawn=$(bar) && [ -n "$drawn" ] && [ "$drawn" = "$bar_enabled" ]; do
-    bar_enabled=$drawn
-    [ "$(now)" -lt "$until_ms" ] || fail "the menu bar did not settle after SELECT"
-    sleep 0.05
-  done
+  settled "after SELECT"
+  bar_enabled=$settled_bar
 }
 
 "$vemo" >"$work/vemo.log" 2>&1 &
@@ -572,6 +580,40 @@ lost DORI4.EQY && fail "No did not let the loss go"
 step "Escape in the entry window"
 key Escape
 wait_menus enabled "Escape did not close the entry window"
+step "Exit"
+key alt+f e
+ended
+
+# The list the start opens, closed with Escape, then F2, Up and Alt+S typed straight on before any
+# SELECT, portfolio 4's trades lost meanwhile: the list opened again asks nothing as it loads (a
+# box coming up then took those keys), and the SELECT selects portfolio 3, then tells the loss,
+# which Enter keeps.
+buy >"$data/DORI4.EQY"
+"$vemo" >>"$work/vemo.log" 2>&1 &
+pids+=($!)
+vemo_pid=$!
+step "the start, Escape in the portfolio list"
+wait_active '^VEMO PORTFOLIO MANAGER' 90000 "the program did not start"
+main=$(window_now)
+# The menus drawn as blocked by the list, then as enabled once Escape has closed it.
+settled "with the list open"
+blocked=$settled_bar
+key Escape
+until_ms=$(deadline "$WAIT")
+while [ "$(bar)" = "$blocked" ]; do
+  [ "$(now)" -lt "$until_ms" ] || fail "Escape did not close the portfolio list"
+  sleep 0.05
+done
+settled "once the list closed"
+bar_enabled=$settled_bar
+rm -f "$data/DORI4.EQY"
+step "F2, Up and Alt+S typed straight on, portfolio 4's trades lost since the start"
+key F2 Up alt+s
+wait_active '^Select Portfolio$' "$WAIT" "the SELECT did not tell the loss"
+key Return
+wait_menus enabled "the keyboard did not go back to the main window after the loss was told"
+[ "$(selected)" = 3 ] || fail "portfolio $(selected) was selected, not portfolio 3"
+lost DORI4.EQY || fail "keys typed on for the list let the loss go"
 step "Exit"
 key alt+f e
 ended

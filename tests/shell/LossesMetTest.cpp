@@ -211,6 +211,21 @@ void layGrowth(ProgramRun& p)
     p.env.writeIni(p.env.iniText() + "[JUVBank]\nBankON=True\n");
 }
 
+// Growth laid, and portfolio `n` "Income", its trades holding a buy of 500 BHP; Growth selected last.
+void layGrowthAndIncome(ProgramRun& p, int n)
+{
+    layGrowth(p);
+    std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
+    PFHeadRecord& income = reg[size_t(n - 1)];
+    income.PortName = QStringLiteral("Income");
+    income.EqyFileName = portfolioFileName(n, "EQY");
+    income.DivFileName = portfolioFileName(n, "DIV");
+    writeRecords(p.data + "PFHEAD.JUV", reg);
+    writeRecords(p.data + portfolioFileName(n, "EQY"), std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
+    writeRecords(p.data + portfolioFileName(n, "DIV"), std::vector<DivRecord>{});
+    p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+}
+
 // Portfolio 3 laid, with the settings `juv`, selected and backed up.
 void selectedAndBackedUp(ProgramRun& p, const char* juv)
 {
@@ -688,15 +703,7 @@ TEST(LossesMet, ASelectThatMakesAnOwedChangeOrTellsALossSelectsThePortfolioAsked
             QCoreApplication::processEvents();
             return false;
         };
-        layGrowth(p);
-        std::vector<PFHeadRecord> reg = readRecords<PFHeadRecord>(p.data + "PFHEAD.JUV");
-        reg[4].PortName = QStringLiteral("Income");
-        reg[4].EqyFileName = portfolioFileName(5, "EQY");
-        reg[4].DivFileName = portfolioFileName(5, "DIV");
-        writeRecords(p.data + "PFHEAD.JUV", reg);
-        writeRecords(p.data + "DORI5.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 500, 500, 5000)});
-        writeRecords(p.data + "DORI5.DIV", std::vector<DivRecord>{});
-        p.env.dir.write("prog/pfdata/JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+        layGrowthAndIncome(p, 5);
         p.start();
         if (beforeF2)
             p.select(5);  // the program knows its trades holding entries: F2 would meet their loss
@@ -766,4 +773,75 @@ TEST(LossesMet, ACopyPutBackFoundAsTheListOpensIsToldAtTheSelect)
     const QStringList told = p.select(3);
     EXPECT_TRUE(told.join("\n").contains("your copy put back is taken")) << told.join("\n---\n").toStdString();
     EXPECT_EQ(p.app.pf.PFName, "Growth");
+}
+
+// The list the start opens, closed with Esc, and F2, Down and Alt+S typed at once, before any
+// SELECT: the list opened afresh looked for losses as it loaded, as the start's list does, and its
+// notice came up over the list, taking the keys typed for it. The start tells what it finds itself,
+// before the list opens; the list opened again tells nothing, and the SELECT selects the portfolio
+// asked for, then tells a loss met since the start once, nothing let go.
+TEST(LossesMet, TheListOpenedAgainBeforeAnySelectTellsNothingAsItLoads)
+{
+    using vemo::test::pressAsDelivered;
+    FocusedButtonsTakeEnter(qApp);
+    ShowFocusMovedByKeys(qApp);
+    KeyboardBackAfterEveryWindow(qApp);
+    // How the trades of portfolio 4 go: deleted or cut after the start, or deleted before it.
+    enum class Lost { DeletedSince, CutSince, DeletedBefore };
+    for (const Lost lost : {Lost::DeletedSince, Lost::CutSince, Lost::DeletedBefore}) {
+        SCOPED_TRACE(lost == Lost::DeletedSince ? "deleted since the start" : lost == Lost::CutSince ? "cut since the start"
+                                                                                                      : "deleted before the start");
+        ProgramRun p;
+        // When each notice of a loss came: before the main window and its list, or once the main
+        // window was up, before the SELECT of Income or at it.
+        QStringList when;
+        p.env.prompter.whileShown = [&p, &when](const QString& text) {
+            if (text.contains("lost outside the program"))
+                when << (!p.main ? "before the main window" : p.app.pf.PFName == "Income" ? "at the SELECT" : "before the SELECT");
+            QCoreApplication::processEvents();
+            return false;
+        };
+        layGrowthAndIncome(p, 4);
+        ASSERT_EQ(lossNotices(p.start()), QStringList());  // the program knows the trades holding entries
+        ASSERT_FALSE(CopyBackupFiles(p.app, p.data, p.bak, ListCopyFiles(p.data)).error);
+        if (lost == Lost::DeletedBefore) {
+            ASSERT_TRUE(QFile::remove(p.data + "DORI4.EQY"));
+            const QStringList told = lossNotices(p.start());
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains("DORI4.EQY")) << told[0].toStdString();
+            EXPECT_EQ(when, QStringList{"before the main window"});
+        }
+        PFSel* l = qobject_cast<PFSel*>(p.main->loadedWindow(Win::PFSel));
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(vemo::test::showActive(p.main.get()));
+        ASSERT_TRUE(QTest::qWaitFor([l] { return l->grid()->hasFocus(); }, 2000));
+        pressAsDelivered(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&p] { return !p.main->loadedWindow(Win::PFSel); }, 2000));
+        if (lost == Lost::DeletedSince)
+            ASSERT_TRUE(QFile::remove(p.data + "DORI4.EQY"));
+        else if (lost == Lost::CutSince)
+            ASSERT_TRUE(QFile::resize(p.data + "DORI4.EQY", 0));
+        p.told();
+        when.clear();
+
+        pressAsDelivered(Qt::Key_F2);
+        pressAsDelivered(Qt::Key_Down);
+        pressAsDelivered(Qt::Key_S, Qt::AltModifier);
+        l = qobject_cast<PFSel*>(p.main->loadedWindow(Win::PFSel));
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([l] { return !windowFrame(l)->isVisible(); }, 2000));
+        QTest::qWait(250);  // a notice waiting for the list to close would come now
+        const QStringList told = lossNotices(p.told());
+        EXPECT_EQ(p.app.pf.PFName, "Income") << told.join("\n---\n").toStdString();
+        EXPECT_EQ(ReadJuvIni(p.data, "Portfolio", "LastPF"), "4");
+        if (lost == Lost::DeletedBefore) {
+            EXPECT_EQ(told, QStringList());  // told at the start
+            EXPECT_EQ(when, QStringList());
+        } else {
+            ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+            EXPECT_TRUE(told[0].contains("DORI4.EQY")) << told[0].toStdString();
+            EXPECT_EQ(when, QStringList{"at the SELECT"});
+        }
+        EXPECT_TRUE(files::lossOf(p.data + "DORI4.EQY"));
+    }
 }

@@ -1916,8 +1916,9 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
         ASSERT_TRUE(QFile::remove(path(name)));
     prompter.clear();
     {
+        const StartLook look(app);  // the start
         PortfolioList list(app);
-        list.load();  // the start
+        list.load();
         ASSERT_EQ(prompter.shown.size(), 1);
         const PromptRecord& told = prompter.shown[0];
         EXPECT_EQ(told.buttons, MsgButtons::YesNoEscapeKeeps);  // Enter keeps each loss
@@ -2691,6 +2692,7 @@ TEST_F(WholeBackup, NinetyNineLostFilesAreToldAtTheStartOnceInOneBox)
         ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
     for (int start = 0; start < 2; ++start) {
         prompter.clear();
+        const StartLook look(app);
         PortfolioList list(app);
         list.load();
         if (start == 1) {
@@ -3224,10 +3226,7 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
     ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
     prompter.clear();
     prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::No;  // let them go
-    {
-        PortfolioList list(app);
-        list.load();  // the start tells it
-    }
+    (void)StartLook(app);  // the start tells it
     prompter.standing.clear();
     ASSERT_TRUE(lostNames(data).isEmpty());
     const CopyAllResult r = copyAll(data, bak);
