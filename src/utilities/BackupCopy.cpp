@@ -1065,6 +1065,7 @@ struct Gathered {
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies
     QList<Refusal> lostKept;   // files lost outside the program left as they are, beside copies that stay
     QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
+    QStringList mergedAside;   // of them, those whose file in the data folder is set aside first
     QStringList lacking;       // in a backup, files going in whose backup copies, holding entries they lack, are set aside
     QStringList asideBrought;  // in a restore, the earlier copies set aside for losses that come back with the backup's
     QStringList asideStaying;  // in a restore, the copies set aside earlier that no loss lacks, as the restore window lists them
@@ -1160,7 +1161,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
             if (f.c.intoData && plan.merged && plan.wayBack)
-                g.mergedLines << mergedFromBackupLine(item, listed);
+                g.mergedAside << mergedFromBackupLine(item, listed);
             else if (f.c.intoData && plan.merged)
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
@@ -1264,7 +1265,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringLi
     note = JoinListMessages(note, lostKeptNote(lostNow));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
     note = JoinListMessages(note, lacksNote(g.lacking, f.keptFolder));
-    note = JoinListMessages(note, mergedNote(g.mergedLines, f.keptFolder));
+    note = JoinListMessages(note, mergedNote(g.mergedLines, g.mergedAside, f.keptFolder));
     note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));

@@ -938,15 +938,20 @@ ListMessage lostKeptNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nLost outside the program, and left as they are:\n"), lines, {}, ListLayout::Lines);
 }
 
-ListMessage mergedNote(const QStringList& lines, const QString& keptFolder)
+ListMessage mergedNote(const QStringList& lines, const QStringList& setAside, const QString& keptFolder)
 {
-    if (lines.isEmpty())
-        return {};
-    return MakeListMessage(QStringLiteral("\n\nThese files of the data folder were lost outside the program: the backup's "
-                                          "copies come back into them with what was entered since kept, each entry once; "
-                                          "each as it is now is set aside first in the folder %1 of the data folder:\n")
-                               .arg(keptFolder),
-                           lines, {}, ListLayout::Lines);
+    static const QString comeBack = QStringLiteral("\n\nThese files of the data folder were lost outside the program: the "
+                                                   "backup's copies come back into them with what was entered since kept, "
+                                                   "each entry once");
+    // A file that holds only what was entered since goes whole into the copy: nothing of it is set aside.
+    const ListMessage kept =
+        lines.isEmpty() ? ListMessage{} : MakeListMessage(comeBack + QStringLiteral(":\n"), lines, {}, ListLayout::Lines);
+    if (setAside.isEmpty())
+        return kept;
+    return JoinListMessages(kept, MakeListMessage(comeBack + QStringLiteral("; each as it is now is set aside first in the "
+                                                                            "folder %1 of the data folder:\n")
+                                                                 .arg(keptFolder),
+                                                  setAside, {}, ListLayout::Lines));
 }
 
 ListMessage asideBroughtNote(const QStringList& lines)

@@ -385,8 +385,9 @@ ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder
 // words), beside the other side's copy that holds the entries the loss lacks.
 ListMessage lostKeptNote(const QStringList& lines);
 // In a restore, the files of the data folder lost outside the program that the backup's copies come
-// back into with what was entered since kept (`lines`, mergedLine's), each set aside first.
-ListMessage mergedNote(const QStringList& lines, const QString& keptFolder);
+// back into with what was entered since kept (`lines`, mergedLine's; `setAside`, those whose file
+// of the data folder is set aside first).
+ListMessage mergedNote(const QStringList& lines, const QStringList& setAside, const QString& keptFolder);
 // After a restore of all files: the earlier copies a backup set aside for losses that came back
 // with the backup's copies (`lines`, a file and its copy each).
 ListMessage asideBroughtNote(const QStringList& lines);

@@ -1523,6 +1523,10 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
                 << told.toStdString();
             EXPECT_FALSE(told.contains("set aside earlier, which no loss lacks")) << told.toStdString();
             EXPECT_TRUE(namedIn(copyQuestion(), "the earlier copy set aside for its loss, ")) << copyQuestion().text.toStdString();
+            // The question says the file is set aside first only where it is.
+            const bool asideInData = !QDir(data).entryList({QStringLiteral("vemo-set-aside-*")}, QDir::Dirs).isEmpty();
+            EXPECT_EQ(copyQuestion().text.contains("each as it is now is set aside first"), asideInData)
+                << copyQuestion().text.toStdString();
             continue;
         }
         EXPECT_EQ(named(files(data)), named(now));
