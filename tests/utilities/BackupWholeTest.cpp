@@ -3732,6 +3732,13 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
              buy(3, "NAB", "20040301");
              put(path(file), full.left(full.size() - RecordLengthOfFile(file) / 2));
          }},
+        {"the bank accounts list's copy put back cut short, nothing entered since", false,
+         [&](const QByteArray&, const QByteArray&) {
+             const QByteArray list = get(path("DORI3.BNK"));
+             ASSERT_TRUE(QFile::remove(path("DORI3.BNK")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told: Enter keeps it lost
+             put(path("DORI3.BNK"), list.left(RecordLengthOfFile("DORI3.BNK") / 2));
+         }},
         {"the user's copy put back under a code changed before the loss", false,
          [&](const QByteArray&, const QByteArray& full) {
              ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
