@@ -698,7 +698,8 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     if (err)
         return false;
     const QByteArray put = now;
-    // A copy older than a code change made before the loss takes it first.
+    // Its whole records first, where it was cut short; a copy older than a code change made
+    // before the loss takes it.
     if (codes)
         now = codes(path, lossCopyAt(l.copy), now);
     if (merge && !entered.isEmpty()) {

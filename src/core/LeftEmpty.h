@@ -158,8 +158,9 @@ LossLacking setLossLacking(LossLacking lacking);
 using BackupFolderOf = std::function<QString()>;
 BackupFolderOf setBackupFolderOf(BackupFolderOf of);
 // What a copy of the user's put back in the lost file `path` (`copy` as LostFile::copy gives it)
-// holds once the code changes made since it was made, that the program does not owe the file,
-// are made in it. Set by the program for its run; without one it is taken as it is.
+// holds: its whole records where it was cut short, with the code changes made since it was made,
+// that the program does not owe the file, made in them. Set by the program for its run; without
+// one it is taken as it is.
 using PutBackCodes = std::function<QByteArray(const QString& path, const QString& copy, const QByteArray& put)>;
 PutBackCodes setPutBackCodes(PutBackCodes codes);
 // The lost files found holding the user's own copy since this was last asked, and what of the

@@ -540,10 +540,7 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
     previousMerge_ = files::setSinceMerge([&app](const QString& name, const QByteArray& copy, const QByteArray& since) {
         // An entry typed again since a code change the copy has not taken is the copy's own.
         const CodeSwaps owed = OwedCodeSwaps(app.settings.DataPath, name);
-        std::optional<MergedEntries> merged = MergeEntries(name, copy, since, owed);
-        // A copy cut short (a sync stopped part-way) is taken for its whole records.
-        if (const DataFileKind* k = DataFileKindOf(name); !merged && k && k->length > 0 && copy.size() % k->length)
-            merged = MergeEntries(name, copy.left(copy.size() - copy.size() % k->length), since, owed);
+        const std::optional<MergedEntries> merged = MergeEntries(name, copy, since, owed);
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
     previousBackup_ = files::setBackupFolderOf([&app] { return backupFolder(app); });
@@ -557,8 +554,13 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
             return EntriesLacking(c->name, c->held, c->held) ? std::optional<QByteArray>(c->held) : lacking;
         return lacking;
     });
-    previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, const QByteArray& put) {
+    previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, QByteArray put) {
         const QString name = QFileInfo(path).fileName();
+        // A copy cut short (a sync stopped part-way) is taken for its whole records, whether or not
+        // anything was entered since: the cut record's bytes are no entry, and every report reads
+        // a file of whole records.
+        if (const DataFileKind* k = DataFileKindOf(name); k && k->length > 0 && put.size() % k->length)
+            put.chop(put.size() % k->length);
         if (!CodeChangeFile(name))
             return put;
         // Without the copy of what was lost nothing tells a change it is older than: each code it

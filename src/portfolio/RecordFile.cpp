@@ -31,7 +31,10 @@ FileError RawRecordFile::badLength(qint64 size) const
     FileError e;
     e.number = FileErr::BadFileFormat;
     e.path = resolvedPath();
-    e.description = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
+    // Cut short or damaged outside the program (a sync stopped part-way): the way back is a whole copy.
+    e.description = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records. It was cut "
+                                   "short or damaged outside the program: put back a whole copy of it (Restore Data "
+                                   "From Backup brings back the backup's copy with Restore Selected File), then try again.")
                         .arg(QDir::toNativeSeparators(e.path), QString::number(size), QString::number(length_));
     return e;
 }

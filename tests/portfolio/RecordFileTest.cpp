@@ -112,7 +112,8 @@ TEST(RecordFile, LengthNotAWholeNumberOfRecordsIsRefusedAndLeftAlone)
     std::vector<MiscRecord> all;
     const FileError e = f.count(n);
     EXPECT_EQ(e.number, FileErr::BadFileFormat);
-    EXPECT_TRUE(e.description.contains("132 bytes")) << e.description.toStdString();
+    EXPECT_TRUE(e.description.contains("132 bytes") && e.description.contains("put back a whole copy of it"))
+        << e.description.toStdString();
     EXPECT_EQ(f.read(1, r).number, FileErr::BadFileFormat);
     EXPECT_EQ(f.readAll(all).number, FileErr::BadFileFormat);
     EXPECT_TRUE(all.empty());
@@ -123,8 +124,10 @@ TEST(RecordFile, LengthNotAWholeNumberOfRecordsIsRefusedAndLeftAlone)
     QDir(t.path()).mkdir("a%2b%3");
     t.write("a%2b%3/MisCodes.DAT", bytes);
     qint64 m = 0;
-    EXPECT_EQ(RecordFile<MiscRecord>(t.file("a%2b%3/MisCodes.DAT")).count(m).description,
-              t.file("a%2b%3/MisCodes.DAT") + " is 132 bytes long, which is not a whole number of 64-byte records");
+    EXPECT_TRUE(RecordFile<MiscRecord>(t.file("a%2b%3/MisCodes.DAT"))
+                    .count(m)
+                    .description.startsWith(t.file("a%2b%3/MisCodes.DAT")
+                                            + " is 132 bytes long, which is not a whole number of 64-byte records. "));
 }
 
 TEST(RecordFile, MissingFolderIsAnError)

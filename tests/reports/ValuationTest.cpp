@@ -572,6 +572,10 @@ TEST_F(Valuation, ABrokenFileEndsTheBuildWithItsMessageAndTheProgressBoxCloses)
     build("Value");
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    // Cut by a sync tool, say, with no loss known: the message names the file and the way back.
+    const QString told = prompter.lastMessage()->text + prompter.lastMessage()->detail;
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(dir.file("DORI3.EQY")) + " is 100 bytes long")
+                && told.contains("put back a whole copy of it")) << told.toStdString();
     EXPECT_EQ(sheet.maxRow(), 1);
     EXPECT_FALSE(shell.box.open);
 
@@ -583,6 +587,8 @@ TEST_F(Valuation, ABrokenFileEndsTheBuildWithItsMessageAndTheProgressBoxCloses)
     sheet.clear();
     build("Value");
     ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.lastMessage()->text.contains("Bank3.b1 is 70 bytes long")
+                && prompter.lastMessage()->text.contains("put back a whole copy of it")) << prompter.lastMessage()->text.toStdString();
     EXPECT_EQ(find("Total", "Equities"), 6);
     EXPECT_EQ(find("Total", "Portfolio Value"), 0);
     EXPECT_FALSE(shell.box.open);

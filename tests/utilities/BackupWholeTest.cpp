@@ -28,6 +28,7 @@
 #include "support/QStringPrint.h"
 #include "support/Losses.h"
 #include "support/Stops.h"
+#include "support/Timeless.h"
 #include <QDirIterator>
 #include <cstring>
 #include <algorithm>
@@ -3734,6 +3735,13 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
              buy(3, "NAB", "20040301");
              put(path(file), full.left(full.size() - RecordLengthOfFile(file) / 2));
          }},
+        {"the bank accounts list's copy put back cut short, nothing entered since", false,
+         [&](const QByteArray&, const QByteArray&) {
+             const QByteArray list = get(path("DORI3.BNK"));
+             ASSERT_TRUE(QFile::remove(path("DORI3.BNK")));
+             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told: Enter keeps it lost
+             put(path("DORI3.BNK"), list.left(RecordLengthOfFile("DORI3.BNK") / 2));
+         }},
         {"the user's copy put back under a code changed before the loss", false,
          [&](const QByteArray&, const QByteArray& full) {
              ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
@@ -3829,12 +3837,15 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
                 EXPECT_EQ(shown.value(figure), entries.value(figure)) << figure.toStdString();
         }
     };
+    // The WBC code change made before the two backups, or after them (the backups older).
+    for (const bool changeAfter : {false, true})
     for (const WayBack& way : waysBack)
         for (const Event& e : events)
             for (const QString& befalls : {QStringLiteral("DORI3.EQY"), QStringLiteral("Bank3.b1")}) {
                 if (befalls != "DORI3.EQY" && !e.eitherFile)
                     continue;
-                SCOPED_TRACE(std::string(e.what) + " (" + befalls.toStdString() + "), then " + way.what);
+                SCOPED_TRACE(std::string(e.what) + " (" + befalls.toStdString() + "), then " + way.what
+                             + (changeAfter ? ", WBC changed after the backups" : ""));
                 file = befalls;
                 data = app.settings.DataPath = home;
                 bak = app.settings.PFBakPath = backups.path() + "/";
@@ -3872,12 +3883,20 @@ TEST_F(WholeBackup, NoEntryIsInNoFileAndEveryFigureIsWholeOrMarkedWhateverFolder
                 EXPECT_EQ(SaveEntry(app, {.codeBox = "WBC", .dateBox = "1/6/04", .bankBox = "1", .bankBoxShown = true}).outcome,
                           SaveOutcome::Saved);
                 check("a buy with its posting");
-                (void)MakeChanges(app, "WBC", "WBX");
-                check("a code change before the backups");
+                if (!changeAfter) {
+                    (void)MakeChanges(app, "WBC", "WBX");
+                    check("a code change before the backups");
+                }
                 (void)copyAll(data, bak);
                 check("Backup all");
                 (void)copyAll(data, bak);
                 check("Backup all again");
+                if (changeAfter) {
+                    // The backup's copies older than the change, as a backup of an earlier day is.
+                    ASSERT_TRUE(takenAnHourAgo(bak));
+                    (void)MakeChanges(app, "WBC", "WBX");
+                    check("a code change after the backups");
+                }
                 way.take();
                 check(way.what);
                 (void)MakeChanges(app, "ANZ", "ANX");
