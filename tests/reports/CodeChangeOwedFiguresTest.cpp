@@ -304,9 +304,10 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
             << messages.toStdString();
         if (c.told)
             EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
-        // Where the data folder's files hold what the copies bring, the change made, none is set aside.
-        const bool lost = c.then == Then::LostThenBhpBought || c.then == Then::LostThenBhpBoughtThenBackedUp;
-        EXPECT_EQ(messages.contains("set aside first"), lost || !c.history) << messages.toStdString();
+        // Where the data folder's files hold what the copies bring, the change made, none is set aside;
+        // nor is a lost file backed up since, which the backup's copy holds whole.
+        EXPECT_EQ(messages.contains("set aside first"), c.then == Then::LostThenBhpBought || !c.history)
+            << messages.toStdString();
         EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
         EXPECT_TRUE(CodesListed(data).contains("BHX"));  // the list restored whole takes it too
         expectValued(c.valued);
