@@ -424,6 +424,17 @@ LossLacking& lossLackingHook()
     static LossLacking h;
     return h;
 }
+// The entries of `copy` and `since` of the file `name` together, each once, by the program's
+// merge; nullopt where none is set or they cannot be brought together.
+std::optional<QByteArray> mergedSince(const QString& name, const QByteArray& copy, const QByteArray& since)
+{
+    SinceMerge merge;
+    {
+        QMutexLocker lock(&hooksLock());
+        merge = sinceMergeHook();
+    }
+    return merge ? merge(name, copy, since) : std::nullopt;
+}
 BackupFolderOf& backupFolderHook()
 {
     static BackupFolderOf h;
@@ -749,6 +760,38 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     return true;
 }
 
+// A loss pointing at the backup's copy of the same name, where the backup's own record carries a
+// loss of that copy (an earlier loss ended by a restore, no backup since): that copy lacks what the
+// carried one holds. The loss points at the carried copy, and the backup's copy is kept as what was
+// entered since, so that every way back brings the entries of both.
+void takeCarriedCopy(const QString& folder, Record& r, const QString& key)
+{
+    const auto it = r.lost.find(key);
+    const QString b = backupFolderNow();
+    if (it == r.lost.end() || !it->copy.isEmpty() || b.isEmpty() || b == folder)
+        return;
+    const Record kept = readRecord(b);
+    const auto c = kept.carried.constFind(key);
+    if (c == kept.carried.constEnd() || c->copy == NoLossCopy || !QFileInfo(copyAt(b, c->copy)).isFile())
+        return;
+    if (const auto let = r.letGo.constFind(key); let != r.letGo.constEnd() && let->at >= kept.carriedAt)
+        return;  // let go since that backup: its entries are not lacked
+    FileError err;
+    const std::optional<QByteArray> backups = readAllIfThere(dataFile(b, it->name), &err);
+    if (err || !backups || backups->isEmpty())
+        return;
+    std::optional<QByteArray> since = readAllIfThere(sincePath(folder, it->name), &err);
+    if (err)
+        return;
+    since = since && !since->isEmpty() ? mergedSince(it->name, *backups, *since) : backups;
+    if (!since)
+        return;
+    if (writeFlushed(sincePath(folder, it->name), *since) != 0)
+        return;
+    it->copy = copyAt(b, c->copy);
+    r.sinceKept << key;
+}
+
 // The loss `key` of `folder` as it stands: one met again or put back looked at first (the record
 // written so, `r` with it). Null where it is no loss (or put back).
 std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString& key, bool* met)
@@ -769,6 +812,8 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
         *met = true;
         it = r.lost.find(key);
     }
+    takeCarriedCopy(folder, r, key);
+    it = r.lost.find(key);
     LostFile out;
     out.name = it->name;
     out.path = at.isEmpty() ? dataFile(folder, it->name) : at;
@@ -1270,13 +1315,7 @@ QByteArray withSinceKept(const QString& path, const QByteArray& data, const QStr
     const std::optional<QByteArray> since = readAllIfThere(sincePath(folder, name), &err);
     if (err || !since || since->isEmpty())
         return data;
-    SinceMerge merge;
-    {
-        QMutexLocker lock(&hooksLock());
-        merge = sinceMergeHook();
-    }
-    const std::optional<QByteArray> merged = merge ? merge(name, *since, data) : std::nullopt;
-    return merged ? *merged : data;
+    return mergedSince(name, *since, data).value_or(data);
 }
 
 QHash<QString, bool> recordNames(const QString& folder)

@@ -2590,6 +2590,42 @@ TEST_F(WholeBackup, WhatIsEnteredWhileAFileIsLostIsKeptWholeHoweverOftenItIsLost
         EXPECT_FALSE(m.contains("made before the file was lost")) << m.toStdString();
 }
 
+// A file brought back from the copy set aside for its loss, lost again before any backup and
+// given a buy, then Backup all: the loss pointed at the backup's copy, which lacked the trade only
+// the earlier copy set aside held, and that copy was then called one no loss lacks. The loss points
+// at the copy holding what the backup's lacks, the backup's copy kept as entered since, whether the
+// loss is told before the buy or met by it: the way back brings every trade once.
+TEST_F(WholeBackup, AFileLostAgainAfterARestoreKeepsEveryEntryReachableByItsLoss)
+{
+    for (const bool toldFirst : {true, false}) {
+        SCOPED_TRACE(toldFirst ? "told before the buy" : "met by the buy");
+        backedUpWithHeadings();
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        buy(3, "CBA", "20050301");
+        buy(3, "WBC", "20050302");
+        (void)copyAll(data, bak);  // Enter: the backup's copy set aside, the loss pointed at it
+        std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, QFileInfo(LossCopyPath(app, *l)).absolutePath() + "/", data, "DORI3.EQY"));
+        ASSERT_EQ(codes(path("DORI3.EQY")), "BHP CBA WBC");
+        ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        if (toldFirst)
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+        buy(3, "NAB", "20050401");
+        (void)copyAll(data, bak);  // Enter
+        l = files::lossOf(path("DORI3.EQY"));
+        ASSERT_TRUE(l);
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, QFileInfo(LossCopyPath(app, *l)).absolutePath() + "/", data, "DORI3.EQY"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        const QStringList back = codes(path("DORI3.EQY")).split(' ');
+        for (const char* code : {"BHP", "CBA", "WBC", "NAB"})
+            EXPECT_EQ(back.count(code), 1) << code;
+    }
+}
+
 // A loss that no copy holds (a file lost before its first backup), kept with Enter, stayed marked
 // for good with nothing asking again. Each later start asks again whether to let it go; a loss a
 // copy holds is told once; No lets it go and nothing asks again.
