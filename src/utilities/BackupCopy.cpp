@@ -1070,6 +1070,7 @@ struct Gathered {
     QStringList asideBrought;  // in a restore, the earlier copies set aside for losses that come back with the backup's
     QStringList asideStaying;  // in a restore, the copies set aside earlier that no loss lacks, as the restore window lists them
     QStringList onlyThereAside;  // in a backup, files the data folder does not hold set aside as the user chose
+    QStringList onlyThereAsidePaths;  // their paths, named by that note and not again among the rest set aside
 };
 
 // A lost file brought back with what was entered since, in words: what the backup's copy holds,
@@ -1224,8 +1225,10 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             continue;
         }
         g.extraLines << (x.look.file ? QStringLiteral("%1 (%2)").arg(x.name, holdsText(path, x.name, x.look.size)) : x.name);
-        if (!x.onlyThere.isEmpty())
+        if (!x.onlyThere.isEmpty()) {
             g.onlyThereAside << copyOnlyThereLine(x.name, x.onlyThere, listed.names());
+            g.onlyThereAsidePaths << path;
+        }
         g.aside << path;
         g.removed << path;
     }
@@ -1386,7 +1389,10 @@ QStringList asideNoLossLacks(const Folders& f, const Gathered& g, files::FolderI
 void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
 {
     Prompter& ask = *app.prompter;
-    const ListMessage asideTold = asideDone(r.setAside, r.keptFolder);
+    QStringList asideRest = r.setAside;
+    for (const QString& told : g.onlyThereAsidePaths)
+        asideRest.removeAll(told);
+    const ListMessage asideTold = asideDone(asideRest, r.keptFolder);
     ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));

@@ -3587,6 +3587,7 @@ TEST_F(WholeBackup, ACopyOnlyTheBackupHoldsIsKeptOrSetAsideAsTheUserSays)
         EXPECT_TRUE(namedIn(*prompter.lastMessage(), "Set aside as you chose")) << prompter.lastMessage()->text.toStdString();
         for (const QString& line : lines)
             EXPECT_TRUE(namedIn(*prompter.lastMessage(), line)) << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(prompter.lastMessage()->text.count("DORI3.DEP"), 1) << prompter.lastMessage()->text.toStdString();  // named once
         const std::vector<SetAsideFile> listed = ListSetAsideFiles(bak, "backup folder");
         EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const SetAsideFile& s) { return s.name.endsWith(".DEP"); }), 2);
         // Settled: the next Backup all asks nothing.
