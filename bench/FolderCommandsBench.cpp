@@ -254,15 +254,16 @@ void copyTree(const QString& from, const QString& to)
 // same with none of the records a restore reads beside the files (0): each portfolio's trades file
 // lost outside the program once a backup had it and a buy saved into it since, Backup all then run
 // (twelve times, a twelfth of the losses each: twelve folders of copies set aside, the losses
-// standing and carried); each property file lost and let go; three code changes a portfolio made
-// after the backup's copies were taken, each of a code the files hold. Without the records the same
+// standing and carried); each property file lost and let go; `changes` code changes made after
+// the backup's copies were taken, ten of codes every file holds, the others of codes of
+// securities none of them holds (sold before these files began). Without the records the same
 // buys are saved into files never lost. Both folders are kept, to be laid again before each turn.
 struct RecordsAtScale {
     bench::BenchFolders f;
     QString keptData, keptBak;
     int portfolios;
 
-    RecordsAtScale(int portfolios, bool records)
+    RecordsAtScale(int portfolios, int changes, bool records)
         : f({portfolios, 0}, 13), keptData(f.root.filePath(QStringLiteral("kept-data"))),
           keptBak(f.root.filePath(QStringLiteral("kept-bak"))), portfolios(portfolios)
     {
@@ -309,9 +310,9 @@ struct RecordsAtScale {
         }
         if (records) {
             QByteArray made;
-            for (int c = 0; c < 3 * portfolios; ++c)
+            for (int c = 0; c < changes; ++c)
                 made += QStringLiteral("%1,Q%2,%3\r\n")
-                            .arg(bench::DataFolderWriter::code(c))
+                            .arg(bench::DataFolderWriter::code(c < 10 ? c : 300 + c))
                             .arg(c, 3, 10, QLatin1Char('0'))
                             .arg(taken.addDays(1).addSecs(60 * c).toString(Qt::ISODate))
                             .toLatin1();
@@ -355,15 +356,18 @@ bool run(FolderCommand command, bench::BenchFolders& f)
 
 // Restore all (0), Restore Selected File of portfolio 1's trades (1), Backup all (2) and a start
 // (3: its look, the list's load and the selection of portfolio 1) over the folders of 24 or 99
-// portfolios with the records (RecordsAtScale), timed in turn with the same command over the same
-// folders without them (`none_ms`; `x_none` the ratio of the best turns). Each record grows with
-// the portfolios, so a command that reads one again for each file grows as their square: `x_none`
-// stays level from 24 to 99 portfolios where it does not. The check holds it under 3.
+// portfolios with the records (RecordsAtScale, three code changes a portfolio), timed in turn with
+// the same command over the same folders without them (`none_ms`; `x_none` the ratio of the best
+// turns). Each record grows with the portfolios, so a command that goes over one again for each
+// file grows as their square: `x_none` stays level from 24 to 99 portfolios where it does not.
+// The check takes Restore all over 24 portfolios with 990 changes: where each file of a restore
+// went over every change again, `x_none` would pass 400; it is to stay under 100.
 void BM_RecordsAtScale(benchmark::State& state)
 {
     const auto command = FolderCommand(state.range(0));
     const int portfolios = int(state.range(1));
-    RecordsAtScale with(portfolios, true), none(portfolios, false);
+    const int changes = state.range(2) > 0 ? int(state.range(2)) : 3 * portfolios;
+    RecordsAtScale with(portfolios, changes, true), none(portfolios, 0, false);
     if (files::lossesIn(with.f.data).size() != size_t(portfolios))
         vemo::CheckFailed(state, "the losses are not as made");
     bench::Turns turns;
@@ -381,16 +385,19 @@ void BM_RecordsAtScale(benchmark::State& state)
     }
     state.counters["none_ms"] = turns.bestDirect * 1e3;
     state.counters["x_none"] = turns.best / turns.bestDirect;
+    if (command == FolderCommand::RestoreAll && turns.best / turns.bestDirect > 100)
+        vemo::CheckFailed(state, "a restore goes over the code changes made once for each file");
 }
 void recordsArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"command", "portfolios"});
+    b->ArgNames({"command", "portfolios", "changes"});
     for (int command = 0; command < 4; ++command)
         for (int portfolios : {24, 99})
-            b->Args({command, portfolios});
+            b->Args({command, portfolios, 0});
+    b->Args({0, 24, 990});
     b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-CHECKED_BENCHMARK(BM_RecordsAtScale, 0, 24)->Apply(recordsArgs);
+CHECKED_BENCHMARK(BM_RecordsAtScale, 0, 24, 990)->Apply(recordsArgs);
 
 // ---- the charting files: the update of a price list and the automatic list
 
