@@ -20,7 +20,9 @@
 #include "marketvalues/PriceUpdate.h"
 #include "portfolio/Duplicate.h"
 #include "portfolio/LostFiles.h"
+#include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "core/CommitJournal.h"
 #include "core/LeftEmpty.h"
 #include "utilities/BackupCopy.h"
 #include "yearend/ClearEndOfYear.h"
@@ -29,6 +31,7 @@
 #include "support/FolderReadings.h"
 #include "support/FileLooks.h"
 #include "support/SelectedPortfolio.h"
+#include <QDirIterator>
 #include <QRadioButton>
 #include <cstring>
 
@@ -227,6 +230,174 @@ void BM_StartWithLosses(benchmark::State& state)
     state.counters["x_none"] = turns.best / turns.bestDirect;
 }
 CHECKED_BENCHMARK(BM_StartWithLosses, 10)->ArgName("lost")->Arg(0)->Arg(1)->Arg(10)->Arg(99)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the records a restore reads, at a hundred times their ordinary size
+
+// Every file (hidden ones too) of the folder `from`, its subfolders with theirs, copied into `to`
+// made anew.
+void copyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& fi : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString dst = QDir(to).filePath(fi.fileName());
+        if (fi.isDir())
+            copyTree(fi.filePath(), dst);
+        else if (QFile copy(dst); !QFile::copy(fi.filePath(), dst) || !copy.open(QIODevice::ReadWrite)
+                 || !copy.setFileTime(fi.lastModified(), QFileDevice::FileModificationTime))
+            std::abort();
+    }
+}
+
+// A data folder of `portfolios` and its backup folder as years of use leave them (`records`), or the
+// same with none of the records a restore reads beside the files (0): each portfolio's trades file
+// lost outside the program once a backup had it and a buy saved into it since, Backup all then run
+// (twelve times, a twelfth of the losses each: twelve folders of copies set aside, the losses
+// standing and carried); each property file lost and let go; `changes` code changes made after
+// the backup's copies were taken, ten of codes every file holds, the others of codes of
+// securities none of them holds (sold before these files began). Without the records the same
+// buys are saved into files never lost. Both folders are kept, to be laid again before each turn.
+struct RecordsAtScale {
+    bench::BenchFolders f;
+    QString keptData, keptBak;
+    int portfolios;
+
+    RecordsAtScale(int portfolios, int changes, bool records)
+        : f({portfolios, 0}, 13), keptData(f.root.filePath(QStringLiteral("kept-data"))),
+          keptBak(f.root.filePath(QStringLiteral("kept-bak"))), portfolios(portfolios)
+    {
+        f.prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        CopyBackupFiles(f.app, f.data, f.bak, ListCopyFiles(f.data));
+        (void)files::findLosses(f.data, DataFolder::Data, true);
+        if (records) {
+            QStringList letGo;
+            for (int p = 1; p <= portfolios; ++p) {
+                letGo << portfolioFileName(p, QStringLiteral("PRO"));
+                QFile::remove(dataFile(f.data, letGo.last()));
+            }
+            (void)files::findLosses(f.data, DataFolder::Data, true);
+            files::letLossesGo(f.data, letGo);
+        }
+        for (int round = 0; round < 12; ++round) {
+            for (int p = 1 + round; p <= portfolios; p += 12) {
+                const QString trades = dataFile(f.data, portfolioFileName(p, QStringLiteral("EQY")));
+                QByteArray held = readFile(trades);
+                if (records) {
+                    QFile::remove(trades);
+                    (void)files::findLosses(f.data, DataFolder::Data, true);
+                    held.clear();
+                }
+                EqyRecord buy;
+                buy.Code = bench::DataFolderWriter::code(p);
+                buy.TranDate = QStringLiteral("20050301");
+                buy.TranType = QStringLiteral("B");
+                buy.Units = buy.Holding = Money::fromRaw(std::int64_t(1000) * 10000);
+                files::StagedFiles staged(f.data);
+                if (staged.stage(trades, held + buy.encode()) || staged.commit())
+                    std::abort();
+            }
+            f.prompter.shown.clear();
+            CopyBackupFiles(f.app, f.data, f.bak, ListCopyFiles(f.data));
+        }
+        // The backup's copies taken two days ago; the changes made since, a minute apart.
+        const QDateTime taken = QDateTime::currentDateTime().addDays(-2);
+        QDirIterator copies(f.bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (copies.hasNext()) {
+            QFile copy(copies.next());
+            if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(taken, QFileDevice::FileModificationTime))
+                std::abort();
+        }
+        if (records) {
+            QByteArray made;
+            for (int c = 0; c < changes; ++c)
+                made += QStringLiteral("%1,Q%2,%3\r\n")
+                            .arg(bench::DataFolderWriter::code(c < 10 ? c : 300 + c))
+                            .arg(c, 3, 10, QLatin1Char('0'))
+                            .arg(taken.addDays(1).addSecs(60 * c).toString(Qt::ISODate))
+                            .toLatin1();
+            writeFile(dataFile(f.data, CodeChangesMadeFile), made);
+        }
+        copyTree(f.data, keptData);
+        copyTree(f.bak, keptBak);
+    }
+    // Both folders as they were made.
+    void layAgain()
+    {
+        copyTree(keptData, f.data);
+        copyTree(keptBak, f.bak);
+        f.prompter.shown.clear();
+    }
+};
+
+enum class FolderCommand { RestoreAll, RestoreSelected, BackupAll, Start };
+
+bool run(FolderCommand command, bench::BenchFolders& f)
+{
+    switch (command) {
+    case FolderCommand::RestoreAll: {
+        const QStringList names = ListCopyFiles(f.bak);
+        return !CopyBackupFiles(f.app, f.bak, f.data, names).error;
+    }
+    case FolderCommand::RestoreSelected: return CopySelectedFile(f.app, f.bak, f.data, QStringLiteral("DORI1.EQY"));
+    case FolderCommand::BackupAll: {
+        const QStringList names = ListCopyFiles(f.data);
+        return !CopyBackupFiles(f.app, f.data, f.bak, names).error;
+    }
+    case FolderCommand::Start: {
+        const StartLook look(f.app);
+        PortfolioList list(f.app);
+        list.load();
+        return MakePortfolioCurrent(f.app, 1, list.name(1), 0);
+    }
+    }
+    return false;
+}
+
+// Restore all (0), Restore Selected File of portfolio 1's trades (1), Backup all (2) and a start
+// (3: its look, the list's load and the selection of portfolio 1) over the folders of 24 or 99
+// portfolios with the records (RecordsAtScale, three code changes a portfolio), timed in turn with
+// the same command over the same folders without them (`none_ms`; `x_none` the ratio of the best
+// turns). Each record grows with the portfolios, so a command that goes over one again for each
+// file grows as their square: `x_none` stays level from 24 to 99 portfolios where it does not.
+// The check takes Restore all over 24 portfolios with 990 changes: where each file of a restore
+// went over every change again, `x_none` would pass 400; it is to stay under 100.
+void BM_RecordsAtScale(benchmark::State& state)
+{
+    const auto command = FolderCommand(state.range(0));
+    const int portfolios = int(state.range(1));
+    const int changes = state.range(2) > 0 ? int(state.range(2)) : 3 * portfolios;
+    RecordsAtScale with(portfolios, changes, true), none(portfolios, 0, false);
+    if (files::lossesIn(with.f.data).size() != size_t(portfolios))
+        vemo::CheckFailed(state, "the losses are not as made");
+    bench::Turns turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        with.layAgain();
+        none.layAgain();
+        state.ResumeTiming();
+        state.SetIterationTime(turns.turn(
+            [&] {
+                if (!run(command, with.f))
+                    vemo::CheckFailed(state, "not done");
+            },
+            [&] { run(command, none.f); }));
+    }
+    state.counters["none_ms"] = turns.bestDirect * 1e3;
+    state.counters["x_none"] = turns.best / turns.bestDirect;
+    if (command == FolderCommand::RestoreAll && turns.best / turns.bestDirect > 100)
+        vemo::CheckFailed(state, "a restore goes over the code changes made once for each file");
+}
+void recordsArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"command", "portfolios", "changes"});
+    for (int command = 0; command < 4; ++command)
+        for (int portfolios : {24, 99})
+            b->Args({command, portfolios, 0});
+    b->Args({0, 24, 990});
+    b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+CHECKED_BENCHMARK(BM_RecordsAtScale, 0, 24, 990)->Apply(recordsArgs);
 
 // ---- the charting files: the update of a price list and the automatic list
 

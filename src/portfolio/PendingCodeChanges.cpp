@@ -415,23 +415,33 @@ CodeChangesTaken CodeChangesSinceCopy(const QString& name, const QByteArray& byt
     const bool list = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
     if ((!list && !CodeChangeFile(name)) || !taken.isValid())
         return out;
+    // The record may name hundreds of changes and the copy hold few of their codes: the codes it
+    // holds are read once, and again only after a change made in it, so that the changes it does
+    // not hold cost nothing.
+    std::optional<QSet<QString>> held;
+    std::optional<std::vector<AsxRecord>> listed = list ? DecodeRecords<AsxRecord>(out.bytes) : std::nullopt;
     for (const CodeChangeMade& m : made) {
         const std::pair<QString, QString> swap{m.codes.from, m.codes.to};
         // The record keeps the second: a change of the copy's own second is taken as older than it.
-        if (m.when <= taken || std::find(owed.begin(), owed.end(), swap) != owed.end()
-            || (!list && recordsUnder(name, out.bytes, m.codes.from).isEmpty()))
+        if (m.when <= taken || std::find(owed.begin(), owed.end(), swap) != owed.end())
             continue;
-        std::optional<QByteArray> changed;
-        if (!list)
-            changed = withChange(name, out.bytes, m.codes);
-        else if (std::optional<std::vector<AsxRecord>> recs = DecodeRecords<AsxRecord>(out.bytes);
-                 recs && ChangeListedCode(*recs, m.codes.from, m.codes.to))
-            changed = EncodeRecords(*recs);
-        if (changed) {
+        if (list) {
+            if (listed && ChangeListedCode(*listed, m.codes.from, m.codes.to))
+                out.made.push_back(swap);
+            continue;
+        }
+        if (!held)
+            held = CodesHeld(name, out.bytes);
+        if (!held->contains(m.codes.from))
+            continue;
+        if (const std::optional<QByteArray> changed = withChange(name, out.bytes, m.codes)) {
             out.bytes = *changed;
             out.made.push_back(swap);
+            held.reset();
         }
     }
+    if (list && !out.made.empty())
+        out.bytes = EncodeRecords(*listed);
     return out;
 }
 
