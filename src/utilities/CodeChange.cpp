@@ -168,7 +168,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     // lost outside the program (with the list, or with the whole folder): each owes the change.
     QStringList lostHere;
     for (const files::LostFile& l : files::lossesIn(dataPath))
-        lostHere << l.name.toUpper();
+        if (l.holdsNothing || l.writtenSince)  // as lostNow takes them
+            lostHere << l.name.toUpper();
     for (int n = 1; n <= MaxPortfolios; ++n) {
         const bool named = n <= int(reg.size()) && !reg[size_t(n - 1)].PortName.isBlank();
         const PortfolioFileNames f = PortfolioFiles(n, false);
@@ -176,7 +177,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         QStringList names{f.eqy, f.div, f.opt};
         for (qsizetype k = 0; k < names.size(); ++k) {
             const QString name = names[k];
-            if (!named && !(lostHere.contains(name.toUpper()) && lostNow(dataFile(dataPath, name))))
+            if (!named && !lostHere.contains(name.toUpper()))
                 continue;
             visited << name.toUpper();
             std::vector<CodeSwap> swaps;
