@@ -1255,6 +1255,16 @@ ListMessage passedOver(const Folders& f, const Gathered& g, bool done, const QSt
 // The way on from what is passed over, and what that is, then what the copies replace beyond
 // the files themselves and the links replaced by name; OK replaces the destination's files of
 // the same names (in a restore, the data itself, each file that holds other data set aside).
+// The copies brought back older than code changes made since, each with the changes made in it.
+QStringList codesMadeLines(const Gathered& g)
+{
+    QStringList out;
+    for (const Item* item : g.copies)
+        if (!item->plan.codesMade.empty())
+            out << codesMadeLine(item->plan.dst, item->plan.codesMade);
+    return out;
+}
+
 bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringList& unheld)
 {
     QStringList now;
@@ -1269,6 +1279,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringLi
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
     note = JoinListMessages(note, lacksNote(g.lacking, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, g.mergedAside, f.keptFolder));
+    note = JoinListMessages(note, codesMadeNote(codesMadeLines(g), false));
     note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
@@ -1397,11 +1408,7 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));
-    QStringList codesMade;
-    for (const Item* item : g.copies)
-        if (!item->plan.codesMade.empty())
-            codesMade << codesMadeLine(item->plan.dst, item->plan.codesMade);
-    lostTold = JoinListMessages(lostTold, codesMadeNote(codesMade));
+    lostTold = JoinListMessages(lostTold, codesMadeNote(codesMadeLines(g)));
     lostTold = JoinListMessages(lostTold, LossesStanding(app));
     lostTold = JoinListMessages(JoinListMessages(asideBroughtNote(g.asideBrought), lostTold), asideStayingNote(g.asideStaying));
     // A copy kept in place beside a lost file leaves the two folders apart: no completion.
@@ -1797,6 +1804,9 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     else if (s.asks.askLost)
         q.lost = lostCopiedLine(f, s.item, listed);
     q.orphans = s.unheld;
+    // A copy older than code changes made since is changed as it comes: asked first, never unseen.
+    if (!plan.codesMade.empty())
+        q.codesMade << codesMadeLine(plan.dst, plan.codesMade);
     const ListMessage m = selectedQuestion(q);
     // Bringing a lost file's entries back loses nothing, nor does a backup that sets the earlier
     // copy aside for it: the way back is the default.

@@ -963,12 +963,17 @@ ListMessage asideBroughtNote(const QStringList& lines)
                            lines, {}, ListLayout::Lines);
 }
 
-ListMessage codesMadeNote(const QStringList& lines)
+ListMessage codesMadeNote(const QStringList& lines, bool done)
 {
     if (lines.isEmpty())
         return {};
-    return MakeListMessage(lines.size() == 1 ? QStringLiteral("\n\nBrought back from a copy older than code changes made since:\n")
-                                             : QStringLiteral("\n\nBrought back from copies older than code changes made since:\n"),
+    const bool one = lines.size() == 1;
+    return MakeListMessage(done ? (one ? QStringLiteral("\n\nBrought back from a copy older than code changes made since:\n")
+                                       : QStringLiteral("\n\nBrought back from copies older than code changes made since:\n"))
+                                : (one ? QStringLiteral("\n\nComes back from a copy older than code changes made since, "
+                                                        "which are made in it as it comes:\n")
+                                       : QStringLiteral("\n\nCome back from copies older than code changes made since, "
+                                                        "which are made in each as it comes:\n")),
                            lines, {}, ListLayout::Lines);
 }
 
@@ -1209,7 +1214,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
     if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.lacks.isEmpty() && q.merged.isEmpty()
         && q.asideText.isEmpty()
         && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
-        && q.orphans.isEmpty())
+        && q.orphans.isEmpty() && q.codesMade.isEmpty())
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -1244,6 +1249,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
                              "it and Restore Selected File brings it back.")
                   .arg(q.keptFolder);
     m = JoinListMessages(m, postingsWithoutEntryNote(q.orphans));
+    m = JoinListMessages(m, codesMadeNote(q.codesMade, false));
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes.

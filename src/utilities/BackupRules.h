@@ -393,7 +393,7 @@ ListMessage mergedNote(const QStringList& lines, const QStringList& setAside, co
 ListMessage asideBroughtNote(const QStringList& lines);
 // The files brought back from copies older than code changes made since, each "NAME: the code
 // changes made since it was copied made in it (BHP to BHX)", as a closing message names them.
-ListMessage codesMadeNote(const QStringList& lines);
+ListMessage codesMadeNote(const QStringList& lines, bool done = true);
 QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made);
 // The copies set aside earlier that no loss lacks (`shown`, as the restore window lists them), which
 // stay where they are.
@@ -464,6 +464,7 @@ struct SelectedQuestion {
     QString merged;    // mergedLine(...) where the copy is brought back with what was entered since kept
     QStringList orphans;  // of a lost file brought back: the postings that stand without their entry in any copy
     QString lacks;        // lacksLine(...) where a backup sets aside a copy holding entries the file lacks
+    QStringList codesMade;  // codesMadeLine(...) where the copy takes code changes made since it was taken
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
 // entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost

@@ -304,6 +304,11 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
             << messages.toStdString();
         if (c.told)
             EXPECT_TRUE(messages.contains(QString::fromLatin1(c.told))) << messages.toStdString();
+        // The change a copy takes as it comes is asked with the copy, never made unseen.
+        const bool asked = std::any_of(prompter.shown.begin(), prompter.shown.end(), [](const PromptRecord& p) {
+            return p.buttons != MsgButtons::Ok && p.text.contains("older than code changes made since, which are made in");
+        });
+        EXPECT_EQ(asked, c.told && std::strstr(c.told, "made since it was copied")) << messages.toStdString();
         // Where the data folder's files hold what the copies bring, the change made, none is set aside;
         // nor is a lost file backed up since, which the backup's copy holds whole.
         EXPECT_EQ(messages.contains("set aside first"), c.then == Then::LostThenBhpBought || !c.history)
