@@ -1071,6 +1071,7 @@ struct Gathered {
     QStringList asideStaying;  // in a restore, the copies set aside earlier that no loss lacks, as the restore window lists them
     QStringList onlyThereAside;  // in a backup, files the data folder does not hold set aside as the user chose
     QStringList onlyThereAsidePaths;  // their paths, named by that note and not again among the rest set aside
+    ListMessage codesKept;     // in a restore, the codes the data folder's code list holds that the backup's copy lacks, kept
 };
 
 // A lost file brought back with what was entered since, in words: what the backup's copy holds,
@@ -1156,14 +1157,15 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         if (!plan.asideBack.isEmpty())
             g.asideBrought << QStringLiteral("%1: %2").arg(item.destination, QDir::toNativeSeparators(plan.asideBack));
         // A lost file of the data folder that holds nothing takes the copy with what was entered since.
-        if (f.c.intoData && plan.merged && !plan.replacesData)
+        if (f.c.intoData && plan.merged && !plan.replacesData && plan.codesKept.isEmpty())
             g.mergedLines << mergedFromBackupLine(item, listed);
+        g.codesKept = JoinListMessages(g.codesKept, codesKeptNote(item.destination, plan.codesKept, QStringLiteral("the backup's copy")));
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
             if (f.c.intoData && plan.merged && plan.wayBack)
                 g.mergedAside << mergedFromBackupLine(item, listed);
-            else if (f.c.intoData && plan.merged)
+            else if (f.c.intoData && plan.merged && plan.codesKept.isEmpty())
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
                         + QStringLiteral("; it comes back with %1 kept, which goes with what was entered into the lost "
@@ -1280,6 +1282,7 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringLi
     note = JoinListMessages(note, lacksNote(g.lacking, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, g.mergedAside, f.keptFolder));
     note = JoinListMessages(note, codesMadeNote(codesMadeLines(g), false));
+    note = JoinListMessages(note, g.codesKept);
     note = JoinListMessages(note, postingsWithoutEntryNote(unheld));
     note = JoinListMessages(note, extrasNote(g.extraLines, f.c.intoData, f.keptFolder));
     note = JoinListMessages(note, JoinListMessages(asideNote(g.asideText), LinksReplacedNote(g.links)));
@@ -1621,6 +1624,50 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
 }
 
+// In a restore over a file of the data folder holding other data (`replacesData`): what the copy
+// brings with the entries of that file it lacks, each once; nullopt where it lacks none or either
+// cannot be read as its kind. `now` takes that file's bytes.
+std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now = nullptr)
+{
+    const CopyPlan& plan = item.plan;
+    FileError err;
+    const QByteArray copy = broughtBytes(plan, &err);
+    const QByteArray held = err ? QByteArray() : readLooked(plan.keep, &err);
+    if (err)
+        return std::nullopt;
+    std::optional<MergedEntries> both = MergeEntries(item.name, copy, held);
+    if (!both || both->bytes == copy)
+        return std::nullopt;
+    if (now)
+        *now = held;
+    return both;
+}
+
+// The code list is a data file like the others: a restore keeps every code the data folder's list
+// holds that the copy lacks (listed since, or while a file was lost), as the data folder holds it,
+// so that no entry kept or made under it loses its name. A code both hold comes back as the copy
+// holds it, under the code changes made since (takeCodeChangesSince made them in it first), so a
+// changed code stands once; one only the copy holds comes back. A lost list is mergeWithSince's.
+void keepCodesListedSince(const Folders& f, Item& item)
+{
+    CopyPlan& plan = item.plan;
+    if (!f.c.intoData || item.destination.compare(AsxCodesFile, Qt::CaseInsensitive) != 0 || !plan.replacesData
+        || plan.merged || f.lossOf(item.destination))
+        return;
+    QByteArray now;
+    const std::optional<MergedEntries> both = withEntriesOfNow(item, &now);
+    if (!both)
+        return;
+    plan.merged = both->bytes;
+    for (qsizetype at = 0; at + AsxRecord::Length <= both->added.size(); at += AsxRecord::Length)
+        plan.codesKept << AsxRecord::decode(QByteArrayView(both->added).sliced(at, AsxRecord::Length)).Code.trimmed();
+    // A list that then holds all the data folder's does: nothing of it is set aside.
+    if (both->bytes == now) {
+        plan.replacesData = false;
+        plan.keep.clear();
+    }
+}
+
 // An entry and its posting are one: where a restore brings a lost file back with entries entered
 // since kept, the other files of its portfolio (with a shared bank list, every portfolio's) that it
 // replaces keep what they hold beyond the backup's copy too (a buy's posting, the deposit of a
@@ -1643,13 +1690,8 @@ void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held&
         CopyPlan& plan = item.plan;
         if (!other(item.name, item.group) || plan.wayBack || plan.merged || !plan.replacesData || !plan.refusal.isEmpty())
             continue;
-        FileError err;
-        const QByteArray copy = broughtBytes(plan, &err);
-        const QByteArray now = err ? QByteArray() : readLooked(plan.keep, &err);
-        if (err)
-            continue;
-        const std::optional<MergedEntries> both = MergeEntries(item.name, copy, now);
-        if (!both || both->bytes == copy)
+        const std::optional<MergedEntries> both = withEntriesOfNow(item);
+        if (!both)
             continue;
         plan.merged = both->bytes;
         plan.since = EntriesText(item.destination, both->added);
@@ -1694,6 +1736,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     noteDataReplaced(plan, f.c.intoData);
     takeCodeChangesSince(f, s.item, false, listed);
     mergeWithSince(f, s.item, false);
+    keepCodesListedSince(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
         const bool copyThere = plan.destination.file && plan.destination.size > 0;
@@ -1776,6 +1819,12 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     return s;
 }
 
+// The copy brought back alone, as its messages name it.
+QString copyNamed(const Selected& s)
+{
+    return s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy");
+}
+
 // A file of a portfolio copied alone, while its other files differ, leaves the portfolio mixed
 // where it goes: copied only when the user says so, having seen which; so is a file that
 // replaces one holding data, what that holds named.
@@ -1784,7 +1833,9 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
                        s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}};
-    if (plan.merged) {
+    const QString copy = copyNamed(s);
+    q.codesKept = codesKeptNote(s.item.destination, plan.codesKept, copy);
+    if (plan.merged && plan.codesKept.isEmpty()) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
                               EntriesText(s.item.name, broughtBytes(plan, &err)),
@@ -1792,8 +1843,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
                               listed.names());
     } else if (s.asks.tellReplaced) {
         q.replaced = replacedLine(s.item.destination, holdsText(plan.keep, s.item.destination, plan.destination.size),
-                                  broughtText(s.fromAside ? QStringLiteral("the copy set aside") : QStringLiteral("the backup's copy"),
-                                              plan, s.item.name),
+                                  broughtText(copy, plan, s.item.name),
                                   listed.names());
     }
     if (s.asks.askEmpty)
@@ -1882,6 +1932,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     for (Item& item : items) {
         takeCodeChangesSince(f, item, true, listed);
         mergeWithSince(f, item, true);
+        keepCodesListedSince(f, item);
     }
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
@@ -1954,8 +2005,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
-    if (s.item.plan.merged)
+    if (s.item.plan.merged && s.item.plan.codesKept.isEmpty())
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
+    done = JoinListMessages(done, codesKeptNote(s.item.destination, s.item.plan.codesKept, copyNamed(s)));
     if (!s.item.plan.codesMade.empty())
         done = JoinListMessages(done, codesMadeNote({codesMadeLine(s.item.plan.dst, s.item.plan.codesMade)}));
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));

@@ -987,6 +987,16 @@ QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, 
         .arg(QDir::toNativeSeparators(path), changes.join(QStringLiteral(", ")));
 }
 
+ListMessage codesKeptNote(const QString& name, const QStringList& codes, const QString& copy)
+{
+    if (codes.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nKept in the security code list %1 as the data folder's list holds them, the "
+                                          "codes %2 lacks: ")
+                               .arg(name, copy),
+                           codes, QStringLiteral("."));
+}
+
 ListMessage asideStayingNote(const QStringList& shown)
 {
     if (shown.isEmpty())
@@ -1214,7 +1224,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
     if (q.replaced.isEmpty() && q.empty.isEmpty() && q.lost.isEmpty() && q.lacks.isEmpty() && q.merged.isEmpty()
         && q.asideText.isEmpty()
         && q.apart.isEmpty() && q.notAside.isEmpty() && q.namedApart.isEmpty() && q.setApart.isEmpty() && !q.headingsApart
-        && q.orphans.isEmpty() && q.codesMade.isEmpty())
+        && q.orphans.isEmpty() && q.codesMade.isEmpty() && q.codesKept.text.isEmpty())
         return {};
     ListMessage m{q.src + QStringLiteral(" is copied to ") + q.dst + QLatin1Char('.'), {}};
     if (!q.replaced.isEmpty())
@@ -1250,6 +1260,7 @@ ListMessage selectedQuestion(const SelectedQuestion& q)
                   .arg(q.keptFolder);
     m = JoinListMessages(m, postingsWithoutEntryNote(q.orphans));
     m = JoinListMessages(m, codesMadeNote(q.codesMade, false));
+    m = JoinListMessages(m, q.codesKept);
     m = JoinListMessages(m, asideNote(q.asideText));
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes.

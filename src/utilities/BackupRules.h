@@ -250,6 +250,9 @@ struct CopyPlan {
     // code, new code), in order.
     std::optional<QByteArray> codesTaken;
     std::vector<std::pair<QString, QString>> codesMade;
+    // In a restore of the code list: the codes the data folder's list holds that the copy lacks,
+    // kept in it (`merged`) as the data folder holds them.
+    QStringList codesKept;
 };
 // What of the source a copy brings: its bytes, or those with the code changes made since it was
 // taken made in them.
@@ -395,6 +398,9 @@ ListMessage asideBroughtNote(const QStringList& lines);
 // changes made since it was copied made in it (BHP to BHX)", as a closing message names them.
 ListMessage codesMadeNote(const QStringList& lines, bool done = true);
 QString codesMadeLine(const QString& path, const std::vector<std::pair<QString, QString>>& made);
+// The code list `name` brought back from `copy` ("the backup's copy") with the codes the data
+// folder's list holds and the copy lacks (`codes`) kept.
+ListMessage codesKeptNote(const QString& name, const QStringList& codes, const QString& copy);
 // The copies set aside earlier that no loss lacks (`shown`, as the restore window lists them), which
 // stay where they are.
 ListMessage asideStayingNote(const QStringList& shown);
@@ -465,6 +471,7 @@ struct SelectedQuestion {
     QStringList orphans;  // of a lost file brought back: the postings that stand without their entry in any copy
     QString lacks;        // lacksLine(...) where a backup sets aside a copy holding entries the file lacks
     QStringList codesMade;  // codesMadeLine(...) where the copy takes code changes made since it was taken
+    ListMessage codesKept;  // codesKeptNote(...) where the code list keeps codes the copy lacks
 };
 // A file of the data folder made again after its loss, brought back from `copy` with what was
 // entered since kept: "Family (portfolio 3): the trades file DORI3.EQY in the data folder was lost

@@ -5,6 +5,7 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
@@ -69,6 +70,17 @@ protected:
     }
 
     void putBack(const QByteArray& bytes) const { ASSERT_TRUE(writeFileAt(path(QStringLiteral("DORI3.EQY")), bytes)); }
+
+    // Each code valued and the name the valuation shows beside it.
+    QStringList named()
+    {
+        (void)valued();
+        QStringList out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (const QString code = sheet.textRC(r, 1); code.size() == 3 && !sheet.textRC(r, 3).isEmpty())
+                out << (code + " " + sheet.textRC(r, 2)).trimmed();
+        return out;
+    }
 
     // Each code valued and the portfolio value, as the valuation shows them.
     QStringList valued()
@@ -316,5 +328,93 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         EXPECT_FALSE(files::lossOf(path("DORI3.EQY")));
         EXPECT_TRUE(CodesListed(data).contains("BHX"));  // the list restored whole takes it too
         expectValued(c.valued);
+    }
+}
+
+// Backup all, then NAB added to the code list and bought; Restore all (or the code list restored
+// alone) brought the backup's list back without NAB: the holding priced, its name gone, and any
+// look-up of NAB failing. The data folder's list was set aside, the user's working list one code
+// short. Every code the data folder lists that the backup's copy lacks stays listed as the data
+// folder holds it, whether the buy went into the trades file as it stands (set aside by Restore
+// all with the rest of what the backup lacks) or into one lost before the restore (brought back
+// with the backup's copy); a code changed since stands once, under its new code, but where the
+// folders keep no record of the changes (an earlier version's) both codes stay listed, nothing
+// telling one was the other; the question names what was kept, and so does the closing message
+// of the list restored alone. The SELECT after warns of no code, and Backup all after takes the
+// list whole.
+TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestore)
+{
+    const struct Case {
+        const char* what;
+        bool whole;
+        bool lost;      // the trades file lost before NAB was bought
+        bool changed;   // BHP became BHX after the backup
+        bool history;   // the folders keep the changes made (not an earlier version's)
+        QStringList valued;  // code and name, as the valuation shows them
+        QStringList listed;  // the code list after the restore
+        const char* kept = "NAB";  // the codes named as kept
+    } cases[] = {
+        {"Restore all, NAB bought into the trades file", true, false, false, true,
+         {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
+        {"Restore all, NAB bought into the trades file lost before", true, true, false, true,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
+        {"the code list restored alone", false, false, false, true,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
+        {"the code list restored alone, the trades file lost", false, true, false, true,
+         {"NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
+        {"Restore all, BHP changed to BHX since", true, true, true, true,
+         {"BHX BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHX", "CBA", "NAB"}},
+        {"Restore all, BHP changed to BHX since, an earlier version's folders", true, true, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "BHX", "CBA", "NAB"}, "BHX, NAB"},
+    };
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
+        writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nBHX,3.00\r\nCBA,40.00\r\nNAB,25.00\r\n");
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_TRUE(takenAnHourAgo(b));
+        if (c.changed)
+            ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
+        if (c.lost) {
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        }
+        ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
+        ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
+        if (!c.history)
+            for (const QString& folder : {data, b})
+                QFile::remove(folder + CodeChangesMadeFile);
+        prompter.clear();
+        if (c.whole)
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        else
+            ASSERT_TRUE(CopySelectedFile(app, b, data, AsxCodesFile));
+        prompter.standing.clear();
+        const QString messages = WholeMessages(prompter).join("\n---\n");
+        // Named before the copy, and after it where the kept entries of a lost file are named.
+        const QString kept = QStringLiteral("Kept in the security code list ASXCodes.lst as the data folder's list holds "
+                                            "them, the codes the backup's copy lacks: %1.")
+                                 .arg(c.kept);
+        EXPECT_TRUE(prompter.shown.front().text.contains(kept)) << messages.toStdString();
+        EXPECT_EQ(prompter.lastMessage()->text.contains(kept), !c.whole) << messages.toStdString();
+        std::vector<AsxRecord> list;
+        ASSERT_FALSE(ReadAsxCodeList(data, list));
+        QStringList listed;
+        for (const AsxRecord& r : list)
+            listed << r.Code.trimmed();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(named(), c.valued);
+        // What follows: the SELECT tells of no code the list lacks, and Backup all takes the list.
+        prompter.clear();
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));
+        EXPECT_FALSE(WholeMessages(prompter).join("\n").contains("no longer holds"))
+            << WholeMessages(prompter).join("\n---\n").toStdString();
+        prompter.clear();
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        EXPECT_EQ(fileAt(b + AsxCodesFile), fileAt(path(AsxCodesFile)));
     }
 }

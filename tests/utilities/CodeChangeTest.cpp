@@ -1282,11 +1282,16 @@ TEST_F(CodeChangeLeftOut, ABackupCarriesWhatTheFilesOweAndARestoreMakesItOrSaysW
         EXPECT_EQ(differ(noRecord(snapshot()), noRecord(atOnce)), QStringList());
         // Restored whole again, and the dividends file alone from it beside today's code list,
         // with no record of the changes made (an earlier version's folders): its code the list no
-        // longer holds is told, with how to finish the change.
+        // longer holds is told, with how to finish the change. The code list keeps ABCX, which the
+        // data folder's list held and nothing tells was ABC; the change made again leaves it once.
         for (const QString& folder : {data, o})
             QFile::remove(folder + CodeChangesMadeFile);
         ASSERT_TRUE(CopyBackupFiles(app, o, data, ListCopyFiles(o)).asked);
-        EXPECT_EQ(differ(noRecord(dataPart(snapshot())), noRecord(dataPart(unchanged))), QStringList());
+        EXPECT_EQ(differ(noRecord(dataPart(snapshot())), noRecord(dataPart(unchanged))), QStringList({AsxCodesFile}));
+        QStringList listed;
+        for (const AsxRecord& r : readRecords<AsxRecord>(path(AsxCodesFile)))
+            listed << r.Code.trimmed() + " " + r.SecName.trimmed();
+        EXPECT_EQ(listed, QStringList({"AB AB LTD", "ABC ABC LTD", "ABCD ABCD LTD", "ABCX ABC LTD"}));
         ASSERT_FALSE(change("ABC", "ABCX").error);
         QFile::remove(path(CodeChangesMadeFile));
         prompter.clear();
