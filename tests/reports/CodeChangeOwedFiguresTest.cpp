@@ -350,22 +350,27 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         bool lost;      // the trades file lost before NAB was bought
         bool changed;   // BHP became BHX after the backup
         bool history;   // the folders keep the changes made (not an earlier version's)
+        bool edited;    // CBA deleted from the list and BHP renamed after the backup
         QStringList valued;  // code and name, as the valuation shows them
         QStringList listed;  // the code list after the restore
         const char* kept = "NAB";  // the codes named as kept
     } cases[] = {
-        {"Restore all, NAB bought into the trades file", true, false, false, true,
+        {"Restore all, NAB bought into the trades file", true, false, false, true, false,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
-        {"Restore all, NAB bought into the trades file lost before", true, true, false, true,
+        {"Restore all, NAB bought into the trades file lost before", true, true, false, true, false,
          {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
-        {"the code list restored alone", false, false, false, true,
+        {"the code list restored alone", false, false, false, true, false,
          {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
-        {"the code list restored alone, the trades file lost", false, true, false, true,
+        {"the code list restored alone, the trades file lost", false, true, false, true, false,
          {"NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}},
-        {"Restore all, BHP changed to BHX since", true, true, true, true,
+        {"Restore all, BHP changed to BHX since", true, true, true, true, false,
          {"BHX BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHX", "CBA", "NAB"}},
-        {"Restore all, BHP changed to BHX since, an earlier version's folders", true, true, true, false,
+        {"Restore all, BHP changed to BHX since, an earlier version's folders", true, true, true, false, false,
          {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "BHX", "CBA", "NAB"}, "BHX, NAB"},
+        // What the user took out of the list since comes back, and a code both hold comes back as
+        // the backup holds it, the data folder's list set aside.
+        {"Restore all, CBA deleted from the list and BHP renamed since", true, false, false, true, true,
+         {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -383,6 +388,8 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
         }
+        if (c.edited)
+            write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
         ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
         ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
         if (!c.history)
@@ -401,6 +408,10 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
                                  .arg(c.kept);
         EXPECT_TRUE(prompter.shown.front().text.contains(kept)) << messages.toStdString();
         EXPECT_EQ(prompter.lastMessage()->text.contains(kept), !c.whole) << messages.toStdString();
+        // The data folder's list is set aside where it holds what the list brought back lacks.
+        const bool setAside = c.edited || (c.changed && !c.history);
+        EXPECT_EQ(prompter.shown.front().text.contains("The security code list ASXCodes.lst holds"), setAside)
+            << messages.toStdString();
         std::vector<AsxRecord> list;
         ASSERT_FALSE(ReadAsxCodeList(data, list));
         QStringList listed;
