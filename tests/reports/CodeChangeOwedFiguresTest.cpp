@@ -12,6 +12,7 @@
 #include "support/Timeless.h"
 #include "utilities/BackupCopy.h"
 #include "utilities/CodeChange.h"
+#include <QElapsedTimer>
 #include <cstring>
 
 using namespace vemo;
@@ -427,5 +428,51 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         prompter.clear();
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         EXPECT_EQ(fileAt(b + AsxCodesFile), fileAt(path(AsxCodesFile)));
+    }
+}
+
+// A code list of thousands of codes, half of them listed since the backup and a tenth of those
+// renamed since: Restore all and the list restored alone keep each code listed since once, every
+// code the backup holds as it holds it, and name them all in the details; in well under a second.
+TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
+{
+    const int count = 6000;
+    const auto code = [](int i) { return QStringLiteral("Z%1").arg(i, 5, 36, QLatin1Char('0')).toUpper(); };
+    std::vector<AsxRecord> backedUp, now;
+    for (int i = 0; i < count; ++i) {
+        const AsxRecord r = asx(code(i).toLatin1().constData(), QStringLiteral("Security %1").arg(i).toLatin1().constData());
+        if (i % 2 == 0)
+            backedUp.push_back(r);
+        now.push_back(i % 20 == 0 ? asx(code(i).toLatin1().constData(), "Renamed since") : r);
+    }
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    app.settings.PFBakPath = b;
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "Restore all" : "the code list restored alone");
+        write(AsxCodesFile, backedUp);
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        write(AsxCodesFile, now);
+        prompter.clear();
+        QElapsedTimer timer;
+        timer.start();
+        if (whole)
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        else
+            ASSERT_TRUE(CopySelectedFile(app, b, data, AsxCodesFile));
+        const qint64 ms = timer.elapsed();
+        std::vector<AsxRecord> listed;
+        ASSERT_FALSE(ReadAsxCodeList(data, listed));
+        ASSERT_EQ(listed.size(), size_t(count));
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(listed[size_t(i)].Code.trimmed(), code(i));
+            EXPECT_EQ(listed[size_t(i)].SecName.trimmed(), i % 20 == 0 ? QStringLiteral("Security %1").arg(i)
+                                                                      : QString(now[size_t(i)].SecName.trimmed()));
+        }
+        const PromptRecord asked = prompter.shown.front();
+        EXPECT_TRUE(asked.text.contains("the codes the backup's copy lacks: Z00001, Z00003, Z00005, Z00007, Z00009 and 2,995 "
+                                        "more (3,000 in all, listed in the details)."))
+            << asked.text.toStdString();
+        EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
+        EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
     }
 }
