@@ -61,6 +61,23 @@ protected:
         QDir().mkpath(bak.path());
     }
 
+    // Restore all from the backup folder, or `file` restored alone, the answers standing cleared
+    // after; without `history`, the record of the changes made gone from both folders first (an
+    // earlier version's folders).
+    void restore(bool whole, const QString& file, bool history)
+    {
+        const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+        if (!history)
+            for (const QString& folder : {data, b})
+                QFile::remove(folder + CodeChangesMadeFile);
+        prompter.clear();
+        if (whole)
+            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+        else
+            ASSERT_TRUE(CopySelectedFile(app, b, data, file));
+        prompter.standing.clear();
+    }
+
     // Each of `expected` begins a line the valuation shows.
     void expectValued(const QStringList& expected)
     {
@@ -303,15 +320,7 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         }
         if (c.then == Then::BhpBoughtThenBackedUp || c.then == Then::LostThenBhpBoughtThenBackedUp)
             ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        if (!c.history)
-            for (const QString& folder : {data, b})
-                QFile::remove(folder + CodeChangesMadeFile);
-        prompter.clear();
-        if (c.whole)
-            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
-        else
-            ASSERT_TRUE(CopySelectedFile(app, b, data, "DORI3.EQY"));
-        prompter.standing.clear();
+        ASSERT_NO_FATAL_FAILURE(restore(c.whole, "DORI3.EQY", c.history));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         EXPECT_EQ(messages.contains("made since it was copied"), c.told && std::strstr(c.told, "made since it was copied"))
             << messages.toStdString();
@@ -393,15 +402,7 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
             write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
         ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
         ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
-        if (!c.history)
-            for (const QString& folder : {data, b})
-                QFile::remove(folder + CodeChangesMadeFile);
-        prompter.clear();
-        if (c.whole)
-            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
-        else
-            ASSERT_TRUE(CopySelectedFile(app, b, data, AsxCodesFile));
-        prompter.standing.clear();
+        ASSERT_NO_FATAL_FAILURE(restore(c.whole, AsxCodesFile, c.history));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         // Named before the copy, and after it where the kept entries of a lost file are named.
         const QString kept = QStringLiteral("Kept in the security code list ASXCodes.lst as the data folder's list holds "
