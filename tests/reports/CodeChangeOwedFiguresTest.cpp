@@ -429,6 +429,17 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         prompter.clear();
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         EXPECT_EQ(fileAt(b + AsxCodesFile), fileAt(path(AsxCodesFile)));
+        if (!c.edited)
+            continue;
+        // The list the restore set aside, brought back alone: BHP as it was renamed, CBA kept.
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(data, "data folder");
+        const auto setAsideList = std::find_if(aside.begin(), aside.end(), [](const SetAsideFile& a) { return a.name == AsxCodesFile; });
+        ASSERT_NE(setAsideList, aside.end());
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, setAsideList->folder, data, AsxCodesFile));
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("the codes the copy set aside lacks: CBA."))
+            << WholeMessages(prompter).join("\n---\n").toStdString();
+        EXPECT_EQ(named(), QStringList({"BHP BHP Billiton", "CBA CBA Ltd"}));
     }
 }
 
