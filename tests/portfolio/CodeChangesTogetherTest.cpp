@@ -106,6 +106,8 @@ TEST(CodeChangesTogether, EndAsTheSameChangesMadeOneByOne)
     const auto options = recordBytes<OptRecord>(
         {opt("AAA", "CS", "7", 1), opt("BBB", "CS", "7", 2), opt("XXX", "BC", "7", 3, "AAA"),
          opt("AAA", "CE", "7", 4), opt("ZZZ", "BP", "7", 5, "EEE"), opt("BBB", "??", "7", 6)});
+    const auto parted = recordBytes<DivRecord>({div("PPP", "20050301", 1), div("RRR", "20050301", 2), div("AAA", "20050301", 3)});
+    const std::vector<CodeSwap> partedAndMet = {{"AAA", "BBB"}, {"RRR", "OOO"}, {"PPP", "QQQ"}, {"OOO", "QQQ"}};
     const auto withDeleted = recordBytes<DivRecord>(
         {div("AAA", "20050301", 1), deleted(div("EEE", "20050301", 2)), div("BBB", "20050301", 3)});
     const auto old = recordBytes<OldEqtRecord>([] {
@@ -125,6 +127,7 @@ TEST(CodeChangesTogether, EndAsTheSameChangesMadeOneByOne)
         {"a chain onto a code held", "DORI1.DIV", divs, {{"DDD", "AAA"}, {"AAA", "CCC"}}},
         {"a swap and back", "DORI1.DIV", divs, {{"AAA", "BBB"}, {"BBB", "AAA"}}},
         {"a swap through a third", "DORI1.DIV", divs, {{"AAA", "TMP"}, {"CCC", "AAA"}, {"TMP", "CCC"}}},
+        {"records parted by a later change, then met again", "DORI1.DIV", parted, partedAndMet},
         {"a code reused after its change", "DORI1.DIV", divs, {{"AAA", "BBB"}, {"CCC", "AAA"}, {"AAA", "DDD"}}},
         {"a code the file does not hold", "DORI1.DIV", divs, {{"EEE", "FFF"}, {"AAA", "EEE"}, {"GGG", "AAA"}}},
         {"a file holding none of them", "DORI1.DIV", divs, {{"EEE", "FFF"}, {"GGG", "HHH"}}},
@@ -142,13 +145,22 @@ TEST(CodeChangesTogether, EndAsTheSameChangesMadeOneByOne)
         SCOPED_TRACE(c.what);
         expectAsOneByOne(c.name, c.bytes, madeAfter(c.swaps, c.before), c.owed);
     }
-    // One of them, as it ends: the chain takes every record, which sort as they came to the code.
+    // Two of them, as they end: records that come to one code keep the order they came in.
+    auto order = [](const QByteArray& bytes) {
+        QStringList out;
+        for (const DivRecord& r : recordsOf<DivRecord>(bytes))
+            out << r.Code.trimmed() + QString::number(r.Franked.toDouble());
+        return out;
+    };
     const CodeChangesTaken chain = CodeChangesSinceCopy("DORI1.DIV", divs, Taken, madeAfter(cases[0].swaps), {});
     EXPECT_EQ(chain.made, (CodeSwaps{{"AAA", "BBB"}, {"BBB", "CCC"}, {"CCC", "QQQ"}}));
-    QStringList order;
-    for (const DivRecord& r : recordsOf<DivRecord>(chain.bytes))
-        order << r.Code.trimmed() + QString::number(r.Franked.toDouble());
-    EXPECT_EQ(order, QStringList({"DDD5", "QQQ4", "QQQ1", "QQQ3", "QQQ2", "QQQ6"}));
+    EXPECT_EQ(order(chain.bytes), QStringList({"DDD5", "QQQ4", "QQQ1", "QQQ3", "QQQ2", "QQQ6"}));
+    EXPECT_EQ(order(CodeChangesSinceCopy("DORI1.DIV", parted, Taken, madeAfter(partedAndMet), {}).bytes),
+              QStringList({"BBB3", "QQQ2", "QQQ1"}));
+    // A copy holds a code an option buy-back alone names as no code of its own: it takes no change of it.
+    const CodeChangesTaken cancelledOnly = CodeChangesSinceCopy("DORI1.OPT", options, Taken, madeAfter({{"EEE", "FFF"}}), {});
+    EXPECT_TRUE(cancelledOnly.made.empty());
+    EXPECT_TRUE(cancelledOnly.bytes == options);
 }
 
 namespace {
