@@ -113,10 +113,10 @@ QByteArray sortKeyOf(const R& r)
 // cancelled code too), share parcels changed to a code the file holds already are numbered after
 // its own, and the file is sorted as its sort sorts it after each change that changed a record
 // (an earlier version's file keeps its order). A restore may owe hundreds of changes to a file
-// holding every code they change: the records are decoded once, each change touches only the
-// records of its codes, and the file is sorted once at the end into the order the sort after
-// each change would have left (records of one key keep the order they had before the last change
-// that parted their keys).
+// holding every code they change: the file is sorted as its sort sorts it after the first change
+// alone, each later change touches only the records of its codes and notes the keys it gives
+// them, and the records are put once at the end into the order a sort after each change would
+// have left (records of one key in the order they had at the last sort that parted their keys).
 template <class R>
 class CodeChangesInRecords {
 public:
