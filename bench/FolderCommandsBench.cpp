@@ -34,6 +34,7 @@
 #include <QDirIterator>
 #include <QRadioButton>
 #include <cstring>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -437,14 +438,28 @@ CHECKED_BENCHMARK(BM_RecordsAtScale, 0, 24, 990)->Apply(recordsArgs);
 // Restore all over `portfolios` whose every share, dividend and option file holds each of the
 // `changes` codes changed since the backup's copies were taken (RecordsAtScale, every code held),
 // timed in turn with the same restore of the same files with one of those changes made since
-// (`one_ms`, `x_one`): both change and write every file, so that the ratio is the cost of the
-// changes beyond the first. The changes of one file are made in it together; the check takes 24
-// portfolios with 150 changes, where a restore that decoded, sorted and encoded a file again for
-// each change it holds takes over 50 times the restore with one, and holds it under 5.
+// (`one_ms`, `x_one`; `x_one_cpu` the ratio of their best processor times): both change and write
+// every file, so that the ratio is the cost of the changes beyond the first. The changes of one
+// file are made in it together; the check takes 24 portfolios with 150 changes, where a restore
+// that decoded, sorted and encoded a file again for each change it holds takes over 20 times the
+// processor time of the restore with one, and holds it under 5 (processor times: the machine is
+// shared, and its disk most of all).
 void BM_RestoreEveryCodeChanged(benchmark::State& state)
 {
     const int portfolios = int(state.range(0)), changes = int(state.range(1));
     RecordsAtScale with(portfolios, changes, false, changes), one(portfolios, 1, false, changes);
+    const auto cpuMs = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double cpuWith = 1e300, cpuOne = 1e300;
+    const auto restore = [&](RecordsAtScale& folders, double& bestCpu) {
+        const double t0 = cpuMs();
+        if (!run(FolderCommand::RestoreAll, folders.f))
+            vemo::CheckFailed(state, "not done");
+        bestCpu = std::min(bestCpu, cpuMs() - t0);
+    };
     bench::Turns turns;
     for (auto _ : state) {
         state.PauseTiming();
@@ -452,12 +467,7 @@ void BM_RestoreEveryCodeChanged(benchmark::State& state)
         one.layAgain();
         ::sync();  // what laying them wrote is not left to the first restore's syncs to write
         state.ResumeTiming();
-        state.SetIterationTime(turns.turn(
-            [&] {
-                if (!run(FolderCommand::RestoreAll, with.f))
-                    vemo::CheckFailed(state, "not done");
-            },
-            [&] { run(FolderCommand::RestoreAll, one.f); }));
+        state.SetIterationTime(turns.turn([&] { restore(with, cpuWith); }, [&] { restore(one, cpuOne); }));
         // Every file restored holds the last code changed under its new code alone.
         const QString last = bench::DataFolderWriter::code(changes - 1);
         for (const char* ext : {"EQY", "DIV", "OPT"}) {
@@ -469,7 +479,8 @@ void BM_RestoreEveryCodeChanged(benchmark::State& state)
     }
     state.counters["one_ms"] = turns.bestDirect * 1e3;
     state.counters["x_one"] = turns.best / turns.bestDirect;
-    if (turns.best / turns.bestDirect > 5)
+    state.counters["x_one_cpu"] = cpuWith / cpuOne;
+    if (cpuWith / cpuOne > 5)
         vemo::CheckFailed(state, "a restore decodes and sorts a file again for each change it holds");
 }
 CHECKED_BENCHMARK(BM_RestoreEveryCodeChanged, 24, 150)
