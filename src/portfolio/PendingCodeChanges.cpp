@@ -585,7 +585,8 @@ CodeChangesTaken CodeChangesSinceCopy(const QString& name, const QByteArray& byt
     const bool list = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
     if ((!list && !CodeChangeFile(name)) || !taken.isValid())
         return out;
-    // The record may name hundreds of changes, each held by the copy: they are made in it together.
+    // The record may name hundreds of changes, and the copy hold the codes of them all: they are
+    // made in it together, the file decoded and sorted once.
     std::vector<CodeSwap> since;
     for (const CodeChangeMade& m : made)
         // The record keeps the second: a change of the copy's own second is taken as older than it.
