@@ -95,19 +95,6 @@ std::vector<EqyRecord> asShares(const std::vector<R>& recs, const std::vector<si
     return out;
 }
 
-template <class R>
-QByteArray sortKeyOf(const R& r)
-{
-    if constexpr (std::is_same_v<R, EqyRecord>)
-        return EquityKey(r);
-    else if constexpr (std::is_same_v<R, DivRecord>)
-        return DividendKey(r);
-    else if constexpr (std::is_same_v<R, OptRecord>)
-        return OptionKey(r);
-    else
-        return {};
-}
-
 // The code changes of one file made in its records, in order, each as a change makes it: every
 // record whose code (trimmed, any case) is the old one takes the new one (an option buy-back's
 // cancelled code too), share parcels changed to a code the file holds already are numbered after
@@ -163,6 +150,8 @@ public:
                     return Made::TooManyParcels;
             }
         }
+        if (sorts_ == 1)
+            noteKeys();  // as the first sort left them, before this change
         std::vector<size_t> touched = byCode_.take(s.from);
         for (size_t i : touched)
             setCode(recs_[i].Code, to);
@@ -181,13 +170,13 @@ public:
         changed_ = true;
         if (!kind_)
             return Made::Made;
-        if (keys_.empty()) {
+        if (sorts_ == 0) {
             sortNow();
             return Made::Made;
         }
         ++sorts_;
         for (size_t i : touched)
-            if (QByteArray key = sortKeyOf(recs_[i]); key != keys_[i].back().key)
+            if (QByteArray key = StoredRecordKey(*kind_, recs_[i].encode().constData()); key != keys_[i].back().key)
                 keys_[i].push_back({sorts_, std::move(key)});
         return Made::Made;
     }
@@ -197,7 +186,7 @@ public:
     // The records as the last change left them, sorted.
     std::vector<R> records() &&
     {
-        if (keys_.empty())
+        if (sorts_ <= 1)
             return std::move(recs_);
         std::vector<size_t> order(recs_.size());
         for (size_t i = 0; i < order.size(); ++i)
@@ -240,7 +229,7 @@ private:
     void setCode(FixedText<6>& code, const FixedText<6>& to)
     {
         code = to;
-        if (!keys_.empty())
+        if (sorts_ > 0)
             cp1252::upperInPlace(code.data(), FixedText<6>::Width);
     }
 
@@ -248,16 +237,23 @@ private:
     // dropped, codes in capitals): the order every later one starts from.
     void sortNow()
     {
-        QByteArray sorted = EncodeRecords(recs_);
-        SortRecordBytes(*kind_, sorted);
-        recs_.resize(size_t(sorted.size() / R::Length));
+        firstSorted_ = EncodeRecords(recs_);
+        SortRecordBytes(*kind_, firstSorted_);
+        recs_.resize(size_t(firstSorted_.size() / R::Length));
         for (size_t i = 0; i < recs_.size(); ++i)
-            reccodec::decodeFrom(sorted.constData() + qsizetype(i) * R::Length, recs_[i]);
+            reccodec::decodeFrom(firstSorted_.constData() + qsizetype(i) * R::Length, recs_[i]);
         index();
         sorts_ = 1;
+    }
+
+    // The records' keys at the first sort, from its bytes: a file that takes one change alone
+    // needs none.
+    void noteKeys()
+    {
         keys_.resize(recs_.size());
         for (size_t i = 0; i < recs_.size(); ++i)
-            keys_[i] = {{1, sortKeyOf(recs_[i])}};
+            keys_[i] = {{1, StoredRecordKey(*kind_, firstSorted_.constData() + qsizetype(i) * R::Length)}};
+        firstSorted_.clear();
     }
 
     // Whether record `a` sorts before `b` after the last change: by their keys then, and where
@@ -284,8 +280,9 @@ private:
     std::vector<R> recs_;
     std::optional<SortKind> kind_;
     QHash<QString, std::vector<size_t>> byCode_, byCancels_;  // records by code (trimmed, capitals)
-    std::vector<std::vector<Key>> keys_;  // each record's keys, oldest first, once the file is sorted
-    int sorts_ = 0;
+    QByteArray firstSorted_;              // the records as the first sort left them, till their keys are noted
+    std::vector<std::vector<Key>> keys_;  // each record's keys, oldest first, from the second sort on
+    int sorts_ = 0;                       // after the changes made so far
     bool changed_ = false;
 };
 

@@ -265,3 +265,25 @@ TEST(CodeChangesTogether, AFilesChangesPlannedTogetherEndAsPlannedOneByOne)
         cancelled << r.Code.trimmed() + QLatin1Char('>') + r.CancelsCode.trimmed();
     EXPECT_EQ(cancelled, QStringList({"AAA>", "ZZZ>GGG"}));
 }
+
+// A change that would give one code and date more parcels than can be numbered is passed over in
+// a copy, the changes after it made all the same; the code change command's plan is refused.
+TEST(CodeChangesTogether, AChangeWhoseParcelsCannotBeNumberedIsPassedOverInACopyAndRefusedInAPlan)
+{
+    QByteArray bytes;
+    EqyRecord parcel = share("BBB", "20050301", "B", 1, 1);
+    for (int seq = 1; seq <= 32767; ++seq) {
+        parcel.SeqNo = std::int16_t(seq);
+        bytes += parcel.encode();
+    }
+    bytes += recordBytes<EqyRecord>({share("AAA", "20050301", "B", 1, 1), share("CCC", "20050301", "B", 1, 2)});
+    const std::vector<CodeChangeMade> made = madeAfter({{"CCC", "DDD"}, {"AAA", "BBB"}, {"DDD", "EEE"}});
+    const CodeChangesTaken together = CodeChangesSinceCopy("DORI1.EQY", bytes, Taken, made, {});
+    EXPECT_EQ(together.made, (CodeSwaps{{"CCC", "DDD"}, {"DDD", "EEE"}}));
+    EXPECT_TRUE(together.bytes == oneByOne("DORI1.EQY", bytes, made, {}).bytes) << "the records differ";
+
+    TestFolder t;
+    t.write("DORI1.EQY", bytes);
+    std::optional<QByteArray> planned;
+    EXPECT_EQ(PlanCodeChanges(t.file("DORI1.EQY"), {{"CCC", "DDD"}, {"AAA", "BBB"}}, planned).number, FileErr::Overflow);
+}
