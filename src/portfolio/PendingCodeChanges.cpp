@@ -156,6 +156,7 @@ public:
         for (size_t i : touched)
             setCode(recs_[i].Code, to);
         moveTo(byCode_, toHeld, touched);
+        // An option buy-back names the code it cancels; the lists group it by that code.
         if constexpr (std::is_same_v<R, OptRecord>) {
             const std::vector<size_t> changedCancels = byCancels_.take(s.from);
             for (size_t i : changedCancels)
