@@ -1536,7 +1536,9 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 // Letter paper with a page set-up saved, where a landscape page takes the portrait sheet's
 // shares for its bottom and right margins. At wide printer margins the valuation printed its
 // names over more lines than in the one type that keeps them whole, under the readable size as
-// that type was before.
+// that type was before. There, with the one type already under the readable size, the How Much
+// report and the valuation of a large portfolio took a sheet more than before: a type up to a
+// quarter smaller takes it back.
 TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
     // `smaller`: the one type takes more sheets, so the type is smaller still. `least`: the
