@@ -105,8 +105,9 @@ public:
     // takes no more sheets, and up to a tenth smaller (never under the readable size; up to a
     // quarter where it is under it already) where that takes fewer. Where the texts fit at the
     // size chosen only with the names wrapped, the uniform type, every name whole and
-    // readable, is taken where it takes fewer sheets. Where they are too wide at the size chosen, the names wrap no
-    // further than in the one type that keeps them whole where that takes no more sheets.
+    // readable, is taken where it takes fewer sheets. Where they are too wide at the size
+    // chosen, the names wrap no further than in the one type that keeps them whole where that
+    // takes no more sheets.
     void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
