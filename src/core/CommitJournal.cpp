@@ -485,7 +485,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
     if (err)
         return err;
     // A lost file found missing or empty again keeps what was entered since its first loss.
-    const QByteArray data = lostAtStage(e.via, LeftBy::Filled) ? withSinceKept(e.via, given, e.target) : given;
+    const QByteArray data = lostAtStage(e.via, LeftBy::filled()) ? withSinceKept(e.via, given, e.target) : given;
     // What the write takes out of the file is kept beside it with the change.
     if (std::optional<QByteArray> store = letGoAfter(e.via, data))
         letGo_.insert(letGoPath(e.via), *store);
@@ -620,7 +620,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(target, LeftBy::Removed);
+        leftEmpty_.insert(target, LeftBy::removed());
         return {};
     }
     if (FileError err = begin(target))
@@ -636,10 +636,10 @@ FileError StagedFiles::stageRemoval(const QString& path)
         e.removal = true;
         e.link = link;
         entries_.push_back(e);
-        leftEmpty_.insert(target, LeftBy::Removed);
+        leftEmpty_.insert(target, LeftBy::removed());
         return {};
     }
-    leftEmpty_.insert(target, LeftBy::Removed);
+    leftEmpty_.insert(target, LeftBy::removed());
     dropCopy(*old);
     old->via = target;
     old->target = target;
@@ -752,7 +752,7 @@ bool StagedFiles::lostAtStage(const QString& path, LeftBy how)
     // Lost already, or held and met missing or empty by this very write: what it puts in is
     // entered since the loss, kept beside it from the first entry on.
     const auto known = it->constFind(fi.fileName().toCaseFolded());
-    return known != it->constEnd() && (*known || how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty);
+    return known != it->constEnd() && (*known || how.refills());
 }
 
 FileError StagedFiles::stageLeftEmpty()
@@ -770,7 +770,7 @@ FileError StagedFiles::stageLeftEmpty()
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
         const QString folder = cleanFolder(fi.absolutePath());
-        if (ownDataFileName(fi.fileName()) && (*it != LeftBy::Removed || home.isEmpty() || folder == home)) {
+        if (ownDataFileName(fi.fileName()) && (it->by != LeftBy::Writer::Removal || home.isEmpty() || folder == home)) {
             byFolder[folder].insert(fi.fileName(), *it);
             if (const auto w = written_.constFind(it.key()); w != written_.constEnd())
                 writtenByFolder[folder].insert(fi.fileName(), *w);
@@ -782,7 +782,7 @@ FileError StagedFiles::stageLeftEmpty()
     for (auto it = settled_.begin(); it != settled_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName()))
-            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), *it ? LeftBy::LetGo : LeftBy::Settled);
+            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), LeftBy::settled(*it));
     }
     for (auto it = lossCopies_.begin(); it != lossCopies_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));

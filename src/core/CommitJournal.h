@@ -31,7 +31,7 @@ namespace vemo::files {
 // leaves them alone whatever its path, and a mark of the change, so that a start that reaches
 // them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
 namespace detail {
-enum class LeftBy;  // FileIOInternal.h
+struct LeftBy;  // FileIOInternal.h
 }
 
 class StagedFiles {
