@@ -472,7 +472,17 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLink atLink)
+FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    return stageAs(path, data, atLink, false);
+}
+
+FileError StagedFiles::stageMade(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    return stageAs(path, data, atLink, true);
+}
+
+FileError StagedFiles::stageAs(const QString& path, const QByteArray& given, AtLink atLink, bool made)
 {
     // A link there is kept (the file it names is the change's) or goes with the old content by
     // name, as `atLink` says. A folder or the like there is refused.
@@ -485,9 +495,11 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
     if (err)
         return err;
     // A lost file found missing or empty again keeps what was entered since its first loss.
-    const QByteArray data = lostAtStage(e.via, LeftBy::filled()) ? withSinceKept(e.via, given, e.target) : given;
+    const QByteArray data = lostAtStage(e.via, LeftBy::filled())
+        ? withSinceKept(e.via, given, e.target, writeOf(e.via, false, e.target, copies_, made))
+        : given;
     // What the write takes out of the file is kept beside it with the change.
-    if (std::optional<QByteArray> store = letGoAfter(e.via, data))
+    if (std::optional<QByteArray> store = letGoAfter(e.via, data, copies_))
         letGo_.insert(letGoPath(e.via), *store);
     // The file holds this content already: nothing of it changes, so nothing is written, kept or
     // flushed for it, and an earlier staging of it is dropped.
@@ -500,7 +512,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
             dropCopy(*old);
             entries_.erase(old);
         }
-        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target);
+        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
         leftEmpty_.insert(e.via, how);
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
         if (lostAtStage(e.via, how))
@@ -509,7 +521,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
     }
     // How the write finds the file, looked at before anything of the change is written; kept
     // under the name given, a link of the user's too (LeftEmpty.h).
-    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target);
+    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
     if ((err = begin(e.target)))
         return err;
     struct stat st {};
@@ -626,7 +638,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (FileError err = begin(target))
         return err;
     const bool link = QFileInfo(target).isSymLink();
-    if (std::optional<QByteArray> store = letGoAfter(target, std::nullopt))
+    if (std::optional<QByteArray> store = letGoAfter(target, std::nullopt, copies_))
         letGo_.insert(letGoPath(target), *store);
     if (old == entries_.end()) {
         Entry e;

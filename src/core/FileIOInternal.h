@@ -340,10 +340,12 @@ struct LeftBy {
     bool operator==(const LeftBy&) const = default;
 };
 // How a write that leaves `path` (letter case resolved, the name the write was given) empty
-// (`empty`) or holding data finds it, looked at before it. Where the write goes through the
+// (`empty`) or holding data finds it, looked at before it: a copy of another folder's file where
+// `copy` says so (or files::CopiedIn), the program's own making where `made` does (or
+// files::MadeByProgram). Where the write goes through the
 // user's link at `path` to the file `reached`, that file is looked at; the record kept is still
 // that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
-LeftBy writeOf(const QString& path, bool empty, const QString& reached = {});
+LeftBy writeOf(const QString& path, bool empty, const QString& reached = {}, bool copy = false, bool made = false);
 // Before a write or a removal of `path` (the name given, as for writeOf; found as `how`), the
 // record follows: a loss it finds is kept before anything changes, and one that cannot be kept is
 // the error (the write must not go on, or the loss would be forgotten); nothing that only the

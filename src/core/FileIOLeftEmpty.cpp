@@ -1173,11 +1173,11 @@ namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty, const QString& reached)
+LeftBy writeOf(const QString& path, bool empty, const QString& reached, bool copy, bool made)
 {
-    LeftBy how{CopiedIn::active() ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty};
+    LeftBy how{copy || CopiedIn::active() ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty};
     // Only the program's own data files are recorded: no other is looked at.
-    if (!ownDataFileName(QFileInfo(path).fileName()) || MadeByProgram::active())
+    if (!ownDataFileName(QFileInfo(path).fileName()) || made || MadeByProgram::active())
         return how;
     // Through the user's link, the file it reaches is what the write finds; a link in the place
     // itself (replaced by name) holds data as far as the record goes.
