@@ -376,9 +376,8 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
                            const std::optional<QHash<QString, QString>>& carried = std::nullopt);
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
-// its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).
+// its reads leave out (AwayReads), once it is done (AwayReads::noteLossMet).
 void tellLossMet();
-void lossMetOnceDone();
 // After a write of the program's own that left data at `path` (the name given; `reached` the file
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.

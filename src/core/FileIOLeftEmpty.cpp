@@ -480,17 +480,12 @@ std::vector<PutBack>& putBackNoted()
 
 } // namespace
 
-namespace {
-// A loss met while a command gathered what its reads leave out, to be told once it is done.
-thread_local bool lossMetWhileGathering = false;
-} // namespace
-
 void detail::tellLossMet()
 {
-    // A command still gathering what its reads leave out tells it once it is done
-    // (lossMetOnceDone), after its own messages.
+    // A command still gathering what its reads leave out tells it once it is done, after its own
+    // messages.
     if (AwayReads::gathering()) {
-        lossMetWhileGathering = true;
+        AwayReads::noteLossMet();
         return;
     }
     LossMet hook;
@@ -500,12 +495,6 @@ void detail::tellLossMet()
     }
     if (hook)
         hook();
-}
-
-void detail::lossMetOnceDone()
-{
-    if (std::exchange(lossMetWhileGathering, false))
-        tellLossMet();
 }
 
 namespace {
