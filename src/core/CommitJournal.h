@@ -31,7 +31,7 @@ namespace vemo::files {
 // leaves them alone whatever its path, and a mark of the change, so that a start that reaches
 // them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
 namespace detail {
-enum class LeftBy;  // FileIOInternal.h
+struct LeftBy;  // FileIOInternal.h
 }
 
 class StagedFiles {
@@ -55,6 +55,14 @@ public:
     // earlier staging of it is dropped. A later staging of a file (by the same name, or of the
     // file a kept link names) takes the place of an earlier one.
     FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
+    // A file of a portfolio the change makes (named, combined into, duplicated), staged as stage()
+    // stages it: the program's own making, an empty one too, so that no loss of it is met
+    // (LeftEmpty.h).
+    FileError stageMade(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
+    // Every file staged or removed from now on is a copy of another folder's file (a backup, a
+    // restore), as under files::CopiedIn: nothing of the place it goes is met missing or empty by
+    // it, and nothing it takes out is kept as let go.
+    void copiesIn() { copies_ = true; }
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
     // A symbolic link is removed itself, never the file it names, and put back as a link. A
@@ -100,6 +108,7 @@ private:
     // Where a staging of `target` goes: the change's marks made on its first file, the data
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
+    FileError stageAs(const QString& path, const QByteArray& data, AtLink atLink, bool made);
     void discard();
     // Waits for the flush of the oldest staged copies still open till no more than `mostOpen`
     // are; the first failure goes to flushFailed_.
@@ -121,6 +130,7 @@ private:
     QString home_;    // the journal's folder
     QString digits_;  // the marks of the journal folder and of this change in the work files' names
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
+    bool copies_ = false;    // copiesIn
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
     // What the change leaves at each path staged (a file that holds it already too), by the name

@@ -308,25 +308,44 @@ void noteGone(const QString& path);
 void noteChanged(const QString& folder);
 
 // ---- the record of files the program left empty (LeftEmpty.h) ----
-// What a write did to a name of the program's own data files, as its folder's record keeps it,
-// by how it found the file: left data where data was, where the file was missing, or over an
-// empty file; emptied a file that held data (or made one of a portfolio it names or duplicates,
-// files::MadeByProgram); made a missing file, or wrote over one empty already, empty; the same as
-// a copy of another folder's file (files::CopiedIn); removed it; or a loss answered for (its entries
-// back, or let go by the user). Only what the program emptied or removed itself is its own; a file
-// it found missing or empty otherwise and wrote data into is a loss, kept whatever the file holds
-// after, till it is answered for.
-enum class LeftBy {
-    Filled, FilledAnew, FilledOverEmpty,
-    Emptied, MadeAnew, AlreadyEmpty,
-    Copied, CopiedAnew, CopiedOverEmpty,
-    Removed, Settled, LetGo
+// What a write did to a name of the program's own data files, as its folder's record keeps it:
+// who wrote (the program's own data, a copy of another folder's file, a removal, a loss answered
+// for: its entries back, or let go by the user), how the write found the file, and whether it
+// left it empty. Only what the program emptied or removed itself is its own; a held file the
+// program's own write found missing or empty is a loss, kept whatever the file holds after, till
+// it is answered for. A file the program makes itself (files::MadeByProgram) is taken as found
+// holding data: nothing of it is met.
+struct LeftBy {
+    enum class Writer { Own, Copy, Removal, Settle, LetGo };
+    enum class Found { Data, Empty, Missing };
+    Writer by = Writer::Own;
+    Found found = Found::Data;
+    bool empty = false;  // left empty
+
+    static constexpr LeftBy filled() { return {}; }
+    static constexpr LeftBy removed() { return {Writer::Removal}; }
+    static constexpr LeftBy settled(bool letGo) { return {letGo ? Writer::LetGo : Writer::Settle}; }
+    bool writes() const { return by == Writer::Own || by == Writer::Copy; }
+    // A loss answered for.
+    bool settles() const { return by == Writer::Settle || by == Writer::LetGo; }
+    // The program's own write that finds the file missing or empty: a held file is met lost by it.
+    bool meets() const { return by == Writer::Own && found != Found::Data; }
+    // The program's own entries into a file it found missing or empty: entered since its loss,
+    // where it was held.
+    bool refills() const { return meets() && !empty; }
+    // A write whose entries make the file held: a copy's, or the program's first.
+    bool learns() const { return refills() || (by == Writer::Copy && !empty); }
+    // A write (a copy too) that took the data out of a file holding it.
+    bool emptied() const { return writes() && empty && found == Found::Data; }
+    bool operator==(const LeftBy&) const = default;
 };
 // How a write that leaves `path` (letter case resolved, the name the write was given) empty
-// (`empty`) or holding data finds it, looked at before it. Where the write goes through the
+// (`empty`) or holding data finds it, looked at before it: a copy of another folder's file where
+// `copy` says so (or files::CopiedIn), the program's own making where `made` does (or
+// files::MadeByProgram). Where the write goes through the
 // user's link at `path` to the file `reached`, that file is looked at; the record kept is still
 // that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
-LeftBy writeOf(const QString& path, bool empty, const QString& reached = {});
+LeftBy writeOf(const QString& path, bool empty, const QString& reached = {}, bool copy = false, bool made = false);
 // Before a write or a removal of `path` (the name given, as for writeOf; found as `how`), the
 // record follows: a loss it finds is kept before anything changes, and one that cannot be kept is
 // the error (the write must not go on, or the loss would be forgotten); nothing that only the
@@ -357,13 +376,12 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
                            const std::optional<QHash<QString, QString>>& carried = std::nullopt);
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
-// its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).
+// its reads leave out (AwayReads), once it is done (AwayReads::noteLossMet).
 void tellLossMet();
-void lossMetOnceDone();
 // After a write of the program's own that left data at `path` (the name given; `reached` the file
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.
-void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::Filled);
+void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::filled());
 // What a write that finds the lost `path` missing or empty again (`found`, else looked at as
 // writeOf looks, through `reached`) leaves in it: `data` with what the program kept of what was
 // entered into it since its first loss, each entry once, so that no loss again takes those entries

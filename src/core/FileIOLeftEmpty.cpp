@@ -190,9 +190,6 @@ Stands standsAt(const QString& folder, const QString& name, QString* at = nullpt
 
 bool holdsNothing(Stands s) { return s == Stands::Missing || s == Stands::Empty; }
 
-// Whether `how` ends a loss: its entries back, or let go.
-bool settles(LeftBy how) { return how == LeftBy::Settled || how == LeftBy::LetGo; }
-
 // ---- reading and writing the record ----
 
 // The record of each folder as last read: every write asks for it, and it changes seldom.
@@ -483,17 +480,12 @@ std::vector<PutBack>& putBackNoted()
 
 } // namespace
 
-namespace {
-// A loss met while a command gathered what its reads leave out, to be told once it is done.
-thread_local bool lossMetWhileGathering = false;
-} // namespace
-
 void detail::tellLossMet()
 {
-    // A command still gathering what its reads leave out tells it once it is done
-    // (lossMetOnceDone), after its own messages.
+    // A command still gathering what its reads leave out tells it once it is done, after its own
+    // messages.
     if (AwayReads::gathering()) {
-        lossMetWhileGathering = true;
+        AwayReads::noteLossMet();
         return;
     }
     LossMet hook;
@@ -503,12 +495,6 @@ void detail::tellLossMet()
     }
     if (hook)
         hook();
-}
-
-void detail::lossMetOnceDone()
-{
-    if (std::exchange(lossMetWhileGathering, false))
-        tellLossMet();
 }
 
 namespace {
@@ -549,52 +535,10 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
 {
     const QString key = keyOf(name);
     const bool lost = r.lost.contains(key);
-    switch (how) {
-    case LeftBy::Filled:
-        // Over data: a file the record does not know is learnt at the next start's look, so that
-        // a write over a file holding data costs the record nothing.
-        break;
-    case LeftBy::Copied:
-        // A copy's entries (a backup's, a restore's): held from now on, so that the folder it went
-        // into knows it holding them when it is found empty (a backup's file cut by a sync tool).
-        if (learn && !lost)
-            r.held.insert(key, name);
-        break;
-    case LeftBy::FilledAnew:
-    case LeftBy::FilledOverEmpty:
-        if (meet(r, key, name, how == LeftBy::FilledAnew ? Stands::Missing : Stands::Empty))
-            *met = true;
-        if (learn && !r.lost.contains(key))
-            r.held.insert(key, name);
-        break;
-    case LeftBy::MadeAnew:
-    case LeftBy::AlreadyEmpty:
-        if (meet(r, key, name, how == LeftBy::MadeAnew ? Stands::Missing : Stands::Empty))
-            *met = true;
-        break;
-    case LeftBy::Emptied:
-    case LeftBy::CopiedAnew:
-    case LeftBy::CopiedOverEmpty:
-        // Emptied by the program itself: never met as a backup knows it.
-        if (how == LeftBy::Emptied && !lost && r.held.contains(key))
-            r.gone.insert(key, name);
-        if (!lost)
-            r.held.remove(key);
-        break;
-    case LeftBy::Removed:
-        // One it knew holding entries is the program's to remove: never met as a backup knows it.
-        if (done && (lost || r.held.contains(key)))
-            r.gone.insert(key, name);
-        r.held.remove(key);
-        if (done)
-            r.lost.remove(key);
-        break;
-    case LeftBy::LetGo:
+    if (how.settles()) {
         // When, so that a backup made before then that carries the loss does not bring it back.
-        if (lost)
+        if (how.by == LeftBy::Writer::LetGo && lost)
             r.letGo.insert(key, LetGo{name, QDateTime::currentMSecsSinceEpoch()});
-        [[fallthrough]];
-    case LeftBy::Settled:
         r.lost.remove(key);
         if (holdsData) {
             r.held.insert(key, name);
@@ -602,15 +546,38 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
             r.held.remove(key);
             r.gone.insert(key, name);
         }
-        break;
+        return;
+    }
+    if (how.by == LeftBy::Writer::Removal) {
+        // One it knew holding entries is the program's to remove: never met as a backup knows it.
+        if (done && (lost || r.held.contains(key)))
+            r.gone.insert(key, name);
+        r.held.remove(key);
+        if (done)
+            r.lost.remove(key);
+        else if (const auto it = r.lost.find(key); it != r.lost.end())
+            it->written = QByteArray();  // not known till the removal stands
+        return;
+    }
+    if (how.meets() && meet(r, key, name, how.found == LeftBy::Found::Missing ? Stands::Missing : Stands::Empty))
+        *met = true;
+    if (how.learns()) {
+        // A copy's entries (a backup's, a restore's) too, so that the folder it went into knows it
+        // holding them when it is found empty (a backup's file cut by a sync tool). Over data the
+        // program's own write costs the record nothing: a file it does not know is learnt at the
+        // next start's look.
+        if (learn && !r.lost.contains(key))
+            r.held.insert(key, name);
+    } else if (how.empty && !how.meets() && !lost) {
+        // Emptied by the program itself (a copy too): never met as a backup knows it.
+        if (how.found == LeftBy::Found::Data && r.held.contains(key))
+            r.gone.insert(key, name);
+        r.held.remove(key);
     }
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
     // empty; not known where it leaves data, till the write stands (noteWrittenLost).
-    if (const auto it = r.lost.find(key); it != r.lost.end() && !settles(how)) {
-        const bool foundEmpty = how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty;
-        const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
-        it->written = foundEmpty || (leavesEmpty && done) ? NothingWritten : QByteArray();
-    }
+    if (const auto it = r.lost.find(key); it != r.lost.end())
+        it->written = how.empty && (how.meets() || done) ? NothingWritten : QByteArray();
 }
 
 // The checksum of a file as last looked at, by its state then: a report's many looks at a lost
@@ -846,7 +813,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, settles(how) && standsAt(folder, name) == Stands::Data, &met, false, done);
+    applyWrite(names, name, how, how.settles() && standsAt(folder, name) == Stands::Data, &met, false, done);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -861,7 +828,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
         return err;
     // A loss that ended takes the program's copy of what was entered since with it; so does the
     // program's own emptying of what was entered since (every entry deleted), once it stands.
-    if (done && !err && before.lost.contains(key) && (!lostNow || how == LeftBy::Emptied))
+    if (done && !err && before.lost.contains(key) && (!lostNow || how.emptied()))
         ::unlink(native(sincePath(folder, name)).constData());
     return {};
 }
@@ -1117,7 +1084,7 @@ void markTold(const QString& folder, const QStringList& names)
 }
 
 namespace {
-void endLosses(const QString& folder, const QStringList& names, LeftBy how)
+void endLosses(const QString& folder, const QStringList& names, bool letGo)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -1126,7 +1093,7 @@ void endLosses(const QString& folder, const QStringList& names, LeftBy how)
         if (const auto it = r.lost.constFind(keyOf(name)); it != r.lost.constEnd()) {
             const QString kept = it->name;
             bool met = false;
-            applyWrite(r, kept, how, standsAt(f, kept) == Stands::Data, &met);
+            applyWrite(r, kept, LeftBy::settled(letGo), standsAt(f, kept) == Stands::Data, &met);
             ended << kept;
         }
     if (ended.isEmpty() || writeRecord(f, r))
@@ -1136,9 +1103,9 @@ void endLosses(const QString& folder, const QStringList& names, LeftBy how)
 }
 } // namespace
 
-void settleLosses(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::Settled); }
+void settleLosses(const QString& folder, const QStringList& names) { endLosses(folder, names, false); }
 
-void letLossesGo(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::LetGo); }
+void letLossesGo(const QString& folder, const QStringList& names) { endLosses(folder, names, true); }
 
 bool letGoSince(const QString& folder, const QString& name, qint64 at)
 {
@@ -1195,29 +1162,20 @@ namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty, const QString& reached)
+LeftBy writeOf(const QString& path, bool empty, const QString& reached, bool copy, bool made)
 {
+    LeftBy how{copy || CopiedIn::active() ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty};
     // Only the program's own data files are recorded: no other is looked at.
-    if (!ownDataFileName(QFileInfo(path).fileName()))
-        return empty ? LeftBy::Emptied : LeftBy::Filled;
-    const bool copy = CopiedIn::active();
-    if (MadeByProgram::active())
-        return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+    if (!ownDataFileName(QFileInfo(path).fileName()) || made || MadeByProgram::active())
+        return how;
     // Through the user's link, the file it reaches is what the write finds; a link in the place
     // itself (replaced by name) holds data as far as the record goes.
-    const QString looked = reached.isEmpty() ? path : reached;
-    enum { Missing, Empty, Data } found = Data;
     struct stat st {};
-    if (::lstat(native(looked).constData(), &st) != 0)
-        found = errno == ENOENT ? Missing : Data;
+    if (::lstat(native(reached.isEmpty() ? path : reached).constData(), &st) != 0)
+        how.found = errno == ENOENT ? LeftBy::Found::Missing : LeftBy::Found::Data;
     else if (S_ISREG(st.st_mode) && st.st_size == 0)
-        found = Empty;
-    switch (found) {
-    case Missing: return copy ? (empty ? LeftBy::CopiedAnew : LeftBy::Copied) : (empty ? LeftBy::MadeAnew : LeftBy::FilledAnew);
-    case Empty: return copy ? (empty ? LeftBy::CopiedOverEmpty : LeftBy::Copied) : (empty ? LeftBy::AlreadyEmpty : LeftBy::FilledOverEmpty);
-    case Data: break;
-    }
-    return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+        how.found = LeftBy::Found::Empty;
+    return how;
 }
 
 FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, how, false); }
@@ -1249,9 +1207,9 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         // what stands there now.
         const auto w = written.constFind(it.key());
         const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
-        applyWrite(r, it.key(), it.value(), settles(it.value()) && holdsData, &met);
+        applyWrite(r, it.key(), it.value(), it.value().settles() && holdsData, &met);
         out.met = out.met || met;
-        if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
+        if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value().emptied()))
             out.ended << sincePath(f, it.key());
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
@@ -1309,7 +1267,7 @@ QByteArray withSinceKept(const QString& path, const QByteArray& data, const QStr
     if (!readRecord(folder).lost.contains(keyOf(name)))
         return data;
     const LeftBy how = found ? *found : writeOf(path, false, reached);
-    if (how != LeftBy::FilledAnew && how != LeftBy::FilledOverEmpty)
+    if (!how.refills())
         return data;
     FileError err;
     const std::optional<QByteArray> since = readAllIfThere(sincePath(folder, name), &err);
@@ -1347,8 +1305,7 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
     const auto it = names.lost.find(keyOf(name));
     if (it == names.lost.end()) {
         // Its first entries, standing: held from now on.
-        if ((how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty || how == LeftBy::Copied)
-            && !names.held.contains(keyOf(name))) {
+        if (how.learns() && !names.held.contains(keyOf(name))) {
             names.held.insert(keyOf(name), name);
             (void)writeRecord(folder, names);  // not kept: learnt again at the next start's look
         }
@@ -1371,7 +1328,7 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         names = readRecord(folder);
         if (names.lost.constFind(keyOf(name)) == names.lost.constEnd() || err)
             return;  // not written: the program's copy of what was entered before stays as it was
-        return noteWrittenLost(path, reached, LeftBy::Filled);
+        return noteWrittenLost(path, reached, LeftBy::filled());
     }
     it->written = writtenStamp(bytes.size(), crcText(bytes));
     // Every entry it lacked typed again: back, as a copy put back would be.

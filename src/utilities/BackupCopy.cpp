@@ -630,8 +630,8 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
                        const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry)
 {
-    const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     files::StagedFiles staged(app.settings.DataPath.trimmed());
+    staged.copiesIn();  // what goes in is another folder's file: no loss of its place
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {

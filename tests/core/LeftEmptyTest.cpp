@@ -250,6 +250,26 @@ TEST(LeftEmpty, AStartLearnsWhatEachFileHoldsAndCallsNoneLostThatItNeverKnewHold
     EXPECT_EQ(files::findLosses(f, DataFolder::Program).size(), 1u);
 }
 
+// A loss met while a command gathers what its reads leave out, in a gathering within another
+// too, is told once, after the outermost is done (after the command's own messages).
+TEST(LeftEmpty, ALossMetWhileACommandGathersIsToldOnceTheOutermostGatheringIsDone)
+{
+    TestFolder t;
+    const QString eqy = t.file("DORI3.EQY");
+    ASSERT_FALSE(files::writeAtomic(eqy, "t"));
+    ASSERT_TRUE(QFile::remove(eqy));
+    LossesMet met;
+    {
+        const files::AwayReads command;
+        {
+            const files::AwayReads within;
+            EXPECT_TRUE(files::lossOf(eqy));
+        }
+        EXPECT_EQ(met.count, 0);
+    }
+    EXPECT_EQ(met.count, 1);
+}
+
 // A folder this version has not met (an upgrading user's, or one lost whole and made again) meets
 // its files as the backup's own record knows them: a file the backup holds entries of, gone or
 // cut here before the first start, is lost; an earlier version's cleared file, that no record
