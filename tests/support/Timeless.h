@@ -6,25 +6,62 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
+#include <utime.h>
 
-// The bytes of the file `name` (a path, or a name alone), the times taken out of that record.
+// The bytes of the file `name` (a path, or a name alone), the times taken out of that record, and
+// out of a folder's own record the times its backup's copies were taken.
 inline QByteArray timeless(const QString& name, const QByteArray& bytes)
 {
+    if (name.endsWith(QStringLiteral(".vemo-left-empty")))
+        return QString::fromUtf8(bytes)
+            .replace(QRegularExpression(QStringLiteral("(\\ncopied-at \\S+) [0-9]+(?=\\n)")), QStringLiteral("\\1"))
+            .toUtf8();
     if (!name.endsWith(vemo::CodeChangesMadeFile))
         return bytes;
     return QString::fromLatin1(bytes).remove(QRegularExpression(QStringLiteral(",[0-9T:-]+(?=\\r\\n)"))).toLatin1();
 }
 
-// The files of `folder` (a backup) as taken an hour ago: a code change made now is later than each.
+// The files of `folder` (a backup) as taken an hour ago, by their times and by the times the
+// folder's record keeps of them: a code change made now is later than each.
 inline bool takenAnHourAgo(const QString& folder)
 {
     const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+    QFile record(QDir(folder).filePath(QStringLiteral(".vemo-left-empty")));
+    if (record.open(QIODevice::ReadOnly)) {
+        QList<QByteArray> lines = record.readAll().split('\n');
+        record.close();
+        for (QByteArray& line : lines)
+            if (line.startsWith("copied-at ")) {
+                const qsizetype space = line.lastIndexOf(' ');
+                line = line.left(space + 1) + QByteArray::number(line.mid(space + 1).toLongLong() - 3600 * 1000);
+            }
+        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(lines.join('\n')) < 0)
+            return false;
+        record.close();
+    }
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         QFile f(QDir(folder).filePath(name));
         if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(then, QFileDevice::FileModificationTime))
+            return false;
+    }
+    return true;
+}
+
+// The files of `from`, hidden ones and those of its subfolders too, copied into `to` as a copy that
+// keeps no file times leaves them, each file's time now: a backup folder copied to a stick.
+inline bool copiedWithTimesNow(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy)
+            || ::utime(QFile::encodeName(copy).constData(), nullptr) != 0)
             return false;
     }
     return true;
