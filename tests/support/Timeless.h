@@ -26,31 +26,34 @@ inline QByteArray timeless(const QString& name, const QByteArray& bytes)
     return QString::fromLatin1(bytes).remove(QRegularExpression(QStringLiteral(",[0-9T:-]+(?=\\r\\n)"))).toLatin1();
 }
 
-// The files of `folder` (a backup) as taken an hour ago, by their times and by the times the
-// folder's record keeps of them: a code change made now is later than each.
-inline bool takenAnHourAgo(const QString& folder)
+// The files of `folder` (a backup; with `flags` Subdirectories, those it set aside too) as taken
+// at `then`, by their times and by the times the folder's record keeps of its copies.
+inline bool takenAt(const QString& folder, const QDateTime& then,
+                    QDirIterator::IteratorFlags flags = QDirIterator::NoIteratorFlags)
 {
-    const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
-    QFile record(QDir(folder).filePath(QStringLiteral(".vemo-left-empty")));
-    if (record.open(QIODevice::ReadOnly)) {
-        QList<QByteArray> lines = record.readAll().split('\n');
-        record.close();
-        for (QByteArray& line : lines)
-            if (line.startsWith("copied-at ")) {
-                const qsizetype space = line.lastIndexOf(' ');
-                line = line.left(space + 1) + QByteArray::number(line.mid(space + 1).toLongLong() - 3600 * 1000);
-            }
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(lines.join('\n')) < 0)
-            return false;
-        record.close();
-    }
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        QFile f(QDir(folder).filePath(name));
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, flags);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (it.fileName() == QStringLiteral(".vemo-left-empty")) {
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            QList<QByteArray> lines = f.readAll().split('\n');
+            f.close();
+            for (QByteArray& line : lines)
+                if (line.startsWith("copied-at "))
+                    line = line.left(line.lastIndexOf(' ') + 1) + QByteArray::number(then.toMSecsSinceEpoch());
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(lines.join('\n')) < 0)
+                return false;
+            f.close();
+        }
         if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(then, QFileDevice::FileModificationTime))
             return false;
     }
     return true;
 }
+
+// The files of `folder` (a backup) as taken an hour ago: a code change made now is later than each.
+inline bool takenAnHourAgo(const QString& folder) { return takenAt(folder, QDateTime::currentDateTime().addSecs(-3600)); }
 
 // The files of `from`, hidden ones and those of its subfolders too, copied into `to` as a copy that
 // keeps no file times leaves them, each file's time now: a backup folder copied to a stick.
