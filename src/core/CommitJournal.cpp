@@ -826,6 +826,13 @@ FileError StagedFiles::stageLeftEmpty()
         backupByFolder[folder].copiedAt.insert(fi.fileName(), *it);
         byFolder[folder];
     }
+    // A copy a backup takes out of its folder is taken at no time there any more.
+    for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it)
+        if (*it == LeftBy::Removed) {
+            const QFileInfo fi(it.key());
+            if (const auto b = backupByFolder.find(cleanFolder(fi.absolutePath())); b != backupByFolder.end())
+                b->takenOut << fi.fileName();
+        }
     leftEmpty_.clear();
     written_.clear();
     lostData_.clear();

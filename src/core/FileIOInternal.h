@@ -361,6 +361,7 @@ struct BackupLines {
     std::optional<QHash<QString, QString>> carried;
     qint64 carriedAt = 0;
     QHash<QString, qint64> copiedAt;  // by name: when each copy it puts there was taken
+    QStringList takenOut;             // the copies it takes out of there
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},

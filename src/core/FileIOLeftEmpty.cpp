@@ -1314,6 +1314,8 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     // each copy it takes was taken.
     if (backup.carried)
         carry(r, f, *backup.carried, backup.carriedAt);
+    for (const QString& name : backup.takenOut)
+        r.copiedAt.remove(keyOf(name));
     for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)
         if (ownDataFileName(it.key()) && *it > 0)
             r.copiedAt.insert(keyOf(it.key()), LetGo{it.key(), *it});

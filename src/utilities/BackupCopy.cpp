@@ -1895,9 +1895,9 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
         == MsgAnswer::Ok;
 }
 
-// The copy and what it sets aside and takes out, put in place together; a copy that sets nothing
-// aside and changes no record of what the files owe is written beside its destination and
-// renamed over it.
+// The copy and what it sets aside and takes out, put in place together; a restore that sets
+// nothing aside and changes no record of what the files owe is written beside its destination and
+// renamed over it (a backup's copy goes with its record's time of it).
 FileError copySelected(App& app, const Folders& f, const Selected& s)
 {
     const CopyPlan& plan = s.item.plan;
@@ -1909,7 +1909,6 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    // A backup's copy goes with its record's time of it.
     if (f.c.intoData && s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty()
         && !plan.takesLoss && !CodeChangesChangedBy(owed) && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);

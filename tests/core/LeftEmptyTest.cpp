@@ -322,24 +322,33 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
 }
 
 // When a backup took each copy is kept in its folder's record: the folder copied without its file
-// times still tells it, and a later write of the record keeps it. Of a copy the record has no time
-// for (an earlier version's backup), or one it cannot read, the file's own time tells.
+// times still tells it, and a later write of the record keeps it; a copy the backup takes out goes
+// from it. Of a copy the record has no time for (an earlier version's backup), or one it cannot
+// read, the file's own time tells.
 TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
 {
-    TestFolder backup, moved;
+    TestFolder data, backup, moved;
     const qint64 taken = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
     {
-        files::StagedFiles staged(backup.path());
-        ASSERT_FALSE(staged.stage(backup.file("DORI1.EQY"), "a buy"));
-        ASSERT_FALSE(staged.stage(backup.file("DORI2.EQY"), "a sale"));
-        staged.copiedAt(backup.file("DORI1.EQY"), taken);
+        files::StagedFiles staged(data.path());
+        for (const char* name : {"DORI1.EQY", "DORI2.EQY"}) {
+            ASSERT_FALSE(staged.stage(backup.file(name), "a buy"));
+            staged.copiedAt(backup.file(name), taken);
+        }
         ASSERT_FALSE(staged.commit());
     }
     EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncopied-at DORI1.EQY " + QByteArray::number(taken) + "\n"));
     ASSERT_FALSE(files::writeAtomic(backup.file("DORI3.EQY"), "a buy"));  // the record written again
+    {
+        files::StagedFiles staged(data.path());
+        ASSERT_FALSE(staged.stageRemoval(backup.file("DORI2.EQY")));
+        staged.copiedAt(backup.file("DORI1.EQY"), taken + 1);
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_FALSE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("copied-at DORI2.EQY"));
     ASSERT_TRUE(copiedWithTimesNow(backup.path(), moved.path()));
-    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")).toMSecsSinceEpoch(), taken);
-    EXPECT_EQ(files::copyTakenAt(moved.file("DORI2.EQY")), QFileInfo(moved.file("DORI2.EQY")).lastModified());
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")).toMSecsSinceEpoch(), taken + 1);
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI3.EQY")), QFileInfo(moved.file("DORI3.EQY")).lastModified());
     moved.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 4\nheld DORI1.EQY\ncopied-at DORI1.EQY soon\n");
     EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")), QFileInfo(moved.file("DORI1.EQY")).lastModified());
 }
