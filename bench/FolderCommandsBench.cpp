@@ -31,6 +31,7 @@
 #include "support/FolderReadings.h"
 #include "support/FileLooks.h"
 #include "support/SelectedPortfolio.h"
+#include "support/Timeless.h"
 #include <QDirIterator>
 #include <QRadioButton>
 #include <cstring>
@@ -307,12 +308,8 @@ struct RecordsAtScale {
         }
         // The backup's copies taken two days ago; the changes made since, a minute apart.
         const QDateTime taken = QDateTime::currentDateTime().addDays(-2);
-        QDirIterator copies(f.bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (copies.hasNext()) {
-            QFile copy(copies.next());
-            if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(taken, QFileDevice::FileModificationTime))
-                std::abort();
-        }
+        if (!takenAt(f.bak, taken, QDirIterator::Subdirectories))
+            std::abort();
         if (changes > 0) {
             QByteArray made;
             for (int c = 0; c < changes; ++c)

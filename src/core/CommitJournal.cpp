@@ -253,8 +253,11 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
                 folders << form;
         for (const QString& name : folderEntries(resolved)) {
             const QString entry = dataFile(cleanFolder(resolved), name);
-            if (!QFileInfo(entry).isSymLink())
+            if (const QFileInfo fi(entry); !fi.isSymLink()) {
+                if (name.startsWith(SetAsideFolderPrefix) && fi.isDir() && !asides.contains(entry))
+                    asides << entry;
                 continue;
+            }
             FileError err;
             if (const QString named = linkedFile(entry, &err); !named.isEmpty()) {
                 links.emplace_back(entry, named);
@@ -279,7 +282,16 @@ bool AllowedPlaces::holds(const JournalEntry& e) const
         || awayFiles.contains(e.targetPath()))
         return true;
     const QString canonical = QFileInfo(e.folder).canonicalFilePath();
-    return !canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target)));
+    if (!canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target))))
+        return true;
+    // The record of a folder a backup sets copies aside in, inside a folder of the program's: the
+    // change that sets them aside keeps it.
+    const QFileInfo aside(e.folder);
+    if (e.target != LeftEmptyRecordName || !aside.fileName().startsWith(SetAsideFolderPrefix))
+        return false;
+    const QString holder = cleanFolder(aside.absolutePath());
+    const QString real = QFileInfo(holder).canonicalFilePath();
+    return folders.contains(holder) || (!real.isEmpty() && folders.contains(real));
 }
 
 std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
@@ -813,12 +825,26 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];
         }
     }
-    QHash<QString, QHash<QString, QString>> carriedByFolder;
+    QHash<QString, BackupLines> backupByFolder;
     for (auto it = carried_.begin(); it != carried_.end(); ++it) {
         const QString folder = cleanFolder(resolve(it.key()));
-        carriedByFolder.insert(folder, *it);
+        backupByFolder[folder].carried = it->losses;
+        backupByFolder[folder].carriedAt = it->at;
         byFolder[folder];
     }
+    for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {
+        const QFileInfo fi(it.key());  // named as found: no look at the file
+        const QString folder = cleanFolder(fi.absolutePath());
+        backupByFolder[folder].copiedAt.insert(fi.fileName(), *it);
+        byFolder[folder];
+    }
+    // A copy a backup takes out of its folder is taken at no time there any more.
+    for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it)
+        if (it->by == LeftBy::Writer::Removal) {
+            const QFileInfo fi(it.key());
+            if (const auto b = backupByFolder.find(cleanFolder(fi.absolutePath())); b != backupByFolder.end())
+                b->takenOut << fi.fileName();
+        }
     leftEmpty_.clear();
     written_.clear();
     lostData_.clear();
@@ -826,12 +852,11 @@ FileError StagedFiles::stageLeftEmpty()
     lossCopies_.clear();
     taken_.clear();
     carried_.clear();
+    copiedAt_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        const auto carried = carriedByFolder.constFind(it.key());
-        const RecordAfter after = leftEmptyAfter(
-            it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()), dataByFolder.value(it.key()),
-            takenByFolder.value(it.key()),
-            carried == carriedByFolder.constEnd() ? std::nullopt : std::optional<QHash<QString, QString>>(*carried));
+        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()),
+                                                 dataByFolder.value(it.key()), takenByFolder.value(it.key()),
+                                                 backupByFolder.value(it.key()));
         // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
         // back only a change that would forget a loss; any other failure to stage it holds the
         // change back, so that no file is left held that holds nothing.

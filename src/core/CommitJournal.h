@@ -79,9 +79,16 @@ public:
     // The data file at `path` is lost once the change stands, its entries in `copy`: a loss a
     // backup's copy carried that the change brings in without those entries.
     void takeLoss(const QString& path, const QString& copy) { taken_.insert(path, copy); }
-    // The record of the backup folder `folder` carries `losses` (by name: the copy holding what each
-    // lacks) once the change stands, and no other.
-    void carryLosses(const QString& folder, const QHash<QString, QString>& losses) { carried_.insert(folder, losses); }
+    // The record of the backup folder `folder` (or of a folder a backup sets copies aside in) carries
+    // `losses` (by name: the copy holding what each lacks) once the change stands, and no other, as
+    // of the backup made at `at` (milliseconds since the epoch; 0: now).
+    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+    {
+        carried_.insert(folder, {losses, at});
+    }
+    // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
+    // since the epoch) once the change stands.
+    void copiedAt(const QString& path, qint64 at) { copiedAt_.insert(path, at); }
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
@@ -145,7 +152,12 @@ private:
     QHash<QString, bool> settled_;  // by path: let go by the user
     QHash<QString, QString> lossCopies_;
     QHash<QString, QString> taken_;
-    QHash<QString, QHash<QString, QString>> carried_;  // by folder
+    struct Carrying {
+        QHash<QString, QString> losses;
+        qint64 at = 0;
+    };
+    QHash<QString, Carrying> carried_;  // by folder
+    QHash<QString, qint64> copiedAt_;   // by path
     bool metLoss_ = false;  // the change met a loss, told once it stands
     // Whether the record of its folder notes `path` lost, or held where the write `how` meets it
     // missing or empty (each folder's record read once).

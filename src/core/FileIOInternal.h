@@ -221,7 +221,8 @@ QByteArray marked(const QByteArray& text, const QByteArray& line);
 int writeJournalFile(const QString& path, const QByteArray& data);
 
 // The folders a journal may name, each as written and as the writers reach it (letter case
-// resolved, links followed), and the files that links in them lead to elsewhere.
+// resolved, links followed), and the files that links in them lead to elsewhere; and the record of
+// a folder a backup sets copies aside in, inside one of them (LeftEmpty.h).
 struct AllowedPlaces {
     QStringList folders;
     QStringList linkedFiles;
@@ -232,6 +233,8 @@ struct AllowedPlaces {
     // Each link of them that leads elsewhere, with the file it leads to (followed, or as far as
     // its way goes): what a start names for a folder it waits for.
     std::vector<std::pair<QString, QString>> links;
+    // The folders a backup set copies aside in, in them: a change that set copies aside wrote there.
+    QStringList asides;
     // Any place at all: to read what a journal says whose files lie outside.
     bool anywhere = false;
     explicit AllowedPlaces(const QStringList& given);
@@ -361,7 +364,7 @@ QString leftEmptyRecord(const QString& folder);
 // `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
 // writes into a lost file (a loss whose every entry is in it again is over); `taken` the losses a
 // backup's copy carried that the change leaves standing (by name: the copy holding their entries),
-// and `carried`, in a backup folder, every loss carried with its copies from now on.
+// and `backup`, in a backup folder (or one a backup sets copies aside in), what it keeps of them.
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
@@ -370,10 +373,19 @@ struct RecordAfter {
     QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes (with the
                                      // data the change writes), by name
 };
+// What a backup's change keeps in the record of a folder it writes copies into or sets them aside in.
+struct BackupLines {
+    // Every loss carried with its copies from now on (by name: the copy holding what each lacks),
+    // as of the backup made at `carriedAt` (0: now); nullopt where that stays as it is.
+    std::optional<QHash<QString, QString>> carried;
+    qint64 carriedAt = 0;
+    QHash<QString, qint64> copiedAt;  // by name: when each copy it puts there was taken
+    QStringList takenOut;             // the copies it takes out of there
+};
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
                            const QHash<QString, QByteArray>& data = {}, const QHash<QString, QString>& taken = {},
-                           const std::optional<QHash<QString, QString>>& carried = std::nullopt);
+                           const BackupLines& backup = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
 // its reads leave out (AwayReads), once it is done (AwayReads::noteLossMet).

@@ -32,9 +32,12 @@ namespace {
 // set-aside folder's, for the copies it holds), "carried" a loss of the data folder that stands for
 // the copy the backup holds (its name, then the path of the copy holding its entries, by its place
 // in the backup folder where it is there, or NoLossCopy), and "carried-at" when the backup that
-// carried them was made (milliseconds since the epoch); "gone" a file it knew holding entries that
-// the program emptied or removed itself, or whose entries the user let go, never met as a backup
-// knows it; "let-go" when the user last let a loss of the file go (milliseconds since the epoch).
+// carried them was made (milliseconds since the epoch); "copied-at" when a backup took the copy
+// of the name the folder holds (of one it set aside, when that copy was taken; milliseconds since
+// the epoch), so that a restore knows it wherever the folder is copied, file times kept or not;
+// "gone" a file it knew holding entries that the program emptied or removed itself, or whose
+// entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
+// of the file go (milliseconds since the epoch).
 // An earlier version reading this form takes it for one it does not know, and so accounts for
 // nothing; a version of this form that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
@@ -52,6 +55,7 @@ const QByteArray CopyWord = QByteArrayLiteral("copy ");
 const QByteArray CarriedWord = QByteArrayLiteral("carried ");
 const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
+const QByteArray CopiedAtWord = QByteArrayLiteral("copied-at ");
 const QByteArray LetGoWord = QByteArrayLiteral("let-go ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
@@ -70,6 +74,8 @@ struct Carried {
     bool operator==(const Carried&) const = default;
 };
 
+// A name and a time (milliseconds since the epoch): the user's last let-go of a loss, or when the
+// copy of the name was taken.
 struct LetGo {
     QString name;
     qint64 at = 0;
@@ -83,6 +89,7 @@ struct Record {
     qint64 carriedAt = 0;             // 0: not known (an earlier backup's record)
     QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
     QHash<QString, LetGo> letGo;      // by the name case-folded: the user's last let-go of a loss
+    QHash<QString, LetGo> copiedAt;   // by the name case-folded: when the copy of a backup's file was taken
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
     // Of losses new to it, by the name case-folded: those a look kept a copy of what was entered
@@ -236,12 +243,13 @@ Record parse(const QByteArray& text)
             if (parts.size() == 3)
                 if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
                     it->written = parts[1] + ' ' + parts[2];
-        } else if (!earlier && line.startsWith(LetGoWord)) {
-            const QList<QByteArray> parts = line.mid(LetGoWord.size()).split(' ');
+        } else if (!earlier && (line.startsWith(LetGoWord) || line.startsWith(CopiedAtWord))) {
+            const bool let = line.startsWith(LetGoWord);
+            const QList<QByteArray> parts = line.mid((let ? LetGoWord : CopiedAtWord).size()).split(' ');
             bool ok = false;
             const qint64 at = parts.size() == 2 ? parts[1].toLongLong(&ok) : 0;
             if (const QString name = QString::fromUtf8(parts[0]); ok && ownDataFileName(name))
-                out.letGo.insert(keyOf(name), LetGo{name, at});
+                (let ? out.letGo : out.copiedAt).insert(keyOf(name), LetGo{name, at});
         } else if (!earlier && line.startsWith(CarriedAtWord)) {
             out.carriedAt = line.mid(CarriedAtWord.size()).toLongLong();
         } else if (!earlier && line.startsWith(GoneWord)) {
@@ -321,10 +329,12 @@ QByteArray recordText(const Record& r)
     std::sort(gone.begin(), gone.end());
     for (const QString& name : std::as_const(gone))
         text += GoneWord + name.toUtf8() + '\n';
-    QList<LetGo> letGo(r.letGo.begin(), r.letGo.end());
-    std::sort(letGo.begin(), letGo.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
-    for (const LetGo& l : std::as_const(letGo))
-        text += LetGoWord + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
+    for (const auto& [word, times] : {std::pair{LetGoWord, &r.letGo}, std::pair{CopiedAtWord, &r.copiedAt}}) {
+        QList<LetGo> sorted(times->begin(), times->end());
+        std::sort(sorted.begin(), sorted.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
+        for (const LetGo& l : std::as_const(sorted))
+            text += word + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
+    }
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
     for (const Carried& c : std::as_const(carried))
@@ -362,14 +372,14 @@ QString copyAt(const QString& folder, const QString& kept)
 QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
 
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
-// other, as of now.
-void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses)
+// other, as of the backup made at `at` (0: now).
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
 {
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
         if (ownDataFileName(it.key()))
             r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(folder, *it)});
-    r.carriedAt = r.carried.isEmpty() ? 0 : QDateTime::currentMSecsSinceEpoch();
+    r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
 }
 
 // The record of `folder` written anew, flushed; the failure.
@@ -553,9 +563,10 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
         if (done && (lost || r.held.contains(key)))
             r.gone.insert(key, name);
         r.held.remove(key);
-        if (done)
+        if (done) {
             r.lost.remove(key);
-        else if (const auto it = r.lost.find(key); it != r.lost.end())
+            r.copiedAt.remove(key);
+        } else if (const auto it = r.lost.find(key); it != r.lost.end())
             it->written = QByteArray();  // not known till the removal stands
         return;
     }
@@ -1055,12 +1066,19 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
     return out;
 }
 
-FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses)
+bool hasRecord(const QString& folder)
 {
-    const QString f = cleanFolder(resolve(folder));
-    Record r = readRecord(f);
-    carry(r, f, losses);
-    return writeRecord(f, r);
+    struct stat st {};
+    return ::lstat(native(leftEmptyRecord(cleanFolder(resolve(folder)))).constData(), &st) == 0;
+}
+
+QDateTime copyTakenAt(const QString& path)
+{
+    const QFileInfo fi(path);
+    const Record r = readRecord(cleanFolder(resolve(fi.absolutePath())));
+    if (const auto it = r.copiedAt.constFind(keyOf(fi.fileName())); it != r.copiedAt.constEnd())
+        return QDateTime::fromMSecsSinceEpoch(it->at);
+    return fi.lastModified();
 }
 
 bool leftByProgram(const QString& folder, const QString& name)
@@ -1185,7 +1203,7 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
                            const QHash<QString, QByteArray>& data, const QHash<QString, QString>& taken,
-                           const std::optional<QHash<QString, QString>>& carried)
+                           const BackupLines& backup)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -1249,9 +1267,15 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
                 l->copy = *it;
-    // In a backup folder: the losses that stand for the copies it holds, as they stand now.
-    if (carried)
-        carry(r, f, *carried);
+    // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
+    // each copy it takes was taken.
+    if (backup.carried)
+        carry(r, f, *backup.carried, backup.carriedAt);
+    for (const QString& name : backup.takenOut)
+        r.copiedAt.remove(keyOf(name));
+    for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)
+        if (ownDataFileName(it.key()) && *it > 0)
+            r.copiedAt.insert(keyOf(it.key()), LetGo{it.key(), *it});
     if (!(r == before))
         out.text = recordText(r);
     return out;
