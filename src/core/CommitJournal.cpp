@@ -835,7 +835,10 @@ FileError StagedFiles::stageLeftEmpty()
     for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {
         const QFileInfo fi(it.key());  // named as found: no look at the file
         const QString folder = cleanFolder(fi.absolutePath());
-        backupByFolder[folder].copiedAt.insert(fi.fileName(), *it);
+        std::pair<qint64, QByteArray> taken = *it;
+        if (taken.second.isEmpty())
+            taken.second = written_.contains(it.key()) ? written_.value(it.key()) : written_.value(resolve(it.key()));
+        backupByFolder[folder].copiedAt.insert(fi.fileName(), taken);
         byFolder[folder];
     }
     // A copy a backup takes out of its folder is taken at no time there any more.

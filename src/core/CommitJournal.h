@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace vemo::files {
@@ -87,8 +88,9 @@ public:
         carried_.insert(folder, {losses, at});
     }
     // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
-    // since the epoch) once the change stands.
-    void copiedAt(const QString& path, qint64 at) { copiedAt_.insert(path, at); }
+    // since the epoch) once the change stands, for that copy only: its length and checksum `stamp`
+    // (files::copyStamp), or, where none is given, those of what the change writes there.
+    void copiedAt(const QString& path, qint64 at, const QByteArray& stamp = {}) { copiedAt_.insert(path, {at, stamp}); }
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
@@ -157,7 +159,7 @@ private:
         qint64 at = 0;
     };
     QHash<QString, Carrying> carried_;  // by folder
-    QHash<QString, qint64> copiedAt_;   // by path
+    QHash<QString, std::pair<qint64, QByteArray>> copiedAt_;  // by path
     bool metLoss_ = false;  // the change met a loss, told once it stands
     // Whether the record of its folder notes `path` lost, or held where the write `how` meets it
     // missing or empty (each folder's record read once).

@@ -379,7 +379,9 @@ struct BackupLines {
     // as of the backup made at `carriedAt` (0: now); nullopt where that stays as it is.
     std::optional<QHash<QString, QString>> carried;
     qint64 carriedAt = 0;
-    QHash<QString, qint64> copiedAt;  // by name: when each copy it puts there was taken
+    // By name: when each copy it puts there was taken (milliseconds since the epoch), and the copy's
+    // writtenStamp; one without a stamp is not kept.
+    QHash<QString, std::pair<qint64, QByteArray>> copiedAt;
     QStringList takenOut;             // the copies it takes out of there
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,

@@ -34,7 +34,9 @@ namespace {
 // in the backup folder where it is there, or NoLossCopy), and "carried-at" when the backup that
 // carried them was made (milliseconds since the epoch); "copied-at" when a backup took the copy
 // of the name the folder holds (of one it set aside, when that copy was taken; milliseconds since
-// the epoch), so that a restore knows it wherever the folder is copied, file times kept or not;
+// the epoch), then that copy's length and checksum, so that a restore knows it wherever the folder
+// is copied, file times kept or not, and takes it for no other copy put there since (a line
+// without them, of the form before, is passed over: it cannot tell which copy it was for);
 // "gone" a file it knew holding entries that the program emptied or removed itself, or whose
 // entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
 // of the file go (milliseconds since the epoch).
@@ -75,10 +77,11 @@ struct Carried {
 };
 
 // A name and a time (milliseconds since the epoch): the user's last let-go of a loss, or when the
-// copy of the name was taken.
+// copy of the name was taken, with that copy's length and checksum (writtenStamp).
 struct LetGo {
     QString name;
     qint64 at = 0;
+    QByteArray stamp;  // of a copy only
     bool operator==(const LetGo&) const = default;
 };
 
@@ -247,9 +250,10 @@ Record parse(const QByteArray& text)
             const bool let = line.startsWith(LetGoWord);
             const QList<QByteArray> parts = line.mid((let ? LetGoWord : CopiedAtWord).size()).split(' ');
             bool ok = false;
-            const qint64 at = parts.size() == 2 ? parts[1].toLongLong(&ok) : 0;
+            const qint64 at = parts.size() == (let ? 2 : 4) ? parts[1].toLongLong(&ok) : 0;
             if (const QString name = QString::fromUtf8(parts[0]); ok && ownDataFileName(name))
-                (let ? out.letGo : out.copiedAt).insert(keyOf(name), LetGo{name, at});
+                (let ? out.letGo : out.copiedAt)
+                    .insert(keyOf(name), LetGo{name, at, let ? QByteArray() : parts[2] + ' ' + parts[3]});
         } else if (!earlier && line.startsWith(CarriedAtWord)) {
             out.carriedAt = line.mid(CarriedAtWord.size()).toLongLong();
         } else if (!earlier && line.startsWith(GoneWord)) {
@@ -333,7 +337,8 @@ QByteArray recordText(const Record& r)
         QList<LetGo> sorted(times->begin(), times->end());
         std::sort(sorted.begin(), sorted.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
         for (const LetGo& l : std::as_const(sorted))
-            text += word + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
+            text += word + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + (l.stamp.isEmpty() ? "" : " " + l.stamp)
+                + '\n';
     }
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
@@ -1072,12 +1077,27 @@ bool hasRecord(const QString& folder)
     return ::lstat(native(leftEmptyRecord(cleanFolder(resolve(folder)))).constData(), &st) == 0;
 }
 
-QDateTime copyTakenAt(const QString& path)
+QByteArray copyStamp(const QString& path)
+{
+    struct stat st {};
+    qint64 size = -1;
+    if (::stat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const QByteArray crc = crcOf(path, st, &size);
+    return crc.isEmpty() ? QByteArray() : writtenStamp(size, crc);
+}
+
+QDateTime copyTakenAt(const QString& path, const QByteArray* bytes)
 {
     const QFileInfo fi(path);
     const Record r = readRecord(cleanFolder(resolve(fi.absolutePath())));
-    if (const auto it = r.copiedAt.constFind(keyOf(fi.fileName())); it != r.copiedAt.constEnd())
-        return QDateTime::fromMSecsSinceEpoch(it->at);
+    // The line holds only for the copy it was written for: another put there since (by hand, or by
+    // a backup of an earlier version) is as old as its file says.
+    if (const auto it = r.copiedAt.constFind(keyOf(fi.fileName())); it != r.copiedAt.constEnd()) {
+        const QByteArray stamp = bytes ? writtenStamp(bytes->size(), crcText(*bytes)) : copyStamp(path);
+        if (!stamp.isEmpty() && stamp == it->stamp)
+            return QDateTime::fromMSecsSinceEpoch(it->at);
+    }
     return fi.lastModified();
 }
 
@@ -1274,8 +1294,8 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     for (const QString& name : backup.takenOut)
         r.copiedAt.remove(keyOf(name));
     for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)
-        if (ownDataFileName(it.key()) && *it > 0)
-            r.copiedAt.insert(keyOf(it.key()), LetGo{it.key(), *it});
+        if (ownDataFileName(it.key()) && it->first > 0 && !it->second.isEmpty())
+            r.copiedAt.insert(keyOf(it.key()), LetGo{it.key(), it->first, it->second});
     if (!(r == before))
         out.text = recordText(r);
     return out;

@@ -120,9 +120,14 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder);
 // Whether `folder` has a record of its own (one that cannot be read too).
 bool hasRecord(const QString& folder);
 // When the copy at `path` (a backup's, or one a backup set aside) was taken: as the record of its
-// folder keeps it, so that it holds wherever the folder is copied, its file times kept or not;
-// else (a backup of an earlier version) the file's own time.
-QDateTime copyTakenAt(const QString& path);
+// folder keeps it, so that it holds wherever the folder is copied, its file times kept or not,
+// where the copy is the one the record's time is for (the same length and checksum); else (a
+// backup of an earlier version, a copy put there since by hand) the file's own time. `bytes`: the
+// copy's content where the caller has it, else it is read, only where the record keeps a time.
+QDateTime copyTakenAt(const QString& path, const QByteArray* bytes = nullptr);
+// The length and checksum of the file at `path` as a record keeps them with a copy's time (read
+// once while the file stands unchanged); empty where it cannot be read.
+QByteArray copyStamp(const QString& path);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);

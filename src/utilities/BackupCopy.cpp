@@ -263,7 +263,7 @@ struct Folders {
     // for `owed` made in it.
     CodeChangesTaken codesSince(const QString& name, const QString& path, const QByteArray& bytes, const CodeSwaps& owed) const
     {
-        return CodeChangesSinceCopy(name, bytes, files::copyTakenAt(path), codesChanged, owed);
+        return CodeChangesSinceCopy(name, bytes, files::copyTakenAt(path, &bytes), codesChanged, owed);
     }
     const files::LostFile* lossOf(const QString& name) const
     {
@@ -656,11 +656,21 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
             break;
     }
     QStringList kept;
-    // When each copy a backup sets aside was taken, before anything of the change is written.
-    QHash<QString, qint64> asideTaken;
+    // When each copy a backup sets aside was taken, before anything of the change is written; and
+    // of each copy in a folder an earlier version set aside, given a record now, its file's time:
+    // nothing copies into such a folder.
+    QHash<QString, std::pair<qint64, QByteArray>> asideTaken;
+    auto noteTaken = [&asideTaken](const QString& at, const QString& path) {
+        if (const QByteArray stamp = files::copyStamp(path); !stamp.isEmpty())
+            asideTaken.insert(at, {files::copyTakenAt(path).toMSecsSinceEpoch(), stamp});
+    };
     if (!owed.intoData)
         for (const QString& path : aside)
-            asideTaken.insert(dataFile(keptPath, QFileInfo(path).fileName()), files::copyTakenAt(path).toMSecsSinceEpoch());
+            noteTaken(dataFile(keptPath, QFileInfo(path).fileName()), path);
+    if (carry)
+        for (auto it = carry->earlier.begin(); it != carry->earlier.end(); ++it)
+            for (const QString& name : QDir(it.key()).entryList(QDir::Files))
+                noteTaken(dataFile(it.key(), name), dataFile(it.key(), name));
     if (!err && !aside.isEmpty())
         err = keepAside(aside, keptPath, &kept);
     for (const QString& path : removed)
@@ -696,7 +706,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         for (const CopyPlan* plan : copies)
             staged.copiedAt(plan->dst, now);
         for (auto it = asideTaken.begin(); it != asideTaken.end(); ++it)
-            staged.copiedAt(it.key(), *it);
+            staged.copiedAt(it.key(), it->first, it->second);
     }
     if (!err)
         err = StageCodeChangesOfCopy(owed, staged);

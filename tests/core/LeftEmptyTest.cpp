@@ -341,10 +341,11 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
     EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
 }
 
-// When a backup took each copy is kept in its folder's record: the folder copied without its file
-// times still tells it, and a later write of the record keeps it; a copy the backup takes out goes
-// from it. Of a copy the record has no time for (an earlier version's backup), or one it cannot
-// read, the file's own time tells.
+// When a backup took each copy is kept in its folder's record, with the copy's length and checksum:
+// the folder copied without its file times still tells it, and a later write of the record keeps
+// it; a copy the backup takes out goes from it. The time holds for that copy only: of another put
+// there since (by hand, or by an earlier version's backup), of a copy the record has no time for,
+// or a line it cannot read or that names no copy (of the form before), the file's own time tells.
 TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
 {
     TestFolder data, backup, moved;
@@ -357,20 +358,43 @@ TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
         }
         ASSERT_FALSE(staged.commit());
     }
-    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncopied-at DORI1.EQY " + QByteArray::number(taken) + "\n"));
+    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName))
+                    .contains("\ncopied-at DORI1.EQY " + QByteArray::number(taken) + " " + files::copyStamp(backup.file("DORI1.EQY")) + "\n"));
+    EXPECT_TRUE(files::copyStamp(backup.file("DORI1.EQY")).startsWith("5 "));
     ASSERT_FALSE(files::writeAtomic(backup.file("DORI3.EQY"), "a buy"));  // the record written again
     {
         files::StagedFiles staged(data.path());
         ASSERT_FALSE(staged.stageRemoval(backup.file("DORI2.EQY")));
-        staged.copiedAt(backup.file("DORI1.EQY"), taken + 1);
+        staged.copiedAt(backup.file("DORI1.EQY"), taken + 1, files::copyStamp(backup.file("DORI1.EQY")));
         ASSERT_FALSE(staged.commit());
     }
     EXPECT_FALSE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("copied-at DORI2.EQY"));
     ASSERT_TRUE(copiedWithTimesNow(backup.path(), moved.path()));
     EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")).toMSecsSinceEpoch(), taken + 1);
+    const QByteArray copied = fileAt(moved.file("DORI1.EQY"));
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY"), &copied).toMSecsSinceEpoch(), taken + 1);  // the bytes read already
     EXPECT_EQ(files::copyTakenAt(moved.file("DORI3.EQY")), QFileInfo(moved.file("DORI3.EQY")).lastModified());
-    moved.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 4\nheld DORI1.EQY\ncopied-at DORI1.EQY soon\n");
-    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")), QFileInfo(moved.file("DORI1.EQY")).lastModified());
+    const QByteArray record = fileAt(moved.file(files::LeftEmptyRecordName));
+    const struct {
+        const char* what;
+        QByteArray copy;   // what DORI1.EQY holds then
+        QByteArray line;   // its record's line then (empty: as the backup wrote it)
+    } cases[] = {
+        {"another copy of the same length put in by hand", "a bux", {}},
+        {"another copy put in by hand", "a buy and a sale", {}},
+        {"a line of the form before", "a buy", "copied-at DORI1.EQY " + QByteArray::number(taken)},
+        {"a line that cannot be read", "a buy", "copied-at DORI1.EQY soon 5 00000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        moved.write("DORI1.EQY", c.copy);
+        QByteArray text = record;
+        if (!c.line.isEmpty())
+            text = "VEMO LEFT EMPTY 4\nheld DORI1.EQY\n" + c.line + "\n";
+        moved.write(files::LeftEmptyRecordName, text);
+        EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")), QFileInfo(moved.file("DORI1.EQY")).lastModified());
+        EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY"), &c.copy), QFileInfo(moved.file("DORI1.EQY")).lastModified());
+    }
 }
 
 // The user's let-go of a loss is kept with when it was, beside when a backup that carried losses

@@ -19,7 +19,7 @@ inline QByteArray timeless(const QString& name, const QByteArray& bytes)
 {
     if (name.endsWith(QStringLiteral(".vemo-left-empty")))
         return QString::fromUtf8(bytes)
-            .replace(QRegularExpression(QStringLiteral("(\\ncopied-at \\S+) [0-9]+(?=\\n)")), QStringLiteral("\\1"))
+            .replace(QRegularExpression(QStringLiteral("(\\ncopied-at \\S+) [0-9]+(?= )")), QStringLiteral("\\1"))
             .toUtf8();
     if (!name.endsWith(vemo::CodeChangesMadeFile))
         return bytes;
@@ -40,8 +40,12 @@ inline bool takenAt(const QString& folder, const QDateTime& then,
             QList<QByteArray> lines = f.readAll().split('\n');
             f.close();
             for (QByteArray& line : lines)
-                if (line.startsWith("copied-at "))
-                    line = line.left(line.lastIndexOf(' ') + 1) + QByteArray::number(then.toMSecsSinceEpoch());
+                if (line.startsWith("copied-at ")) {
+                    QList<QByteArray> parts = line.split(' ');  // the word, the name, the time, the stamp
+                    if (parts.size() > 2)
+                        parts[2] = QByteArray::number(then.toMSecsSinceEpoch());
+                    line = parts.join(' ');
+                }
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(lines.join('\n')) < 0)
                 return false;
             f.close();
