@@ -268,12 +268,13 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
 // made since it was copied, named in the closing message, as the code list restored whole does:
 // BHX priced and named, the portfolio whole. Where BHP was listed again and bought into the trades
 // file lost meanwhile, that purchase stays BHP and the loss ends, also where a Backup all took that
-// file in since and set the copy holding what the loss lacks aside. A copy taken after the change (BHP bought again first) changes nothing; without a record of the
+// file in since and set the copy holding what the loss lacks aside. A copy taken after the change (BHP bought again first),
+// by a backup or put in by hand over the copy the record keeps a time of, changes nothing; without a record of the
 // changes made (an earlier version's folders) the warning stays as it was. The backup folder copied
 // to a stick without its file times (each file's time now), the copies are as old as they were.
 TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored)
 {
-    enum class Then { Nothing, LostThenBhpBought, LostThenBhpBoughtThenBackedUp, BhpBoughtThenBackedUp };
+    enum class Then { Nothing, LostThenBhpBought, LostThenBhpBoughtThenBackedUp, BhpBoughtThenBackedUp, BhpBoughtThenCopiedByHand };
     const struct Case {
         const char* what;
         bool whole;
@@ -299,6 +300,11 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
          "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
         {"a copy taken after the change, BHP bought again", false, Then::BhpBoughtThenBackedUp, true,
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+        {"a copy put in by hand after the change, BHP bought again", false, Then::BhpBoughtThenCopiedByHand, true,
+         {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
+        {"a copy put in by hand after the change, BHP bought again, the backup folder copied without its file times", false,
+         Then::BhpBoughtThenCopiedByHand, true, {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         nullptr, true},
         {"no record of the changes made", false, Then::Nothing, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
          "DORI3.EQY brought back holds the code BHP, which the code list no longer holds"},
         {"alone, the backup folder copied without its file times", false, Then::Nothing, true,
@@ -338,6 +344,8 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         }
         if (c.then == Then::BhpBoughtThenBackedUp || c.then == Then::LostThenBhpBoughtThenBackedUp)
             ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        if (c.then == Then::BhpBoughtThenCopiedByHand)  // the record's time of the copy it replaces left
+            ASSERT_TRUE(QFile::remove(b + "DORI3.EQY") && QFile::copy(path("DORI3.EQY"), b + "DORI3.EQY"));
         TestFolder stick;
         if (c.copied) {
             ASSERT_TRUE(copiedWithTimesNow(b, stick.path() + QStringLiteral("/")));
