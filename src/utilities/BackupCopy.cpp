@@ -669,7 +669,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
             noteTaken(dataFile(keptPath, QFileInfo(path).fileName()), path);
     if (carry)
         for (auto it = carry->earlier.begin(); it != carry->earlier.end(); ++it)
-            for (const QString& name : QDir(it.key()).entryList(QDir::Files))
+            for (const QString& name : FolderFileNames(it.key()))
                 noteTaken(dataFile(it.key(), name), dataFile(it.key(), name));
     if (!err && !aside.isEmpty())
         err = keepAside(aside, keptPath, &kept);

@@ -3344,10 +3344,21 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         ASSERT_FALSE(l.copy.isEmpty());
         const QString asideName = QFileInfo(l.copy).dir().dirName();
         if (c.asideRecordless) {
-            ASSERT_TRUE(QFile::remove(bak + asideName + "/" + files::LeftEmptyRecordName));
+            const QString aside = bak + asideName;
+            ASSERT_TRUE(QFile::remove(aside + "/" + files::LeftEmptyRecordName));
+            const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
+            ASSERT_TRUE(takenAt(aside, then));
             prompter.clear();
             EXPECT_FALSE(copyAll(data, bak).error);
-            EXPECT_EQ(files::carriedLosses(bak + asideName).size(), 1u);
+            EXPECT_EQ(files::carriedLosses(aside).size(), 1u);
+            // Its copies keep when they were taken too, the folder copied without its file times.
+            TestFolder stick;
+            ASSERT_TRUE(copiedWithTimesNow(aside, stick.path()));
+            const QStringList copies = QDir(aside).entryList(QDir::Files);
+            ASSERT_TRUE(copies.contains(QFileInfo(l.copy).fileName()));
+            for (const QString& name : copies)
+                if (name != files::LeftEmptyRecordName)
+                    EXPECT_EQ(files::copyTakenAt(stick.file(name)).toMSecsSinceEpoch(), then.toMSecsSinceEpoch()) << name.toStdString();
         }
         TestFolder elsewhere;
         QString from = bak;
