@@ -503,8 +503,11 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     case DataEntries::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
     case DataEntries::Property: SortRecordBytes(SortKind::Property, out.bytes); break;
     case DataEntries::Records:
+        // A code list is read in code order, whichever list a code came from.
         if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0)
             SortRecordBytes(SortKind::AsxCodes, out.bytes);
+        else if (name.compare(MiscCodesFile, Qt::CaseInsensitive) == 0)
+            SortRecordBytes(SortKind::MiscCodes, out.bytes);
         break;
     default: break;  // a ledger stands in the order its postings were made; a list in its own
     }

@@ -529,6 +529,7 @@ int SortRecordBytes(SortKind kind, QByteArray& records)
     case SortKind::Deposits: return sortBytes<DepositSort>(records);
     case SortKind::Property: return sortBytes<PropertySort>(records);
     case SortKind::AsxCodes: return sortBytes<AsxCodeSort>(records);
+    case SortKind::MiscCodes: return sortBytes<MiscCodeSort>(records);
     }
     return 0;
 }

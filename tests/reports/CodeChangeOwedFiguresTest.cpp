@@ -7,6 +7,7 @@
 #include "portfolio/PortfolioList.h"
 #include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
+#include "support/LedgerFixtures.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
 #include "support/Timeless.h"
@@ -17,6 +18,8 @@
 
 using namespace vemo;
 using vemo::testing::asx;
+using vemo::testing::dep;
+using vemo::testing::misc;
 using vemo::testing::eqyRow;
 using vemo::testing::WholeMessages;
 
@@ -351,7 +354,9 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
 // folders keep no record of the changes (an earlier version's) both codes stay listed, nothing
 // telling one was the other; the question names what was kept, and so does the closing message
 // of the list restored alone. The SELECT after warns of no code, and Backup all after takes the
-// list whole.
+// list whole. The same holds for the other codes list: a deposit code TD1 listed since and
+// deposited into keeps its name in the valuation. A code list lost and made again with the new code
+// comes back with it kept, and names it as well as counting it.
 TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestore)
 {
     const struct Case {
@@ -364,6 +369,8 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         QStringList valued;  // code and name, as the valuation shows them
         QStringList listed;  // the code list after the restore
         const char* kept = "NAB";  // the codes named as kept
+        bool misc = false;      // TD1 listed in the other codes list and deposited into (the deposits file lost, not the trades file)
+        bool listLost = false;  // the code list lost before the new code was listed, made again with it alone
     } cases[] = {
         {"Restore all, NAB bought into the trades file", true, false, false, true, false,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
@@ -381,44 +388,68 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         // the backup holds it, the data folder's list set aside.
         {"Restore all, CBA deleted from the list and BHP renamed since", true, false, false, true, true,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
+        {"Restore all, TD1 deposited into the deposits file lost before, an earlier version's folders", true, true, false,
+         false, false, {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true},
+        {"the other codes list restored alone", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true},
+        {"the code list lost and made again with NAB, restored alone", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}, "NAB", false, true},
+        {"the other codes list lost and made again with TD1, Restore all", true, true, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true, true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const QString& earlier : {QStringLiteral("DORI3.DEP"), MiscCodesFile})
+            QFile::remove(path(earlier));
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nBHX,3.00\r\nCBA,40.00\r\nNAB,25.00\r\n");
+        const QString list = c.misc ? MiscCodesFile : AsxCodesFile, entries = c.misc ? "DORI3.DEP" : "DORI3.EQY";
+        if (c.misc) {
+            write(QStringLiteral("DORI3.DEP"), std::vector<DepRecord>{dep("TD0", "20030701", "C", "Open", 1000)});
+            write(MiscCodesFile, std::vector<MiscRecord>{misc("TD0", "Bank Term")});
+            startLooksAt(data);
+        }
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         ASSERT_TRUE(takenAnHourAgo(b));
         if (c.changed)
             ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
-        if (c.lost) {
-            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        if (c.lost || c.listLost) {
+            for (const QString& gone : c.lost ? QStringList{entries} : QStringList{})
+                ASSERT_TRUE(QFile::remove(path(gone)));
+            if (c.listLost)
+                ASSERT_TRUE(QFile::remove(path(list)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
         }
         if (c.edited)
             write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
-        ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
-        ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
-        ASSERT_NO_FATAL_FAILURE(restore(c.whole, AsxCodesFile, c.history));
+        if (c.misc) {
+            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Misc, "TD1", "ANZ Term", {}), NewCodeSaved::Saved);
+            ASSERT_FALSE(RecordFile<DepRecord>(path(entries)).append(dep("TD1", "20040101", "C", "Open", 2000)));
+        } else {
+            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
+            ASSERT_FALSE(RecordFile<EqyRecord>(path(entries)).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
+        }
+        ASSERT_NO_FATAL_FAILURE(restore(c.whole, list, c.history));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         // Named before the copy, and after it where the kept entries of a lost file are named.
-        const QString kept = QStringLiteral("Kept in the security code list ASXCodes.lst as the data folder's list holds "
-                                            "them, the codes the backup's copy lacks: %1.")
-                                 .arg(c.kept);
+        const QString listWhat = c.misc ? "the other codes list MisCodes.DAT" : "the security code list ASXCodes.lst";
+        const QString kept = QStringLiteral("Kept in %1 as the data folder's list holds them, the codes the backup's copy "
+                                            "lacks: %2.")
+                                 .arg(listWhat, c.kept);
         EXPECT_TRUE(prompter.shown.front().text.contains(kept)) << messages.toStdString();
         EXPECT_EQ(prompter.lastMessage()->text.contains(kept), !c.whole) << messages.toStdString();
         // The data folder's list is set aside where it holds what the list brought back lacks.
         const bool setAside = c.edited || (c.changed && !c.history);
-        EXPECT_EQ(prompter.shown.front().text.contains("The security code list ASXCodes.lst holds"), setAside)
+        EXPECT_EQ(prompter.shown.front().text.contains("The " + listWhat.mid(4) + " holds"), setAside)
             << messages.toStdString();
-        std::vector<AsxRecord> list;
-        ASSERT_FALSE(ReadAsxCodeList(data, list));
-        QStringList listed;
-        for (const AsxRecord& r : list)
-            listed << r.Code.trimmed();
+        QStringList listed;  // each record's code, its first six characters
+        const QByteArray held = fileAt(path(list));
+        for (qsizetype at = 0, length = c.misc ? MiscRecord::Length : AsxRecord::Length; at + length <= held.size(); at += length)
+            listed << QString::fromLatin1(held.mid(at, 6)).trimmed();
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(named(), c.valued);
         // What follows: the SELECT tells of no code the list lacks, and Backup all takes the list.
@@ -428,7 +459,7 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
             << WholeMessages(prompter).join("\n---\n").toStdString();
         prompter.clear();
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        EXPECT_EQ(fileAt(b + AsxCodesFile), fileAt(path(AsxCodesFile)));
+        EXPECT_EQ(fileAt(b + list), fileAt(path(list)));
         if (!c.edited)
             continue;
         // The list the restore set aside, brought back alone: BHP as it was renamed, CBA kept.
