@@ -477,45 +477,52 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
 // A code list of thousands of codes, half of them listed since the backup and a tenth of those
 // renamed since: Restore all and the list restored alone keep each code listed since once, every
 // code the backup holds as it holds it, and name them all in the details; in well under a second.
+// The security code list and the other codes list alike.
 TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
 {
     const int count = 6000;
     const auto code = [](int i) { return QStringLiteral("Z%1").arg(i, 5, 36, QLatin1Char('0')).toUpper(); };
-    std::vector<AsxRecord> backedUp, now;
-    for (int i = 0; i < count; ++i) {
-        const AsxRecord r = asx(code(i).toLatin1().constData(), QStringLiteral("Security %1").arg(i).toLatin1().constData());
-        if (i % 2 == 0)
-            backedUp.push_back(r);
-        now.push_back(i % 20 == 0 ? asx(code(i).toLatin1().constData(), "Renamed since") : r);
-    }
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     app.settings.PFBakPath = b;
-    for (const bool whole : {true, false}) {
-        SCOPED_TRACE(whole ? "Restore all" : "the code list restored alone");
-        write(AsxCodesFile, backedUp);
-        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        write(AsxCodesFile, now);
-        prompter.clear();
-        QElapsedTimer timer;
-        timer.start();
-        if (whole)
-            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
-        else
-            ASSERT_TRUE(CopySelectedFile(app, b, data, AsxCodesFile));
-        const qint64 ms = timer.elapsed();
-        std::vector<AsxRecord> listed;
-        ASSERT_FALSE(ReadAsxCodeList(data, listed));
-        ASSERT_EQ(listed.size(), size_t(count));
+    for (const QString& list : {AsxCodesFile, MiscCodesFile}) {
+        // Both lists hold the code and then the name at the start of each record.
+        const int length = list == AsxCodesFile ? AsxRecord::Length : MiscRecord::Length;
+        const auto record = [&list](const QString& c, const QString& name) {
+            const QByteArray cc = c.toLatin1(), nn = name.toLatin1();
+            return list == AsxCodesFile ? asx(cc.constData(), nn.constData()).encode() : misc(cc.constData(), nn.constData()).encode();
+        };
+        QByteArray backedUp, now;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(listed[size_t(i)].Code.trimmed(), code(i));
-            EXPECT_EQ(listed[size_t(i)].SecName.trimmed(), i % 20 == 0 ? QStringLiteral("Security %1").arg(i)
-                                                                      : QString(now[size_t(i)].SecName.trimmed()));
+            if (i % 2 == 0)
+                backedUp += record(code(i), QStringLiteral("Security %1").arg(i));
+            now += record(code(i), i % 20 == 0 ? QStringLiteral("Renamed since") : QStringLiteral("Security %1").arg(i));
         }
-        const PromptRecord asked = prompter.shown.front();
-        EXPECT_TRUE(asked.text.contains("the codes the backup's copy lacks: Z00001, Z00003, Z00005, Z00007, Z00009 and 2,995 "
-                                        "more (3,000 in all, listed in the details)."))
-            << asked.text.toStdString();
-        EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
-        EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE((list + (whole ? " Restore all" : " restored alone")).toStdString());
+            ASSERT_TRUE(writeFileAt(path(list), backedUp));
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+            ASSERT_TRUE(writeFileAt(path(list), now));
+            prompter.clear();
+            QElapsedTimer timer;
+            timer.start();
+            if (whole)
+                ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+            else
+                ASSERT_TRUE(CopySelectedFile(app, b, data, list));
+            const qint64 ms = timer.elapsed();
+            const QByteArray listed = fileAt(path(list));
+            ASSERT_EQ(listed.size(), qsizetype(count) * length);
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(QString::fromLatin1(listed.mid(qsizetype(i) * length, 6)).trimmed(), code(i));
+                // A code both hold comes back as the backup holds it (not "Renamed since"); one listed since as listed.
+                EXPECT_EQ(QString::fromLatin1(listed.mid(qsizetype(i) * length + 6, 30)).trimmed(), QStringLiteral("Security %1").arg(i));
+            }
+            const PromptRecord asked = prompter.shown.front();
+            EXPECT_TRUE(asked.text.contains("the codes the backup's copy lacks: Z00001, Z00003, Z00005, Z00007, Z00009 and "
+                                            "2,995 more (3,000 in all, listed in the details)."))
+                << asked.text.toStdString();
+            EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
+            EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
+        }
     }
 }
