@@ -31,7 +31,7 @@ namespace {
 bool recordsForm(DataEntries f)
 {
     return f == DataEntries::Trades || f == DataEntries::Dividends || f == DataEntries::Options || f == DataEntries::Deposits
-        || f == DataEntries::Property || f == DataEntries::Postings || f == DataEntries::Records;
+        || f == DataEntries::Property || f == DataEntries::Postings || f == DataEntries::Records || f == DataEntries::Accounts;
 }
 
 QString countText(qint64 n, const QString& one, const QString& many)
@@ -270,6 +270,51 @@ std::optional<MergedEntries> mergeSettings(const QByteArray& earlier, const QByt
     return MergedEntries{*out, qsizetype(changes.size()), {}};
 }
 
+// A bank accounts list's slot that holds no account: its number, name and type blank.
+bool emptySlot(QByteArrayView record)
+{
+    constexpr qsizetype textsLength = 20 + 60 + 30;  // the account's number, name and type
+    const QByteArrayView texts = record.first(std::min(record.size(), textsLength));
+    return std::all_of(texts.begin(), texts.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, const std::vector<Entry>& since, int length)
+{
+    // Account k's ledger is numbered k: an account entered since takes its own slot where the
+    // earlier copy's is empty; one whose slot the earlier copy fills with another goes after the
+    // last, so that none is dropped. An empty slot is no entry.
+    std::multiset<QByteArray> held;
+    std::vector<QByteArray> places;
+    for (const Entry& e : earlier) {
+        held.insert(e.key);
+        places.push_back(e.bytes);
+    }
+    MergedEntries out;
+    std::vector<QByteArray> after;
+    for (size_t k = 0; k < since.size(); ++k) {
+        const Entry& e = since[k];
+        if (emptySlot(e.bytes))
+            continue;
+        if (const auto it = held.find(e.key); it != held.end()) {
+            held.erase(it);
+            continue;
+        }
+        if (k < places.size() && !emptySlot(places[k])) {
+            after.push_back(e.bytes);
+        } else {
+            places.resize(std::max(places.size(), k + 1), QByteArray(length, ' '));
+            places[k] = e.bytes;
+        }
+        out.added += e.bytes;
+        ++out.count;
+    }
+    for (const QByteArray& record : after)
+        places.push_back(record);
+    for (const QByteArray& record : places)
+        out.bytes += record;
+    return out;
+}
+
 std::optional<MergedEntries> mergeRegister(const QByteArray& earlier, const QByteArray& since)
 {
     // Each portfolio under the name the list made again gives it, else the earlier copy's.
@@ -469,6 +514,8 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
                                             b = entriesOf(*kind, name, since, earlierOwes);
     if (!a || !b)
         return std::nullopt;
+    if (kind->form == DataEntries::Accounts)
+        return mergeAccounts(*a, *b, kind->length);
     if (kind->form == DataEntries::Trades) {
         MergedEntries out;
         const std::optional<QByteArray> trades = mergedTrades(*a, *b, &out.count);

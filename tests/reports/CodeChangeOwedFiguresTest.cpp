@@ -7,6 +7,7 @@
 #include "portfolio/PortfolioList.h"
 #include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
+#include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
@@ -524,5 +525,56 @@ TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
             EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
             EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
         }
+    }
+}
+
+// Backup all, then account 2 "Savings" opened in the empty second slot of the bank accounts list
+// and paid into. A restore that keeps the accounts the data folder's list holds (Restore all over a
+// trades file lost meanwhile, whose buy's posting goes with it; or the list lost and made again)
+// put it after the last slot: its ledger Bank3.b2 showed "a/c type unknown" and the fourth slot an
+// account with no ledger. Account k's ledger is Bank3.bk: a kept account keeps its slot.
+TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroughARestore)
+{
+    using vemo::testing::posting;
+    using vemo::testing::slot;
+    const struct Case {
+        const char* what;
+        bool listLost;  // else the trades file lost, Restore all
+    } cases[] = {{"Restore all, the trades file lost", false}, {"the list lost, made again and restored alone", true}};
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), BankListRecord{}, BankListRecord{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("Bank3.b2"));
+        write(QStringLiteral("DORI3.BNK"), atBackup);
+        write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500)});
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        const BankListRecord savings = slot("222", "Savings", "SAV");
+        write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
+                                                      : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
+        write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
+        if (!c.listLost) {
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
+            write(QStringLiteral("Bank3.b1"),
+                  std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
+        }
+        ASSERT_NO_FATAL_FAILURE(restore(!c.listLost, QStringLiteral("DORI3.BNK"), true));
+        QStringList numbers;  // each slot's account number
+        const QByteArray list = fileAt(path("DORI3.BNK"));
+        for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
+            numbers << BankListRecord::decode(QByteArrayView(list).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
+        EXPECT_EQ(numbers, QStringList({"111", "222", ""})) << WholeMessages(prompter).join("\n---\n").toStdString();
+        (void)valued();
+        QStringList accounts;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
+                accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
+        EXPECT_EQ(accounts, QStringList({c.listLost ? "1 CHQ 500.00" : "1 CHQ 200.00", "2 SAV 700.00"}));
     }
 }
