@@ -205,8 +205,12 @@ std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QStr
 {
     std::vector<Entry> out;
     if (kind.form == DataEntries::Lines) {
-        for (const QByteArray& line : entryLines(bytes))
-            out.push_back({line, line.trimmed()});
+        // An industry class is its id: one renamed is the same class.
+        const bool byId = name.compare(QStringLiteral("IndClass.dat"), Qt::CaseInsensitive) == 0;
+        for (const QByteArray& line : entryLines(bytes)) {
+            const qsizetype comma = byId ? line.indexOf(',') : -1;
+            out.push_back({line, comma < 0 ? line.trimmed() : line.first(comma).trimmed().toUpper()});
+        }
         return out;
     }
     if (!recordsForm(kind.form) || kind.length <= 0 || bytes.size() % kind.length != 0)

@@ -1054,25 +1054,31 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     }
 }
 
-// What is copied, what is passed over or held back, and what is set aside, as the question
-// names them and the copy does them.
-// A list of codes that entries point into for their names: the security code list and the other
-// codes list of deposits and property.
+// A list whose entries other entries point into for their names: the security code list, the
+// other codes list of deposits and property, and the industry classes list the codes point into.
 bool isCodeList(const QString& name)
 {
-    return name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0 || name.compare(MiscCodesFile, Qt::CaseInsensitive) == 0;
+    return name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0 || name.compare(MiscCodesFile, Qt::CaseInsensitive) == 0
+        || name.compare(IndClassFile, Qt::CaseInsensitive) == 0;
 }
 
-// The codes held in `records`, records of the code list `name`; none for any other file.
-QStringList listedCodes(const QString& name, const QByteArray& records)
+// The codes (a class's id) held in `entries`, records or lines of the list `name`; none for any
+// other file.
+QStringList listedCodes(const QString& name, const QByteArray& entries)
 {
     QStringList out;
     if (!isCodeList(name))
         return out;
+    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0) {
+        for (const QByteArray& line : entries.split('\n'))
+            if (const QString id = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0).trimmed(); !id.isEmpty())
+                out << id;
+        return out;
+    }
     const bool asx = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
     const int length = asx ? AsxRecord::Length : MiscRecord::Length;
-    for (qsizetype at = 0; at + length <= records.size(); at += length) {
-        const QByteArrayView r = QByteArrayView(records).sliced(at, length);
+    for (qsizetype at = 0; at + length <= entries.size(); at += length) {
+        const QByteArrayView r = QByteArrayView(entries).sliced(at, length);
         out << (asx ? AsxRecord::decode(r).Code.trimmed() : MiscRecord::decode(r).Code.trimmed());
     }
     return out;
@@ -1082,6 +1088,8 @@ QStringList listedCodes(const QString& name, const QByteArray& records)
 // kept, not as entries entered since a loss.
 bool keptListedOnly(const CopyPlan& plan) { return !plan.codesKept.isEmpty() && !plan.wayBack; }
 
+// What is copied, what is passed over or held back, and what is set aside, as the question
+// names them and the copy does them.
 struct Gathered {
     std::vector<const Item*> copies;
     QList<Refusal> refusals;

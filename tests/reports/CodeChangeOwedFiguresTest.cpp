@@ -5,6 +5,7 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
@@ -356,10 +357,13 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
 // telling one was the other; the question names what was kept, and so does the closing message
 // of the list restored alone. The SELECT after warns of no code, and Backup all after takes the
 // list whole. The same holds for the other codes list: a deposit code TD1 listed since and
-// deposited into keeps its name in the valuation. A code list lost and made again with the new code
-// comes back with it kept, and names it as well as counting it.
+// deposited into keeps its name in the valuation; and for the industry classes list (kept in the
+// data folder with the program's lists), a class added since keeps its name, one renamed since
+// standing once, as the copy names it. A code list lost and made again with the new code comes back
+// with it kept, and names it as well as counting it.
 TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestore)
 {
+    enum class List { Shares, Others, Classes };
     const struct Case {
         const char* what;
         bool whole;
@@ -370,7 +374,9 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         QStringList valued;  // code and name, as the valuation shows them
         QStringList listed;  // the code list after the restore
         const char* kept = "NAB";  // the codes named as kept
-        bool misc = false;      // TD1 listed in the other codes list and deposited into (the deposits file lost, not the trades file)
+        // Others: TD1 listed in the other codes list and deposited into (the deposits file lost, not
+        // the trades file); Classes: the class 070 added, 060 renamed, and NAB listed in 070.
+        List kind = List::Shares;
         bool listLost = false;  // the code list lost before the new code was listed, made again with it alone
     } cases[] = {
         {"Restore all, NAB bought into the trades file", true, false, false, true, false,
@@ -390,24 +396,30 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         {"Restore all, CBA deleted from the list and BHP renamed since", true, false, false, true, true,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
         {"Restore all, TD1 deposited into the deposits file lost before, an earlier version's folders", true, true, false,
-         false, false, {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true},
+         false, false, {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others},
         {"the other codes list restored alone", false, false, false, true, false,
-         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true},
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others},
         {"the code list lost and made again with NAB, restored alone", false, false, false, true, false,
-         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}, "NAB", false, true},
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}, "NAB", List::Shares, true},
         {"the other codes list lost and made again with TD1, Restore all", true, true, false, true, false,
-         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", true, true},
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others, true},
+        {"the industry classes list restored alone, 060 renamed since", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"060", "070"}, "070", List::Classes},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& earlier : {QStringLiteral("DORI3.DEP"), MiscCodesFile})
+        for (const QString& earlier : {QStringLiteral("DORI3.DEP"), MiscCodesFile, IndClassFile})
             QFile::remove(path(earlier));
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nBHX,3.00\r\nCBA,40.00\r\nNAB,25.00\r\n");
-        const QString list = c.misc ? MiscCodesFile : AsxCodesFile, entries = c.misc ? "DORI3.DEP" : "DORI3.EQY";
-        if (c.misc) {
+        const bool others = c.kind == List::Others, classes = c.kind == List::Classes;
+        const QString list = others ? MiscCodesFile : classes ? IndClassFile : AsxCodesFile,
+                      entries = others ? "DORI3.DEP" : "DORI3.EQY";
+        if (classes)
+            dir.write(IndClassFile, "060,Mining\r\n");
+        if (others) {
             write(QStringLiteral("DORI3.DEP"), std::vector<DepRecord>{dep("TD0", "20030701", "C", "Open", 1000)});
             write(MiscCodesFile, std::vector<MiscRecord>{misc("TD0", "Bank Term")});
             startLooksAt(data);
@@ -427,31 +439,43 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         }
         if (c.edited)
             write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
-        if (c.misc) {
+        if (classes)
+            dir.write(IndClassFile, "060,Mines\r\n070,Gold\r\n");
+        if (others) {
             ASSERT_EQ(SaveNewCode(app, NewCodeMode::Misc, "TD1", "ANZ Term", {}), NewCodeSaved::Saved);
             ASSERT_FALSE(RecordFile<DepRecord>(path(entries)).append(dep("TD1", "20040101", "C", "Open", 2000)));
         } else {
-            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
+            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", classes ? "070" : "000"),
+                      NewCodeSaved::Saved);
             ASSERT_FALSE(RecordFile<EqyRecord>(path(entries)).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
         }
         ASSERT_NO_FATAL_FAILURE(restore(c.whole, list, c.history));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         // Named before the copy, and after it where the kept entries of a lost file are named.
-        const QString listWhat = c.misc ? "the other codes list MisCodes.DAT" : "the security code list ASXCodes.lst";
-        const QString kept = QStringLiteral("Kept in %1 as the data folder's list holds them, the codes the backup's copy "
-                                            "lacks: %2.")
-                                 .arg(listWhat, c.kept);
+        const QString listWhat = others ? "the other codes list MisCodes.DAT"
+            : classes                 ? "the industry classes list IndClass.dat"
+                                      : "the security code list ASXCodes.lst";
+        const QString kept = QStringLiteral("Kept in %1 as the data folder's list holds them, the %2 the backup's copy "
+                                            "lacks: %3.")
+                                 .arg(listWhat, classes ? "industry classes" : "codes", c.kept);
         EXPECT_TRUE(prompter.shown.front().text.contains(kept)) << messages.toStdString();
         EXPECT_EQ(prompter.lastMessage()->text.contains(kept), !c.whole) << messages.toStdString();
         // The data folder's list is set aside where it holds what the list brought back lacks.
-        const bool setAside = c.edited || (c.changed && !c.history);
+        const bool setAside = c.edited || (c.changed && !c.history) || classes;
         EXPECT_EQ(prompter.shown.front().text.contains("The " + listWhat.mid(4) + " holds"), setAside)
             << messages.toStdString();
-        QStringList listed;  // each record's code, its first six characters
+        QStringList listed;  // each record's code, its first six characters; each class's id
         const QByteArray held = fileAt(path(list));
-        for (qsizetype at = 0, length = c.misc ? MiscRecord::Length : AsxRecord::Length; at + length <= held.size(); at += length)
+        if (classes)
+            for (const QByteArray& line : held.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    listed << QString::fromLatin1(line).section(',', 0, 0);
+        for (qsizetype at = 0, length = others ? MiscRecord::Length : AsxRecord::Length; !classes && at + length <= held.size();
+             at += length)
             listed << QString::fromLatin1(held.mid(at, 6)).trimmed();
         EXPECT_EQ(listed, c.listed);
+        if (classes)
+            EXPECT_EQ(GetIndustryClassName(data, "060") + " " + GetIndustryClassName(data, "070"), "Mining Gold");
         EXPECT_EQ(named(), c.valued);
         // What follows: the SELECT tells of no code the list lacks, and Backup all takes the list.
         prompter.clear();
