@@ -31,9 +31,12 @@
 #include "support/FolderReadings.h"
 #include "support/FileLooks.h"
 #include "support/SelectedPortfolio.h"
+#include "support/Timeless.h"
 #include <QDirIterator>
 #include <QRadioButton>
 #include <cstring>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -257,17 +260,20 @@ void copyTree(const QString& from, const QString& to)
 // standing and carried); each property file lost and let go; `changes` code changes made after
 // the backup's copies were taken, ten of codes every file holds, the others of codes of
 // securities none of them holds (sold before these files began). Without the records the same
-// buys are saved into files never lost. Both folders are kept, to be laid again before each turn.
+// buys are saved into files never lost. With `codesHeld` every share, dividend and option file
+// holds a record of each of the first `codesHeld` codes (up to 300), made before the copies, the
+// changes change those codes, and the backup is taken once, no buy saved since. Both folders are kept, to be laid again before each turn.
 struct RecordsAtScale {
     bench::BenchFolders f;
     QString keptData, keptBak;
     int portfolios;
 
-    RecordsAtScale(int portfolios, int changes, bool records)
+    RecordsAtScale(int portfolios, int changes, bool records, int codesHeld = 0)
         : f({portfolios, 0}, 13), keptData(f.root.filePath(QStringLiteral("kept-data"))),
           keptBak(f.root.filePath(QStringLiteral("kept-bak"))), portfolios(portfolios)
     {
         f.prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        holdEveryCode(std::min(codesHeld, 300));
         CopyBackupFiles(f.app, f.data, f.bak, ListCopyFiles(f.data));
         (void)files::findLosses(f.data, DataFolder::Data, true);
         if (records) {
@@ -279,7 +285,7 @@ struct RecordsAtScale {
             (void)files::findLosses(f.data, DataFolder::Data, true);
             files::letLossesGo(f.data, letGo);
         }
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < (codesHeld > 0 ? 0 : 12); ++round) {
             for (int p = 1 + round; p <= portfolios; p += 12) {
                 const QString trades = dataFile(f.data, portfolioFileName(p, QStringLiteral("EQY")));
                 QByteArray held = readFile(trades);
@@ -302,17 +308,13 @@ struct RecordsAtScale {
         }
         // The backup's copies taken two days ago; the changes made since, a minute apart.
         const QDateTime taken = QDateTime::currentDateTime().addDays(-2);
-        QDirIterator copies(f.bak, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (copies.hasNext()) {
-            QFile copy(copies.next());
-            if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(taken, QFileDevice::FileModificationTime))
-                std::abort();
-        }
-        if (records) {
+        if (!takenAt(f.bak, taken, QDirIterator::Subdirectories))
+            std::abort();
+        if (changes > 0) {
             QByteArray made;
             for (int c = 0; c < changes; ++c)
                 made += QStringLiteral("%1,Q%2,%3\r\n")
-                            .arg(bench::DataFolderWriter::code(c < 10 ? c : 300 + c))
+                            .arg(bench::DataFolderWriter::code(codesHeld > 0 || c < 10 ? c : 300 + c))
                             .arg(c, 3, 10, QLatin1Char('0'))
                             .arg(taken.addDays(1).addSecs(60 * c).toString(Qt::ISODate))
                             .toLatin1();
@@ -320,6 +322,37 @@ struct RecordsAtScale {
         }
         copyTree(f.data, keptData);
         copyTree(f.bak, keptBak);
+    }
+    // A record of each of the first `codes` codes added to every share, dividend and option file.
+    void holdEveryCode(int codes)
+    {
+        QByteArray eqy, div, opt;
+        for (int c = 0; c < codes; ++c) {
+            const QString code = bench::DataFolderWriter::code(c);
+            EqyRecord buy;
+            buy.Code = code;
+            buy.TranDate = QStringLiteral("20040301");
+            buy.TranType = QStringLiteral("B");
+            buy.SeqNo = 1;
+            buy.Units = buy.Holding = Money::fromRaw(std::int64_t(100) * 10000);
+            eqy += buy.encode();
+            DivRecord d;
+            d.Code = code;
+            d.TranDate = QStringLiteral("20040601");
+            d.TranType = QStringLiteral("D");
+            div += d.encode();
+            OptRecord o;
+            o.Code = code;
+            o.TranDate = QStringLiteral("20040301");
+            o.OptKind = QStringLiteral("CS");
+            o.ContractNo = QString::number(c);
+            opt += o.encode();
+        }
+        for (int p = 1; p <= portfolios; ++p)
+            for (const auto& [ext, added] : {std::pair{"EQY", eqy}, {"DIV", div}, {"OPT", opt}}) {
+                const QString path = dataFile(f.data, portfolioFileName(p, QString::fromLatin1(ext)));
+                writeFile(path, readFile(path) + added);
+            }
     }
     // Both folders as they were made.
     void layAgain()
@@ -398,6 +431,62 @@ void recordsArgs(benchmark::internal::Benchmark* b)
     b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 CHECKED_BENCHMARK(BM_RecordsAtScale, 0, 24, 990)->Apply(recordsArgs);
+
+// Restore all over `portfolios` whose every share, dividend and option file holds each of the
+// `changes` codes changed since the backup's copies were taken (RecordsAtScale, every code held),
+// timed in turn with the same restore of the same files with one of those changes made since
+// (`one_ms`, `x_one`; `x_one_cpu` the ratio of their best processor times): both change and write
+// every file, so that the ratio is the cost of the changes beyond the first. The changes of one
+// file are made in it together; the check takes 24 portfolios with 150 changes, where a restore
+// that decoded, sorted and encoded a file again for each change it holds takes over 20 times the
+// processor time of the restore with one, and holds it under 5 (processor times: the machine is
+// shared, and its disk most of all).
+void BM_RestoreEveryCodeChanged(benchmark::State& state)
+{
+    const int portfolios = int(state.range(0)), changes = int(state.range(1));
+    RecordsAtScale with(portfolios, changes, false, changes), one(portfolios, 1, false, changes);
+    const auto cpuMs = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double cpuWith = 1e300, cpuOne = 1e300;
+    const auto restore = [&](RecordsAtScale& folders, double& bestCpu) {
+        const double t0 = cpuMs();
+        if (!run(FolderCommand::RestoreAll, folders.f))
+            vemo::CheckFailed(state, "not done");
+        bestCpu = std::min(bestCpu, cpuMs() - t0);
+    };
+    bench::Turns turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        with.layAgain();
+        one.layAgain();
+        ::sync();  // what laying them wrote is not left to the first restore's syncs to write
+        state.ResumeTiming();
+        state.SetIterationTime(turns.turn([&] { restore(with, cpuWith); }, [&] { restore(one, cpuOne); }));
+        // Every file restored holds the last code changed under its new code alone.
+        const QString last = bench::DataFolderWriter::code(changes - 1);
+        for (const char* ext : {"EQY", "DIV", "OPT"}) {
+            const QString name = portfolioFileName(portfolios, QString::fromLatin1(ext));
+            const QSet<QString> held = CodesHeld(name, readFile(dataFile(with.f.data, name)));
+            if (held.contains(last) || !held.contains(QStringLiteral("Q%1").arg(changes - 1, 3, 10, QLatin1Char('0'))))
+                vemo::CheckFailed(state, "a change is not made in " + name.toStdString());
+        }
+    }
+    state.counters["one_ms"] = turns.bestDirect * 1e3;
+    state.counters["x_one"] = turns.best / turns.bestDirect;
+    state.counters["x_one_cpu"] = cpuWith / cpuOne;
+    if (cpuWith / cpuOne > 5)
+        vemo::CheckFailed(state, "a restore decodes and sorts a file again for each change it holds");
+}
+CHECKED_BENCHMARK(BM_RestoreEveryCodeChanged, 24, 150)
+    ->ArgNames({"portfolios", "changes"})
+    ->Args({24, 150})
+    ->Args({99, 300})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the charting files: the update of a price list and the automatic list
 

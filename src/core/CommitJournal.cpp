@@ -253,8 +253,11 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
                 folders << form;
         for (const QString& name : folderEntries(resolved)) {
             const QString entry = dataFile(cleanFolder(resolved), name);
-            if (!QFileInfo(entry).isSymLink())
+            if (const QFileInfo fi(entry); !fi.isSymLink()) {
+                if (name.startsWith(SetAsideFolderPrefix) && fi.isDir() && !asides.contains(entry))
+                    asides << entry;
                 continue;
+            }
             FileError err;
             if (const QString named = linkedFile(entry, &err); !named.isEmpty()) {
                 links.emplace_back(entry, named);
@@ -279,7 +282,16 @@ bool AllowedPlaces::holds(const JournalEntry& e) const
         || awayFiles.contains(e.targetPath()))
         return true;
     const QString canonical = QFileInfo(e.folder).canonicalFilePath();
-    return !canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target)));
+    if (!canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target))))
+        return true;
+    // The record of a folder a backup sets copies aside in, inside a folder of the program's: the
+    // change that sets them aside keeps it.
+    const QFileInfo aside(e.folder);
+    if (e.target != LeftEmptyRecordName || !aside.fileName().startsWith(SetAsideFolderPrefix))
+        return false;
+    const QString holder = cleanFolder(aside.absolutePath());
+    const QString real = QFileInfo(holder).canonicalFilePath();
+    return folders.contains(holder) || (!real.isEmpty() && folders.contains(real));
 }
 
 std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
@@ -472,7 +484,17 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLink atLink)
+FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    return stageAs(path, data, atLink, false);
+}
+
+FileError StagedFiles::stageMade(const QString& path, const QByteArray& data, AtLink atLink)
+{
+    return stageAs(path, data, atLink, true);
+}
+
+FileError StagedFiles::stageAs(const QString& path, const QByteArray& given, AtLink atLink, bool made)
 {
     // A link there is kept (the file it names is the change's) or goes with the old content by
     // name, as `atLink` says. A folder or the like there is refused.
@@ -485,9 +507,11 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
     if (err)
         return err;
     // A lost file found missing or empty again keeps what was entered since its first loss.
-    const QByteArray data = lostAtStage(e.via, LeftBy::Filled) ? withSinceKept(e.via, given, e.target) : given;
+    const QByteArray data = lostAtStage(e.via, LeftBy::filled())
+        ? withSinceKept(e.via, given, e.target, writeOf(e.via, false, e.target, copies_, made))
+        : given;
     // What the write takes out of the file is kept beside it with the change.
-    if (std::optional<QByteArray> store = letGoAfter(e.via, data))
+    if (std::optional<QByteArray> store = letGoAfter(e.via, data, copies_))
         letGo_.insert(letGoPath(e.via), *store);
     // The file holds this content already: nothing of it changes, so nothing is written, kept or
     // flushed for it, and an earlier staging of it is dropped.
@@ -500,7 +524,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
             dropCopy(*old);
             entries_.erase(old);
         }
-        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target);
+        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
         leftEmpty_.insert(e.via, how);
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
         if (lostAtStage(e.via, how))
@@ -509,7 +533,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& given, AtLin
     }
     // How the write finds the file, looked at before anything of the change is written; kept
     // under the name given, a link of the user's too (LeftEmpty.h).
-    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target);
+    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
     if ((err = begin(e.target)))
         return err;
     struct stat st {};
@@ -620,13 +644,13 @@ FileError StagedFiles::stageRemoval(const QString& path)
             dropCopy(*old);
             entries_.erase(old);
         }
-        leftEmpty_.insert(target, LeftBy::Removed);
+        leftEmpty_.insert(target, LeftBy::removed());
         return {};
     }
     if (FileError err = begin(target))
         return err;
     const bool link = QFileInfo(target).isSymLink();
-    if (std::optional<QByteArray> store = letGoAfter(target, std::nullopt))
+    if (std::optional<QByteArray> store = letGoAfter(target, std::nullopt, copies_))
         letGo_.insert(letGoPath(target), *store);
     if (old == entries_.end()) {
         Entry e;
@@ -636,10 +660,10 @@ FileError StagedFiles::stageRemoval(const QString& path)
         e.removal = true;
         e.link = link;
         entries_.push_back(e);
-        leftEmpty_.insert(target, LeftBy::Removed);
+        leftEmpty_.insert(target, LeftBy::removed());
         return {};
     }
-    leftEmpty_.insert(target, LeftBy::Removed);
+    leftEmpty_.insert(target, LeftBy::removed());
     dropCopy(*old);
     old->via = target;
     old->target = target;
@@ -752,7 +776,7 @@ bool StagedFiles::lostAtStage(const QString& path, LeftBy how)
     // Lost already, or held and met missing or empty by this very write: what it puts in is
     // entered since the loss, kept beside it from the first entry on.
     const auto known = it->constFind(fi.fileName().toCaseFolded());
-    return known != it->constEnd() && (*known || how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty);
+    return known != it->constEnd() && (*known || how.refills());
 }
 
 FileError StagedFiles::stageLeftEmpty()
@@ -770,7 +794,7 @@ FileError StagedFiles::stageLeftEmpty()
     for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it) {
         const QFileInfo fi(it.key());
         const QString folder = cleanFolder(fi.absolutePath());
-        if (ownDataFileName(fi.fileName()) && (*it != LeftBy::Removed || home.isEmpty() || folder == home)) {
+        if (ownDataFileName(fi.fileName()) && (it->by != LeftBy::Writer::Removal || home.isEmpty() || folder == home)) {
             byFolder[folder].insert(fi.fileName(), *it);
             if (const auto w = written_.constFind(it.key()); w != written_.constEnd())
                 writtenByFolder[folder].insert(fi.fileName(), *w);
@@ -782,7 +806,7 @@ FileError StagedFiles::stageLeftEmpty()
     for (auto it = settled_.begin(); it != settled_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName()))
-            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), *it ? LeftBy::LetGo : LeftBy::Settled);
+            byFolder[cleanFolder(fi.absolutePath())].insert(fi.fileName(), LeftBy::settled(*it));
     }
     for (auto it = lossCopies_.begin(); it != lossCopies_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
@@ -801,12 +825,26 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];
         }
     }
-    QHash<QString, QHash<QString, QString>> carriedByFolder;
+    QHash<QString, BackupLines> backupByFolder;
     for (auto it = carried_.begin(); it != carried_.end(); ++it) {
         const QString folder = cleanFolder(resolve(it.key()));
-        carriedByFolder.insert(folder, *it);
+        backupByFolder[folder].carried = it->losses;
+        backupByFolder[folder].carriedAt = it->at;
         byFolder[folder];
     }
+    for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {
+        const QFileInfo fi(it.key());  // named as found: no look at the file
+        const QString folder = cleanFolder(fi.absolutePath());
+        backupByFolder[folder].copiedAt.insert(fi.fileName(), *it);
+        byFolder[folder];
+    }
+    // A copy a backup takes out of its folder is taken at no time there any more.
+    for (auto it = leftEmpty_.begin(); it != leftEmpty_.end(); ++it)
+        if (it->by == LeftBy::Writer::Removal) {
+            const QFileInfo fi(it.key());
+            if (const auto b = backupByFolder.find(cleanFolder(fi.absolutePath())); b != backupByFolder.end())
+                b->takenOut << fi.fileName();
+        }
     leftEmpty_.clear();
     written_.clear();
     lostData_.clear();
@@ -814,12 +852,11 @@ FileError StagedFiles::stageLeftEmpty()
     lossCopies_.clear();
     taken_.clear();
     carried_.clear();
+    copiedAt_.clear();
     for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
-        const auto carried = carriedByFolder.constFind(it.key());
-        const RecordAfter after = leftEmptyAfter(
-            it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()), dataByFolder.value(it.key()),
-            takenByFolder.value(it.key()),
-            carried == carriedByFolder.constEnd() ? std::nullopt : std::optional<QHash<QString, QString>>(*carried));
+        const RecordAfter after = leftEmptyAfter(it.key(), *it, writtenByFolder.value(it.key()), copiesByFolder.value(it.key()),
+                                                 dataByFolder.value(it.key()), takenByFolder.value(it.key()),
+                                                 backupByFolder.value(it.key()));
         // A record that cannot stand in its place (a folder there) knows nothing to keep, and holds
         // back only a change that would forget a loss; any other failure to stage it holds the
         // change back, so that no file is left held that holds nothing.

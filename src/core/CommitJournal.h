@@ -31,7 +31,7 @@ namespace vemo::files {
 // leaves them alone whatever its path, and a mark of the change, so that a start that reaches
 // them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
 namespace detail {
-enum class LeftBy;  // FileIOInternal.h
+struct LeftBy;  // FileIOInternal.h
 }
 
 class StagedFiles {
@@ -55,6 +55,14 @@ public:
     // earlier staging of it is dropped. A later staging of a file (by the same name, or of the
     // file a kept link names) takes the place of an earlier one.
     FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
+    // A file of a portfolio the change makes (named, combined into, duplicated), staged as stage()
+    // stages it: the program's own making, an empty one too, so that no loss of it is met
+    // (LeftEmpty.h).
+    FileError stageMade(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
+    // Every file staged or removed from now on is a copy of another folder's file (a backup, a
+    // restore), as under files::CopiedIn: nothing of the place it goes is met missing or empty by
+    // it, and nothing it takes out is kept as let go.
+    void copiesIn() { copies_ = true; }
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
     // A symbolic link is removed itself, never the file it names, and put back as a link. A
@@ -71,9 +79,16 @@ public:
     // The data file at `path` is lost once the change stands, its entries in `copy`: a loss a
     // backup's copy carried that the change brings in without those entries.
     void takeLoss(const QString& path, const QString& copy) { taken_.insert(path, copy); }
-    // The record of the backup folder `folder` carries `losses` (by name: the copy holding what each
-    // lacks) once the change stands, and no other.
-    void carryLosses(const QString& folder, const QHash<QString, QString>& losses) { carried_.insert(folder, losses); }
+    // The record of the backup folder `folder` (or of a folder a backup sets copies aside in) carries
+    // `losses` (by name: the copy holding what each lacks) once the change stands, and no other, as
+    // of the backup made at `at` (milliseconds since the epoch; 0: now).
+    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+    {
+        carried_.insert(folder, {losses, at});
+    }
+    // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
+    // since the epoch) once the change stands.
+    void copiedAt(const QString& path, qint64 at) { copiedAt_.insert(path, at); }
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
@@ -100,6 +115,7 @@ private:
     // Where a staging of `target` goes: the change's marks made on its first file, the data
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
+    FileError stageAs(const QString& path, const QByteArray& data, AtLink atLink, bool made);
     void discard();
     // Waits for the flush of the oldest staged copies still open till no more than `mostOpen`
     // are; the first failure goes to flushFailed_.
@@ -121,6 +137,7 @@ private:
     QString home_;    // the journal's folder
     QString digits_;  // the marks of the journal folder and of this change in the work files' names
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
+    bool copies_ = false;    // copiesIn
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
     // What the change leaves at each path staged (a file that holds it already too), by the name
@@ -135,7 +152,12 @@ private:
     QHash<QString, bool> settled_;  // by path: let go by the user
     QHash<QString, QString> lossCopies_;
     QHash<QString, QString> taken_;
-    QHash<QString, QHash<QString, QString>> carried_;  // by folder
+    struct Carrying {
+        QHash<QString, QString> losses;
+        qint64 at = 0;
+    };
+    QHash<QString, Carrying> carried_;  // by folder
+    QHash<QString, qint64> copiedAt_;   // by path
     bool metLoss_ = false;  // the change met a loss, told once it stands
     // Whether the record of its folder notes `path` lost, or held where the write `how` meets it
     // missing or empty (each folder's record read once).

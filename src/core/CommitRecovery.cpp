@@ -334,12 +334,13 @@ bool removeWorkFile(const QString& path, const char* step)
 
 // The leftover work files of this data folder go, those of a change that finished (a stop after
 // its journal went and before they did left them) or never began (a stop before its journal was
-// written), except the copies a set-aside's list keeps: in its own folder any, in the others
-// those that carry its mark. A mark of its own goes once no copy of its change is left beside it.
+// written), except the copies a set-aside's list keeps: in its own folder any, in the others (the
+// folders a backup set copies aside in too) those that carry its mark. A mark of its own goes once
+// no copy of its change is left beside it.
 int removeWorkFiles(const Places& p)
 {
     int removed = 0;
-    for (const QString& folder : p.folders) {
+    for (const QString& folder : p.folders + p.allowed.asides) {
         const QStringList names = workEntries(folder);
         QSet<QString> staying;  // the digits of the copies left here
         for (const QString& name : names) {

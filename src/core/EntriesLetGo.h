@@ -34,8 +34,8 @@ using LetGoGather = std::function<std::optional<QByteArray>(const QString& name,
 LetGoGather setLetGoGather(LetGoGather gather);
 
 // The store anew once `after` (nullopt: the file removed) takes the place of what the data file at
-// `path` holds now; nullopt where nothing changes. Not of a copy put in (CopiedIn).
-std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after);
+// `path` holds now; nullopt where nothing changes. Not of a copy put in (`copy`, or CopiedIn).
+std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after, bool copy);
 
 // The stores anew (by their paths, letGoPath) of a change of several files that stands, each written
 // whole in its place. One that cannot be written keeps nothing: the backup then keeps its copy.

@@ -1662,14 +1662,14 @@ FileError remove(const QString& path)
         return refused;
     // Noted before it goes: a record that then misses the removal knows a file it need not. A
     // loss it ends ends once it is gone.
-    (void)noteFilling(p, LeftBy::Removed);
+    (void)noteFilling(p, LeftBy::removed());
     LetGoWatch letGo(p);
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
     noteGone(p);
     letGo.done(true);
-    noteLeftEmpty(p, LeftBy::Removed);
+    noteLeftEmpty(p, LeftBy::removed());
     return {};
 }
 
@@ -1715,7 +1715,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     const LeftBy how = writeOf(dst, !holds);  // no link kept there: `dst` is the name given
     if (FileError lost = noteFilling(dst, how))
         return lost;
-    (void)noteFilling(src, LeftBy::Removed);
+    (void)noteFilling(src, LeftBy::removed());
     LetGoWatch letGoThere(dst), letGoHere(src);
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
@@ -1726,7 +1726,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteNamed(dst);
     letGoThere.done();
     letGoHere.done(true);
-    noteLeftEmpty(src, LeftBy::Removed);
+    noteLeftEmpty(src, LeftBy::removed());
     if (holds)
         noteWrittenLost(dst, {}, how);
     else
@@ -1966,7 +1966,7 @@ FileError makeNewBehindLink(const QString& path)
         return err;
     // Made new on the user's word that it is one, never made: no loss of what it may have held,
     // kept under the link's name (LeftEmpty.h).
-    const LeftBy how = LeftBy::Emptied;
+    const LeftBy how{.empty = true};
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(named).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

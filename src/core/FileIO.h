@@ -347,10 +347,14 @@ public:
     // Why no file may be written now: what the reads of a command that refuses writes (and of
     // those inside it) left out; none where nothing was.
     static FileError writeRefusal();
+    // A loss met and noted (files::setLossMet) while one lives on this thread: told once the
+    // outermost is done, after the command's own messages.
+    static void noteLossMet();
 
 private:
     void note(const LinkAway& l);
     AwayReads* outer_;
+    bool lossMet_ = false;
     std::vector<LinkAway> noted_;
     std::vector<LinkAway> since_;
     // A folder the links end in is listed once for the command, however many files it misses.

@@ -221,7 +221,8 @@ QByteArray marked(const QByteArray& text, const QByteArray& line);
 int writeJournalFile(const QString& path, const QByteArray& data);
 
 // The folders a journal may name, each as written and as the writers reach it (letter case
-// resolved, links followed), and the files that links in them lead to elsewhere.
+// resolved, links followed), and the files that links in them lead to elsewhere; and the record of
+// a folder a backup sets copies aside in, inside one of them (LeftEmpty.h).
 struct AllowedPlaces {
     QStringList folders;
     QStringList linkedFiles;
@@ -232,6 +233,8 @@ struct AllowedPlaces {
     // Each link of them that leads elsewhere, with the file it leads to (followed, or as far as
     // its way goes): what a start names for a folder it waits for.
     std::vector<std::pair<QString, QString>> links;
+    // The folders a backup set copies aside in, in them: a change that set copies aside wrote there.
+    QStringList asides;
     // Any place at all: to read what a journal says whose files lie outside.
     bool anywhere = false;
     explicit AllowedPlaces(const QStringList& given);
@@ -308,25 +311,44 @@ void noteGone(const QString& path);
 void noteChanged(const QString& folder);
 
 // ---- the record of files the program left empty (LeftEmpty.h) ----
-// What a write did to a name of the program's own data files, as its folder's record keeps it,
-// by how it found the file: left data where data was, where the file was missing, or over an
-// empty file; emptied a file that held data (or made one of a portfolio it names or duplicates,
-// files::MadeByProgram); made a missing file, or wrote over one empty already, empty; the same as
-// a copy of another folder's file (files::CopiedIn); removed it; or a loss answered for (its entries
-// back, or let go by the user). Only what the program emptied or removed itself is its own; a file
-// it found missing or empty otherwise and wrote data into is a loss, kept whatever the file holds
-// after, till it is answered for.
-enum class LeftBy {
-    Filled, FilledAnew, FilledOverEmpty,
-    Emptied, MadeAnew, AlreadyEmpty,
-    Copied, CopiedAnew, CopiedOverEmpty,
-    Removed, Settled, LetGo
+// What a write did to a name of the program's own data files, as its folder's record keeps it:
+// who wrote (the program's own data, a copy of another folder's file, a removal, a loss answered
+// for: its entries back, or let go by the user), how the write found the file, and whether it
+// left it empty. Only what the program emptied or removed itself is its own; a held file the
+// program's own write found missing or empty is a loss, kept whatever the file holds after, till
+// it is answered for. A file the program makes itself (files::MadeByProgram) is taken as found
+// holding data: nothing of it is met.
+struct LeftBy {
+    enum class Writer { Own, Copy, Removal, Settle, LetGo };
+    enum class Found { Data, Empty, Missing };
+    Writer by = Writer::Own;
+    Found found = Found::Data;
+    bool empty = false;  // left empty
+
+    static constexpr LeftBy filled() { return {}; }
+    static constexpr LeftBy removed() { return {Writer::Removal}; }
+    static constexpr LeftBy settled(bool letGo) { return {letGo ? Writer::LetGo : Writer::Settle}; }
+    bool writes() const { return by == Writer::Own || by == Writer::Copy; }
+    // A loss answered for.
+    bool settles() const { return by == Writer::Settle || by == Writer::LetGo; }
+    // The program's own write that finds the file missing or empty: a held file is met lost by it.
+    bool meets() const { return by == Writer::Own && found != Found::Data; }
+    // The program's own entries into a file it found missing or empty: entered since its loss,
+    // where it was held.
+    bool refills() const { return meets() && !empty; }
+    // A write whose entries make the file held: a copy's, or the program's first.
+    bool learns() const { return refills() || (by == Writer::Copy && !empty); }
+    // A write (a copy too) that took the data out of a file holding it.
+    bool emptied() const { return writes() && empty && found == Found::Data; }
+    bool operator==(const LeftBy&) const = default;
 };
 // How a write that leaves `path` (letter case resolved, the name the write was given) empty
-// (`empty`) or holding data finds it, looked at before it. Where the write goes through the
+// (`empty`) or holding data finds it, looked at before it: a copy of another folder's file where
+// `copy` says so (or files::CopiedIn), the program's own making where `made` does (or
+// files::MadeByProgram). Where the write goes through the
 // user's link at `path` to the file `reached`, that file is looked at; the record kept is still
 // that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
-LeftBy writeOf(const QString& path, bool empty, const QString& reached = {});
+LeftBy writeOf(const QString& path, bool empty, const QString& reached = {}, bool copy = false, bool made = false);
 // Before a write or a removal of `path` (the name given, as for writeOf; found as `how`), the
 // record follows: a loss it finds is kept before anything changes, and one that cannot be kept is
 // the error (the write must not go on, or the loss would be forgotten); nothing that only the
@@ -342,7 +364,7 @@ QString leftEmptyRecord(const QString& folder);
 // `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
 // writes into a lost file (a loss whose every entry is in it again is over); `taken` the losses a
 // backup's copy carried that the change leaves standing (by name: the copy holding their entries),
-// and `carried`, in a backup folder, every loss carried with its copies from now on.
+// and `backup`, in a backup folder (or one a backup sets copies aside in), what it keeps of them.
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
     bool met = false;                // a loss met by the change
@@ -351,19 +373,27 @@ struct RecordAfter {
     QHash<QString, QString> since;   // of files still lost and written: where their copy of it goes (with the
                                      // data the change writes), by name
 };
+// What a backup's change keeps in the record of a folder it writes copies into or sets them aside in.
+struct BackupLines {
+    // Every loss carried with its copies from now on (by name: the copy holding what each lacks),
+    // as of the backup made at `carriedAt` (0: now); nullopt where that stays as it is.
+    std::optional<QHash<QString, QString>> carried;
+    qint64 carriedAt = 0;
+    QHash<QString, qint64> copiedAt;  // by name: when each copy it puts there was taken
+    QStringList takenOut;             // the copies it takes out of there
+};
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
                            const QHash<QString, QByteArray>& data = {}, const QHash<QString, QString>& taken = {},
-                           const std::optional<QHash<QString, QString>>& carried = std::nullopt);
+                           const BackupLines& backup = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what
-// its reads leave out (AwayReads), once it is done (lossMetOnceDone, as the outermost ends).
+// its reads leave out (AwayReads), once it is done (AwayReads::noteLossMet).
 void tellLossMet();
-void lossMetOnceDone();
 // After a write of the program's own that left data at `path` (the name given; `reached` the file
 // written, where a link of the user's stands there) stands: where the file is lost, what it holds
 // now is kept as the program's own.
-void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::Filled);
+void noteWrittenLost(const QString& path, const QString& reached = {}, LeftBy how = LeftBy::filled());
 // What a write that finds the lost `path` missing or empty again (`found`, else looked at as
 // writeOf looks, through `reached`) leaves in it: `data` with what the program kept of what was
 // entered into it since its first loss, each entry once, so that no loss again takes those entries

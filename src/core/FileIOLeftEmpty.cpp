@@ -32,9 +32,12 @@ namespace {
 // set-aside folder's, for the copies it holds), "carried" a loss of the data folder that stands for
 // the copy the backup holds (its name, then the path of the copy holding its entries, by its place
 // in the backup folder where it is there, or NoLossCopy), and "carried-at" when the backup that
-// carried them was made (milliseconds since the epoch); "gone" a file it knew holding entries that
-// the program emptied or removed itself, or whose entries the user let go, never met as a backup
-// knows it; "let-go" when the user last let a loss of the file go (milliseconds since the epoch).
+// carried them was made (milliseconds since the epoch); "copied-at" when a backup took the copy
+// of the name the folder holds (of one it set aside, when that copy was taken; milliseconds since
+// the epoch), so that a restore knows it wherever the folder is copied, file times kept or not;
+// "gone" a file it knew holding entries that the program emptied or removed itself, or whose
+// entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
+// of the file go (milliseconds since the epoch).
 // An earlier version reading this form takes it for one it does not know, and so accounts for
 // nothing; a version of this form that does not know a word passes its line over.
 const QByteArray Head = QByteArrayLiteral("VEMO LEFT EMPTY 4");
@@ -52,6 +55,7 @@ const QByteArray CopyWord = QByteArrayLiteral("copy ");
 const QByteArray CarriedWord = QByteArrayLiteral("carried ");
 const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
+const QByteArray CopiedAtWord = QByteArrayLiteral("copied-at ");
 const QByteArray LetGoWord = QByteArrayLiteral("let-go ");
 const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
 
@@ -70,6 +74,8 @@ struct Carried {
     bool operator==(const Carried&) const = default;
 };
 
+// A name and a time (milliseconds since the epoch): the user's last let-go of a loss, or when the
+// copy of the name was taken.
 struct LetGo {
     QString name;
     qint64 at = 0;
@@ -83,6 +89,7 @@ struct Record {
     qint64 carriedAt = 0;             // 0: not known (an earlier backup's record)
     QHash<QString, QString> gone;     // by the name case-folded: let go by the program or the user
     QHash<QString, LetGo> letGo;      // by the name case-folded: the user's last let-go of a loss
+    QHash<QString, LetGo> copiedAt;   // by the name case-folded: when the copy of a backup's file was taken
     bool unread = false;           // there, but it could not be read: never written over
     bool own = false;              // of this version's form: the folder was met by it
     // Of losses new to it, by the name case-folded: those a look kept a copy of what was entered
@@ -190,9 +197,6 @@ Stands standsAt(const QString& folder, const QString& name, QString* at = nullpt
 
 bool holdsNothing(Stands s) { return s == Stands::Missing || s == Stands::Empty; }
 
-// Whether `how` ends a loss: its entries back, or let go.
-bool settles(LeftBy how) { return how == LeftBy::Settled || how == LeftBy::LetGo; }
-
 // ---- reading and writing the record ----
 
 // The record of each folder as last read: every write asks for it, and it changes seldom.
@@ -239,12 +243,13 @@ Record parse(const QByteArray& text)
             if (parts.size() == 3)
                 if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
                     it->written = parts[1] + ' ' + parts[2];
-        } else if (!earlier && line.startsWith(LetGoWord)) {
-            const QList<QByteArray> parts = line.mid(LetGoWord.size()).split(' ');
+        } else if (!earlier && (line.startsWith(LetGoWord) || line.startsWith(CopiedAtWord))) {
+            const bool let = line.startsWith(LetGoWord);
+            const QList<QByteArray> parts = line.mid((let ? LetGoWord : CopiedAtWord).size()).split(' ');
             bool ok = false;
             const qint64 at = parts.size() == 2 ? parts[1].toLongLong(&ok) : 0;
             if (const QString name = QString::fromUtf8(parts[0]); ok && ownDataFileName(name))
-                out.letGo.insert(keyOf(name), LetGo{name, at});
+                (let ? out.letGo : out.copiedAt).insert(keyOf(name), LetGo{name, at});
         } else if (!earlier && line.startsWith(CarriedAtWord)) {
             out.carriedAt = line.mid(CarriedAtWord.size()).toLongLong();
         } else if (!earlier && line.startsWith(GoneWord)) {
@@ -324,10 +329,12 @@ QByteArray recordText(const Record& r)
     std::sort(gone.begin(), gone.end());
     for (const QString& name : std::as_const(gone))
         text += GoneWord + name.toUtf8() + '\n';
-    QList<LetGo> letGo(r.letGo.begin(), r.letGo.end());
-    std::sort(letGo.begin(), letGo.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
-    for (const LetGo& l : std::as_const(letGo))
-        text += LetGoWord + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
+    for (const auto& [word, times] : {std::pair{LetGoWord, &r.letGo}, std::pair{CopiedAtWord, &r.copiedAt}}) {
+        QList<LetGo> sorted(times->begin(), times->end());
+        std::sort(sorted.begin(), sorted.end(), [](const LetGo& a, const LetGo& b) { return a.name < b.name; });
+        for (const LetGo& l : std::as_const(sorted))
+            text += word + l.name.toUtf8() + ' ' + QByteArray::number(l.at) + '\n';
+    }
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
     for (const Carried& c : std::as_const(carried))
@@ -365,14 +372,14 @@ QString copyAt(const QString& folder, const QString& kept)
 QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
 
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
-// other, as of now.
-void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses)
+// other, as of the backup made at `at` (0: now).
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
 {
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
         if (ownDataFileName(it.key()))
             r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(folder, *it)});
-    r.carriedAt = r.carried.isEmpty() ? 0 : QDateTime::currentMSecsSinceEpoch();
+    r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
 }
 
 // The record of `folder` written anew, flushed; the failure.
@@ -483,17 +490,12 @@ std::vector<PutBack>& putBackNoted()
 
 } // namespace
 
-namespace {
-// A loss met while a command gathered what its reads leave out, to be told once it is done.
-thread_local bool lossMetWhileGathering = false;
-} // namespace
-
 void detail::tellLossMet()
 {
-    // A command still gathering what its reads leave out tells it once it is done
-    // (lossMetOnceDone), after its own messages.
+    // A command still gathering what its reads leave out tells it once it is done, after its own
+    // messages.
     if (AwayReads::gathering()) {
-        lossMetWhileGathering = true;
+        AwayReads::noteLossMet();
         return;
     }
     LossMet hook;
@@ -503,12 +505,6 @@ void detail::tellLossMet()
     }
     if (hook)
         hook();
-}
-
-void detail::lossMetOnceDone()
-{
-    if (std::exchange(lossMetWhileGathering, false))
-        tellLossMet();
 }
 
 namespace {
@@ -549,52 +545,10 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
 {
     const QString key = keyOf(name);
     const bool lost = r.lost.contains(key);
-    switch (how) {
-    case LeftBy::Filled:
-        // Over data: a file the record does not know is learnt at the next start's look, so that
-        // a write over a file holding data costs the record nothing.
-        break;
-    case LeftBy::Copied:
-        // A copy's entries (a backup's, a restore's): held from now on, so that the folder it went
-        // into knows it holding them when it is found empty (a backup's file cut by a sync tool).
-        if (learn && !lost)
-            r.held.insert(key, name);
-        break;
-    case LeftBy::FilledAnew:
-    case LeftBy::FilledOverEmpty:
-        if (meet(r, key, name, how == LeftBy::FilledAnew ? Stands::Missing : Stands::Empty))
-            *met = true;
-        if (learn && !r.lost.contains(key))
-            r.held.insert(key, name);
-        break;
-    case LeftBy::MadeAnew:
-    case LeftBy::AlreadyEmpty:
-        if (meet(r, key, name, how == LeftBy::MadeAnew ? Stands::Missing : Stands::Empty))
-            *met = true;
-        break;
-    case LeftBy::Emptied:
-    case LeftBy::CopiedAnew:
-    case LeftBy::CopiedOverEmpty:
-        // Emptied by the program itself: never met as a backup knows it.
-        if (how == LeftBy::Emptied && !lost && r.held.contains(key))
-            r.gone.insert(key, name);
-        if (!lost)
-            r.held.remove(key);
-        break;
-    case LeftBy::Removed:
-        // One it knew holding entries is the program's to remove: never met as a backup knows it.
-        if (done && (lost || r.held.contains(key)))
-            r.gone.insert(key, name);
-        r.held.remove(key);
-        if (done)
-            r.lost.remove(key);
-        break;
-    case LeftBy::LetGo:
+    if (how.settles()) {
         // When, so that a backup made before then that carries the loss does not bring it back.
-        if (lost)
+        if (how.by == LeftBy::Writer::LetGo && lost)
             r.letGo.insert(key, LetGo{name, QDateTime::currentMSecsSinceEpoch()});
-        [[fallthrough]];
-    case LeftBy::Settled:
         r.lost.remove(key);
         if (holdsData) {
             r.held.insert(key, name);
@@ -602,15 +556,39 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
             r.held.remove(key);
             r.gone.insert(key, name);
         }
-        break;
+        return;
+    }
+    if (how.by == LeftBy::Writer::Removal) {
+        // One it knew holding entries is the program's to remove: never met as a backup knows it.
+        if (done && (lost || r.held.contains(key)))
+            r.gone.insert(key, name);
+        r.held.remove(key);
+        if (done) {
+            r.lost.remove(key);
+            r.copiedAt.remove(key);
+        } else if (const auto it = r.lost.find(key); it != r.lost.end())
+            it->written = QByteArray();  // not known till the removal stands
+        return;
+    }
+    if (how.meets() && meet(r, key, name, how.found == LeftBy::Found::Missing ? Stands::Missing : Stands::Empty))
+        *met = true;
+    if (how.learns()) {
+        // A copy's entries (a backup's, a restore's) too, so that the folder it went into knows it
+        // holding them when it is found empty (a backup's file cut by a sync tool). Over data the
+        // program's own write costs the record nothing: a file it does not know is learnt at the
+        // next start's look.
+        if (learn && !r.lost.contains(key))
+            r.held.insert(key, name);
+    } else if (how.empty && !how.meets() && !lost) {
+        // Emptied by the program itself (a copy too): never met as a backup knows it.
+        if (how.found == LeftBy::Found::Data && r.held.contains(key))
+            r.gone.insert(key, name);
+        r.held.remove(key);
     }
     // Of a loss that stays, what the program leaves in it: nothing where the write leaves it
     // empty; not known where it leaves data, till the write stands (noteWrittenLost).
-    if (const auto it = r.lost.find(key); it != r.lost.end() && !settles(how)) {
-        const bool foundEmpty = how == LeftBy::MadeAnew || how == LeftBy::AlreadyEmpty;
-        const bool leavesEmpty = how == LeftBy::Emptied || how == LeftBy::CopiedAnew || how == LeftBy::CopiedOverEmpty;
-        it->written = foundEmpty || (leavesEmpty && done) ? NothingWritten : QByteArray();
-    }
+    if (const auto it = r.lost.find(key); it != r.lost.end())
+        it->written = how.empty && (how.meets() || done) ? NothingWritten : QByteArray();
 }
 
 // The checksum of a file as last looked at, by its state then: a report's many looks at a lost
@@ -846,7 +824,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, settles(how) && standsAt(folder, name) == Stands::Data, &met, false, done);
+    applyWrite(names, name, how, how.settles() && standsAt(folder, name) == Stands::Data, &met, false, done);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -861,7 +839,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
         return err;
     // A loss that ended takes the program's copy of what was entered since with it; so does the
     // program's own emptying of what was entered since (every entry deleted), once it stands.
-    if (done && !err && before.lost.contains(key) && (!lostNow || how == LeftBy::Emptied))
+    if (done && !err && before.lost.contains(key) && (!lostNow || how.emptied()))
         ::unlink(native(sincePath(folder, name)).constData());
     return {};
 }
@@ -1088,12 +1066,19 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
     return out;
 }
 
-FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses)
+bool hasRecord(const QString& folder)
 {
-    const QString f = cleanFolder(resolve(folder));
-    Record r = readRecord(f);
-    carry(r, f, losses);
-    return writeRecord(f, r);
+    struct stat st {};
+    return ::lstat(native(leftEmptyRecord(cleanFolder(resolve(folder)))).constData(), &st) == 0;
+}
+
+QDateTime copyTakenAt(const QString& path)
+{
+    const QFileInfo fi(path);
+    const Record r = readRecord(cleanFolder(resolve(fi.absolutePath())));
+    if (const auto it = r.copiedAt.constFind(keyOf(fi.fileName())); it != r.copiedAt.constEnd())
+        return QDateTime::fromMSecsSinceEpoch(it->at);
+    return fi.lastModified();
 }
 
 bool leftByProgram(const QString& folder, const QString& name)
@@ -1117,7 +1102,7 @@ void markTold(const QString& folder, const QStringList& names)
 }
 
 namespace {
-void endLosses(const QString& folder, const QStringList& names, LeftBy how)
+void endLosses(const QString& folder, const QStringList& names, bool letGo)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -1126,7 +1111,7 @@ void endLosses(const QString& folder, const QStringList& names, LeftBy how)
         if (const auto it = r.lost.constFind(keyOf(name)); it != r.lost.constEnd()) {
             const QString kept = it->name;
             bool met = false;
-            applyWrite(r, kept, how, standsAt(f, kept) == Stands::Data, &met);
+            applyWrite(r, kept, LeftBy::settled(letGo), standsAt(f, kept) == Stands::Data, &met);
             ended << kept;
         }
     if (ended.isEmpty() || writeRecord(f, r))
@@ -1136,9 +1121,9 @@ void endLosses(const QString& folder, const QStringList& names, LeftBy how)
 }
 } // namespace
 
-void settleLosses(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::Settled); }
+void settleLosses(const QString& folder, const QStringList& names) { endLosses(folder, names, false); }
 
-void letLossesGo(const QString& folder, const QStringList& names) { endLosses(folder, names, LeftBy::LetGo); }
+void letLossesGo(const QString& folder, const QStringList& names) { endLosses(folder, names, true); }
 
 bool letGoSince(const QString& folder, const QString& name, qint64 at)
 {
@@ -1195,29 +1180,20 @@ namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty, const QString& reached)
+LeftBy writeOf(const QString& path, bool empty, const QString& reached, bool copy, bool made)
 {
+    LeftBy how{copy || CopiedIn::active() ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty};
     // Only the program's own data files are recorded: no other is looked at.
-    if (!ownDataFileName(QFileInfo(path).fileName()))
-        return empty ? LeftBy::Emptied : LeftBy::Filled;
-    const bool copy = CopiedIn::active();
-    if (MadeByProgram::active())
-        return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+    if (!ownDataFileName(QFileInfo(path).fileName()) || made || MadeByProgram::active())
+        return how;
     // Through the user's link, the file it reaches is what the write finds; a link in the place
     // itself (replaced by name) holds data as far as the record goes.
-    const QString looked = reached.isEmpty() ? path : reached;
-    enum { Missing, Empty, Data } found = Data;
     struct stat st {};
-    if (::lstat(native(looked).constData(), &st) != 0)
-        found = errno == ENOENT ? Missing : Data;
+    if (::lstat(native(reached.isEmpty() ? path : reached).constData(), &st) != 0)
+        how.found = errno == ENOENT ? LeftBy::Found::Missing : LeftBy::Found::Data;
     else if (S_ISREG(st.st_mode) && st.st_size == 0)
-        found = Empty;
-    switch (found) {
-    case Missing: return copy ? (empty ? LeftBy::CopiedAnew : LeftBy::Copied) : (empty ? LeftBy::MadeAnew : LeftBy::FilledAnew);
-    case Empty: return copy ? (empty ? LeftBy::CopiedOverEmpty : LeftBy::Copied) : (empty ? LeftBy::AlreadyEmpty : LeftBy::FilledOverEmpty);
-    case Data: break;
-    }
-    return empty ? LeftBy::Emptied : copy ? LeftBy::Copied : LeftBy::Filled;
+        how.found = LeftBy::Found::Empty;
+    return how;
 }
 
 FileError noteFilling(const QString& path, LeftBy how) { return noteName(path, how, false); }
@@ -1227,7 +1203,7 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
                            const QHash<QString, QByteArray>& data, const QHash<QString, QString>& taken,
-                           const std::optional<QHash<QString, QString>>& carried)
+                           const BackupLines& backup)
 {
     const QString f = cleanFolder(folder);
     Record r = readRecord(f);
@@ -1249,9 +1225,9 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         // what stands there now.
         const auto w = written.constFind(it.key());
         const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
-        applyWrite(r, it.key(), it.value(), settles(it.value()) && holdsData, &met);
+        applyWrite(r, it.key(), it.value(), it.value().settles() && holdsData, &met);
         out.met = out.met || met;
-        if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value() == LeftBy::Emptied))
+        if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value().emptied()))
             out.ended << sincePath(f, it.key());
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
@@ -1291,9 +1267,15 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
                 l->copy = *it;
-    // In a backup folder: the losses that stand for the copies it holds, as they stand now.
-    if (carried)
-        carry(r, f, *carried);
+    // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
+    // each copy it takes was taken.
+    if (backup.carried)
+        carry(r, f, *backup.carried, backup.carriedAt);
+    for (const QString& name : backup.takenOut)
+        r.copiedAt.remove(keyOf(name));
+    for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)
+        if (ownDataFileName(it.key()) && *it > 0)
+            r.copiedAt.insert(keyOf(it.key()), LetGo{it.key(), *it});
     if (!(r == before))
         out.text = recordText(r);
     return out;
@@ -1309,7 +1291,7 @@ QByteArray withSinceKept(const QString& path, const QByteArray& data, const QStr
     if (!readRecord(folder).lost.contains(keyOf(name)))
         return data;
     const LeftBy how = found ? *found : writeOf(path, false, reached);
-    if (how != LeftBy::FilledAnew && how != LeftBy::FilledOverEmpty)
+    if (!how.refills())
         return data;
     FileError err;
     const std::optional<QByteArray> since = readAllIfThere(sincePath(folder, name), &err);
@@ -1347,8 +1329,7 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
     const auto it = names.lost.find(keyOf(name));
     if (it == names.lost.end()) {
         // Its first entries, standing: held from now on.
-        if ((how == LeftBy::FilledAnew || how == LeftBy::FilledOverEmpty || how == LeftBy::Copied)
-            && !names.held.contains(keyOf(name))) {
+        if (how.learns() && !names.held.contains(keyOf(name))) {
             names.held.insert(keyOf(name), name);
             (void)writeRecord(folder, names);  // not kept: learnt again at the next start's look
         }
@@ -1371,7 +1352,7 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         names = readRecord(folder);
         if (names.lost.constFind(keyOf(name)) == names.lost.constEnd() || err)
             return;  // not written: the program's copy of what was entered before stays as it was
-        return noteWrittenLost(path, reached, LeftBy::Filled);
+        return noteWrittenLost(path, reached, LeftBy::filled());
     }
     it->written = writtenStamp(bytes.size(), crcText(bytes));
     // Every entry it lacked typed again: back, as a copy put back would be.

@@ -86,9 +86,9 @@ LetGoGather setLetGoGather(LetGoGather gather)
     return std::exchange(gatherHook(), std::move(gather));
 }
 
-std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after)
+std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after, bool copy)
 {
-    if (!watched(path))
+    if (copy || !watched(path))
         return std::nullopt;
     const std::optional<QByteArray> before = readByDescriptor(path);
     if (!before || before->isEmpty())

@@ -32,6 +32,7 @@
 #include "core/DataFileKinds.h"
 #include "core/FileIO.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -116,9 +117,12 @@ struct CarriedLoss {
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);
-// The record of `folder` (a folder a backup sets copies aside in) carries `losses` (by name: the
-// copy holding what each lacks), and no other, written now; the failure.
-FileError carryLossesIn(const QString& folder, const QHash<QString, QString>& losses);
+// Whether `folder` has a record of its own (one that cannot be read too).
+bool hasRecord(const QString& folder);
+// When the copy at `path` (a backup's, or one a backup set aside) was taken: as the record of its
+// folder keeps it, so that it holds wherever the folder is copied, its file times kept or not;
+// else (a backup of an earlier version) the file's own time.
+QDateTime copyTakenAt(const QString& path);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).
 bool leftByProgram(const QString& folder, const QString& name);

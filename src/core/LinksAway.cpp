@@ -281,13 +281,20 @@ AwayReads::~AwayReads()
 {
     innermostAwayReads = outer_;
     if (outer_) {
+        outer_->lossMet_ = outer_->lossMet_ || lossMet_;
         for (const LinkAway& l : noted_)
             outer_->note(l);
         for (const LinkAway& l : since_)
             noteWrittenSince(l);
-    } else {
-        lossMetOnceDone();
+    } else if (lossMet_) {
+        tellLossMet();
     }
+}
+
+void AwayReads::noteLossMet()
+{
+    if (innermostAwayReads)
+        innermostAwayReads->lossMet_ = true;
 }
 
 void AwayReads::noteWrittenSince(const LinkAway& l)

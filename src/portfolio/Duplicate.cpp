@@ -279,14 +279,13 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // A link at a target's name is replaced by name, what it names left as it is; a folder or
     // the like there is refused, named. A copy left empty is the program's own doing.
     for (size_t i = 0; i < plan.size(); ++i) {
-        const files::MadeByProgram made;
         const Copy& c = plan[i];
         FileError e;
         QByteArray bytes = files::readAll(c.from, &e);
         if (!e && !ownBanks && c.to == targetDeposits)
             bytes = CopiedDepositsOnASharedList(std::move(bytes));
         if (!e)
-            e = staged.stage(copyPlaces[qsizetype(i)], bytes, files::AtLink::Replace);
+            e = staged.stageMade(copyPlaces[qsizetype(i)], bytes, files::AtLink::Replace);
         if (e.number == FileErr::NotAFile) {
             ShowChangeFailed(*app.prompter,
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "

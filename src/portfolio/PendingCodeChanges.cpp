@@ -73,85 +73,231 @@ bool plainCode(const QString& c)
     });
 }
 
-// The parcels of the new code: those the file held and those changed to it, numbered apart.
-bool renumberMerged(std::vector<EqyRecord>& recs, const std::vector<int>& changed, const QString& to)
+// The share records that `recs[i]` of `at` are, as parcels are numbered: an earlier version's
+// share records are numbered as the share records they become.
+template <class R>
+std::vector<EqyRecord> asShares(const std::vector<R>& recs, const std::vector<size_t>& at)
 {
-    std::vector<size_t> at;
-    std::vector<EqyRecord> merged;
-    std::vector<int> groups;
-    for (size_t i = 0; i < recs.size(); ++i)
-        if (UpperCode(recs[i].Code.trimmed()) == to) {
-            at.push_back(i);
-            merged.push_back(recs[i]);
-            groups.push_back(changed[i]);
+    std::vector<EqyRecord> out;
+    out.reserve(at.size());
+    for (size_t i : at) {
+        if constexpr (std::is_same_v<R, EqyRecord>) {
+            out.push_back(recs[i]);
+        } else {
+            EqyRecord& as = out.emplace_back();
+            as.Code = recs[i].Code.toString();
+            as.TranDate = recs[i].TranDate.toString();
+            as.TranType = recs[i].TranType.toString();
+            as.BuyDate = recs[i].BuyDate.toString();
+            as.SeqNo = recs[i].SeqNo;
         }
-    if (!RenumberParcels(merged, groups))
-        return false;
-    for (size_t k = 0; k < at.size(); ++k)
-        recs[at[k]] = merged[k];
-    return true;
-}
-
-// An earlier version's share records are numbered as the share records they become.
-bool renumberMerged(std::vector<OldEqtRecord>& recs, const std::vector<int>& changed, const QString& to)
-{
-    std::vector<EqyRecord> as(recs.size());
-    for (size_t i = 0; i < recs.size(); ++i) {
-        as[i].Code = recs[i].Code.toString();
-        as[i].TranDate = recs[i].TranDate.toString();
-        as[i].TranType = recs[i].TranType.toString();
-        as[i].BuyDate = recs[i].BuyDate.toString();
-        as[i].SeqNo = recs[i].SeqNo;
     }
-    if (!renumberMerged(as, changed, to))
-        return false;
-    for (size_t i = 0; i < recs.size(); ++i)
-        recs[i].SeqNo = as[i].SeqNo;
-    return true;
+    return out;
 }
 
-// The changes `swaps` made in order in `recs`: `kind` sorts them after each change; an earlier
-// version's file keeps its order, as its conversion reads it. False where a code's parcels would
-// number more than a file can hold; `changedAny` whether any record changed.
+// The code changes of one file made in its records, in order, each as a change makes it: every
+// record whose code (trimmed, any case) is the old one takes the new one (an option buy-back's
+// cancelled code too), share parcels changed to a code the file holds already are numbered after
+// its own, and the file is sorted as its sort sorts it after each change that changed a record
+// (an earlier version's file keeps its order). A restore may owe hundreds of changes to a file
+// holding every code they change: the file is sorted as its sort sorts it after the first change
+// alone, each later change touches only the records of its codes and notes the keys it gives
+// them, and the records are put once at the end into the order a sort after each change would
+// have left (records of one key in the order they had at the last sort that parted their keys).
+template <class R>
+class CodeChangesInRecords {
+public:
+    enum class Made { Nothing, Made, TooManyParcels };
+
+    CodeChangesInRecords(std::vector<R> recs, std::optional<SortKind> kind) : recs_(std::move(recs)), kind_(kind)
+    {
+        index();
+    }
+
+    // Makes `s`: where `ownCode`, only if a record's own code is the old one. A change whose
+    // parcels would number more than a file can hold is not made.
+    Made make(const CodeSwap& s, bool ownCode)
+    {
+        const std::vector<size_t> none;
+        const auto under = byCode_.constFind(s.from);
+        const std::vector<size_t>& from = under == byCode_.constEnd() ? none : *under;
+        const auto cancelling = byCancels_.constFind(s.from);
+        const std::vector<size_t>& cancels = cancelling == byCancels_.constEnd() ? none : *cancelling;
+        if (from.empty() && (ownCode || cancels.empty()))
+            return Made::Nothing;
+        // The parcels of the new code: those the file held and those changed to it, numbered apart.
+        const FixedText<6> to(s.to);
+        const QString toHeld = UpperCode(to.trimmed());
+        std::vector<size_t> renumbered;
+        std::vector<EqyRecord> parcels;
+        if constexpr (std::is_same_v<R, EqyRecord> || std::is_same_v<R, OldEqtRecord>) {
+            const auto held = byCode_.constFind(s.to);
+            if (!from.empty() && held != byCode_.constEnd() && !held->empty()) {
+                std::vector<int> groups;
+                if (s.from != s.to) {
+                    renumbered = *held;
+                    groups.assign(renumbered.size(), 0);
+                }
+                if (toHeld == s.to) {
+                    renumbered.insert(renumbered.end(), from.begin(), from.end());
+                    groups.resize(renumbered.size(), 1);
+                }
+                parcels = asShares(recs_, renumbered);
+                for (size_t k = 0; k < renumbered.size(); ++k)
+                    if (groups[k] == 1)
+                        parcels[k].Code = to;
+                if (!RenumberParcels(parcels, groups))
+                    return Made::TooManyParcels;
+            }
+        }
+        if (sorts_ == 1)
+            noteKeys();  // as the first sort left them, before this change
+        std::vector<size_t> touched = byCode_.take(s.from);
+        for (size_t i : touched)
+            setCode(recs_[i].Code, to);
+        moveTo(byCode_, toHeld, touched);
+        // An option buy-back names the code it cancels; the lists group it by that code.
+        if constexpr (std::is_same_v<R, OptRecord>) {
+            const std::vector<size_t> changedCancels = byCancels_.take(s.from);
+            for (size_t i : changedCancels)
+                recs_[i].CancelsCode = to;
+            moveTo(byCancels_, toHeld, changedCancels);
+            touched.insert(touched.end(), changedCancels.begin(), changedCancels.end());
+        }
+        if constexpr (std::is_same_v<R, EqyRecord> || std::is_same_v<R, OldEqtRecord>)
+            for (size_t k = 0; k < renumbered.size(); ++k)
+                recs_[renumbered[k]].SeqNo = parcels[k].SeqNo;
+        touched.insert(touched.end(), renumbered.begin(), renumbered.end());
+        changed_ = true;
+        if (!kind_)
+            return Made::Made;
+        if (sorts_ == 0) {
+            sortNow();
+            return Made::Made;
+        }
+        ++sorts_;
+        for (size_t i : touched)
+            if (QByteArray key = StoredRecordKey(*kind_, recs_[i].encode().constData()); key != keys_[i].back().key)
+                keys_[i].push_back({sorts_, std::move(key)});
+        return Made::Made;
+    }
+
+    bool changed() const { return changed_; }
+
+    // The records as the last change left them, sorted.
+    std::vector<R> records() &&
+    {
+        if (sorts_ <= 1)
+            return std::move(recs_);
+        std::vector<size_t> order(recs_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return before(a, b); });
+        std::vector<R> out;
+        out.reserve(recs_.size());
+        for (size_t i : order)
+            out.push_back(std::move(recs_[i]));
+        return out;
+    }
+
+private:
+    // A record's sort key from the sort after the change numbered `from` on.
+    struct Key {
+        int from;
+        QByteArray key;
+    };
+
+    void index()
+    {
+        byCode_.clear();
+        byCancels_.clear();
+        for (size_t i = 0; i < recs_.size(); ++i) {
+            byCode_[UpperCode(recs_[i].Code.trimmed())].push_back(i);
+            if constexpr (std::is_same_v<R, OptRecord>)
+                byCancels_[UpperCode(recs_[i].CancelsCode.trimmed())].push_back(i);
+        }
+    }
+
+    static void moveTo(QHash<QString, std::vector<size_t>>& by, const QString& code, const std::vector<size_t>& recs)
+    {
+        if (!recs.empty()) {
+            std::vector<size_t>& under = by[code];
+            under.insert(under.end(), recs.begin(), recs.end());
+        }
+    }
+
+    // A code as the sorts after the first write it, in capitals.
+    void setCode(FixedText<6>& code, const FixedText<6>& to)
+    {
+        code = to;
+        if (sorts_ > 0)
+            cp1252::upperInPlace(code.data(), FixedText<6>::Width);
+    }
+
+    // The sort after the first change, as the file's sort makes it (records marked deleted
+    // dropped, codes in capitals): the order every later one starts from.
+    void sortNow()
+    {
+        firstSorted_ = EncodeRecords(recs_);
+        SortRecordBytes(*kind_, firstSorted_);
+        recs_.resize(size_t(firstSorted_.size() / R::Length));
+        for (size_t i = 0; i < recs_.size(); ++i)
+            reccodec::decodeFrom(firstSorted_.constData() + qsizetype(i) * R::Length, recs_[i]);
+        index();
+        sorts_ = 1;
+    }
+
+    // The records' keys at the first sort, from its bytes: a file that takes one change alone
+    // needs none.
+    void noteKeys()
+    {
+        keys_.resize(recs_.size());
+        for (size_t i = 0; i < recs_.size(); ++i)
+            keys_[i] = {{1, StoredRecordKey(*kind_, firstSorted_.constData() + qsizetype(i) * R::Length)}};
+        firstSorted_.clear();
+    }
+
+    // Whether record `a` sorts before `b` after the last change: by their keys then, and where
+    // those are the same, by their keys at the last sort before that where they were not, or by
+    // their order after the first sort.
+    bool before(size_t a, size_t b) const
+    {
+        const std::vector<Key>& ka = keys_[a];
+        const std::vector<Key>& kb = keys_[b];
+        size_t ia = ka.size() - 1, ib = kb.size() - 1;
+        for (;;) {
+            if (const int c = std::memcmp(ka[ia].key.constData(), kb[ib].key.constData(), size_t(ka[ia].key.size())))
+                return c < 0;
+            const int earlier = std::max(ka[ia].from, kb[ib].from) - 1;
+            if (earlier < 1)
+                return a < b;
+            while (ka[ia].from > earlier)
+                --ia;
+            while (kb[ib].from > earlier)
+                --ib;
+        }
+    }
+
+    std::vector<R> recs_;
+    std::optional<SortKind> kind_;
+    QHash<QString, std::vector<size_t>> byCode_, byCancels_;  // records by code (trimmed, capitals)
+    QByteArray firstSorted_;              // the records as the first sort left them, till their keys are noted
+    std::vector<std::vector<Key>> keys_;  // each record's keys, oldest first, from the second sort on
+    int sorts_ = 0;                       // after the changes made so far
+    bool changed_ = false;
+};
+
+// The changes `swaps` made in order in `recs`, as a change makes each. False where a code's
+// parcels would number more than a file can hold; `changedAny` whether any record changed.
 template <class R>
 bool changeRecords(std::vector<R>& recs, std::optional<SortKind> kind, const std::vector<CodeSwap>& swaps, bool* changedAny)
 {
-    *changedAny = false;
-    for (const CodeSwap& s : swaps) {
-        std::vector<int> changed(recs.size(), 0);
-        bool newCodeHeld = false;
-        int count = 0;
-        for (size_t i = 0; i < recs.size(); ++i) {
-            // An option buy-back names the code it cancels; the lists group it by that code.
-            if constexpr (std::is_same_v<R, OptRecord>)
-                if (UpperCode(recs[i].CancelsCode.trimmed()) == s.from) {
-                    recs[i].CancelsCode = s.to;
-                    ++count;
-                }
-            const QString code = UpperCode(recs[i].Code.trimmed());
-            newCodeHeld = newCodeHeld || code == s.to;
-            if (code != s.from)
-                continue;
-            recs[i].Code = s.to;
-            changed[i] = 1;
-            ++count;
-        }
-        if (count == 0)
-            continue;
-        *changedAny = true;
-        if constexpr (std::is_same_v<R, EqyRecord> || std::is_same_v<R, OldEqtRecord>)
-            if (newCodeHeld && !renumberMerged(recs, changed, s.to))
-                return false;
-        if (!kind)
-            continue;
-        // Each change finds the file as the one before it left it: sorted (the sort drops
-        // records marked deleted).
-        QByteArray sorted = EncodeRecords(recs);
-        SortRecordBytes(*kind, sorted);
-        recs.resize(size_t(sorted.size() / R::Length));
-        for (size_t i = 0; i < recs.size(); ++i)
-            reccodec::decodeFrom(sorted.constData() + qsizetype(i) * R::Length, recs[i]);
-    }
+    CodeChangesInRecords<R> changes(std::move(recs), kind);
+    for (const CodeSwap& s : swaps)
+        if (changes.make(s, false) == CodeChangesInRecords<R>::Made::TooManyParcels)
+            return false;
+    *changedAny = changes.changed();
+    recs = std::move(changes).records();
     return true;
 }
 
@@ -363,6 +509,28 @@ std::optional<QByteArray> withChange(const QString& name, const QByteArray& byte
         return EncodeRecords(*recs);
     });
 }
+
+// Of `bytes`, the code change file `name`, the changes of `swaps` made in turn where it holds the
+// old code as the ones before left it (one whose parcels cannot be numbered passed over): the
+// records they leave, and the changes made.
+CodeChangesTaken withChangesHeld(const QString& name, const QByteArray& bytes, const std::vector<CodeSwap>& swaps)
+{
+    CodeChangesTaken out{bytes, {}};
+    byKind(name, [&](auto r, std::optional<SortKind> kind) {
+        using R = decltype(r);
+        std::optional<std::vector<R>> recs = DecodeRecords<R>(bytes);
+        if (!recs)
+            return 0;
+        CodeChangesInRecords<R> changes(std::move(*recs), kind);
+        for (const CodeSwap& s : swaps)
+            if (changes.make(s, true) == CodeChangesInRecords<R>::Made::Made)
+                out.made.emplace_back(s.from, s.to);
+        if (changes.changed())
+            out.bytes = EncodeRecords(std::move(changes).records());
+        return 0;
+    });
+    return out;
+}
 } // namespace
 
 CodeChangesTaken CodeChangesTakenByCopy(const QString& name, const QByteArray& put, const QByteArray& copy,
@@ -415,33 +583,22 @@ CodeChangesTaken CodeChangesSinceCopy(const QString& name, const QByteArray& byt
     const bool list = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
     if ((!list && !CodeChangeFile(name)) || !taken.isValid())
         return out;
-    // The record may name hundreds of changes and the copy hold few of their codes: the codes it
-    // holds are read once, and again only after a change made in it, so that the changes it does
-    // not hold cost nothing.
-    std::optional<QSet<QString>> held;
-    std::optional<std::vector<AsxRecord>> listed = list ? DecodeRecords<AsxRecord>(out.bytes) : std::nullopt;
-    for (const CodeChangeMade& m : made) {
-        const std::pair<QString, QString> swap{m.codes.from, m.codes.to};
+    // The record may name hundreds of changes, and the copy hold the codes of them all: they are
+    // made in it together, the file decoded and sorted once.
+    std::vector<CodeSwap> since;
+    for (const CodeChangeMade& m : made)
         // The record keeps the second: a change of the copy's own second is taken as older than it.
-        if (m.when <= taken || std::find(owed.begin(), owed.end(), swap) != owed.end())
-            continue;
-        if (list) {
-            if (listed && ChangeListedCode(*listed, m.codes.from, m.codes.to))
-                out.made.push_back(swap);
-            continue;
-        }
-        if (!held)
-            held = CodesHeld(name, out.bytes);
-        if (!held->contains(m.codes.from))
-            continue;
-        if (const std::optional<QByteArray> changed = withChange(name, out.bytes, m.codes)) {
-            out.bytes = *changed;
-            out.made.push_back(swap);
-            held.reset();
-        }
+        if (m.when > taken && std::find(owed.begin(), owed.end(), std::pair{m.codes.from, m.codes.to}) == owed.end())
+            since.push_back(m.codes);
+    if (!list)
+        return withChangesHeld(name, bytes, since);
+    if (std::optional<std::vector<AsxRecord>> listed = DecodeRecords<AsxRecord>(out.bytes)) {
+        for (const CodeSwap& s : since)
+            if (ChangeListedCode(*listed, s.from, s.to))
+                out.made.emplace_back(s.from, s.to);
+        if (!out.made.empty())
+            out.bytes = EncodeRecords(*listed);
     }
-    if (list && !out.made.empty())
-        out.bytes = EncodeRecords(*listed);
     return out;
 }
 

@@ -459,12 +459,18 @@ FileError sortTransactions(App& app, const QString& fileName, const SortInfo& in
 }
 
 template <class Spec>
-QByteArray keyOf(const typename Spec::R& r)
+QByteArray keyOfStored(const char* record)
 {
     QByteArray key(Spec::KeyWidth, '\0');
     KeyWriter k(reinterpret_cast<uchar*>(key.data()));
-    Spec::key(r.encode().constData(), k);
+    Spec::key(record, k);
     return key;
+}
+
+template <class Spec>
+QByteArray keyOf(const typename Spec::R& r)
+{
+    return keyOfStored<Spec>(r.encode().constData());
 }
 
 } // namespace
@@ -482,6 +488,19 @@ QByteArray DividendKey(const DivRecord& r) { return keyOf<DividendSort>(r); }
 QByteArray OptionKey(const OptRecord& r) { return keyOf<OptionSort>(r); }
 QByteArray DepositKey(const DepRecord& r) { return keyOf<DepositSort>(r); }
 QByteArray PropertyKey(const ProRecord& r) { return keyOf<PropertySort>(r); }
+
+QByteArray StoredRecordKey(SortKind kind, const char* record)
+{
+    switch (kind) {
+    case SortKind::Equities: return keyOfStored<EquitySort>(record);
+    case SortKind::Dividends: return keyOfStored<DividendSort>(record);
+    case SortKind::Options: return keyOfStored<OptionSort>(record);
+    case SortKind::Deposits: return keyOfStored<DepositSort>(record);
+    case SortKind::Property: return keyOfStored<PropertySort>(record);
+    case SortKind::AsxCodes: return keyOfStored<AsxCodeSort>(record);
+    }
+    return {};
+}
 
 FileError SortEquities(App& app)
 {

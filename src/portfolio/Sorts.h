@@ -69,5 +69,7 @@ QByteArray DividendKey(const DivRecord& r);
 QByteArray OptionKey(const OptRecord& r);
 QByteArray DepositKey(const DepRecord& r);
 QByteArray PropertyKey(const ProRecord& r);
+// The same from one record of `kind` as stored (its whole length at `record`).
+QByteArray StoredRecordKey(SortKind kind, const char* record);
 
 } // namespace vemo

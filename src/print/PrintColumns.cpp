@@ -506,10 +506,13 @@ void PrintColumns::fewestSheets(PrintDevice& dev, const std::function<int()>& sh
         return s;
     };
     // Type up to a tenth smaller, never under the readable size as printed, may take fewer
-    // sheets: the largest that takes the fewest there.
+    // sheets: the largest that takes the fewest there. Type already under the readable size
+    // may go up to a quarter smaller, never under the floor: there a sheet more does not buy
+    // readable type.
     const double dot = dotsPerInch_ > 0 ? 72.0 / dotsPerInch_ : 0.06;
-    const double least = std::max(uniform.f * 0.9, (ReadablePoints + dot) / smallestPoints_);
-    if (!uniform.below && least < uniform.f) {
+    const double least = uniform.below ? std::max(uniform.f * 0.75, floorScale())
+                                       : std::max(uniform.f * 0.9, (ReadablePoints + dot) / smallestPoints_);
+    if (least < uniform.f) {
         const int fewest = take(at(least));
         if (fewest < atUniform) {
             double lo = least, hi = uniform.f;  // lo takes the fewest, hi more

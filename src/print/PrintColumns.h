@@ -23,8 +23,9 @@
 //      headings never smaller than that type prints them (wrapped onto more lines instead) and
 //      as large as the room left them, only where the names give way no further and (fitTo,
 //      where the printer counts them) the sheets are no more; and where a type up to a tenth
-//      smaller, still readable, takes fewer sheets, fitTo takes that. The device keeps a note
-//      of any type smaller than the fonts chosen (PrintDevice::noteSmallType) for the user.
+//      smaller, still readable, takes fewer sheets (up to a quarter where that type is under the
+//      readable size already), fitTo takes that. The device keeps a note of any type smaller
+//      than the fonts chosen (PrintDevice::noteSmallType) for the user.
 // No two texts of a line, and no two headings, then come nearer than a blank of the type they
 // print in (`gap` at the fonts chosen) to each other; and
 // the figures of a column (texts that end at its place or are centred on it) keep clear of the
@@ -101,11 +102,12 @@ public:
     // than the fonts chosen) is noted on the device with the size the page turned would give.
     // `sheets`, where the printer gives it, counts the sheets the printout takes as the columns
     // and the device stand: the figures then print larger than the uniform type where that
-    // takes no more sheets, and up to a tenth smaller (never under the readable size) where
-    // that takes fewer. Where the texts fit at the size chosen only
-    // with the names wrapped, the uniform type, every name whole and readable, is taken where
-    // it takes fewer sheets. Where they are too wide at the size chosen, the names wrap no
-    // further than in the one type that keeps them whole where that takes no more sheets.
+    // takes no more sheets, and up to a tenth smaller (never under the readable size; up to a
+    // quarter where it is under it already) where that takes fewer. Where the texts fit at the
+    // size chosen only with the names wrapped, the uniform type, every name whole and
+    // readable, is taken where it takes fewer sheets. Where they are too wide at the size
+    // chosen, the names wrap no further than in the one type that keeps them whole where that
+    // takes no more sheets.
     void fitTo(PrintDevice& dev, const std::function<int()>& sheets = {});
 
     double scale() const { return scale_; }
@@ -196,8 +198,9 @@ private:
     // The positions, scales and heading lines of a fitting.
     void apply(const Fitting& fit);
     // Where the uniform type stands and the printer counts its sheets: a type up to a tenth
-    // smaller (never under the readable size) where that takes fewer, else the larger figures
-    // where they take no more, else the uniform type.
+    // smaller (never under the readable size) where that takes fewer, up to a quarter where the
+    // uniform type is under the readable size already, else the larger figures where they take
+    // no more, else the uniform type.
     void fewestSheets(PrintDevice& dev, const std::function<int()>& sheets);
     // Where the texts fit at the size chosen only with the names wrapped and the printer counts
     // the sheets: the uniform type, each name whole in readable type, where that takes fewer

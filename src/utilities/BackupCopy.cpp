@@ -263,7 +263,7 @@ struct Folders {
     // for `owed` made in it.
     CodeChangesTaken codesSince(const QString& name, const QString& path, const QByteArray& bytes, const CodeSwaps& owed) const
     {
-        return CodeChangesSinceCopy(name, bytes, QFileInfo(path).lastModified(), codesChanged, owed);
+        return CodeChangesSinceCopy(name, bytes, files::copyTakenAt(path), codesChanged, owed);
     }
     const files::LostFile* lossOf(const QString& name) const
     {
@@ -594,18 +594,34 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
 // the copies. A loss whose entries the backup's copy of the same name holds needs none: a list or
 // JUV.ini the backup brings together with its earlier copy among them. Those whose copies the
 // backup sets aside now are carried by the folder it sets them aside in too, so that a restore
-// from that folder, wherever it is moved, knows the losses its copies end.
+// from that folder, wherever it is moved, knows the losses its copies end. In Backup all
+// (`whole`), so is each earlier such folder the backup folder's record carries losses in that has
+// no record of its own (a backup of an earlier version set it aside), as of the backup that carried
+// them.
 struct Carry {
     QString folder;
     QHash<QString, QString> losses;
     QString aside;
     QHash<QString, QString> asideLosses;
+    QHash<QString, QHash<QString, QString>> earlier;  // by folder
+    qint64 earlierAt = 0;
 };
-std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyPlan*>& copies)
+std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyPlan*>& copies, bool whole = false)
 {
     if (f.c.intoData || !f.intoBackup)
         return std::nullopt;
-    Carry out{f.c.toFound, {}, dataFile(f.c.toFound, f.keptFolder), {}};
+    Carry out{f.c.toFound, {}, dataFile(f.c.toFound, f.keptFolder), {}, {}, 0};
+    if (whole)
+        for (const files::CarriedLoss& c : files::carriedLosses(f.c.toFound)) {
+            const QString aside = QFileInfo(c.copy).absolutePath();
+            if (c.copy == files::NoLossCopy || !QFileInfo(aside).fileName().startsWith(SetAsideFolderPrefix)
+                || QFileInfo(QFileInfo(aside).absolutePath()).canonicalFilePath() != QFileInfo(f.c.toFound).canonicalFilePath())
+                continue;
+            if (!out.earlier.contains(aside) && (!QFileInfo(aside).isDir() || files::hasRecord(aside)))
+                continue;
+            out.earlier[aside].insert(c.name, c.copy);
+            out.earlierAt = c.at;
+        }
     for (const files::LostFile& l : std::as_const(f.lost)) {
         QString copy = l.copy;
         for (const CopyPlan* plan : copies)
@@ -630,8 +646,8 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
                        const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry)
 {
-    const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
     files::StagedFiles staged(app.settings.DataPath.trimmed());
+    staged.copiesIn();  // what goes in is another folder's file: no loss of its place
     staged.describe(description);
     FileError err;
     for (const CopyPlan* plan : copies) {
@@ -640,12 +656,13 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
             break;
     }
     QStringList kept;
+    // When each copy a backup sets aside was taken, before anything of the change is written.
+    QHash<QString, qint64> asideTaken;
+    if (!owed.intoData)
+        for (const QString& path : aside)
+            asideTaken.insert(dataFile(keptPath, QFileInfo(path).fileName()), files::copyTakenAt(path).toMSecsSinceEpoch());
     if (!err && !aside.isEmpty())
         err = keepAside(aside, keptPath, &kept);
-    // The folder the copies are set aside in carries the losses they end, kept with them.
-    const bool asideCarries = !err && carry && !carry->asideLosses.isEmpty();
-    if (asideCarries)
-        err = files::carryLossesIn(carry->aside, carry->asideLosses);
     for (const QString& path : removed)
         if (!err)
             err = staged.stageRemoval(path);
@@ -665,14 +682,26 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         if (plan->takesLoss)
             staged.takeLoss(plan->dst, *plan->takesLoss);
     }
-    if (carry)
+    if (carry) {
         staged.carryLosses(carry->folder, carry->losses);
+        // The folder the copies are set aside in carries the losses they end, kept with them.
+        if (!carry->asideLosses.isEmpty())
+            staged.carryLosses(carry->aside, carry->asideLosses);
+        for (auto it = carry->earlier.begin(); it != carry->earlier.end(); ++it)
+            staged.carryLosses(it.key(), *it, carry->earlierAt);
+    }
+    // A backup's record keeps when each copy was taken, wherever its folder is copied.
+    if (!owed.intoData) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (const CopyPlan* plan : copies)
+            staged.copiedAt(plan->dst, now);
+        for (auto it = asideTaken.begin(); it != asideTaken.end(); ++it)
+            staged.copiedAt(it.key(), *it);
+    }
     if (!err)
         err = StageCodeChangesOfCopy(owed, staged);
     if (!err)
         err = staged.commit();
-    if (err && asideCarries)
-        (void)QFile::remove(dataFile(carry->aside, files::LeftEmptyRecordName));
     if (err && !aside.isEmpty())
         dropKept(kept, keptPath);
     return err;
@@ -1348,7 +1377,7 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
                                QStringLiteral("the copy of the files of %1 to %2")
                                    .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)),
                                plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath,
-                               letGoDone(f, plans, g.removed), carriedWith(f, plans));
+                               letGoDone(f, plans, g.removed), carriedWith(f, plans, true));
     }
     if (r.error) {
         ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
@@ -1902,9 +1931,9 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
         == MsgAnswer::Ok;
 }
 
-// The copy and what it sets aside and takes out, put in place together; a copy that sets nothing
-// aside and changes no record of what the files owe is written beside its destination and
-// renamed over it.
+// The copy and what it sets aside and takes out, put in place together; a restore that sets
+// nothing aside and changes no record of what the files owe is written beside its destination and
+// renamed over it (a backup's copy goes with its record's time of it).
 FileError copySelected(App& app, const Folders& f, const Selected& s)
 {
     const CopyPlan& plan = s.item.plan;
@@ -1916,8 +1945,8 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
         own.emplace();
     const QStringList letGo = letGoDone(f, {&plan}, {});
-    if (s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty() && !plan.takesLoss
-        && !CodeChangesChangedBy(owed) && letGo.isEmpty())
+    if (f.c.intoData && s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty()
+        && !plan.takesLoss && !CodeChangesChangedBy(owed) && letGo.isEmpty())
         return files::copy(plan.src, plan.dst, plan.atLink);
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),

@@ -152,8 +152,7 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
         // The destination is filled from the sources: a link in its place is replaced by name,
         // never written through (it may name a source's file). Each of its files is the
         // combine's own making, an empty one too.
-        const files::MadeByProgram made;
-        if ((result.error = staged.stage(dataFile(dataPath, portfolioFileName(dest, ext)), bytes, files::AtLink::Replace)))
+        if ((result.error = staged.stageMade(dataFile(dataPath, portfolioFileName(dest, ext)), bytes, files::AtLink::Replace)))
             return result;
     }
     if (letGo)

@@ -7,6 +7,7 @@
 #include "core/EntriesLetGo.h"
 #include "core/FileIO.h"
 #include "core/LeftEmpty.h"
+#include "support/Timeless.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "support/ReadCuts.h"
@@ -250,6 +251,26 @@ TEST(LeftEmpty, AStartLearnsWhatEachFileHoldsAndCallsNoneLostThatItNeverKnewHold
     EXPECT_EQ(files::findLosses(f, DataFolder::Program).size(), 1u);
 }
 
+// A loss met while a command gathers what its reads leave out, in a gathering within another
+// too, is told once, after the outermost is done (after the command's own messages).
+TEST(LeftEmpty, ALossMetWhileACommandGathersIsToldOnceTheOutermostGatheringIsDone)
+{
+    TestFolder t;
+    const QString eqy = t.file("DORI3.EQY");
+    ASSERT_FALSE(files::writeAtomic(eqy, "t"));
+    ASSERT_TRUE(QFile::remove(eqy));
+    LossesMet met;
+    {
+        const files::AwayReads command;
+        {
+            const files::AwayReads within;
+            EXPECT_TRUE(files::lossOf(eqy));
+        }
+        EXPECT_EQ(met.count, 0);
+    }
+    EXPECT_EQ(met.count, 1);
+}
+
 // A folder this version has not met (an upgrading user's, or one lost whole and made again) meets
 // its files as the backup's own record knows them: a file the backup holds entries of, gone or
 // cut here before the first start, is lost; an earlier version's cleared file, that no record
@@ -318,6 +339,38 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
     }
     EXPECT_TRUE(carried(backup.path()).isEmpty());
     EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
+}
+
+// When a backup took each copy is kept in its folder's record: the folder copied without its file
+// times still tells it, and a later write of the record keeps it; a copy the backup takes out goes
+// from it. Of a copy the record has no time for (an earlier version's backup), or one it cannot
+// read, the file's own time tells.
+TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
+{
+    TestFolder data, backup, moved;
+    const qint64 taken = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+    {
+        files::StagedFiles staged(data.path());
+        for (const char* name : {"DORI1.EQY", "DORI2.EQY"}) {
+            ASSERT_FALSE(staged.stage(backup.file(name), "a buy"));
+            staged.copiedAt(backup.file(name), taken);
+        }
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncopied-at DORI1.EQY " + QByteArray::number(taken) + "\n"));
+    ASSERT_FALSE(files::writeAtomic(backup.file("DORI3.EQY"), "a buy"));  // the record written again
+    {
+        files::StagedFiles staged(data.path());
+        ASSERT_FALSE(staged.stageRemoval(backup.file("DORI2.EQY")));
+        staged.copiedAt(backup.file("DORI1.EQY"), taken + 1);
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_FALSE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("copied-at DORI2.EQY"));
+    ASSERT_TRUE(copiedWithTimesNow(backup.path(), moved.path()));
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")).toMSecsSinceEpoch(), taken + 1);
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI3.EQY")), QFileInfo(moved.file("DORI3.EQY")).lastModified());
+    moved.write(files::LeftEmptyRecordName, "VEMO LEFT EMPTY 4\nheld DORI1.EQY\ncopied-at DORI1.EQY soon\n");
+    EXPECT_EQ(files::copyTakenAt(moved.file("DORI1.EQY")), QFileInfo(moved.file("DORI1.EQY")).lastModified());
 }
 
 // The user's let-go of a loss is kept with when it was, beside when a backup that carried losses

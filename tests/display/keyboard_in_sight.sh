@@ -456,7 +456,12 @@ while [ "$(active)" = "$started" ] || [[ ! "$(active)" =~ ^VEMO\ PORTFOLIO\ MANA
   [ "$(now)" -lt "$until_ms" ] || fail "Yes did not select; waited for the main window to name the selection, saw \"$(active)\""
   sleep 0.02
 done
-[ "$(cat "$sync/JUV.ini" 2>/dev/null)" = "$(printf '[Portfolio]\nLastPF=1')" ] || fail "the new settings file holds more than the selection"
+# The title may name the selection a moment before the settings file is written.
+until_ms=$(deadline "$WAIT")
+until [ "$(cat "$sync/JUV.ini" 2>/dev/null)" = "$(printf '[Portfolio]\nLastPF=1')" ]; do
+  [ "$(now)" -lt "$until_ms" ] || fail "the new settings file holds more than the selection: $(cat "$sync/JUV.ini" 2>&1)"
+  sleep 0.05
+done
 [ -L "$data/JUV.ini" ] || fail "the link was replaced"
 step "Exit"
 key alt+f e

@@ -66,12 +66,12 @@ protected:
         QDir().mkpath(bak.path());
     }
 
-    // Restore all from the backup folder, or `file` restored alone, the answers standing cleared
-    // after; without `history`, the record of the changes made gone from both folders first (an
-    // earlier version's folders).
-    void restore(bool whole, const QString& file, bool history)
+    // Restore all from the backup folder (or `from`), or `file` restored alone, the answers standing
+    // cleared after; without `history`, the record of the changes made gone from both folders first
+    // (an earlier version's folders).
+    void restore(bool whole, const QString& file, bool history, const QString& from = {})
     {
-        const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+        const QString data = app.settings.DataPath, b = from.isEmpty() ? bak.path() + QStringLiteral("/") : from;
         if (!history)
             for (const QString& folder : {data, b})
                 QFile::remove(folder + CodeChangesMadeFile);
@@ -274,7 +274,8 @@ TEST_F(CodeChangeOwedFigures, ACopyPutBackUnderACodeChangedBeforeTheLossTakesThe
 // BHX priced and named, the portfolio whole. Where BHP was listed again and bought into the trades
 // file lost meanwhile, that purchase stays BHP and the loss ends, also where a Backup all took that
 // file in since and set the copy holding what the loss lacks aside. A copy taken after the change (BHP bought again first) changes nothing; without a record of the
-// changes made (an earlier version's folders) the warning stays as it was.
+// changes made (an earlier version's folders) the warning stays as it was. The backup folder copied
+// to a stick without its file times (each file's time now), the copies are as old as they were.
 TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored)
 {
     enum class Then { Nothing, LostThenBhpBought, LostThenBhpBoughtThenBackedUp, BhpBoughtThenBackedUp };
@@ -285,6 +286,8 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         bool history;
         QStringList valued;
         const char* told;  // in the closing message
+        bool copied = false;  // restored from the backup folder copied without its file times
+        bool selected = false;  // backed up by Backup Selected File
     } cases[] = {
         {"alone", false, Then::Nothing, true, {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
          "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)"},
@@ -303,6 +306,18 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
          {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"}, nullptr},
         {"no record of the changes made", false, Then::Nothing, false, {"BHP", "CBA 4000.00", "Portfolio Value"},
          "DORI3.EQY brought back holds the code BHP, which the code list no longer holds"},
+        {"alone, the backup folder copied without its file times", false, Then::Nothing, true,
+         {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)", true},
+        {"alone, backed up alone, the backup folder copied without its file times", false, Then::Nothing, true,
+         {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)", true, true},
+        {"whole, the backup folder copied without its file times", true, Then::Nothing, true,
+         {"BHX 3000.00", "CBA 4000.00", "Portfolio Value 7000.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)", true},
+        {"whole over the lost file, its copy set aside since, the backup folder copied without its file times", true,
+         Then::LostThenBhpBoughtThenBackedUp, true, {"BHP 500.00", "BHX 3000.00", "CBA 4000.00", "Portfolio Value 7500.00"},
+         "DORI3.EQY: the code changes made since it was copied made in it (BHP to BHX)", true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -310,7 +325,10 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
-        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        if (c.selected)
+            ASSERT_TRUE(CopySelectedFile(app, data, b, "DORI3.EQY"));
+        else
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         ASSERT_TRUE(takenAnHourAgo(b));
         ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
         if (c.then == Then::LostThenBhpBought || c.then == Then::LostThenBhpBoughtThenBackedUp) {
@@ -325,7 +343,12 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
         }
         if (c.then == Then::BhpBoughtThenBackedUp || c.then == Then::LostThenBhpBoughtThenBackedUp)
             ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        ASSERT_NO_FATAL_FAILURE(restore(c.whole, "DORI3.EQY", c.history));
+        TestFolder stick;
+        if (c.copied) {
+            ASSERT_TRUE(copiedWithTimesNow(b, stick.path() + QStringLiteral("/")));
+            app.settings.PFBakPath = stick.path() + QStringLiteral("/");
+        }
+        ASSERT_NO_FATAL_FAILURE(restore(c.whole, "DORI3.EQY", c.history, app.settings.PFBakPath));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         EXPECT_EQ(messages.contains("made since it was copied"), c.told && std::strstr(c.told, "made since it was copied"))
             << messages.toStdString();

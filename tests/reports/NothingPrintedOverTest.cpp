@@ -569,7 +569,7 @@ protected:
 // type for their figures, headings and names, a little under it where that takes a sheet
 // fewer, on no more pages than their rows need in it.)
 const std::map<QString, std::array<int, 4>> PagesOf = {
-    {"History", {5, 10, 5, 9}},   {"TransList", {4, 10, 4, 8}},  {"Holdings", {4, 7, 3, 7}},
+    {"History", {5, 10, 4, 9}},   {"TransList", {4, 10, 3, 8}},  {"Holdings", {4, 7, 3, 7}},
     {"Value", {7, 7, 6, 6}},        {"PStatusClsc", {1, 1, 1, 1}}, {"BankLedger", {1, 1, 1, 1}},
 };
 
@@ -1536,7 +1536,9 @@ TEST_F(ReadsAsWell, ColumnHeadingsPrintNoSmallerThanTheOneType)
 // Letter paper with a page set-up saved, where a landscape page takes the portrait sheet's
 // shares for its bottom and right margins. At wide printer margins the valuation printed its
 // names over more lines than in the one type that keeps them whole, under the readable size as
-// that type was before.
+// that type was before. There, with the one type already under the readable size, the How Much
+// report and the valuation of a large portfolio took a sheet more than before: a type up to a
+// quarter smaller takes it back.
 TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
 {
     // `smaller`: the one type takes more sheets, so the type is smaller still. `least`: the
@@ -1563,10 +1565,14 @@ TEST_F(ReadsAsWell, ALongPrintoutTakesNoMoreSheetsThanBeforeAndStaysReadable)
         // Fits at the size chosen only with the names wrapped: the one smaller type keeps
         // them whole on fewer sheets.
         {"Value", 60, 9, 2, 7, true, true, true, 36},
-        // Every name whole only under the readable size: in it, as before (in 4.9 and 4.6
-        // points).
+        // Every name whole only under the readable size: in it, no smaller than before (in 4.9
+        // and 4.6 points), and a little smaller still where that takes a sheet fewer.
         {"Value", 12, 9, 1, 1, false, false, false, 36, 4.86, true},
-        {"Value", 60, 9, 1, 3, false, false, false, 36, 4.6, true},
+        {"Value", 60, 9, 1, 2, true, false, false, 36, 4.6, true},
+        // Under the readable size already in the one type: a type a little smaller takes the
+        // sheets they took before (in 3.8 points, a sheet more in the one type).
+        {"HowMuch", 60, 12, 1, 2, true, false, false, 36, 3.84},
+        {"Value", 60, 20, 1, 2, true, true, false, 36, 3.79, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 of %2 at %3, %4%5%6, margin %7").arg(c.name).arg(c.holdings).arg(c.points).arg(c.orient == 1 ? "portrait" : "landscape",

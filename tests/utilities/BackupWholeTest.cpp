@@ -2117,7 +2117,8 @@ TEST_F(WholeBackup, ALostFileBackedUpAloneIsAskedAboutFirst)
 // as it was found or the loss noted, and Backup all with Enter sets the backup's copy aside before
 // it puts the file in. A stray copy of what was entered since beside the file (a start stopped
 // before its record) is never taken into it. A Backup all stopped at any step leaves the backup's
-// copy in place or set aside.
+// copy in place or set aside, and the records that go with it (the time each copy was taken, the
+// losses the folder set aside in carries) as its copies stand: none for copies not set aside.
 TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfTheBackup)
 {
     // Written as the program writes, its failures let go (a failing step is the point).
@@ -2193,6 +2194,7 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
     QFile::remove(path("DORI3.EQY"));
     buyNab();
     const QMap<QString, QByteArray> lostTree = tree(data);
+    const QDateTime takenBefore = files::copyTakenAt(bak + "DORI3.EQY");
     const QStringList steps = IoSteps::recorded([&] { (void)copyAll(data, bak); });
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("Backup all stopped at step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
@@ -2200,6 +2202,17 @@ TEST_F(WholeBackup, ALossIsKeptThroughAStopOrAFailureAtAnyStepOfTheWriteAndOfThe
         plant(bak, bakTree);
         ASSERT_TRUE(diesAt("", n, [&] { (void)copyAll(data, bak); }));
         EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+        const bool copied = get(bak + "DORI3.EQY") != held;
+        EXPECT_EQ(files::copyTakenAt(bak + "DORI3.EQY") != takenBefore, copied);
+        for (const QString& aside : QDir(bak).entryList({files::SetAsideFolderPrefix + "*"}, QDir::Dirs)) {
+            const std::vector<files::CarriedLoss> carried = files::carriedLosses(bak + aside);
+            EXPECT_EQ(!carried.empty(), copied) << aside.toStdString();
+            for (const files::CarriedLoss& c : carried)
+                EXPECT_EQ(get(c.copy), held) << c.copy.toStdString();
+            // Nothing of the change's own work left there once the start has settled it.
+            const QStringList own = QDir(bak + aside).entryList({".*"}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(own.isEmpty() || own == QStringList{files::LeftEmptyRecordName}) << own.join(' ').toStdString();
+        }
         prompter.standing.clear();
         (void)copyAll(data, bak);
         EXPECT_TRUE(everything(bak).contains(held));
@@ -3284,6 +3297,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
 // folder moved to another disk, away from the backup folder that holds them, stays lost for them.
+// A folder set aside in without a record of its own (an earlier version's) is given one by the next
+// Backup all, so that moved it still knows the losses its copies end.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3293,6 +3308,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool moved, started, asideGone, alone, asideFirst, stray = false;
         StartWith startWith = StartWith::ThisBackup;
         bool asideMoved = false, backupAway = false;
+        bool asideRecordless = false;  // its record gone, then Backup all
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3317,12 +3333,22 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, StartWith::ThisBackup, true},
         {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
          false, false, false, true, true, false, StartWith::ThisBackup, true, true},
+        {"the earlier copy's folder without a record, then Backup all, moved, the copy restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, true},
+        {"the earlier copy's folder without a record, then Backup all, moved, restored whole from there", false, false,
+         false, false, true, false, StartWith::ThisBackup, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const files::LostFile l = lostWithItsCopySetAside();
         ASSERT_FALSE(l.copy.isEmpty());
         const QString asideName = QFileInfo(l.copy).dir().dirName();
+        if (c.asideRecordless) {
+            ASSERT_TRUE(QFile::remove(bak + asideName + "/" + files::LeftEmptyRecordName));
+            prompter.clear();
+            EXPECT_FALSE(copyAll(data, bak).error);
+            EXPECT_EQ(files::carriedLosses(bak + asideName).size(), 1u);
+        }
         TestFolder elsewhere;
         QString from = bak;
         if (c.moved) {
