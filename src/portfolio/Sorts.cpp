@@ -498,6 +498,7 @@ QByteArray StoredRecordKey(SortKind kind, const char* record)
     case SortKind::Deposits: return keyOfStored<DepositSort>(record);
     case SortKind::Property: return keyOfStored<PropertySort>(record);
     case SortKind::AsxCodes: return keyOfStored<AsxCodeSort>(record);
+    case SortKind::MiscCodes: return keyOfStored<MiscCodeSort>(record);
     }
     return {};
 }
