@@ -23,6 +23,7 @@ enum class DataEntries {
     Trades, Dividends, Options, Deposits, Property,  // a portfolio's transaction records
     Postings,                                        // a bank ledger, in the order posted
     Records,                                         // a list of fixed-length records, one entry each
+    Accounts,                                        // a bank accounts list: an entry a slot, numbered as its ledger
     Register,                                        // the portfolio list: an entry a named slot
     Settings,                                        // JUV.ini: a portfolio's dividend headings an entry
     Lines,                                           // a text file: an entry a line that is not blank

@@ -31,7 +31,7 @@ namespace {
 bool recordsForm(DataEntries f)
 {
     return f == DataEntries::Trades || f == DataEntries::Dividends || f == DataEntries::Options || f == DataEntries::Deposits
-        || f == DataEntries::Property || f == DataEntries::Postings || f == DataEntries::Records;
+        || f == DataEntries::Property || f == DataEntries::Postings || f == DataEntries::Records || f == DataEntries::Accounts;
 }
 
 QString countText(qint64 n, const QString& one, const QString& many)
@@ -205,8 +205,12 @@ std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QStr
 {
     std::vector<Entry> out;
     if (kind.form == DataEntries::Lines) {
-        for (const QByteArray& line : entryLines(bytes))
-            out.push_back({line, line.trimmed()});
+        // An industry class is its id: one renamed is the same class.
+        const bool byId = name.compare(QStringLiteral("IndClass.dat"), Qt::CaseInsensitive) == 0;
+        for (const QByteArray& line : entryLines(bytes)) {
+            const qsizetype comma = byId ? line.indexOf(',') : -1;
+            out.push_back({line, comma < 0 ? line.trimmed() : line.first(comma).trimmed().toUpper()});
+        }
         return out;
     }
     if (!recordsForm(kind.form) || kind.length <= 0 || bytes.size() % kind.length != 0)
@@ -268,6 +272,51 @@ std::optional<MergedEntries> mergeSettings(const QByteArray& earlier, const QByt
     if (!out)
         return std::nullopt;
     return MergedEntries{*out, qsizetype(changes.size()), {}};
+}
+
+// A bank accounts list's slot that holds no account: its number, name and type blank.
+bool emptySlot(QByteArrayView record)
+{
+    constexpr qsizetype textsLength = 20 + 60 + 30;  // the account's number, name and type
+    const QByteArrayView texts = record.first(std::min(record.size(), textsLength));
+    return std::all_of(texts.begin(), texts.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, const std::vector<Entry>& since, int length)
+{
+    // Account k's ledger is numbered k: an account entered since takes its own slot where the
+    // earlier copy's is empty; one whose slot the earlier copy fills with another goes after the
+    // last, so that none is dropped. An empty slot is no entry.
+    std::multiset<QByteArray> held;
+    std::vector<QByteArray> places;
+    for (const Entry& e : earlier) {
+        held.insert(e.key);
+        places.push_back(e.bytes);
+    }
+    MergedEntries out;
+    std::vector<QByteArray> after;
+    for (size_t k = 0; k < since.size(); ++k) {
+        const Entry& e = since[k];
+        if (emptySlot(e.bytes))
+            continue;
+        if (const auto it = held.find(e.key); it != held.end()) {
+            held.erase(it);
+            continue;
+        }
+        if (k < places.size() && !emptySlot(places[k])) {
+            after.push_back(e.bytes);
+        } else {
+            places.resize(std::max(places.size(), k + 1), QByteArray(length, ' '));
+            places[k] = e.bytes;
+        }
+        out.added += e.bytes;
+        ++out.count;
+    }
+    for (const QByteArray& record : after)
+        places.push_back(record);
+    for (const QByteArray& record : places)
+        out.bytes += record;
+    return out;
 }
 
 std::optional<MergedEntries> mergeRegister(const QByteArray& earlier, const QByteArray& since)
@@ -469,6 +518,8 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
                                             b = entriesOf(*kind, name, since, earlierOwes);
     if (!a || !b)
         return std::nullopt;
+    if (kind->form == DataEntries::Accounts)
+        return mergeAccounts(*a, *b, kind->length);
     if (kind->form == DataEntries::Trades) {
         MergedEntries out;
         const std::optional<QByteArray> trades = mergedTrades(*a, *b, &out.count);
@@ -503,8 +554,11 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
     case DataEntries::Deposits: SortRecordBytes(SortKind::Deposits, out.bytes); break;
     case DataEntries::Property: SortRecordBytes(SortKind::Property, out.bytes); break;
     case DataEntries::Records:
+        // A code list is read in code order, whichever list a code came from.
         if (name.compare(QStringLiteral("ASXCodes.lst"), Qt::CaseInsensitive) == 0)
             SortRecordBytes(SortKind::AsxCodes, out.bytes);
+        else if (name.compare(MiscCodesFile, Qt::CaseInsensitive) == 0)
+            SortRecordBytes(SortKind::MiscCodes, out.bytes);
         break;
     default: break;  // a ledger stands in the order its postings were made; a list in its own
     }

@@ -498,6 +498,7 @@ QByteArray StoredRecordKey(SortKind kind, const char* record)
     case SortKind::Deposits: return keyOfStored<DepositSort>(record);
     case SortKind::Property: return keyOfStored<PropertySort>(record);
     case SortKind::AsxCodes: return keyOfStored<AsxCodeSort>(record);
+    case SortKind::MiscCodes: return keyOfStored<MiscCodeSort>(record);
     }
     return {};
 }
@@ -548,6 +549,7 @@ int SortRecordBytes(SortKind kind, QByteArray& records)
     case SortKind::Deposits: return sortBytes<DepositSort>(records);
     case SortKind::Property: return sortBytes<PropertySort>(records);
     case SortKind::AsxCodes: return sortBytes<AsxCodeSort>(records);
+    case SortKind::MiscCodes: return sortBytes<MiscCodeSort>(records);
     }
     return 0;
 }

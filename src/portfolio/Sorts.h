@@ -39,7 +39,7 @@ FileError SortMiscCodes(App& app);
 
 // Records held in memory as their stored bytes (a whole number of records of the kind), sorted
 // and packed exactly as the sort of that kind sorts its file; returns the number dropped.
-enum class SortKind { Equities, Dividends, Options, Deposits, Property, AsxCodes };
+enum class SortKind { Equities, Dividends, Options, Deposits, Property, AsxCodes, MiscCodes };
 int SortRecordBytes(SortKind kind, QByteArray& records);
 
 // Code-list records in memory, sorted and packed as the two list sorts sort their files.

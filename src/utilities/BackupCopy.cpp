@@ -1093,6 +1093,40 @@ void chooseForEmptyFiles(Prompter& ask, const Folders& f, std::vector<Item>& ite
     }
 }
 
+// A list whose entries other entries point into for their names: the security code list, the
+// other codes list of deposits and property, and the industry classes list the codes point into.
+bool isCodeList(const QString& name)
+{
+    return name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0 || name.compare(MiscCodesFile, Qt::CaseInsensitive) == 0
+        || name.compare(IndClassFile, Qt::CaseInsensitive) == 0;
+}
+
+// The codes (a class's id) held in `entries`, records or lines of the list `name`; none for any
+// other file.
+QStringList listedCodes(const QString& name, const QByteArray& entries)
+{
+    QStringList out;
+    if (!isCodeList(name))
+        return out;
+    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0) {
+        for (const QByteArray& line : entries.split('\n'))
+            if (const QString id = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0).trimmed(); !id.isEmpty())
+                out << id;
+        return out;
+    }
+    const bool asx = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
+    const int length = asx ? AsxRecord::Length : MiscRecord::Length;
+    for (qsizetype at = 0; at + length <= entries.size(); at += length) {
+        const QByteArrayView r = QByteArrayView(entries).sliced(at, length);
+        out << (asx ? AsxRecord::decode(r).Code.trimmed() : MiscRecord::decode(r).Code.trimmed());
+    }
+    return out;
+}
+
+// A list brought back with the codes listed since kept, no loss's way back: told as the codes
+// kept, not as entries entered since a loss.
+bool keptListedOnly(const CopyPlan& plan) { return !plan.codesKept.isEmpty() && !plan.wayBack; }
+
 // What is copied, what is passed over or held back, and what is set aside, as the question
 // names them and the copy does them.
 struct Gathered {
@@ -1196,7 +1230,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         if (!plan.asideBack.isEmpty())
             g.asideBrought << QStringLiteral("%1: %2").arg(item.destination, QDir::toNativeSeparators(plan.asideBack));
         // A lost file of the data folder that holds nothing takes the copy with what was entered since.
-        if (f.c.intoData && plan.merged && !plan.replacesData && plan.codesKept.isEmpty())
+        if (f.c.intoData && plan.merged && !plan.replacesData && !keptListedOnly(plan))
             g.mergedLines << mergedFromBackupLine(item, listed);
         g.codesKept = JoinListMessages(g.codesKept, codesKeptNote(item.destination, plan.codesKept, QStringLiteral("the backup's copy")));
         if (plan.emptiesData || plan.replacesData) {
@@ -1204,7 +1238,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
             // A restore says what each file of the data folder it replaces holds.
             if (f.c.intoData && plan.merged && plan.wayBack)
                 g.mergedAside << mergedFromBackupLine(item, listed);
-            else if (f.c.intoData && plan.merged && plan.codesKept.isEmpty())
+            else if (f.c.intoData && plan.merged && !keptListedOnly(plan))
                 g.replacedLines << replacedLine(item.destination, holdsText(plan.keep, item.destination, plan.destination.size),
                                                 broughtText(QStringLiteral("the backup's copy"), plan, item.name), listed.names())
                         + QStringLiteral("; it comes back with %1 kept, which goes with what was entered into the lost "
@@ -1661,6 +1695,8 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     if (added.isEmpty() && !plan.asideBack.isEmpty())
         added = fromBackup;
     plan.since = EntriesText(item.destination, added.isEmpty() ? now : added);
+    // A list made again names the codes listed since, as the list restored over one does.
+    plan.codesKept = listedCodes(item.destination, added);
 }
 
 // In a restore over a file of the data folder holding other data (`replacesData`): what the copy
@@ -1682,15 +1718,16 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
     return both;
 }
 
-// The code list is a data file like the others: a restore keeps every code the data folder's list
-// holds that the copy lacks (listed since, or while a file was lost), as the data folder holds it,
-// so that no entry kept or made under it loses its name. A code both hold comes back as the copy
-// holds it, under the code changes made since (takeCodeChangesSince made them in it first), so a
-// changed code stands once; one only the copy holds comes back. A lost list is mergeWithSince's.
+// A code list (the security code list, the other codes list of deposits and property) is a data
+// file like the others: a restore keeps every code the data folder's list holds that the copy
+// lacks (listed since, or while a file was lost), as the data folder holds it, so that no entry
+// kept or made under it loses its name. A code both hold comes back as the copy holds it, under
+// the code changes made since (takeCodeChangesSince made them in it first), so a changed code
+// stands once; one only the copy holds comes back. A lost list is mergeWithSince's.
 void keepCodesListedSince(const Folders& f, Item& item)
 {
     CopyPlan& plan = item.plan;
-    if (!f.c.intoData || item.destination.compare(AsxCodesFile, Qt::CaseInsensitive) != 0 || !plan.replacesData
+    if (!f.c.intoData || !isCodeList(item.destination) || !plan.replacesData
         || plan.merged || f.lossOf(item.destination))
         return;
     QByteArray now;
@@ -1698,8 +1735,7 @@ void keepCodesListedSince(const Folders& f, Item& item)
     if (!both)
         return;
     plan.merged = both->bytes;
-    for (qsizetype at = 0; at + AsxRecord::Length <= both->added.size(); at += AsxRecord::Length)
-        plan.codesKept << AsxRecord::decode(QByteArrayView(both->added).sliced(at, AsxRecord::Length)).Code.trimmed();
+    plan.codesKept = listedCodes(item.destination, both->added);
     // A list that then holds all the data folder's does: nothing of it is set aside.
     if (both->bytes == now) {
         plan.replacesData = false;
@@ -1874,7 +1910,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
                        s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}};
     const QString copy = copyNamed(s);
     q.codesKept = codesKeptNote(s.item.destination, plan.codesKept, copy);
-    if (plan.merged && plan.codesKept.isEmpty()) {
+    if (plan.merged && !keptListedOnly(plan)) {
         FileError err;
         q.merged = mergedLine(s.item.destination, plan.since,
                               EntriesText(s.item.name, broughtBytes(plan, &err)),
@@ -2044,7 +2080,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     ListMessage done = selectedDone(dataFile(fromFolder, name), s.item.plan.linkReplaced, s.aside,
                                     dataFile(f.c.toFound, f.keptFolder), s.others.leftAsIs, asideTold);
-    if (s.item.plan.merged && s.item.plan.codesKept.isEmpty())
+    if (s.item.plan.merged && !keptListedOnly(s.item.plan))
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
     done = JoinListMessages(done, codesKeptNote(s.item.destination, s.item.plan.codesKept, copyNamed(s)));
     if (!s.item.plan.codesMade.empty())

@@ -991,9 +991,9 @@ ListMessage codesKeptNote(const QString& name, const QStringList& codes, const Q
 {
     if (codes.isEmpty())
         return {};
-    return MakeListMessage(QStringLiteral("\n\nKept in the security code list %1 as the data folder's list holds them, the "
-                                          "codes %2 lacks: ")
-                               .arg(name, copy),
+    const DataFileKind* kind = DataFileKindOf(name);
+    return MakeListMessage(QStringLiteral("\n\nKept in the %1 %2 as the data folder's list holds them, the %3 %4 lacks: ")
+                               .arg(QLatin1String(kind ? kind->what : "list"), name, QLatin1String(kind ? kind->many : "entries"), copy),
                            codes, QStringLiteral("."));
 }
 

@@ -250,8 +250,9 @@ struct CopyPlan {
     // code, new code), in order.
     std::optional<QByteArray> codesTaken;
     std::vector<std::pair<QString, QString>> codesMade;
-    // In a restore of the code list: the codes the data folder's list holds that the copy lacks,
-    // kept in it (`merged`) as the data folder holds them.
+    // In a restore of a code list (the security or the other codes list): the codes the data
+    // folder's list holds that the copy lacks, kept in it (`merged`) as the data folder holds them,
+    // those of a lost list made again too.
     QStringList codesKept;
 };
 // What of the source a copy brings: its bytes, or those with the code changes made since it was

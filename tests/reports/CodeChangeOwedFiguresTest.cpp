@@ -5,8 +5,11 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
+#include "support/BankFixtures.h"
+#include "support/LedgerFixtures.h"
 #include "support/Losses.h"
 #include "support/ShownWhole.h"
 #include "support/Timeless.h"
@@ -17,6 +20,8 @@
 
 using namespace vemo;
 using vemo::testing::asx;
+using vemo::testing::dep;
+using vemo::testing::misc;
 using vemo::testing::eqyRow;
 using vemo::testing::WholeMessages;
 
@@ -382,9 +387,14 @@ TEST_F(CodeChangeOwedFigures, ABackupCopyOlderThanACodeChangeTakesItWhenRestored
 // folders keep no record of the changes (an earlier version's) both codes stay listed, nothing
 // telling one was the other; the question names what was kept, and so does the closing message
 // of the list restored alone. The SELECT after warns of no code, and Backup all after takes the
-// list whole.
+// list whole. The same holds for the other codes list: a deposit code TD1 listed since and
+// deposited into keeps its name in the valuation; and for the industry classes list (kept in the
+// data folder with the program's lists), a class added since keeps its name, one renamed since
+// standing once, as the copy names it. A code list lost and made again with the new code comes back
+// with it kept, and names it as well as counting it.
 TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestore)
 {
+    enum class List { Shares, Others, Classes };
     const struct Case {
         const char* what;
         bool whole;
@@ -395,6 +405,10 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         QStringList valued;  // code and name, as the valuation shows them
         QStringList listed;  // the code list after the restore
         const char* kept = "NAB";  // the codes named as kept
+        // Others: TD1 listed in the other codes list and deposited into (the deposits file lost, not
+        // the trades file); Classes: the class 070 added, 060 renamed, and NAB listed in 070.
+        List kind = List::Shares;
+        bool listLost = false;  // the code list lost before the new code was listed, made again with it alone
     } cases[] = {
         {"Restore all, NAB bought into the trades file", true, false, false, true, false,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
@@ -412,45 +426,87 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
         // the backup holds it, the data folder's list set aside.
         {"Restore all, CBA deleted from the list and BHP renamed since", true, false, false, true, true,
          {"BHP BHP Ltd", "CBA CBA Ltd"}, {"BHP", "CBA", "NAB"}},
+        {"Restore all, TD1 deposited into the deposits file lost before, an earlier version's folders", true, true, false,
+         false, false, {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others},
+        {"the other codes list restored alone", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others},
+        {"the code list lost and made again with NAB, restored alone", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"BHP", "CBA", "NAB"}, "NAB", List::Shares, true},
+        {"the other codes list lost and made again with TD1, Restore all", true, true, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "TD0 Bank Term", "TD1 ANZ Term"}, {"TD0", "TD1"}, "TD1", List::Others, true},
+        {"the industry classes list restored alone, 060 renamed since", false, false, false, true, false,
+         {"BHP BHP Ltd", "CBA CBA Ltd", "NAB National Australia Bank"}, {"060", "070"}, "070", List::Classes},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const QString& earlier : {QStringLiteral("DORI3.DEP"), MiscCodesFile, IndClassFile})
+            QFile::remove(path(earlier));
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         writeValues(QStringLiteral("05JUL04.mv"), "BHP,3.00\r\nBHX,3.00\r\nCBA,40.00\r\nNAB,25.00\r\n");
+        const bool others = c.kind == List::Others, classes = c.kind == List::Classes;
+        const QString list = others ? MiscCodesFile : classes ? IndClassFile : AsxCodesFile,
+                      entries = others ? "DORI3.DEP" : "DORI3.EQY";
+        if (classes)
+            dir.write(IndClassFile, "060,Mining\r\n");
+        if (others) {
+            write(QStringLiteral("DORI3.DEP"), std::vector<DepRecord>{dep("TD0", "20030701", "C", "Open", 1000)});
+            write(MiscCodesFile, std::vector<MiscRecord>{misc("TD0", "Bank Term")});
+            startLooksAt(data);
+        }
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         ASSERT_TRUE(takenAnHourAgo(b));
         if (c.changed)
             ASSERT_TRUE(MakeChanges(app, "BHP", "BHX"));
-        if (c.lost) {
-            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        if (c.lost || c.listLost) {
+            for (const QString& gone : c.lost ? QStringList{entries} : QStringList{})
+                ASSERT_TRUE(QFile::remove(path(gone)));
+            if (c.listLost)
+                ASSERT_TRUE(QFile::remove(path(list)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
         }
         if (c.edited)
             write(AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
-        ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", "000"), NewCodeSaved::Saved);
-        ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
-        ASSERT_NO_FATAL_FAILURE(restore(c.whole, AsxCodesFile, c.history));
+        if (classes)
+            dir.write(IndClassFile, "060,Mines\r\n070,Gold\r\n");
+        if (others) {
+            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Misc, "TD1", "ANZ Term", {}), NewCodeSaved::Saved);
+            ASSERT_FALSE(RecordFile<DepRecord>(path(entries)).append(dep("TD1", "20040101", "C", "Open", 2000)));
+        } else {
+            ASSERT_EQ(SaveNewCode(app, NewCodeMode::Share, "NAB", "National Australia Bank", classes ? "070" : "000"),
+                      NewCodeSaved::Saved);
+            ASSERT_FALSE(RecordFile<EqyRecord>(path(entries)).append(eqyRow("NAB", "20040101", "B", 100, 100, 2000, 20.f)));
+        }
+        ASSERT_NO_FATAL_FAILURE(restore(c.whole, list, c.history));
         const QString messages = WholeMessages(prompter).join("\n---\n");
         // Named before the copy, and after it where the kept entries of a lost file are named.
-        const QString kept = QStringLiteral("Kept in the security code list ASXCodes.lst as the data folder's list holds "
-                                            "them, the codes the backup's copy lacks: %1.")
-                                 .arg(c.kept);
+        const QString listWhat = others ? "the other codes list MisCodes.DAT"
+            : classes                 ? "the industry classes list IndClass.dat"
+                                      : "the security code list ASXCodes.lst";
+        const QString kept = QStringLiteral("Kept in %1 as the data folder's list holds them, the %2 the backup's copy "
+                                            "lacks: %3.")
+                                 .arg(listWhat, classes ? "industry classes" : "codes", c.kept);
         EXPECT_TRUE(prompter.shown.front().text.contains(kept)) << messages.toStdString();
         EXPECT_EQ(prompter.lastMessage()->text.contains(kept), !c.whole) << messages.toStdString();
         // The data folder's list is set aside where it holds what the list brought back lacks.
-        const bool setAside = c.edited || (c.changed && !c.history);
-        EXPECT_EQ(prompter.shown.front().text.contains("The security code list ASXCodes.lst holds"), setAside)
+        const bool setAside = c.edited || (c.changed && !c.history) || classes;
+        EXPECT_EQ(prompter.shown.front().text.contains("The " + listWhat.mid(4) + " holds"), setAside)
             << messages.toStdString();
-        std::vector<AsxRecord> list;
-        ASSERT_FALSE(ReadAsxCodeList(data, list));
-        QStringList listed;
-        for (const AsxRecord& r : list)
-            listed << r.Code.trimmed();
+        QStringList listed;  // each record's code, its first six characters; each class's id
+        const QByteArray held = fileAt(path(list));
+        if (classes)
+            for (const QByteArray& line : held.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    listed << QString::fromLatin1(line).section(',', 0, 0);
+        for (qsizetype at = 0, length = others ? MiscRecord::Length : AsxRecord::Length; !classes && at + length <= held.size();
+             at += length)
+            listed << QString::fromLatin1(held.mid(at, 6)).trimmed();
         EXPECT_EQ(listed, c.listed);
+        if (classes)
+            EXPECT_EQ(GetIndustryClassName(data, "060") + " " + GetIndustryClassName(data, "070"), "Mining Gold");
         EXPECT_EQ(named(), c.valued);
         // What follows: the SELECT tells of no code the list lacks, and Backup all takes the list.
         prompter.clear();
@@ -459,7 +515,7 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
             << WholeMessages(prompter).join("\n---\n").toStdString();
         prompter.clear();
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        EXPECT_EQ(fileAt(b + AsxCodesFile), fileAt(path(AsxCodesFile)));
+        EXPECT_EQ(fileAt(b + list), fileAt(path(list)));
         if (!c.edited)
             continue;
         // The list the restore set aside, brought back alone: BHP as it was renamed, CBA kept.
@@ -477,45 +533,103 @@ TEST_F(CodeChangeOwedFigures, ACodeListedSinceTheBackupStaysListedThroughARestor
 // A code list of thousands of codes, half of them listed since the backup and a tenth of those
 // renamed since: Restore all and the list restored alone keep each code listed since once, every
 // code the backup holds as it holds it, and name them all in the details; in well under a second.
+// The security code list and the other codes list alike.
 TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
 {
     const int count = 6000;
     const auto code = [](int i) { return QStringLiteral("Z%1").arg(i, 5, 36, QLatin1Char('0')).toUpper(); };
-    std::vector<AsxRecord> backedUp, now;
-    for (int i = 0; i < count; ++i) {
-        const AsxRecord r = asx(code(i).toLatin1().constData(), QStringLiteral("Security %1").arg(i).toLatin1().constData());
-        if (i % 2 == 0)
-            backedUp.push_back(r);
-        now.push_back(i % 20 == 0 ? asx(code(i).toLatin1().constData(), "Renamed since") : r);
-    }
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     app.settings.PFBakPath = b;
-    for (const bool whole : {true, false}) {
-        SCOPED_TRACE(whole ? "Restore all" : "the code list restored alone");
-        write(AsxCodesFile, backedUp);
-        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        write(AsxCodesFile, now);
-        prompter.clear();
-        QElapsedTimer timer;
-        timer.start();
-        if (whole)
-            ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
-        else
-            ASSERT_TRUE(CopySelectedFile(app, b, data, AsxCodesFile));
-        const qint64 ms = timer.elapsed();
-        std::vector<AsxRecord> listed;
-        ASSERT_FALSE(ReadAsxCodeList(data, listed));
-        ASSERT_EQ(listed.size(), size_t(count));
+    for (const QString& list : {AsxCodesFile, MiscCodesFile}) {
+        // Both lists hold the code and then the name at the start of each record.
+        const int length = list == AsxCodesFile ? AsxRecord::Length : MiscRecord::Length;
+        const auto record = [&list](const QString& c, const QString& name) {
+            const QByteArray cc = c.toLatin1(), nn = name.toLatin1();
+            return list == AsxCodesFile ? asx(cc.constData(), nn.constData()).encode() : misc(cc.constData(), nn.constData()).encode();
+        };
+        QByteArray backedUp, now;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(listed[size_t(i)].Code.trimmed(), code(i));
-            EXPECT_EQ(listed[size_t(i)].SecName.trimmed(), i % 20 == 0 ? QStringLiteral("Security %1").arg(i)
-                                                                      : QString(now[size_t(i)].SecName.trimmed()));
+            if (i % 2 == 0)
+                backedUp += record(code(i), QStringLiteral("Security %1").arg(i));
+            now += record(code(i), i % 20 == 0 ? QStringLiteral("Renamed since") : QStringLiteral("Security %1").arg(i));
         }
-        const PromptRecord asked = prompter.shown.front();
-        EXPECT_TRUE(asked.text.contains("the codes the backup's copy lacks: Z00001, Z00003, Z00005, Z00007, Z00009 and 2,995 "
-                                        "more (3,000 in all, listed in the details)."))
-            << asked.text.toStdString();
-        EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
-        EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE((list + (whole ? " Restore all" : " restored alone")).toStdString());
+            ASSERT_TRUE(writeFileAt(path(list), backedUp));
+            ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+            ASSERT_TRUE(writeFileAt(path(list), now));
+            prompter.clear();
+            QElapsedTimer timer;
+            timer.start();
+            if (whole)
+                ASSERT_TRUE(CopyBackupFiles(app, b, data, ListCopyFiles(b)).asked);
+            else
+                ASSERT_TRUE(CopySelectedFile(app, b, data, list));
+            const qint64 ms = timer.elapsed();
+            const QByteArray listed = fileAt(path(list));
+            ASSERT_EQ(listed.size(), qsizetype(count) * length);
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(QString::fromLatin1(listed.mid(qsizetype(i) * length, 6)).trimmed(), code(i));
+                // A code both hold comes back as the backup holds it (not "Renamed since"); one listed since as listed.
+                EXPECT_EQ(QString::fromLatin1(listed.mid(qsizetype(i) * length + 6, 30)).trimmed(), QStringLiteral("Security %1").arg(i));
+            }
+            const PromptRecord asked = prompter.shown.front();
+            EXPECT_TRUE(asked.text.contains("the codes the backup's copy lacks: Z00001, Z00003, Z00005, Z00007, Z00009 and "
+                                            "2,995 more (3,000 in all, listed in the details)."))
+                << asked.text.toStdString();
+            EXPECT_TRUE(asked.detail.contains(code(count - 1))) << asked.detail.size();
+            EXPECT_LT(ms, 2000) << count << " codes";  // about 30 ms, growing with the list alone (60,000: 0.3 s)
+        }
+    }
+}
+
+// Backup all, then account 2 "Savings" opened in the empty second slot of the bank accounts list
+// and paid into. A restore that keeps the accounts the data folder's list holds (Restore all over a
+// trades file lost meanwhile, whose buy's posting goes with it; or the list lost and made again)
+// put it after the last slot: its ledger Bank3.b2 showed "a/c type unknown" and the fourth slot an
+// account with no ledger. Account k's ledger is Bank3.bk: a kept account keeps its slot.
+TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroughARestore)
+{
+    using vemo::testing::posting;
+    using vemo::testing::slot;
+    const struct Case {
+        const char* what;
+        bool listLost;  // else the trades file lost, Restore all
+    } cases[] = {{"Restore all, the trades file lost", false}, {"the list lost, made again and restored alone", true}};
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), BankListRecord{}, BankListRecord{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("Bank3.b2"));
+        write(QStringLiteral("DORI3.BNK"), atBackup);
+        write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500)});
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
+        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        const BankListRecord savings = slot("222", "Savings", "SAV");
+        write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
+                                                      : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
+        write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
+        if (!c.listLost) {
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
+            write(QStringLiteral("Bank3.b1"),
+                  std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
+        }
+        ASSERT_NO_FATAL_FAILURE(restore(!c.listLost, QStringLiteral("DORI3.BNK"), true));
+        QStringList numbers;  // each slot's account number
+        const QByteArray list = fileAt(path("DORI3.BNK"));
+        for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
+            numbers << BankListRecord::decode(QByteArrayView(list).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
+        EXPECT_EQ(numbers, QStringList({"111", "222", ""})) << WholeMessages(prompter).join("\n---\n").toStdString();
+        (void)valued();
+        QStringList accounts;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
+                accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
+        EXPECT_EQ(accounts, QStringList({c.listLost ? "1 CHQ 500.00" : "1 CHQ 200.00", "2 SAV 700.00"}));
     }
 }
