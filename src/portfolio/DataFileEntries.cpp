@@ -207,9 +207,12 @@ std::optional<std::vector<Entry>> entriesOf(const DataFileKind& kind, const QStr
     if (kind.form == DataEntries::Lines) {
         // An industry class is its id: one renamed is the same class.
         const bool byId = name.compare(QStringLiteral("IndClass.dat"), Qt::CaseInsensitive) == 0;
+        // A broker is its code: holder numbers name it by that, whatever else changed since.
+        const bool byCode = name.compare(QStringLiteral("brokers.dat"), Qt::CaseInsensitive) == 0;
         for (const QByteArray& line : entryLines(bytes)) {
             const qsizetype comma = byId ? line.indexOf(',') : -1;
-            out.push_back({line, comma < 0 ? line.trimmed() : line.first(comma).trimmed().toUpper()});
+            const QByteArray code = byCode ? line.mid(line.lastIndexOf(',') + 1).trimmed().toUpper() : QByteArray();
+            out.push_back({line, !code.isEmpty() ? code : comma < 0 ? line.trimmed() : line.first(comma).trimmed().toUpper()});
         }
         return out;
     }
@@ -317,6 +320,56 @@ std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, co
     for (const QByteArray& record : places)
         out.bytes += record;
     return out;
+}
+
+// A holder numbers file's rows in order, a line each (a blank line or "," a row holding none), and
+// each row's holder number and broker code as compared ("HIN,CODE"; empty for a blank row).
+struct HinLines {
+    std::vector<QByteArray> lines, keys;
+};
+HinLines hinLines(const QByteArray& bytes)
+{
+    HinLines out;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype comma = line.indexOf(',');
+        const QByteArray key = comma < 0 ? line.trimmed().toUpper()
+                                         : line.first(comma).trimmed().toUpper() + ',' + line.mid(comma + 1).trimmed().toUpper();
+        out.keys.push_back(key == "," ? QByteArray() : key);
+        out.lines.push_back(line);
+    }
+    return out;
+}
+
+std::optional<MergedEntries> mergeHinRows(const QByteArray& earlier, const QByteArray& since)
+{
+    // A trade names its holder number by row: a row filled since comes in at its own row where
+    // the earlier copy's is blank; one the earlier copy fills otherwise cannot come in anywhere
+    // without a trade naming another holder number than it was entered with.
+    HinLines out = hinLines(earlier);
+    const HinLines more = hinLines(since);
+    MergedEntries merged;
+    for (size_t k = 0; k < more.lines.size(); ++k) {
+        if (more.keys[k].isEmpty() || (k < out.keys.size() && out.keys[k] == more.keys[k]))
+            continue;
+        if (k < out.keys.size() && !out.keys[k].isEmpty())
+            return std::nullopt;
+        out.lines.resize(std::max(out.lines.size(), k + 1), QByteArrayLiteral(","));
+        out.keys.resize(out.lines.size());
+        out.lines[k] = more.lines[k];
+        out.keys[k] = more.keys[k];
+        merged.added += more.lines[k] + "\r\n";
+        ++merged.count;
+    }
+    for (const QByteArray& line : out.lines)
+        merged.bytes += line + "\r\n";
+    if (merged.count == 0)
+        merged.bytes = earlier;
+    return merged;
 }
 
 std::optional<MergedEntries> mergeRegister(const QByteArray& earlier, const QByteArray& since)
@@ -513,6 +566,8 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         return mergeSettings(earlier, since);
     if (kind->form == DataEntries::Register)
         return mergeRegister(earlier, since);
+    if (qstrcmp(kind->spelling, "HIN%1.dat") == 0)
+        return mergeHinRows(earlier, since);
     // What was entered since may owe the same changes (those the file owed before it was lost).
     const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier, earlierOwes),
                                             b = entriesOf(*kind, name, since, earlierOwes);

@@ -8,6 +8,7 @@
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/Sorts.h"
+#include "reflists/BankLedger.h"
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/MasterList.h"
@@ -1101,17 +1102,41 @@ bool isCodeList(const QString& name)
         || name.compare(IndClassFile, Qt::CaseInsensitive) == 0;
 }
 
-// The codes (a class's id) held in `entries`, records or lines of the list `name`; none for any
-// other file.
+bool isHinFile(const QString& name)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    return kind && qstrcmp(kind->spelling, "HIN%1.dat") == 0;
+}
+
+// A list other entries name theirs by (a code, a class's id, a broker's code, a holder number's
+// row, an account's slot): a restore keeps what the data folder's list holds that the copy lacks.
+bool isNamingList(const QString& name)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    return isCodeList(name) || name.compare(BrokersFileName, Qt::CaseInsensitive) == 0 || isHinFile(name)
+        || (kind && kind->form == DataEntries::Accounts);
+}
+
+// The codes held in `entries`, records or lines of the list `name` (a class's id, a broker's
+// code, a holder number, an account's number); none for any other file.
 QStringList listedCodes(const QString& name, const QByteArray& entries)
 {
     QStringList out;
-    if (!isCodeList(name))
+    if (!isNamingList(name))
         return out;
-    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0) {
-        for (const QByteArray& line : entries.split('\n'))
-            if (const QString id = QString::fromLatin1(line).section(QLatin1Char(','), 0, 0).trimmed(); !id.isEmpty())
+    const bool brokers = name.compare(BrokersFileName, Qt::CaseInsensitive) == 0;
+    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0 || brokers || isHinFile(name)) {
+        for (const QByteArray& line : entries.split('\n')) {
+            const QString text = QString::fromLatin1(line);
+            if (const QString id = (brokers ? text.section(QLatin1Char(','), -1) : text.section(QLatin1Char(','), 0, 0)).trimmed();
+                !id.isEmpty())
                 out << id;
+        }
+        return out;
+    }
+    if (const DataFileKind* kind = DataFileKindOf(name); kind && kind->form == DataEntries::Accounts) {
+        for (qsizetype at = 0; at + BankListRecord::Length <= entries.size(); at += BankListRecord::Length)
+            out << BankListRecord::decode(QByteArrayView(entries).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
         return out;
     }
     const bool asx = name.compare(AsxCodesFile, Qt::CaseInsensitive) == 0;
@@ -1701,8 +1726,9 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
 
 // In a restore over a file of the data folder holding other data (`replacesData`): what the copy
 // brings with the entries of that file it lacks, each once; nullopt where it lacks none or either
-// cannot be read as its kind. `now` takes that file's bytes.
-std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now = nullptr)
+// cannot be read as its kind. `now` takes that file's bytes; `clash`, whether both were read and
+// cannot come together (a holder numbers file's row both fill otherwise).
+std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now = nullptr, bool* clash = nullptr)
 {
     const CopyPlan& plan = item.plan;
     FileError err;
@@ -1711,6 +1737,8 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
     if (err)
         return std::nullopt;
     std::optional<MergedEntries> both = MergeEntries(item.name, copy, held);
+    if (clash)
+        *clash = !both && isHinFile(item.name);
     if (!both || both->bytes == copy)
         return std::nullopt;
     if (now)
@@ -1723,15 +1751,25 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
 // lacks (listed since, or while a file was lost), as the data folder holds it, so that no entry
 // kept or made under it loses its name. A code both hold comes back as the copy holds it, under
 // the code changes made since (takeCodeChangesSince made them in it first), so a changed code
-// stands once; one only the copy holds comes back. A lost list is mergeWithSince's.
+// stands once; one only the copy holds comes back. A lost list is mergeWithSince's. So with the
+// lists other entries name theirs by: brokers by code, holder numbers and bank accounts by row.
 void keepCodesListedSince(const Folders& f, Item& item)
 {
     CopyPlan& plan = item.plan;
-    if (!f.c.intoData || !isCodeList(item.destination) || !plan.replacesData
+    if (!f.c.intoData || !isNamingList(item.destination) || !plan.replacesData
         || plan.merged || f.lossOf(item.destination))
         return;
     QByteArray now;
-    const std::optional<MergedEntries> both = withEntriesOfNow(item, &now);
+    bool clash = false;
+    const std::optional<MergedEntries> both = withEntriesOfNow(item, &now, &clash);
+    if (clash) {
+        // Trades entered since name their holder number by the row the copy fills with another.
+        plan.refusal = leftAsItIs(QStringLiteral("%1 holds a holder number in a row where the backup's copy %2 holds another, "
+                                                 "and each trade names its holder number by its row")
+                                      .arg(QDir::toNativeSeparators(plan.keep), QDir::toNativeSeparators(plan.src)));
+        plan.refusal.holdsPortfolio = false;
+        return;
+    }
     if (!both)
         return;
     plan.merged = both->bytes;

@@ -5,6 +5,7 @@
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
+#include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
 #include "reports/PositionBuilderFixture.h"
@@ -595,7 +596,10 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
     const struct Case {
         const char* what;
         bool listLost;  // else the trades file lost, Restore all
-    } cases[] = {{"Restore all, the trades file lost", false}, {"the list lost, made again and restored alone", true}};
+        bool alone = false;  // nothing lost: the list restored alone
+    } cases[] = {{"Restore all, the trades file lost", false},
+                 {"the list lost, made again and restored alone", true},
+                 {"the list restored alone", false, true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), BankListRecord{}, BankListRecord{}};
@@ -607,19 +611,21 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
-        prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
-        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        if (!c.alone) {
+            ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        }
         const BankListRecord savings = slot("222", "Savings", "SAV");
         write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
                                                       : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
         write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
-        if (!c.listLost) {
+        if (!c.listLost && !c.alone) {
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
             write(QStringLiteral("Bank3.b1"),
                   std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
         }
-        ASSERT_NO_FATAL_FAILURE(restore(!c.listLost, QStringLiteral("DORI3.BNK"), true));
+        ASSERT_NO_FATAL_FAILURE(restore(!c.listLost && !c.alone, QStringLiteral("DORI3.BNK"), true));
         QStringList numbers;  // each slot's account number
         const QByteArray list = fileAt(path("DORI3.BNK"));
         for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
@@ -630,6 +636,68 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         for (int r = 1; r <= sheet.maxRow(); ++r)
             if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
                 accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
-        EXPECT_EQ(accounts, QStringList({c.listLost ? "1 CHQ 500.00" : "1 CHQ 200.00", "2 SAV 700.00"}));
+        EXPECT_EQ(accounts, QStringList({c.listLost || c.alone ? "1 CHQ 500.00" : "1 CHQ 200.00", "2 SAV 700.00"}));
+    }
+}
+
+// Backup all with broker ALP and holder number X100 in row 1, then broker BET and holder number
+// X200 (row 2) added since. A restore put the backup's lists back whole: a trade made since names
+// row 2, which the list then lacked, and BET was gone. Each is kept as the data folder's lists hold
+// it; a row the copy fills with another holder number keeps the data folder's file as it is.
+TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
+{
+    const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
+    const QString kept = "Kept in the holder numbers file HIN3.dat as the data folder's list holds them, the holder numbers "
+                         "the backup's copy lacks: X200.";
+    const QString clash = "HIN3.dat holds a holder number in a row where the backup's copy";
+    const struct Case {
+        const char* what;
+        bool whole;        // Restore all, else each list restored alone
+        QByteArray atBackup;
+        QStringList rows;  // each row's holder number and broker after the restore
+        QString told;
+    } cases[] = {
+        {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
+        {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
+         {"X100 ALP", "X200 BET", "X300 ALP"}, kept},
+        {"restored alone, the backup's row 2 another", false, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X200 BET"}, clash},
+        {"Restore all, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X200 BET"}, clash},
+    };
+    const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    const QByteArray before = fileAt(path("DORI3.EQY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(layAgain(before));
+        ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\n"));
+        ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
+        app.settings.PFBakPath = b;
+        ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
+        ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
+        QString told;
+        if (c.whole) {
+            ASSERT_NO_FATAL_FAILURE(restore(true, {}, true));
+            told = WholeMessages(prompter).join("\n---\n");
+        }
+        for (const QString& file : c.whole ? QStringList{} : QStringList{BrokersFileName, "HIN3.dat"}) {
+            prompter.clear();
+            EXPECT_EQ(CopySelectedFile(app, b, data, file), c.told == kept || file == BrokersFileName);
+            told += WholeMessages(prompter).join("\n---\n");
+        }
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        HinRows rows;
+        int lines = 0;
+        ASSERT_FALSE(ReadHinFile(path("HIN3.dat"), rows, lines));
+        QStringList shown;
+        for (int r = 0; r < lines; ++r)
+            shown << rows[size_t(r)].hin + " " + rows[size_t(r)].broker;
+        shown.removeAll(" ");
+        EXPECT_EQ(shown, c.rows);
+        std::vector<BrokerDetails> brokers;
+        ASSERT_FALSE(ReadBrokers(data, brokers));
+        QStringList codes;
+        for (const BrokerDetails& d : brokers)
+            codes << d.code;
+        EXPECT_EQ(codes, QStringList({"ALP", "BET"}));
     }
 }
