@@ -1753,7 +1753,7 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
 // the code changes made since (takeCodeChangesSince made them in it first), so a changed code
 // stands once; one only the copy holds comes back. A lost list is mergeWithSince's. So with the
 // lists other entries name theirs by: brokers by code, holder numbers and bank accounts by row.
-void keepCodesListedSince(const Folders& f, Item& item)
+void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>* all = nullptr)
 {
     CopyPlan& plan = item.plan;
     if (!f.c.intoData || !isNamingList(item.destination) || !plan.replacesData
@@ -1762,7 +1762,15 @@ void keepCodesListedSince(const Folders& f, Item& item)
     QByteArray now;
     bool clash = false;
     const std::optional<MergedEntries> both = withEntriesOfNow(item, &now, &clash);
-    if (clash) {
+    // In Restore all the backup's trades come back with its holder numbers, whose rows they name,
+    // unless those entered since stay with them.
+    const auto tradesSinceStay = [&] {
+        const QString trades = QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name));
+        return !all || std::any_of(all->begin(), all->end(), [&trades](const Item& other) {
+                   return other.name.compare(trades, Qt::CaseInsensitive) == 0 && other.plan.merged;
+               });
+    };
+    if (clash && tradesSinceStay()) {
         // Trades entered since name their holder number by the row the copy fills with another.
         plan.refusal = leftAsItIs(QStringLiteral("%1 holds a holder number in a row where the backup's copy %2 holds another, "
                                                  "and each trade names its holder number by its row")
@@ -2045,8 +2053,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     for (Item& item : items) {
         takeCodeChangesSince(f, item, true, listed);
         mergeWithSince(f, item, true);
-        keepCodesListedSince(f, item);
     }
+    for (Item& item : items)
+        keepCodesListedSince(f, item, &items);
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
     takeLostFiles(f, items, listed);

@@ -643,7 +643,8 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
 // Backup all with broker ALP and holder number X100 in row 1, then broker BET and holder number
 // X200 (row 2) added since. A restore put the backup's lists back whole: a trade made since names
 // row 2, which the list then lacked, and BET was gone. Each is kept as the data folder's lists hold
-// it; a row the copy fills with another holder number keeps the data folder's file as it is.
+// it; a row the copy fills with another holder number keeps the data folder's file as it is where
+// the trades entered since stay, and brings the backup's back with the backup's trades.
 TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
 {
     const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
@@ -656,12 +657,17 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QByteArray atBackup;
         QStringList rows;  // each row's holder number and broker after the restore
         QString told;
+        bool tradesLost = false;  // the trades file lost after the backup, a trade entered since
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
          {"X100 ALP", "X200 BET", "X300 ALP"}, kept},
         {"restored alone, the backup's row 2 another", false, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X200 BET"}, clash},
-        {"Restore all, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X200 BET"}, clash},
+        // The backup's trades come back with the backup's list, whose rows they name.
+        {"Restore all, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X150 ALP"},
+         "the holder numbers file HIN3.dat holds 2 holder numbers; the backup's copy holds 2 holder numbers"},
+        {"Restore all over the trades file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
+         {"X100 ALP", "X200 BET"}, clash, true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -674,6 +680,12 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
+        if (c.tradesLost) {
+            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 10, 10, 300, 30.f)));
+        }
         QString told;
         if (c.whole) {
             ASSERT_NO_FATAL_FAILURE(restore(true, {}, true));
