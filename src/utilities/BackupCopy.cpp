@@ -1763,11 +1763,11 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     bool clash = false;
     const std::optional<MergedEntries> both = withEntriesOfNow(item, &now, &clash);
     // In Restore all the backup's trades come back with its holder numbers, whose rows they name,
-    // unless those entered since stay with them.
+    // unless those entered since stay with them (or the backup holds none).
     const auto tradesSinceStay = [&] {
         const QString trades = QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name));
-        return !all || std::any_of(all->begin(), all->end(), [&trades](const Item& other) {
-                   return other.name.compare(trades, Qt::CaseInsensitive) == 0 && other.plan.merged;
+        return !all || std::none_of(all->begin(), all->end(), [&trades](const Item& other) {
+                   return other.name.compare(trades, Qt::CaseInsensitive) == 0 && !other.plan.merged && other.plan.refusal.isEmpty();
                });
     };
     if (clash && tradesSinceStay()) {
