@@ -658,6 +658,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QStringList rows;  // each row's holder number and broker after the restore
         QString told;
         bool tradesLost = false;  // the trades file lost after the backup, a trade entered since
+        bool noTradesCopy = false;  // the backup holds no trades file
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -668,6 +669,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          "the holder numbers file HIN3.dat holds 2 holder numbers; the backup's copy holds 2 holder numbers"},
         {"Restore all over the trades file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, true},
+        {"Restore all, no trades file backed up, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
+         {"X100 ALP", "X200 BET"}, clash, false, true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
@@ -678,6 +681,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+        if (c.noTradesCopy)
+            ASSERT_TRUE(QFile::remove(b + "DORI3.EQY"));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
         if (c.tradesLost) {
