@@ -7,6 +7,7 @@
 #include "core/LinksAwayQuestion.h"
 #include "core/Prompter.h"
 #include <algorithm>
+#include <type_traits>
 #include <array>
 #include <optional>
 #include <bit>
@@ -489,18 +490,27 @@ QByteArray OptionKey(const OptRecord& r) { return keyOf<OptionSort>(r); }
 QByteArray DepositKey(const DepRecord& r) { return keyOf<DepositSort>(r); }
 QByteArray PropertyKey(const ProRecord& r) { return keyOf<PropertySort>(r); }
 
-QByteArray StoredRecordKey(SortKind kind, const char* record)
+namespace {
+// `f` called with the sort of `kind` (as std::type_identity), for what is done alike to every file.
+template <class R, class F>
+R withSortOf(SortKind kind, F&& f)
 {
     switch (kind) {
-    case SortKind::Equities: return keyOfStored<EquitySort>(record);
-    case SortKind::Dividends: return keyOfStored<DividendSort>(record);
-    case SortKind::Options: return keyOfStored<OptionSort>(record);
-    case SortKind::Deposits: return keyOfStored<DepositSort>(record);
-    case SortKind::Property: return keyOfStored<PropertySort>(record);
-    case SortKind::AsxCodes: return keyOfStored<AsxCodeSort>(record);
-    case SortKind::MiscCodes: return keyOfStored<MiscCodeSort>(record);
+    case SortKind::Equities: return f(std::type_identity<EquitySort>{});
+    case SortKind::Dividends: return f(std::type_identity<DividendSort>{});
+    case SortKind::Options: return f(std::type_identity<OptionSort>{});
+    case SortKind::Deposits: return f(std::type_identity<DepositSort>{});
+    case SortKind::Property: return f(std::type_identity<PropertySort>{});
+    case SortKind::AsxCodes: return f(std::type_identity<AsxCodeSort>{});
+    case SortKind::MiscCodes: return f(std::type_identity<MiscCodeSort>{});
     }
-    return {};
+    return R{};
+}
+} // namespace
+
+QByteArray StoredRecordKey(SortKind kind, const char* record)
+{
+    return withSortOf<QByteArray>(kind, [record](auto sort) { return keyOfStored<typename decltype(sort)::type>(record); });
 }
 
 FileError SortEquities(App& app)
@@ -542,16 +552,7 @@ FileError SortAsxCodes(App& app)
 
 int SortRecordBytes(SortKind kind, QByteArray& records)
 {
-    switch (kind) {
-    case SortKind::Equities: return sortBytes<EquitySort>(records);
-    case SortKind::Dividends: return sortBytes<DividendSort>(records);
-    case SortKind::Options: return sortBytes<OptionSort>(records);
-    case SortKind::Deposits: return sortBytes<DepositSort>(records);
-    case SortKind::Property: return sortBytes<PropertySort>(records);
-    case SortKind::AsxCodes: return sortBytes<AsxCodeSort>(records);
-    case SortKind::MiscCodes: return sortBytes<MiscCodeSort>(records);
-    }
-    return 0;
+    return withSortOf<int>(kind, [&records](auto sort) { return sortBytes<typename decltype(sort)::type>(records); });
 }
 
 void SortCodeRecords(std::vector<AsxRecord>& records) { sortRecords<AsxCodeSort>(records); }
