@@ -410,6 +410,13 @@ QString EntriesCounted(const QString& name, const QByteArray& bytes)
     default:
         if (kind->length <= 0 || bytes.size() % kind->length != 0)
             return bytesText(bytes.size());
+        if (kind->form == DataEntries::Accounts) {
+            // A slot that holds no account is no account.
+            qint64 accounts = 0;
+            for (qsizetype at = 0; at < bytes.size(); at += kind->length)
+                accounts += emptySlot(QByteArrayView(bytes).sliced(at, kind->length)) ? 0 : 1;
+            return EntriesCount(*kind, accounts);
+        }
         return EntriesCount(*kind, bytes.size() / kind->length);
     }
 }

@@ -2130,6 +2130,10 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->bytes, before + since);
     EXPECT_EQ(EntriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
+    // A bank accounts list counts its accounts, not its slots.
+    EXPECT_EQ(EntriesCounted("DORI3.BNK", recordBytes<BankListRecord>({BankListRecord{}, vemo::testing::slot("222", "Savings", "SAV"),
+                                                                        BankListRecord{}})),
+              "1 bank account");
 
     // A code change owed to the file: an entry under the old code or typed again under the new one,
     // on either side, is one entry; another dividend of the new code is not.

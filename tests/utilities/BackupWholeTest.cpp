@@ -2937,7 +2937,7 @@ TEST_F(WholeBackup, TheSharedBankListAndItsLedgersLostAreToldAtTheSelection)
 {
     app.settings.LimitBanks = true;
     backedUpPortfolios();
-    put(path("BankList.Dat"), QByteArray(160, ' '));
+    put(path("BankList.Dat"), recordBytes<BankListRecord>({vemo::testing::slot("111", "Cheque", "CHQ")}));
     put(path("Bank2.Dat"), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400), posting("20040201", "Rent", 0, 400)}));
     completes(copyAll(data, bak), prompter);
     startLooksAt(data);
