@@ -288,8 +288,8 @@ bool emptySlot(QByteArrayView record)
 std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, const std::vector<Entry>& since, int length)
 {
     // Account k's ledger is numbered k: an account entered since takes its own slot where the
-    // earlier copy's is empty; one whose slot the earlier copy fills with another goes after the
-    // last, so that none is dropped. An empty slot is no entry.
+    // earlier copy's is empty; one whose slot the earlier copy fills with another cannot come in
+    // anywhere without its ledger reading as another account's. An empty slot is no entry.
     std::multiset<QByteArray> held;
     std::vector<QByteArray> places;
     for (const Entry& e : earlier) {
@@ -297,7 +297,6 @@ std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, co
         places.push_back(e.bytes);
     }
     MergedEntries out;
-    std::vector<QByteArray> after;
     for (size_t k = 0; k < since.size(); ++k) {
         const Entry& e = since[k];
         if (emptySlot(e.bytes))
@@ -306,17 +305,13 @@ std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, co
             held.erase(it);
             continue;
         }
-        if (k < places.size() && !emptySlot(places[k])) {
-            after.push_back(e.bytes);
-        } else {
-            places.resize(std::max(places.size(), k + 1), QByteArray(length, ' '));
-            places[k] = e.bytes;
-        }
+        if (k < places.size() && !emptySlot(places[k]))
+            return std::nullopt;
+        places.resize(std::max(places.size(), k + 1), QByteArray(length, ' '));
+        places[k] = e.bytes;
         out.added += e.bytes;
         ++out.count;
     }
-    for (const QByteArray& record : after)
-        places.push_back(record);
     for (const QByteArray& record : places)
         out.bytes += record;
     return out;

@@ -32,7 +32,8 @@ struct MergedEntries {
 // nothing the second time. For the list, each portfolio named in `since` under that name, the
 // others as the earlier copy names them; for JUV.ini, each value set in `since` over the earlier
 // copy's. nullopt where either is not whole records of its kind, the name is of no data file, or
-// (a holder numbers file, whose rows trades name) a row both fill, each otherwise.
+// (a holder numbers file, whose rows trades name; a bank accounts list, whose slots number the
+// ledgers) a row or slot both fill, each otherwise.
 // `earlierOwes`, the code changes (old code, new code, in order) the file owes that the earlier
 // copy has not taken (nor, it may be, what was entered since): an entry of either is the same entry
 // as one typed again under the new code.

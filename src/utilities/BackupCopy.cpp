@@ -1727,7 +1727,8 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
 // In a restore over a file of the data folder holding other data (`replacesData`): what the copy
 // brings with the entries of that file it lacks, each once; nullopt where it lacks none or either
 // cannot be read as its kind. `now` takes that file's bytes; `clash`, whether both were read and
-// cannot come together (a holder numbers file's row both fill otherwise).
+// cannot come together (a holder numbers file's row or a bank accounts list's slot both fill
+// otherwise).
 std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now = nullptr, bool* clash = nullptr)
 {
     const CopyPlan& plan = item.plan;
@@ -1737,8 +1738,12 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
     if (err)
         return std::nullopt;
     std::optional<MergedEntries> both = MergeEntries(item.name, copy, held);
-    if (clash)
-        *clash = !both && isHinFile(item.name);
+    if (clash) {
+        const DataFileKind* kind = DataFileKindOf(item.name);
+        const bool accounts = kind && kind->form == DataEntries::Accounts && copy.size() % kind->length == 0
+                           && held.size() % kind->length == 0;
+        *clash = !both && (isHinFile(item.name) || accounts);
+    }
     if (!both || both->bytes == copy)
         return std::nullopt;
     if (now)
@@ -1763,18 +1768,28 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     bool clash = false;
     const std::optional<MergedEntries> both = withEntriesOfNow(item, &now, &clash);
     // In Restore all the backup's trades come back with its holder numbers, whose rows they name,
-    // unless those entered since stay with them (or the backup holds none).
-    const auto tradesSinceStay = [&] {
-        const QString trades = QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name));
-        return !all || std::none_of(all->begin(), all->end(), [&trades](const Item& other) {
-                   return other.name.compare(trades, Qt::CaseInsensitive) == 0 && !other.plan.merged && other.plan.refusal.isEmpty();
+    // and its ledgers with its bank accounts, whose slots number them, unless those entered since
+    // stay (or the backup holds none).
+    const bool hin = isHinFile(item.name);
+    const auto namesItsRows = [&item, hin](const QString& name) {
+        if (hin)
+            return name.compare(QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name)), Qt::CaseInsensitive) == 0;
+        const DataFileKind* kind = DataFileKindOf(name);
+        return kind && kind->form == DataEntries::Postings && kind->shared == SharedBankFile(item.name)
+            && DataFilePortfolio(name) == DataFilePortfolio(item.name);
+    };
+    const auto sinceStays = [&] {
+        return !all || std::none_of(all->begin(), all->end(), [&namesItsRows](const Item& other) {
+                   return namesItsRows(other.name) && !other.plan.merged && other.plan.refusal.isEmpty();
                });
     };
-    if (clash && tradesSinceStay()) {
-        // Trades entered since name their holder number by the row the copy fills with another.
-        plan.refusal = leftAsItIs(QStringLiteral("%1 holds a holder number in a row where the backup's copy %2 holds another, "
-                                                 "and each trade names its holder number by its row")
-                                      .arg(QDir::toNativeSeparators(plan.keep), QDir::toNativeSeparators(plan.src)));
+    if (clash && sinceStays()) {
+        // Trades or ledgers entered since name their row or slot, which the copy fills with another.
+        const QString what = hin ? QStringLiteral("a holder number in a row") : QStringLiteral("a bank account in a slot");
+        const QString why = hin ? QStringLiteral("each trade names its holder number by its row")
+                                : QStringLiteral("each account's ledger is numbered by its slot");
+        plan.refusal = leftAsItIs(QStringLiteral("%1 holds %2 where the backup's copy %3 holds another, and %4")
+                                      .arg(QDir::toNativeSeparators(plan.keep), what, QDir::toNativeSeparators(plan.src), why));
         plan.refusal.holdsPortfolio = false;
         return;
     }

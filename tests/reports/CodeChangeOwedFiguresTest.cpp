@@ -588,7 +588,9 @@ TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
 // and paid into. A restore that keeps the accounts the data folder's list holds (Restore all over a
 // trades file lost meanwhile, whose buy's posting goes with it; or the list lost and made again)
 // put it after the last slot: its ledger Bank3.b2 showed "a/c type unknown" and the fourth slot an
-// account with no ledger. Account k's ledger is Bank3.bk: a kept account keeps its slot.
+// account with no ledger. Account k's ledger is Bank3.bk: a kept account keeps its slot. Where the
+// backup's slot 2 holds another account (with its own ledger), the list restored alone stays as
+// it is, told; Restore all brings the backup's list back with its ledger.
 TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroughARestore)
 {
     using vemo::testing::posting;
@@ -597,21 +599,28 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         const char* what;
         bool listLost;  // else the trades file lost, Restore all
         bool alone = false;  // nothing lost: the list restored alone
+        bool other = false;  // the backup's slot 2 holds account 333 "Term", nothing lost
     } cases[] = {{"Restore all, the trades file lost", false},
                  {"the list lost, made again and restored alone", true},
-                 {"the list restored alone", false, true}};
+                 {"the list restored alone", false, true},
+                 {"the list restored alone, the backup's slot 2 another", false, true, true},
+                 {"Restore all, the backup's slot 2 another", false, false, true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
-    const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), BankListRecord{}, BankListRecord{}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool whole = !c.listLost && !c.alone;
+        const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), c.other ? slot("333", "Term", "TRM") : BankListRecord{},
+                                                   BankListRecord{}};
         QFile::remove(path("Bank3.b2"));
         write(QStringLiteral("DORI3.BNK"), atBackup);
         write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500)});
+        if (c.other)
+            write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 900)});
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        if (!c.alone) {
+        if (!c.alone && !c.other) {
             ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
@@ -620,23 +629,42 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
                                                       : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
         write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
-        if (!c.listLost && !c.alone) {
+        if (whole && !c.other) {
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
             write(QStringLiteral("Bank3.b1"),
                   std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
         }
-        ASSERT_NO_FATAL_FAILURE(restore(!c.listLost && !c.alone, QStringLiteral("DORI3.BNK"), true));
+        QString told;
+        if (c.other && c.alone) {
+            prompter.clear();
+            EXPECT_FALSE(CopySelectedFile(app, b, data, QStringLiteral("DORI3.BNK")));
+            told = WholeMessages(prompter).join("\n---\n");
+            EXPECT_TRUE(told.contains("DORI3.BNK holds a bank account in a slot where the backup's copy")
+                        && told.contains("and each account's ledger is numbered by its slot"))
+                << told.toStdString();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(restore(whole, QStringLiteral("DORI3.BNK"), true));
+            told = WholeMessages(prompter).join("\n---\n");
+        }
+        const bool backupsBack = c.other && whole;
         QStringList numbers;  // each slot's account number
         const QByteArray list = fileAt(path("DORI3.BNK"));
         for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
             numbers << BankListRecord::decode(QByteArrayView(list).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
-        EXPECT_EQ(numbers, QStringList({"111", "222", ""})) << WholeMessages(prompter).join("\n---\n").toStdString();
+        EXPECT_EQ(numbers, QStringList({"111", backupsBack ? "333" : "222", ""})) << told.toStdString();
         (void)valued();
         QStringList accounts;
         for (int r = 1; r <= sheet.maxRow(); ++r)
             if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
                 accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
-        EXPECT_EQ(accounts, QStringList({c.listLost || c.alone ? "1 CHQ 500.00" : "1 CHQ 200.00", "2 SAV 700.00"}));
+        EXPECT_EQ(accounts, QStringList({c.listLost || c.alone || c.other ? "1 CHQ 500.00" : "1 CHQ 200.00",
+                                         backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"}));
+        if (backupsBack) {  // the data folder's list and ledger set aside
+            QStringList aside;
+            for (const SetAsideFile& a : ListSetAsideFiles(data, "data folder"))
+                aside << a.name;
+            EXPECT_TRUE(aside.contains("DORI3.BNK") && aside.contains("Bank3.b2")) << aside.join(", ").toStdString();
+        }
     }
 }
 
