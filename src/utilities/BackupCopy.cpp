@@ -1751,6 +1751,47 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
     return both;
 }
 
+// Trades or ledgers entered since name their row or slot, which the copy fills with another: the
+// data folder's list stays as it is.
+void refuseFilledOtherwise(CopyPlan& plan, bool hin)
+{
+    const QString what = hin ? QStringLiteral("a holder number in a row") : QStringLiteral("a bank account in a slot");
+    const QString why = hin ? QStringLiteral("each trade names its holder number by its row")
+                            : QStringLiteral("each account's ledger is numbered by its slot");
+    plan.refusal = leftAsItIs(QStringLiteral("%1 holds %2 where the backup's copy %3 holds another, and %4")
+                                  .arg(QDir::toNativeSeparators(plan.keep), what, QDir::toNativeSeparators(plan.src), why));
+    plan.refusal.holdsPortfolio = false;
+}
+
+// The bank accounts list of `items` whose slot numbers `ledger`, where the backup's copy fills
+// that slot with another account than the data folder's list; nullptr where none does.
+Item* listFillingOtherwise(std::vector<Item>& items, const Item& ledger)
+{
+    const DataFileKind* kind = DataFileKindOf(ledger.name);
+    const qsizetype dot = ledger.name.lastIndexOf(QStringLiteral(".b"), -1, Qt::CaseInsensitive);
+    bool ok = false;
+    const int k = dot < 0 ? 0 : ledger.name.mid(dot + 2).toInt(&ok);
+    if (!kind || kind->form != DataEntries::Postings || !ok || k < 1)
+        return nullptr;
+    for (Item& list : items) {
+        const DataFileKind* lk = DataFileKindOf(list.name);
+        if (!lk || lk->form != DataEntries::Accounts || !list.plan.replacesData || list.plan.merged
+            || kind->shared != SharedBankFile(list.name) || DataFilePortfolio(ledger.name) != DataFilePortfolio(list.name))
+            continue;
+        FileError err;
+        const QByteArray copy = broughtBytes(list.plan, &err);
+        const QByteArray held = err ? QByteArray() : readLooked(list.plan.keep, &err);
+        const qsizetype at = qsizetype(k - 1) * BankListRecord::Length;
+        if (err || copy.size() < at + BankListRecord::Length || held.size() < at + BankListRecord::Length)
+            continue;
+        const QString a = BankListRecord::decode(QByteArrayView(copy).sliced(at, BankListRecord::Length)).AccountNo.trimmed(),
+                      b = BankListRecord::decode(QByteArrayView(held).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
+        if (!a.isEmpty() && !b.isEmpty() && a != b)
+            return &list;
+    }
+    return nullptr;
+}
+
 // A code list (the security code list, the other codes list of deposits and property) is a data
 // file like the others: a restore keeps every code the data folder's list holds that the copy
 // lacks (listed since, or while a file was lost), as the data folder holds it, so that no entry
@@ -1784,13 +1825,7 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
                });
     };
     if (clash && sinceStays()) {
-        // Trades or ledgers entered since name their row or slot, which the copy fills with another.
-        const QString what = hin ? QStringLiteral("a holder number in a row") : QStringLiteral("a bank account in a slot");
-        const QString why = hin ? QStringLiteral("each trade names its holder number by its row")
-                                : QStringLiteral("each account's ledger is numbered by its slot");
-        plan.refusal = leftAsItIs(QStringLiteral("%1 holds %2 where the backup's copy %3 holds another, and %4")
-                                      .arg(QDir::toNativeSeparators(plan.keep), what, QDir::toNativeSeparators(plan.src), why));
-        plan.refusal.holdsPortfolio = false;
+        refuseFilledOtherwise(plan, hin);
         return;
     }
     if (!both)
@@ -1829,6 +1864,17 @@ void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held&
         const std::optional<MergedEntries> both = withEntriesOfNow(item);
         if (!both)
             continue;
+        // Merged under the backup's list, one account's postings would read as another's: the
+        // ledger and the data folder's list stay as they are.
+        if (Item* list = listFillingOtherwise(items, item)) {
+            if (list->plan.refusal.isEmpty())
+                refuseFilledOtherwise(list->plan, false);
+            plan.refusal = leftAsItIs(QStringLiteral("%1 is the ledger of the account the data folder's bank accounts list holds in its slot, "
+                                                     "which the backup's copy fills with another")
+                                          .arg(QDir::toNativeSeparators(plan.keep)));
+            plan.refusal.holdsPortfolio = false;
+            continue;
+        }
         plan.merged = both->bytes;
         plan.since = EntriesText(item.destination, both->added);
     }

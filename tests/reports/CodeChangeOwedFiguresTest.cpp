@@ -599,12 +599,14 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         const char* what;
         bool listLost;  // else the trades file lost, Restore all
         bool alone = false;  // nothing lost: the list restored alone
-        bool other = false;  // the backup's slot 2 holds account 333 "Term", nothing lost
+        bool other = false;  // the backup's slot 2 holds account 333 "Term"
+        bool otherLost = false;  // with `other`: the trades file lost too, Restore all
     } cases[] = {{"Restore all, the trades file lost", false},
                  {"the list lost, made again and restored alone", true},
                  {"the list restored alone", false, true},
                  {"the list restored alone, the backup's slot 2 another", false, true, true},
-                 {"Restore all, the backup's slot 2 another", false, false, true}};
+                 {"Restore all, the backup's slot 2 another", false, false, true},
+                 {"Restore all, the trades file lost, the backup's slot 2 another", false, false, true, true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
@@ -620,7 +622,8 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        if (!c.alone && !c.other) {
+        const bool lost = !c.alone && (!c.other || c.otherLost);
+        if (lost) {
             ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
@@ -629,7 +632,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
                                                       : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
         write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
-        if (whole && !c.other) {
+        if (whole && lost) {
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
             write(QStringLiteral("Bank3.b1"),
                   std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
@@ -646,7 +649,11 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
             ASSERT_NO_FATAL_FAILURE(restore(whole, QStringLiteral("DORI3.BNK"), true));
             told = WholeMessages(prompter).join("\n---\n");
         }
-        const bool backupsBack = c.other && whole;
+        const bool backupsBack = c.other && whole && !lost;
+        if (c.otherLost)  // the ledger of slot 2 and the list stay, told
+            EXPECT_TRUE(told.contains("DORI3.BNK holds a bank account in a slot where the backup's copy")
+                        && told.contains("Bank3.b2 is the ledger of the account"))
+                << told.toStdString();
         QStringList numbers;  // each slot's account number
         const QByteArray list = fileAt(path("DORI3.BNK"));
         for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
@@ -657,7 +664,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         for (int r = 1; r <= sheet.maxRow(); ++r)
             if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
                 accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
-        EXPECT_EQ(accounts, QStringList({c.listLost || c.alone || c.other ? "1 CHQ 500.00" : "1 CHQ 200.00",
+        EXPECT_EQ(accounts, QStringList({c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00",
                                          backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"}));
         if (backupsBack) {  // the data folder's list and ledger set aside
             QStringList aside;
