@@ -416,6 +416,12 @@ QString EntriesCounted(const QString& name, const QByteArray& bytes)
     }
 }
 
+bool IsHolderNumbersFile(const QString& name)
+{
+    const DataFileKind* kind = DataFileKindOf(name);
+    return kind && qstrcmp(kind->spelling, "HIN%1.dat") == 0;
+}
+
 bool HoldsNoEntries(const QString& name, const QByteArray& bytes)
 {
     const DataFileKind* kind = DataFileKindOf(name);
@@ -568,7 +574,7 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         return mergeSettings(earlier, since);
     if (kind->form == DataEntries::Register)
         return mergeRegister(earlier, since);
-    if (qstrcmp(kind->spelling, "HIN%1.dat") == 0)
+    if (IsHolderNumbersFile(name))
         return mergeHinRows(earlier, since);
     // What was entered since may owe the same changes (those the file owed before it was lost).
     const std::optional<std::vector<Entry>> a = entriesOf(*kind, name, earlier, earlierOwes),

@@ -19,6 +19,8 @@ QString EntriesCounted(const QString& name, const QByteArray& bytes);
 // Whether `bytes` holds no entry of its kind (no record, no line that is not blank, no portfolio's
 // dividend headings).
 bool HoldsNoEntries(const QString& name, const QByteArray& bytes);
+// Whether `name` is a portfolio's holder numbers file, whose rows the trades name by number.
+bool IsHolderNumbersFile(const QString& name);
 
 struct MergedEntries {
     QByteArray bytes;      // the whole file

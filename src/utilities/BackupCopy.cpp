@@ -1102,18 +1102,12 @@ bool isCodeList(const QString& name)
         || name.compare(IndClassFile, Qt::CaseInsensitive) == 0;
 }
 
-bool isHinFile(const QString& name)
-{
-    const DataFileKind* kind = DataFileKindOf(name);
-    return kind && qstrcmp(kind->spelling, "HIN%1.dat") == 0;
-}
-
 // A list other entries name theirs by (a code, a class's id, a broker's code, a holder number's
 // row, an account's slot): a restore keeps what the data folder's list holds that the copy lacks.
 bool isNamingList(const QString& name)
 {
     const DataFileKind* kind = DataFileKindOf(name);
-    return isCodeList(name) || name.compare(BrokersFileName, Qt::CaseInsensitive) == 0 || isHinFile(name)
+    return isCodeList(name) || name.compare(BrokersFileName, Qt::CaseInsensitive) == 0 || IsHolderNumbersFile(name)
         || (kind && kind->form == DataEntries::Accounts);
 }
 
@@ -1125,7 +1119,7 @@ QStringList listedCodes(const QString& name, const QByteArray& entries)
     if (!isNamingList(name))
         return out;
     const bool brokers = name.compare(BrokersFileName, Qt::CaseInsensitive) == 0;
-    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0 || brokers || isHinFile(name)) {
+    if (name.compare(IndClassFile, Qt::CaseInsensitive) == 0 || brokers || IsHolderNumbersFile(name)) {
         for (const QByteArray& line : entries.split('\n')) {
             const QString text = QString::fromLatin1(line);
             if (const QString id = (brokers ? text.section(QLatin1Char(','), -1) : text.section(QLatin1Char(','), 0, 0)).trimmed();
@@ -1742,7 +1736,7 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
         const DataFileKind* kind = DataFileKindOf(item.name);
         const bool accounts = kind && kind->form == DataEntries::Accounts && copy.size() % kind->length == 0
                            && held.size() % kind->length == 0;
-        *clash = !both && (isHinFile(item.name) || accounts);
+        *clash = !both && (IsHolderNumbersFile(item.name) || accounts);
     }
     if (!both || both->bytes == copy)
         return std::nullopt;
@@ -1811,7 +1805,7 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     // In Restore all the backup's trades come back with its holder numbers, whose rows they name,
     // and its ledgers with its bank accounts, whose slots number them, unless those entered since
     // stay (or the backup holds none).
-    const bool hin = isHinFile(item.name);
+    const bool hin = IsHolderNumbersFile(item.name);
     const auto namesItsRows = [&item, hin](const QString& name) {
         if (hin)
             return name.compare(QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name)), Qt::CaseInsensitive) == 0;
