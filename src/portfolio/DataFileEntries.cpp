@@ -340,25 +340,55 @@ HinLines hinLines(const QByteArray& bytes)
     return out;
 }
 
-std::optional<MergedEntries> mergeHinRows(const QByteArray& earlier, const QByteArray& since)
+// The rows a holder numbers file is read to (its later lines are not read).
+constexpr size_t HinRowsRead = 6;
+
+std::optional<MergedEntries> mergeHinRows(const QByteArray& earlier, const QByteArray& since, HinRowsMoved* moved = nullptr)
 {
     // A trade names its holder number by row: a row filled since comes in at its own row where
-    // the earlier copy's is blank; one the earlier copy fills otherwise cannot come in anywhere
-    // without a trade naming another holder number than it was entered with.
+    // the earlier copy's is blank; one the earlier copy fills otherwise cannot come in there
+    // without a trade naming another holder number than it was entered with. Where the trades
+    // naming it are renumbered with it (`moved`), it goes to the copy's row holding the same, else
+    // to the first row after the copy's last that neither file fills.
     HinLines out = hinLines(earlier);
     const HinLines more = hinLines(since);
     MergedEntries merged;
+    const auto place = [&](size_t k, size_t at) {
+        out.lines.resize(std::max(out.lines.size(), at + 1), QByteArrayLiteral(","));
+        out.keys.resize(out.lines.size());
+        out.lines[at] = more.lines[k];
+        out.keys[at] = more.keys[k];
+        merged.added += more.lines[k] + "\r\n";
+        ++merged.count;
+    };
+    size_t free = 0;
+    for (size_t k = 0; k < out.keys.size(); ++k)
+        if (!out.keys[k].isEmpty())
+            free = k + 1;
+    std::vector<size_t> otherwise;
     for (size_t k = 0; k < more.lines.size(); ++k) {
         if (more.keys[k].isEmpty() || (k < out.keys.size() && out.keys[k] == more.keys[k]))
             continue;
-        if (k < out.keys.size() && !out.keys[k].isEmpty())
-            return std::nullopt;
-        out.lines.resize(std::max(out.lines.size(), k + 1), QByteArrayLiteral(","));
-        out.keys.resize(out.lines.size());
-        out.lines[k] = more.lines[k];
-        out.keys[k] = more.keys[k];
-        merged.added += more.lines[k] + "\r\n";
-        ++merged.count;
+        if (k < out.keys.size() && !out.keys[k].isEmpty()) {
+            if (!moved)
+                return std::nullopt;
+            otherwise.push_back(k);
+            continue;
+        }
+        place(k, k);
+    }
+    const auto filled = [](const HinLines& l, size_t at) { return at < l.keys.size() && !l.keys[at].isEmpty(); };
+    for (const size_t k : otherwise) {
+        size_t at = size_t(std::find(out.keys.begin(), out.keys.end(), more.keys[k]) - out.keys.begin());
+        if (at == out.keys.size()) {
+            while (filled(out, free) || filled(more, free))
+                ++free;
+            if (free >= HinRowsRead)
+                return std::nullopt;
+            at = free;
+            place(k, at);
+        }
+        moved->push_back({int(k) + 1, int(at) + 1});
     }
     for (const QByteArray& line : out.lines)
         merged.bytes += line + "\r\n";
@@ -414,6 +444,44 @@ QString EntriesCounted(const QString& name, const QByteArray& bytes)
         }
         return EntriesCount(*kind, bytes.size() / kind->length);
     }
+}
+
+std::optional<MergedEntries> MergeHolderNumbers(const QByteArray& earlier, const QByteArray& since, HinRowsMoved& moved)
+{
+    moved.clear();
+    return mergeHinRows(earlier, since, &moved);
+}
+
+std::optional<QByteArray> TradesRenumbered(const QByteArray& trades, const QByteArray& earlier, const HinRowsMoved& moved, QByteArray& renumbered)
+{
+    renumbered.clear();
+    const QString name = QStringLiteral("DORI1.EQY");
+    const std::optional<QByteArray> since = EntriesLacking(name, trades, earlier);
+    if (!since)
+        return std::nullopt;
+    // The trades entered since stand in `trades` in the order EntriesLacking gives them.
+    QByteArray out;
+    qsizetype next = 0;
+    for (qsizetype at = 0; at + EqyRecord::Length <= trades.size(); at += EqyRecord::Length) {
+        const QByteArray record = trades.mid(at, EqyRecord::Length);
+        if (next + EqyRecord::Length > since->size() || since->mid(next, EqyRecord::Length) != record) {
+            out += record;
+            continue;
+        }
+        next += EqyRecord::Length;
+        EqyRecord r = EqyRecord::decode(record);
+        bool ok = false;
+        const int row = r.Broker.trimmed().toInt(&ok);
+        const auto m = std::find_if(moved.begin(), moved.end(), [row](const auto& rows) { return rows.first == row; });
+        if (!ok || m == moved.end()) {
+            out += record;
+            continue;
+        }
+        renumbered += record;
+        r.Broker = QString::number(m->second);
+        out += r.encode();
+    }
+    return out;
 }
 
 bool IsHolderNumbersFile(const QString& name)

@@ -48,6 +48,17 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
 // so that an entry matches only its own entry under its new code.
 std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now,
                                          const CodeSwaps& copyOwes = {}, const CodeSwaps& nowOwes = {});
+// Rows of a holder numbers file placed elsewhere by a merge, each (from, to), counted from 1.
+using HinRowsMoved = std::vector<std::pair<int, int>>;
+// MergeEntries of a holder numbers file made again after its loss (`since`), whose trades entered
+// since are renumbered with it: a row the earlier copy fills with another holder number goes to
+// the copy's row holding the same holder number and broker, else to the first row after the copy's
+// last that neither fills; `moved` takes each row so placed. nullopt where no row is left for one.
+std::optional<MergedEntries> MergeHolderNumbers(const QByteArray& earlier, const QByteArray& since, HinRowsMoved& moved);
+// The trades `trades` (a share file's bytes) with each that `earlier` lacks (entered since) and that
+// names a row `moved` places elsewhere renumbered to its new row; `renumbered` takes those trades as
+// they were. nullopt where either cannot be read as trades.
+std::optional<QByteArray> TradesRenumbered(const QByteArray& trades, const QByteArray& earlier, const HinRowsMoved& moved, QByteArray& renumbered);
 // Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names or
 // values that the file made again does not hold, in words; empty where it brings nothing back.
 QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);

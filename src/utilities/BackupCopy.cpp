@@ -1252,6 +1252,7 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
         if (f.c.intoData && plan.merged && !plan.replacesData && !keptListedOnly(plan))
             g.mergedLines << mergedFromBackupLine(item, listed);
         g.codesKept = JoinListMessages(g.codesKept, codesKeptNote(item.destination, plan.codesKept, QStringLiteral("the backup's copy")));
+        g.codesKept.text += plan.rowsMovedText;
         if (plan.emptiesData || plan.replacesData) {
             g.aside << plan.keep;
             // A restore says what each file of the data folder it replaces holds.
@@ -1627,6 +1628,8 @@ void takeCodeChangesSince(const Folders& f, Item& item, bool whole, ListedOnce& 
     }
 }
 
+void refuseFilledOtherwise(CopyPlan& plan, bool hin);
+
 // Brought back over a file of the data folder lost outside the program (or from the earlier copy
 // an earlier version's backup set aside for such a loss, marked so): the copy's entries (in a copy
 // of all files, `whole`, with those of the earlier copy a backup set aside for the loss), those the
@@ -1684,11 +1687,34 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
             plan.asideBack = l->copy;
         }
     }
-    const std::optional<MergedEntries> withNow = MergeEntries(item.name, base, now, owed);
+    // A holder numbers file made again: a row typed since that the copy fills with another holder
+    // number goes elsewhere, the trades entered since that name it renumbered with it, where known.
+    const bool hin = IsHolderNumbersFile(item.name);
+    const auto mergeIn = [&](const QByteArray& a, const QByteArray& b) -> std::optional<MergedEntries> {
+        if (!hin)
+            return MergeEntries(item.name, a, b, owed);
+        HinRowsMoved moved;
+        std::optional<MergedEntries> m = MergeHolderNumbers(a, b, moved);
+        for (const auto& rows : moved) {
+            const auto same = std::find_if(plan.rowsMoved.begin(), plan.rowsMoved.end(),
+                                           [&rows](const auto& r) { return r.first == rows.first; });
+            if (same == plan.rowsMoved.end())
+                plan.rowsMoved.push_back(rows);
+            else if (same->second != rows.second)
+                return std::nullopt;
+        }
+        return m;
+    };
+    const std::optional<MergedEntries> withNow = mergeIn(base, now);
     const bool keptToo = withNow && kept && !kept->isEmpty();
-    const std::optional<MergedEntries> merged = keptToo ? MergeEntries(item.name, withNow->bytes, *kept, owed) : withNow;
+    const std::optional<MergedEntries> merged = keptToo ? mergeIn(withNow->bytes, *kept) : withNow;
     if (!withNow || !merged) {
         plan.asideBack.clear();
+        if (hin && plan.replacesData) {
+            plan.rowsMoved.clear();
+            plan.rowsStay = true;
+            refuseFilledOtherwise(plan, true);
+        }
         return;
     }
     plan.wayBack = true;  // what the question then proposes brings each entry once
@@ -1744,6 +1770,9 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
         *now = held;
     return both;
 }
+
+// The share file of the portfolio whose holder numbers file is `hin`: its trades name those rows.
+QString tradesFileOf(const QString& hin) { return QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(hin)); }
 
 // Trades or ledgers entered since name their row or slot, which the copy fills with another: the
 // data folder's list stays as it is.
@@ -1808,7 +1837,7 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     const bool hin = IsHolderNumbersFile(item.name);
     const auto namesItsRows = [&item, hin](const QString& name) {
         if (hin)
-            return name.compare(QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(item.name)), Qt::CaseInsensitive) == 0;
+            return name.compare(tradesFileOf(item.name), Qt::CaseInsensitive) == 0;
         const DataFileKind* kind = DataFileKindOf(name);
         return kind && kind->form == DataEntries::Postings && kind->shared == SharedBankFile(item.name)
             && DataFilePortfolio(name) == DataFilePortfolio(item.name);
@@ -1830,6 +1859,108 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     if (both->bytes == now) {
         plan.replacesData = false;
         plan.keep.clear();
+    }
+}
+
+// The rows of the holder numbers file `hin` typed since its loss that go elsewhere, in words, with
+// the trades entered since that named them, `renumbered` (as they were).
+QString rowsMovedLine(const Item& hin, const QByteArray& renumbered)
+{
+    FileError err;
+    const QList<QByteArray> copy = broughtBytes(hin.plan, &err).split('\n');
+    const QList<QByteArray> now = (hin.plan.merged ? *hin.plan.merged : QByteArray()).split('\n');
+    const auto number = [](const QList<QByteArray>& lines, int row) {
+        return row <= lines.size() ? QString::fromLatin1(lines[row - 1]).section(QLatin1Char(','), 0, 0).trimmed() : QString();
+    };
+    QStringList each;
+    for (const auto& [from, to] : hin.plan.rowsMoved) {
+        const QString held = number(copy, to);
+        const QString what = held.isEmpty() ? number(now, to) : held;
+        each << QStringLiteral("%1 is in row %2 of the holder numbers file %3, %4 (typed into row %5 since its loss, a row the "
+                               "backup's copy fills with another)")
+                    .arg(what, QString::number(to), hin.destination,
+                         held.isEmpty() ? QStringLiteral("after the backup's rows") : QStringLiteral("where the backup's copy holds it"),
+                         QString::number(from));
+    }
+    QString line = QStringLiteral("\n\n") + each.join(QStringLiteral("; "));
+    const bool one = hin.plan.rowsMoved.size() == 1;
+    if (!renumbered.isEmpty())
+        line += QStringLiteral("; the trades entered since that named %1 now name %2: %3")
+                    .arg(one ? QStringLiteral("row %1").arg(hin.plan.rowsMoved[0].first) : QStringLiteral("those rows"),
+                         one ? QStringLiteral("row %1").arg(hin.plan.rowsMoved[0].second) : QStringLiteral("the rows they went to"),
+                         EntriesText(tradesFileOf(hin.name), renumbered));
+    return line + QLatin1Char('.');
+}
+
+// A holder numbers file made again after its loss and the trades naming its rows come in together
+// or stay together. Its rows typed since that go elsewhere take the trades entered since that name
+// them along: renumbered in `trades` where that share file comes in with what was entered since
+// (`tradesIn`); where it comes in as the backup's copy its trades name the backup's rows. Where the
+// data folder's share file stays, its trades entered since the backup's copy may name such a row
+// under the file as it was before the loss or as typed since, which none can tell: the holder
+// numbers file stays as it is too, its loss told. So does one whose rows could not all come in,
+// with the share file.
+void keepTradesWithTheirRows(const Folders& f, Item& hin, Item* trades, bool tradesIn, bool hinIn = true)
+{
+    CopyPlan& h = hin.plan;
+    if (h.rowsMoved.empty() && !h.rowsStay)
+        return;
+    const auto tradesStay = [&] {
+        if (!tradesIn || (!trades->plan.replacesData && !trades->plan.merged))
+            return;
+        trades->plan.refusal = leftAsItIs(QStringLiteral("%1 names its holder numbers by the rows of %2, which stays as it is")
+                                              .arg(QDir::toNativeSeparators(trades->plan.keep.isEmpty() ? trades->plan.dst : trades->plan.keep),
+                                                   hin.destination));
+        trades->plan.refusal.holdsPortfolio = false;
+    };
+    if (h.rowsStay || !h.refusal.isEmpty() || !hinIn) {
+        tradesStay();
+        return;
+    }
+    if (tradesIn && trades->plan.merged) {
+        FileError err;
+        const QByteArray copy = broughtBytes(trades->plan, &err);
+        QByteArray renumbered;
+        if (const std::optional<QByteArray> back = err ? std::nullopt : TradesRenumbered(*trades->plan.merged, copy, h.rowsMoved, renumbered)) {
+            trades->plan.merged = *back;
+            h.rowsMovedText = rowsMovedLine(hin, renumbered);
+            return;
+        }
+        tradesStay();
+    } else if (tradesIn) {
+        h.rowsMovedText = rowsMovedLine(hin, {});
+        return;
+    } else {
+        FileError err;
+        const std::optional<QByteArray> now = files::readAllIfThere(dataFile(f.c.toFound, tradesFileOf(hin.name)), &err);
+        const std::optional<QByteArray> copy =
+            err ? std::nullopt : files::readAllIfThere(dataFile(QFileInfo(h.src).absolutePath(), tradesFileOf(hin.name)), &err);
+        QByteArray named;
+        if (!err && (!now || TradesRenumbered(*now, copy.value_or(QByteArray()), h.rowsMoved, named)) && named.isEmpty()) {
+            h.rowsMovedText = rowsMovedLine(hin, {});
+            return;
+        }
+    }
+    h.rowsMoved.clear();
+    refuseFilledOtherwise(h, true);
+}
+
+// The same for each holder numbers file of a copy of all files, once every step has said which
+// files come in.
+void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const HeldBack& heldBack)
+{
+    if (!f.c.intoData)
+        return;
+    for (Item& hin : items) {
+        if (!IsHolderNumbersFile(hin.name))
+            continue;
+        const auto t = std::find_if(items.begin(), items.end(), [&hin](const Item& i) {
+            return i.name.compare(tradesFileOf(hin.name), Qt::CaseInsensitive) == 0;
+        });
+        Item* trades = t == items.end() ? nullptr : &*t;
+        const bool tradesIn = trades && trades->plan.refusal.isEmpty() && !trades->plan.missing && !trades->plan.skipped
+            && !heldWith(*trades, heldBack);
+        keepTradesWithTheirRows(f, hin, trades, tradesIn, !heldWith(hin, heldBack));
     }
 }
 
@@ -1912,6 +2043,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     noteDataReplaced(plan, f.c.intoData);
     takeCodeChangesSince(f, s.item, false, listed);
     mergeWithSince(f, s.item, false);
+    keepTradesWithTheirRows(f, s.item, nullptr, false);
     keepCodesListedSince(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
@@ -2118,6 +2250,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     askAboutCopiesOnlyThere(ask, f, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
+    keepTradesWithTheirRows(f, items, heldBackNow);
     Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
     if (f.c.intoData)
         r.unheld = unheldPostings(f, g);
@@ -2185,6 +2318,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (s.item.plan.merged && !keptListedOnly(s.item.plan))
         done.text += mergedDone(s.item.plan.since, s.unheld.isEmpty());
     done = JoinListMessages(done, codesKeptNote(s.item.destination, s.item.plan.codesKept, copyNamed(s)));
+    done.text += s.item.plan.rowsMovedText;
     if (!s.item.plan.codesMade.empty())
         done = JoinListMessages(done, codesMadeNote({codesMadeLine(s.item.plan.dst, s.item.plan.codesMade)}));
     done = JoinListMessages(done, postingsWithoutEntryNote(s.unheld));

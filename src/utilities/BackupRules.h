@@ -254,6 +254,13 @@ struct CopyPlan {
     // folder's list holds that the copy lacks, kept in it (`merged`) as the data folder holds them,
     // those of a lost list made again too.
     QStringList codesKept;
+    // In a restore of a holder numbers file made again after its loss: each row typed since that
+    // the copy fills with another holder number, and the row it goes to (from, to); in words, with
+    // the trades entered since renumbered with it. `rowsStay` where it cannot come in so: the data
+    // folder's file stays as it is, and so do the trades naming its rows.
+    std::vector<std::pair<int, int>> rowsMoved;
+    QString rowsMovedText;
+    bool rowsStay = false;
 };
 // What of the source a copy brings: its bytes, or those with the code changes made since it was
 // taken made in them.

@@ -2,6 +2,7 @@
 // file back, the next selection makes every change owed, in order, and the valuation prices the
 // holdings under the new codes.
 #include "reports/Valuation.h"
+#include "lists/HistorySheets.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
@@ -679,10 +680,16 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
 // X200 (row 2) added since. A restore put the backup's lists back whole: a trade made since names
 // row 2, which the list then lacked, and BET was gone. Each is kept as the data folder's lists hold
 // it; a row the copy fills with another holder number keeps the data folder's file as it is where
-// the trades entered since stay, and brings the backup's back with the backup's trades.
+// the trades entered since stay, and brings the backup's back with the backup's trades. The holder
+// numbers file lost and made again, X200 typed into row 1 with a trade NAB: Restore all brings the
+// backup's rows back and X200 after them, NAB renumbered with it; where it cannot, both files stay.
 TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
 {
     const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
+    const QByteArray full = "X100,ALP\r\nX150,ALP\r\nX3,ALP\r\nX4,ALP\r\nX5,ALP\r\nX6,ALP\r\n";
+    const QString moved = "X200 is in row 3 of the holder numbers file HIN3.dat, after the backup's rows (typed into row 1 since "
+                          "its loss, a row the backup's copy fills with another); the trades entered since that named row 1 now "
+                          "name row 3: 1 trade (NAB 01/01/2004).";
     const QString kept = "Kept in the holder numbers file HIN3.dat as the data folder's list holds them, the holder numbers "
                          "the backup's copy lacks: X200.";
     const QString clash = "HIN3.dat holds a holder number in a row where the backup's copy";
@@ -694,6 +701,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QString told;
         bool tradesLost = false;  // the trades file lost after the backup, a trade entered since
         bool noTradesCopy = false;  // the backup holds no trades file
+        bool hinLost = false;  // the holder numbers file lost, made again with X200 in row 1 and trade NAB naming it
+        QStringList shown;  // each trade's code and the holder number the history by broker heads it with
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -706,9 +715,26 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          {"X100 ALP", "X200 BET"}, clash, true},
         {"Restore all, no trades file backed up, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, false, true},
+        // Which of the trades in the data folder name the row X200 was typed into is not known: all stay.
+        {"the holder numbers file lost and made again, restored alone", false, "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"},
+         clash, false, false, true, {"BHP X200", "CBA ", "NAB X200"}},
+        {"Restore all, the holder numbers file lost and made again", true, "X100,ALP\r\nX150,ALP\r\n",
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, false, false, true, {"BHP X100", "CBA X150", "NAB X200"}},
+        {"Restore all, the holder numbers file and the trades file lost", true, "X100,ALP\r\nX150,ALP\r\n",
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, true, false, true, {"BHP X100", "CBA X150", "NAB X200"}},
+        {"Restore all, the holder numbers file lost and made again, no row free", true, full, {"X200 BET"}, clash, false,
+         false, true, {"BHP X200", "CBA ", "NAB X200"}},
+        {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
+         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, false, true, true, {"BHP X200", "CBA ", "NAB X200"}},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
+    // BHP names the holder number in row 1, CBA the one in row 2.
+    std::vector<EqyRecord> trades{eqyRow("BHP", "20030701", "B", 1000, 1000, 2500, 2.5f), eqyRow("CBA", "20030701", "B", 100, 100, 3000, 30.f)};
+    trades[0].Broker = QStringLiteral("1");
+    trades[1].Broker = QStringLiteral("2");
+    write(QStringLiteral("DORI3.EQY"), trades);
     const QByteArray before = fileAt(path("DORI3.EQY"));
+    EqyRecord nab = eqyRow("NAB", "20040101", "B", 10, 10, 300, 30.f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
@@ -719,12 +745,21 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         if (c.noTradesCopy)
             ASSERT_TRUE(QFile::remove(b + "DORI3.EQY"));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
-        ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
-        if (c.tradesLost) {
-            ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
+        if (!c.hinLost)
+            ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
+        if (c.tradesLost || c.hinLost) {
+            for (const char* gone : {"HIN3.dat", "DORI3.EQY"})
+                if (gone[0] == 'H' ? c.hinLost : c.tradesLost)
+                    ASSERT_TRUE(QFile::remove(path(gone)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
-            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 10, 10, 300, 30.f)));
+            nab.Broker = c.hinLost ? QStringLiteral("1") : QStringLiteral("2");
+            if (c.hinLost) {  // typed with the trade into the first row of the list made again
+                HinRows typed;
+                typed[0] = {"X200", "BET"};
+                ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
+            }
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
         }
         QString told;
         if (c.whole) {
@@ -745,6 +780,16 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             shown << rows[size_t(r)].hin + " " + rows[size_t(r)].broker;
         shown.removeAll(" ");
         EXPECT_EQ(shown, c.rows);
+        if (!c.shown.isEmpty()) {
+            HistoryBrokers heads;
+            ASSERT_FALSE(ReadHistoryBrokers(path("HIN3.dat"), data, heads));
+            QStringList held;
+            for (const EqyRecord& e : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY")))
+                held << e.Code.trimmed() + " " + heads.headingOf(e.Broker.toString()).first;
+            EXPECT_EQ(held, c.shown) << told.toStdString();
+            // Kept as they are, the holder numbers file is lost still.
+            EXPECT_EQ(files::lossOf(path("HIN3.dat")).has_value(), c.told == clash) << told.toStdString();
+        }
         std::vector<BrokerDetails> brokers;
         ASSERT_FALSE(ReadBrokers(data, brokers));
         QStringList codes;
