@@ -1831,22 +1831,22 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     QByteArray now;
     bool clash = false;
     const std::optional<MergedEntries> both = withEntriesOfNow(item, &now, &clash);
-    // In Restore all the backup's trades come back with its holder numbers, whose rows they name,
-    // and its ledgers with its bank accounts, whose slots number them, unless those entered since
-    // stay (or the backup holds none).
+    // In Restore all the backup's ledgers come back with its bank accounts, whose slots number
+    // them, unless those entered since stay (or the backup holds none); its trades with its holder
+    // numbers likewise, as the steps after this one leave the trades (keepTradesWithTheirRows).
     const bool hin = IsHolderNumbersFile(item.name);
-    const auto namesItsRows = [&item, hin](const QString& name) {
-        if (hin)
-            return name.compare(tradesFileOf(item.name), Qt::CaseInsensitive) == 0;
+    const auto namesItsSlots = [&item](const QString& name) {
         const DataFileKind* kind = DataFileKindOf(name);
         return kind && kind->form == DataEntries::Postings && kind->shared == SharedBankFile(item.name)
             && DataFilePortfolio(name) == DataFilePortfolio(item.name);
     };
     const auto sinceStays = [&] {
-        return !all || std::none_of(all->begin(), all->end(), [&namesItsRows](const Item& other) {
-                   return namesItsRows(other.name) && !other.plan.merged && other.plan.refusal.isEmpty();
+        return !all || std::none_of(all->begin(), all->end(), [&namesItsSlots](const Item& other) {
+                   return namesItsSlots(other.name) && !other.plan.merged && other.plan.refusal.isEmpty();
                });
     };
+    if (clash && hin && all)
+        return;
     if (clash && sinceStays()) {
         refuseFilledOtherwise(plan, hin);
         return;
@@ -1946,7 +1946,9 @@ void keepTradesWithTheirRows(const Folders& f, Item& hin, Item* trades, bool tra
 }
 
 // The same for each holder numbers file of a copy of all files, once every step has said which
-// files come in.
+// files come in; and one not lost whose row the backup's copy fills with another holder number
+// comes in only with the backup's trades, whose rows they name: where the trades entered since stay
+// (the share file left as it is, or brought back with them) the data folder's file stays as it is.
 void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const HeldBack& heldBack)
 {
     if (!f.c.intoData)
@@ -1960,6 +1962,15 @@ void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
         Item* trades = t == items.end() ? nullptr : &*t;
         const bool tradesIn = trades && trades->plan.refusal.isEmpty() && !trades->plan.missing && !trades->plan.skipped
             && !heldWith(*trades, heldBack);
+        CopyPlan& h = hin.plan;
+        const bool backupsTradesIn = tradesIn && !trades->plan.merged;
+        if (h.refusal.isEmpty() && h.replacesData && !h.merged && !backupsTradesIn && !f.lossOf(hin.destination)
+            && !heldWith(hin, heldBack)) {
+            bool clash = false;
+            (void)withEntriesOfNow(hin, nullptr, &clash);
+            if (clash)
+                refuseFilledOtherwise(h, true);
+        }
         keepTradesWithTheirRows(f, hin, trades, tradesIn, !heldWith(hin, heldBack));
     }
 }

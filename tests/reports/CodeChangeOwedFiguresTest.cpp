@@ -699,9 +699,10 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QByteArray atBackup;
         QStringList rows;  // each row's holder number and broker after the restore
         QString told;
-        bool tradesLost = false;  // the trades file lost after the backup, a trade entered since
+        // Lost after the backup, a trade NAB entered since; the holder numbers file made again with
+        // X200 in row 1, which NAB names, else NAB names row 2; the dividends file with a dividend.
+        QStringList lost = {};
         bool noTradesCopy = false;  // the backup holds no trades file
-        bool hinLost = false;  // the holder numbers file lost, made again with X200 in row 1 and trade NAB naming it
         QStringList shown;  // each trade's code and the holder number the history by broker heads it with
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
@@ -712,20 +713,23 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         {"Restore all, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X150 ALP"},
          "the holder numbers file HIN3.dat holds 2 holder numbers; the backup's copy holds 2 holder numbers"},
         {"Restore all over the trades file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X200 BET"}, clash, true},
+         {"X100 ALP", "X200 BET"}, clash, {"DORI3.EQY"}, false, {"BHP X100", "CBA X200", "NAB X200"}},
         {"Restore all, no trades file backed up, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X200 BET"}, clash, false, true},
+         {"X100 ALP", "X200 BET"}, clash, {}, true},
+        // The trades file comes back with NAB kept, which goes with the dividend entered since.
+        {"Restore all, the dividends file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
+         {"X100 ALP", "X200 BET"}, clash, {"DORI3.DIV"}, false, {"BHP X100", "CBA X200", "NAB X200"}},
         // Which of the trades in the data folder name the row X200 was typed into is not known: all stay.
         {"the holder numbers file lost and made again, restored alone", false, "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"},
-         clash, false, false, true, {"BHP X200", "CBA ", "NAB X200"}},
+         clash, {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, false, false, true, {"BHP X100", "CBA X150", "NAB X200"}},
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat"}, false, {"BHP X100", "CBA X150", "NAB X200"}},
         {"Restore all, the holder numbers file and the trades file lost", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, true, false, true, {"BHP X100", "CBA X150", "NAB X200"}},
-        {"Restore all, the holder numbers file lost and made again, no row free", true, full, {"X200 BET"}, clash, false,
-         false, true, {"BHP X200", "CBA ", "NAB X200"}},
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat", "DORI3.EQY"}, false, {"BHP X100", "CBA X150", "NAB X200"}},
+        {"Restore all, the holder numbers file lost and made again, no row free", true, full, {"X200 BET"}, clash,
+         {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
-         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, false, true, true, {"BHP X200", "CBA ", "NAB X200"}},
+         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, true, {"BHP X200", "CBA ", "NAB X200"}},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     // BHP names the holder number in row 1, CBA the one in row 2.
@@ -740,21 +744,24 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
+        write(QStringLiteral("DORI3.DIV"), std::vector<DivRecord>{dividend("BHP", "20031001", 50, 0)});
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (c.noTradesCopy)
             ASSERT_TRUE(QFile::remove(b + "DORI3.EQY"));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
-        if (!c.hinLost)
+        const bool hinLost = c.lost.contains("HIN3.dat");
+        if (!hinLost)
             ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
-        if (c.tradesLost || c.hinLost) {
-            for (const char* gone : {"HIN3.dat", "DORI3.EQY"})
-                if (gone[0] == 'H' ? c.hinLost : c.tradesLost)
-                    ASSERT_TRUE(QFile::remove(path(gone)));
+        if (!c.lost.isEmpty()) {
+            for (const QString& gone : c.lost)
+                ASSERT_TRUE(QFile::remove(path(gone)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
-            nab.Broker = c.hinLost ? QStringLiteral("1") : QStringLiteral("2");
-            if (c.hinLost) {  // typed with the trade into the first row of the list made again
+            nab.Broker = hinLost ? QStringLiteral("1") : QStringLiteral("2");
+            if (c.lost.contains("DORI3.DIV"))
+                ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("NAB", "20040301", 20, 0)));
+            if (hinLost) {  // typed with the trade into the first row of the list made again
                 HinRows typed;
                 typed[0] = {"X200", "BET"};
                 ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
@@ -788,7 +795,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 held << e.Code.trimmed() + " " + heads.headingOf(e.Broker.toString()).first;
             EXPECT_EQ(held, c.shown) << told.toStdString();
             // Kept as they are, the holder numbers file is lost still.
-            EXPECT_EQ(files::lossOf(path("HIN3.dat")).has_value(), c.told == clash) << told.toStdString();
+            EXPECT_EQ(files::lossOf(path("HIN3.dat")).has_value(), hinLost && c.told == clash) << told.toStdString();
         }
         std::vector<BrokerDetails> brokers;
         ASSERT_FALSE(ReadBrokers(data, brokers));
