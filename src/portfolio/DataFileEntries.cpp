@@ -452,24 +452,25 @@ std::optional<MergedEntries> MergeHolderNumbers(const QByteArray& earlier, const
     return mergeHinRows(earlier, since, &moved);
 }
 
-std::optional<QByteArray> TradesRenumbered(const QByteArray& trades, const QByteArray& earlier, const HinRowsMoved& moved, QByteArray& renumbered)
+namespace {
+template <class R>
+std::optional<QByteArray> rowsRenumbered(const QString& name, const QByteArray& bytes, const QByteArray& earlier,
+                                         const HinRowsMoved& moved, QByteArray& renumbered)
 {
-    renumbered.clear();
-    const QString name = QStringLiteral("DORI1.EQY");
-    const std::optional<QByteArray> since = EntriesLacking(name, trades, earlier);
+    const std::optional<QByteArray> since = EntriesLacking(name, bytes, earlier);
     if (!since)
         return std::nullopt;
-    // The trades entered since stand in `trades` in the order EntriesLacking gives them.
+    // Those entered since stand in `bytes` in the order EntriesLacking gives them.
     QByteArray out;
     qsizetype next = 0;
-    for (qsizetype at = 0; at + EqyRecord::Length <= trades.size(); at += EqyRecord::Length) {
-        const QByteArray record = trades.mid(at, EqyRecord::Length);
-        if (next + EqyRecord::Length > since->size() || since->mid(next, EqyRecord::Length) != record) {
+    for (qsizetype at = 0; at + R::Length <= bytes.size(); at += R::Length) {
+        const QByteArray record = bytes.mid(at, R::Length);
+        if (next + R::Length > since->size() || since->mid(next, R::Length) != record) {
             out += record;
             continue;
         }
-        next += EqyRecord::Length;
-        EqyRecord r = EqyRecord::decode(record);
+        next += R::Length;
+        R r = R::decode(record);
         bool ok = false;
         const int row = r.Broker.trimmed().toInt(&ok);
         const auto m = std::find_if(moved.begin(), moved.end(), [row](const auto& rows) { return rows.first == row; });
@@ -482,6 +483,19 @@ std::optional<QByteArray> TradesRenumbered(const QByteArray& trades, const QByte
         out += r.encode();
     }
     return out;
+}
+} // namespace
+
+std::optional<QByteArray> RowsRenumbered(const QString& name, const QByteArray& bytes, const QByteArray& earlier,
+                                         const HinRowsMoved& moved, QByteArray& renumbered)
+{
+    renumbered.clear();
+    const DataFileKind* kind = DataFileKindOf(name);
+    if (kind && kind->form == DataEntries::Trades)
+        return rowsRenumbered<EqyRecord>(name, bytes, earlier, moved, renumbered);
+    if (kind && kind->form == DataEntries::Options)
+        return rowsRenumbered<OptRecord>(name, bytes, earlier, moved, renumbered);
+    return std::nullopt;
 }
 
 bool IsHolderNumbersFile(const QString& name)

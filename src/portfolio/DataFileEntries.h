@@ -55,10 +55,12 @@ using HinRowsMoved = std::vector<std::pair<int, int>>;
 // the copy's row holding the same holder number and broker, else to the first row after the copy's
 // last that neither fills; `moved` takes each row so placed. nullopt where no row is left for one.
 std::optional<MergedEntries> MergeHolderNumbers(const QByteArray& earlier, const QByteArray& since, HinRowsMoved& moved);
-// The trades `trades` (a share file's bytes) with each that `earlier` lacks (entered since) and that
-// names a row `moved` places elsewhere renumbered to its new row; `renumbered` takes those trades as
-// they were. nullopt where either cannot be read as trades.
-std::optional<QByteArray> TradesRenumbered(const QByteArray& trades, const QByteArray& earlier, const HinRowsMoved& moved, QByteArray& renumbered);
+// Of a share or option file `name` (`bytes`), whose records name a holder numbers file's rows:
+// each record that `earlier` lacks (entered since) and that names a row `moved` places elsewhere
+// renumbered to its new row; `renumbered` takes those records as they were. nullopt where either
+// cannot be read as its kind, or the name is of neither kind.
+std::optional<QByteArray> RowsRenumbered(const QString& name, const QByteArray& bytes, const QByteArray& earlier,
+                                         const HinRowsMoved& moved, QByteArray& renumbered);
 // Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names or
 // values that the file made again does not hold, in words; empty where it brings nothing back.
 QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);

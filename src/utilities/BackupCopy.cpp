@@ -1773,6 +1773,8 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
 
 // The share file of the portfolio whose holder numbers file is `hin`: its trades name those rows.
 QString tradesFileOf(const QString& hin) { return QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(hin)); }
+// Its files whose entries name those rows: the trades, and the options.
+QStringList namingRowsOf(const QString& hin) { return {tradesFileOf(hin), QStringLiteral("DORI%1.OPT").arg(DataFilePortfolio(hin))}; }
 
 // Trades or ledgers entered since name their row or slot, which the copy fills with another: the
 // data folder's list stays as it is.
@@ -1863,8 +1865,8 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
 }
 
 // The rows of the holder numbers file `hin` typed since its loss that go elsewhere, in words, with
-// the trades entered since that named them, `renumbered` (as they were).
-QString rowsMovedLine(const Item& hin, const QByteArray& renumbered)
+// the trades and options entered since that named them, `renumbered` (in words).
+QString rowsMovedLine(const Item& hin, const QStringList& renumbered)
 {
     FileError err;
     const QList<QByteArray> copy = broughtBytes(hin.plan, &err).split('\n');
@@ -1885,64 +1887,77 @@ QString rowsMovedLine(const Item& hin, const QByteArray& renumbered)
     QString line = QStringLiteral("\n\n") + each.join(QStringLiteral("; "));
     const bool one = hin.plan.rowsMoved.size() == 1;
     if (!renumbered.isEmpty())
-        line += QStringLiteral("; the trades entered since that named %1 now name %2: %3")
+        line += QStringLiteral("; what was entered since naming %1 now names %2: %3")
                     .arg(one ? QStringLiteral("row %1").arg(hin.plan.rowsMoved[0].first) : QStringLiteral("those rows"),
                          one ? QStringLiteral("row %1").arg(hin.plan.rowsMoved[0].second) : QStringLiteral("the rows they went to"),
-                         EntriesText(tradesFileOf(hin.name), renumbered));
+                         renumbered.join(QStringLiteral(" and ")));
     return line + QLatin1Char('.');
 }
 
-// A holder numbers file made again after its loss and the trades naming its rows come in together
-// or stay together. Its rows typed since that go elsewhere take the trades entered since that name
-// them along: renumbered in `trades` where that share file comes in with what was entered since
-// (`tradesIn`); where it comes in as the backup's copy its trades name the backup's rows. Where the
-// data folder's share file stays, its trades entered since the backup's copy may name such a row
-// under the file as it was before the loss or as typed since, which none can tell: the holder
-// numbers file stays as it is too, its loss told. So does one whose rows could not all come in,
-// with the share file.
-void keepTradesWithTheirRows(const Folders& f, Item& hin, Item* trades, bool tradesIn, bool hinIn = true)
+// A file whose entries name the rows of a holder numbers file, as a restore leaves it: its item
+// (none where the backup holds no copy of it), and whether that copy comes in.
+struct NamingRows {
+    QString name;
+    Item* item = nullptr;
+    bool in = false;
+};
+
+// A holder numbers file made again after its loss and the trades and options naming its rows come
+// in together or stay together. Its rows typed since that go elsewhere take the entries made since
+// that name them along: renumbered in a file that comes in with what was entered since; one that
+// comes in as the backup's copy names the backup's rows. Where the data folder's file stays, its
+// entries made since the backup's copy may name such a row under the file as it was before the
+// loss or as typed since, which none can tell: the holder numbers file stays as it is too, its
+// loss told. So does one whose rows could not all come in, with the files naming them.
+void keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<NamingRows>& naming, bool hinIn = true)
 {
     CopyPlan& h = hin.plan;
     if (h.rowsMoved.empty() && !h.rowsStay)
         return;
-    const auto tradesStay = [&] {
-        if (!tradesIn || (!trades->plan.replacesData && !trades->plan.merged))
-            return;
-        trades->plan.refusal = leftAsItIs(QStringLiteral("%1 names its holder numbers by the rows of %2, which stays as it is")
-                                              .arg(QDir::toNativeSeparators(trades->plan.keep.isEmpty() ? trades->plan.dst : trades->plan.keep),
-                                                   hin.destination));
-        trades->plan.refusal.holdsPortfolio = false;
+    const auto allStay = [&] {
+        for (const NamingRows& n : naming) {
+            if (!n.in || (!n.item->plan.replacesData && !n.item->plan.merged))
+                continue;
+            CopyPlan& p = n.item->plan;
+            p.refusal = leftAsItIs(QStringLiteral("%1 names its holder numbers by the rows of %2, which stays as it is")
+                                       .arg(QDir::toNativeSeparators(p.keep.isEmpty() ? p.dst : p.keep), hin.destination));
+            p.refusal.holdsPortfolio = false;
+        }
     };
     if (h.rowsStay || !h.refusal.isEmpty() || !hinIn) {
-        tradesStay();
+        allStay();
         return;
     }
-    if (tradesIn && trades->plan.merged) {
+    std::vector<std::pair<CopyPlan*, QByteArray>> back;
+    QStringList renumbered;
+    bool known = true;
+    for (const NamingRows& n : naming) {
         FileError err;
-        const QByteArray copy = broughtBytes(trades->plan, &err);
-        QByteArray renumbered;
-        if (const std::optional<QByteArray> back = err ? std::nullopt : TradesRenumbered(*trades->plan.merged, copy, h.rowsMoved, renumbered)) {
-            trades->plan.merged = *back;
-            h.rowsMovedText = rowsMovedLine(hin, renumbered);
-            return;
-        }
-        tradesStay();
-    } else if (tradesIn) {
-        h.rowsMovedText = rowsMovedLine(hin, {});
-        return;
-    } else {
-        FileError err;
-        const std::optional<QByteArray> now = files::readAllIfThere(dataFile(f.c.toFound, tradesFileOf(hin.name)), &err);
-        const std::optional<QByteArray> copy =
-            err ? std::nullopt : files::readAllIfThere(dataFile(QFileInfo(h.src).absolutePath(), tradesFileOf(hin.name)), &err);
         QByteArray named;
-        if (!err && (!now || TradesRenumbered(*now, copy.value_or(QByteArray()), h.rowsMoved, named)) && named.isEmpty()) {
-            h.rowsMovedText = rowsMovedLine(hin, {});
-            return;
+        if (n.in && n.item->plan.merged) {
+            const QByteArray copy = broughtBytes(n.item->plan, &err);
+            const std::optional<QByteArray> r = err ? std::nullopt : RowsRenumbered(n.name, *n.item->plan.merged, copy, h.rowsMoved, named);
+            known = known && r;
+            if (r && !named.isEmpty()) {
+                back.push_back({&n.item->plan, *r});
+                renumbered << EntriesText(n.name, named);
+            }
+        } else if (!n.in) {
+            const std::optional<QByteArray> now = files::readAllIfThere(dataFile(f.c.toFound, n.name), &err);
+            const std::optional<QByteArray> copy =
+                err ? std::nullopt : files::readAllIfThere(dataFile(QFileInfo(h.src).absolutePath(), n.name), &err);
+            known = known && !err && (!now || (RowsRenumbered(n.name, *now, copy.value_or(QByteArray()), h.rowsMoved, named) && named.isEmpty()));
         }
     }
-    h.rowsMoved.clear();
-    refuseFilledOtherwise(h, true);
+    if (!known) {
+        allStay();
+        h.rowsMoved.clear();
+        refuseFilledOtherwise(h, true);
+        return;
+    }
+    for (auto& [plan, bytes] : back)
+        plan->merged = bytes;
+    h.rowsMovedText = rowsMovedLine(hin, renumbered);
 }
 
 // The same for each holder numbers file of a copy of all files, once every step has said which
@@ -1956,14 +1971,18 @@ void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
     for (Item& hin : items) {
         if (!IsHolderNumbersFile(hin.name))
             continue;
-        const auto t = std::find_if(items.begin(), items.end(), [&hin](const Item& i) {
-            return i.name.compare(tradesFileOf(hin.name), Qt::CaseInsensitive) == 0;
-        });
-        Item* trades = t == items.end() ? nullptr : &*t;
-        const bool tradesIn = trades && trades->plan.refusal.isEmpty() && !trades->plan.missing && !trades->plan.skipped
-            && !heldWith(*trades, heldBack);
+        std::vector<NamingRows> naming;
+        for (const QString& name : namingRowsOf(hin.name)) {
+            const auto t = std::find_if(items.begin(), items.end(),
+                                        [&name](const Item& i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
+            Item* item = t == items.end() ? nullptr : &*t;
+            naming.push_back({name, item,
+                              item && item->plan.refusal.isEmpty() && !item->plan.missing && !item->plan.skipped
+                                  && !heldWith(*item, heldBack)});
+        }
         CopyPlan& h = hin.plan;
-        const bool backupsTradesIn = tradesIn && !trades->plan.merged;
+        const NamingRows& trades = naming.front();
+        const bool backupsTradesIn = trades.in && !trades.item->plan.merged;
         if (h.refusal.isEmpty() && h.replacesData && !h.merged && !backupsTradesIn && !f.lossOf(hin.destination)
             && !heldWith(hin, heldBack)) {
             bool clash = false;
@@ -1971,7 +1990,7 @@ void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
             if (clash)
                 refuseFilledOtherwise(h, true);
         }
-        keepTradesWithTheirRows(f, hin, trades, tradesIn, !heldWith(hin, heldBack));
+        keepTradesWithTheirRows(f, hin, naming, !heldWith(hin, heldBack));
     }
 }
 
@@ -2054,7 +2073,12 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     noteDataReplaced(plan, f.c.intoData);
     takeCodeChangesSince(f, s.item, false, listed);
     mergeWithSince(f, s.item, false);
-    keepTradesWithTheirRows(f, s.item, nullptr, false);
+    if (IsHolderNumbersFile(s.item.name)) {
+        std::vector<NamingRows> naming;
+        for (const QString& other : namingRowsOf(s.item.name))
+            naming.push_back({other});
+        keepTradesWithTheirRows(f, s.item, naming);
+    }
     keepCodesListedSince(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.

@@ -681,15 +681,16 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
 // row 2, which the list then lacked, and BET was gone. Each is kept as the data folder's lists hold
 // it; a row the copy fills with another holder number keeps the data folder's file as it is where
 // the trades entered since stay, and brings the backup's back with the backup's trades. The holder
-// numbers file lost and made again, X200 typed into row 1 with a trade NAB: Restore all brings the
-// backup's rows back and X200 after them, NAB renumbered with it; where it cannot, both files stay.
+// numbers file lost and made again, X200 typed into row 1 with a trade and an option NAB: Restore all
+// brings the backup's rows back and X200 after them, NAB renumbered with it; where it cannot, the
+// files stay as they are.
 TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
 {
     const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
     const QByteArray full = "X100,ALP\r\nX150,ALP\r\nX3,ALP\r\nX4,ALP\r\nX5,ALP\r\nX6,ALP\r\n";
     const QString moved = "X200 is in row 3 of the holder numbers file HIN3.dat, after the backup's rows (typed into row 1 since "
-                          "its loss, a row the backup's copy fills with another); the trades entered since that named row 1 now "
-                          "name row 3: 1 trade (NAB 01/01/2004).";
+                          "its loss, a row the backup's copy fills with another); what was entered since naming row 1 now names "
+                          "row 3: 1 trade (NAB 01/01/2004) and 1 option entry (NAB 01/01/2004).";
     const QString kept = "Kept in the holder numbers file HIN3.dat as the data folder's list holds them, the holder numbers "
                          "the backup's copy lacks: X200.";
     const QString clash = "HIN3.dat holds a holder number in a row where the backup's copy";
@@ -700,10 +701,11 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QStringList rows;  // each row's holder number and broker after the restore
         QString told;
         // Lost after the backup, a trade NAB entered since; the holder numbers file made again with
-        // X200 in row 1, which NAB names, else NAB names row 2; the dividends file with a dividend.
+        // X200 in row 1, which NAB and an option on NAB name, else NAB names row 2; the dividends
+        // file with a dividend.
         QStringList lost = {};
         bool noTradesCopy = false;  // the backup holds no trades file
-        QStringList shown;  // each trade's code and the holder number the history by broker heads it with
+        QStringList shown;  // each trade's code and the holder number the history by broker heads it with, then each option's
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -713,23 +715,24 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         {"Restore all, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X150 ALP"},
          "the holder numbers file HIN3.dat holds 2 holder numbers; the backup's copy holds 2 holder numbers"},
         {"Restore all over the trades file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X200 BET"}, clash, {"DORI3.EQY"}, false, {"BHP X100", "CBA X200", "NAB X200"}},
+         {"X100 ALP", "X200 BET"}, clash, {"DORI3.EQY"}, false, {"BHP X100", "CBA X200", "NAB X200", "BHP X200"}},
         {"Restore all, no trades file backed up, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, {}, true},
         // The trades file comes back with NAB kept, which goes with the dividend entered since.
         {"Restore all, the dividends file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X200 BET"}, clash, {"DORI3.DIV"}, false, {"BHP X100", "CBA X200", "NAB X200"}},
+         {"X100 ALP", "X200 BET"}, clash, {"DORI3.DIV"}, false, {"BHP X100", "CBA X200", "NAB X200", "BHP X200"}},
         // Which of the trades in the data folder name the row X200 was typed into is not known: all stay.
         {"the holder numbers file lost and made again, restored alone", false, "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"},
-         clash, {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200"}},
+         clash, {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat"}, false, {"BHP X100", "CBA X150", "NAB X200"}},
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat"}, false, {"BHP X100", "CBA X150", "NAB X200", "BHP X150", "NAB X200"}},
         {"Restore all, the holder numbers file and the trades file lost", true, "X100,ALP\r\nX150,ALP\r\n",
-         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat", "DORI3.EQY"}, false, {"BHP X100", "CBA X150", "NAB X200"}},
+         {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat", "DORI3.EQY"}, false,
+         {"BHP X100", "CBA X150", "NAB X200", "BHP X150", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no row free", true, full, {"X200 BET"}, clash,
-         {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200"}},
+         {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
-         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, true, {"BHP X200", "CBA ", "NAB X200"}},
+         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, true, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     // BHP names the holder number in row 1, CBA the one in row 2.
@@ -739,12 +742,21 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
     write(QStringLiteral("DORI3.EQY"), trades);
     const QByteArray before = fileAt(path("DORI3.EQY"));
     EqyRecord nab = eqyRow("NAB", "20040101", "B", 10, 10, 300, 30.f);
+    const auto option = [](const char* code, const char* row) {
+        OptRecord o;
+        o.Code = QString::fromLatin1(code);
+        o.TranDate = QStringLiteral("20040101");
+        o.OptKind = QStringLiteral("CB");
+        o.Broker = QString::fromLatin1(row);
+        return o;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
         write(QStringLiteral("DORI3.DIV"), std::vector<DivRecord>{dividend("BHP", "20031001", 50, 0)});
+        write(QStringLiteral("DORI3.OPT"), std::vector<OptRecord>{option("BHP", "2")});
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (c.noTradesCopy)
@@ -767,6 +779,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
             }
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
+            if (hinLost)
+                ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", "1")));
         }
         QString told;
         if (c.whole) {
@@ -793,6 +807,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             QStringList held;
             for (const EqyRecord& e : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY")))
                 held << e.Code.trimmed() + " " + heads.headingOf(e.Broker.toString()).first;
+            for (const OptRecord& o : vemo::testing::readRecords<OptRecord>(path("DORI3.OPT")))
+                held << o.Code.trimmed() + " " + heads.headingOf(o.Broker.toString()).first;
             EXPECT_EQ(held, c.shown) << told.toStdString();
             // Kept as they are, the holder numbers file is lost still.
             EXPECT_EQ(files::lossOf(path("HIN3.dat")).has_value(), hinLost && c.told == clash) << told.toStdString();
