@@ -1943,9 +1943,9 @@ void keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
                 renumbered << EntriesText(n.name, named);
             }
         } else if (!n.in) {
-            const std::optional<QByteArray> now = files::readAllIfThere(dataFile(f.c.toFound, n.name), &err);
+            const std::optional<QByteArray> now = files::readAllIfThere(files::resolve(dataFile(f.c.toFound, n.name)), &err);
             const std::optional<QByteArray> copy =
-                err ? std::nullopt : files::readAllIfThere(dataFile(QFileInfo(h.src).absolutePath(), n.name), &err);
+                err ? std::nullopt : files::readAllIfThere(files::resolve(dataFile(QFileInfo(h.src).absolutePath(), n.name)), &err);
             known = known && !err && (!now || (RowsRenumbered(n.name, *now, copy.value_or(QByteArray()), h.rowsMoved, named) && named.isEmpty()));
         }
     }

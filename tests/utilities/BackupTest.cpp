@@ -2199,6 +2199,51 @@ TEST(LostFileEntries, TheListAndTheSettingsFileKeepEveryNameAndHeading)
     EXPECT_EQ(MergeEntries("JUV.ini", earlier, "[Portfolio]\r\nLastPF=1\r\n")->count, 0);
 }
 
+// A holder numbers file made again after its loss: a row typed since that the earlier copy fills
+// with another holder number goes to the copy's row holding the same, else to the first row after
+// the copy's last that neither file fills; none left, not brought together. Only the trades entered
+// since that name a row so placed are renumbered.
+TEST(LostFileEntries, AHolderNumberTypedSinceIntoARowTheCopyFillsGoesAfterItsRows)
+{
+    const struct Case {
+        const char* what;
+        QByteArray earlier, since;
+        std::optional<QByteArray> bytes;
+        HinRowsMoved moved;
+    } cases[] = {
+        {"after the copy's rows and the row typed into since", "A,X\r\nB,X\r\n", "C,Y\r\n,\r\nD,Y\r\n",
+         "A,X\r\nB,X\r\nD,Y\r\nC,Y\r\n", {{1, 4}}},
+        {"where the copy holds it", "A,X\r\nB,X\r\n", "b,x\r\n", "A,X\r\nB,X\r\n", {{1, 2}}},
+        {"no row left", "A,X\r\nB,X\r\nC,X\r\nD,X\r\nE,X\r\nF,X\r\n", "Z,Y\r\n", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HinRowsMoved moved;
+        const std::optional<MergedEntries> merged = MergeHolderNumbers(c.earlier, c.since, moved);
+        ASSERT_EQ(merged.has_value(), c.bytes.has_value());
+        EXPECT_FALSE(MergeEntries("HIN3.dat", c.earlier, c.since));  // a plain merge refuses
+        if (!merged)
+            continue;
+        EXPECT_EQ(merged->bytes, *c.bytes);
+        EXPECT_EQ(moved, c.moved);
+    }
+    using vemo::testing::eqyRow;
+    using vemo::testing::recordBytes;
+    const auto naming = [](EqyRecord r, const char* row) {
+        r.Broker = QString::fromLatin1(row);
+        return r;
+    };
+    const EqyRecord bhp = naming(eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95), "1"),
+                    nab = naming(eqyRow("NAB", "20040101", "B", 10, 10, 300), "1"),
+                    cba = naming(eqyRow("CBA", "20040101", "B", 10, 10, 300), "2");
+    QByteArray renumbered;
+    const std::optional<QByteArray> trades =
+        RowsRenumbered("DORI3.EQY", recordBytes<EqyRecord>({bhp, nab, cba}), recordBytes<EqyRecord>({bhp}), {{1, 4}}, renumbered);
+    ASSERT_TRUE(trades);
+    EXPECT_EQ(*trades, recordBytes<EqyRecord>({bhp, naming(nab, "4"), cba}));
+    EXPECT_EQ(renumbered, recordBytes<EqyRecord>({nab}));
+}
+
 // Restoring the same copy twice brought its entries in again wherever the first merge rewrote them
 // (as the program's sort does: an earlier version's record given this version's mark, a lower-case
 // code in capitals, a parcel of the same day renumbered): every earlier trade twice. An entry is
