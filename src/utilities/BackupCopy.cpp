@@ -1908,26 +1908,28 @@ struct NamingRows {
 // comes in as the backup's copy names the backup's rows. Where the data folder's file stays, its
 // entries made since the backup's copy may name such a row under the file as it was before the
 // loss or as typed since, which none can tell: the holder numbers file stays as it is too, its
-// loss told. So does one whose rows could not all come in, with the files naming them.
-void keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<NamingRows>& naming, bool hinIn = true)
+// loss told. So does one whose rows could not all come in, with the files naming them, and with
+// them their portfolio (the postings of the trades that stay). True where a file naming its rows
+// was to come in and now stays.
+bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<NamingRows>& naming, bool hinIn = true)
 {
     CopyPlan& h = hin.plan;
     if (h.rowsMoved.empty() && !h.rowsStay)
-        return;
+        return false;
     const auto allStay = [&] {
+        bool stays = false;
         for (const NamingRows& n : naming) {
             if (!n.in || (!n.item->plan.replacesData && !n.item->plan.merged))
                 continue;
             CopyPlan& p = n.item->plan;
             p.refusal = leftAsItIs(QStringLiteral("%1 names its holder numbers by the rows of %2, which stays as it is")
                                        .arg(QDir::toNativeSeparators(p.keep.isEmpty() ? p.dst : p.keep), hin.destination));
-            p.refusal.holdsPortfolio = false;
+            stays = true;
         }
+        return stays;
     };
-    if (h.rowsStay || !h.refusal.isEmpty() || !hinIn) {
-        allStay();
-        return;
-    }
+    if (h.rowsStay || !h.refusal.isEmpty() || !hinIn)
+        return allStay();
     std::vector<std::pair<CopyPlan*, QByteArray>> back;
     QStringList renumbered;
     bool known = true;
@@ -1950,24 +1952,26 @@ void keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
         }
     }
     if (!known) {
-        allStay();
         h.rowsMoved.clear();
         refuseFilledOtherwise(h, true);
-        return;
+        return allStay();
     }
     for (auto& [plan, bytes] : back)
         plan->merged = bytes;
     h.rowsMovedText = rowsMovedLine(hin, renumbered);
+    return false;
 }
 
 // The same for each holder numbers file of a copy of all files, once every step has said which
 // files come in; and one not lost whose row the backup's copy fills with another holder number
 // comes in only with the backup's trades, whose rows they name: where the trades entered since stay
 // (the share file left as it is, or brought back with them) the data folder's file stays as it is.
-void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const HeldBack& heldBack)
+// True where a portfolio is then held back that was not.
+bool keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const HeldBack& heldBack)
 {
+    bool more = false;
     if (!f.c.intoData)
-        return;
+        return more;
     for (Item& hin : items) {
         if (!IsHolderNumbersFile(hin.name))
             continue;
@@ -1990,8 +1994,9 @@ void keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
             if (clash)
                 refuseFilledOtherwise(h, true);
         }
-        keepTradesWithTheirRows(f, hin, naming, !heldWith(hin, heldBack));
+        more = keepTradesWithTheirRows(f, hin, naming, !heldWith(hin, heldBack)) || more;
     }
+    return more;
 }
 
 // An entry and its posting are one: where a restore brings a lost file back with entries entered
@@ -2284,8 +2289,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
     askAboutCopiesOnlyThere(ask, f, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
-    const HeldBack heldBackNow = holdBack(f, items, held, listed);
-    keepTradesWithTheirRows(f, items, heldBackNow);
+    HeldBack heldBackNow = holdBack(f, items, held, listed);
+    if (keepTradesWithTheirRows(f, items, heldBackNow))
+        heldBackNow = holdBack(f, items, held, listed);
     Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
     if (f.c.intoData)
         r.unheld = unheldPostings(f, g);

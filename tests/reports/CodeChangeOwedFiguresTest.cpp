@@ -757,6 +757,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
         write(QStringLiteral("DORI3.DIV"), std::vector<DivRecord>{dividend("BHP", "20031001", 50, 0)});
         write(QStringLiteral("DORI3.OPT"), std::vector<OptRecord>{option("BHP", "2")});
+        write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("111", "Cheque", "CHQ")});
+        write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{vemo::testing::posting("20040101", "Open", 0, 500)});
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (c.noTradesCopy)
@@ -779,6 +781,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
             }
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
+            ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
             if (hinLost)
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", "1")));
         }
@@ -810,6 +813,11 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             for (const OptRecord& o : vemo::testing::readRecords<OptRecord>(path("DORI3.OPT")))
                 held << o.Code.trimmed() + " " + heads.headingOf(o.Broker.toString()).first;
             EXPECT_EQ(held, c.shown) << told.toStdString();
+            // The trade and its posting stay, or go, together.
+            const auto postings = vemo::testing::readRecords<BankTxRecord>(path("Bank3.b1"));
+            EXPECT_EQ(held.contains("NAB X200"), std::any_of(postings.begin(), postings.end(), [](const BankTxRecord& t) {
+                          return t.Particulars.trimmed() == "NAB";
+                      })) << told.toStdString();
             // Kept as they are, the holder numbers file is lost still.
             EXPECT_EQ(files::lossOf(path("HIN3.dat")).has_value(), hinLost && c.told == clash) << told.toStdString();
         }
