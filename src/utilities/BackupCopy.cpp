@@ -1712,10 +1712,17 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     const std::optional<MergedEntries> merged = keptToo ? mergeIn(withNow->bytes, *kept) : withNow;
     if (!withNow || !merged) {
         plan.asideBack.clear();
-        if (hin && plan.replacesData) {
+        const DataFileKind* kind = DataFileKindOf(item.name);
+        const auto records = [kind](const QByteArray& b) { return b.size() % kind->length == 0; };
+        if (hin) {
             plan.rowsMoved.clear();
             plan.rowsStay = true;
             refuseFilledOtherwise(plan, true);
+        } else if (!whole && kind && kind->form == DataEntries::Accounts && kind->length > 0 && records(base) && records(now)
+                   && (!kept || records(*kept))) {
+            // A slot the copy fills with another account: the data folder's ledgers, which stay,
+            // are numbered by the list made again.
+            refuseFilledOtherwise(plan, false);
         }
         return;
     }
@@ -1786,7 +1793,8 @@ void refuseFilledOtherwise(CopyPlan& plan, bool hin)
     const QString why = hin ? QStringLiteral("each trade names its holder number by its row")
                             : QStringLiteral("each account's ledger is numbered by its slot");
     plan.refusal = leftAsItIs(QStringLiteral("%1 holds %2 where the backup's copy %3 holds another, and %4")
-                                  .arg(QDir::toNativeSeparators(plan.keep), what, QDir::toNativeSeparators(plan.src), why));
+                                  .arg(QDir::toNativeSeparators(plan.keep.isEmpty() ? plan.dst : plan.keep), what,
+                                       QDir::toNativeSeparators(plan.src), why));
     plan.refusal.holdsPortfolio = false;
 }
 

@@ -607,7 +607,9 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                  {"the list restored alone", false, true},
                  {"the list restored alone, the backup's slot 2 another", false, true, true},
                  {"Restore all, the backup's slot 2 another", false, false, true},
-                 {"Restore all, the trades file lost, the backup's slot 2 another", false, false, true, true}};
+                 {"Restore all, the trades file lost, the backup's slot 2 another", false, false, true, true},
+                 // Savings' ledger Bank3.b2 read as Term's under the backup's list.
+                 {"the list lost, made again and restored alone, the backup's slot 2 another", true, false, true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
@@ -623,7 +625,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        const bool lost = !c.alone && (!c.other || c.otherLost);
+        const bool lost = c.listLost || (!c.alone && (!c.other || c.otherLost));
         if (lost) {
             ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
@@ -639,7 +641,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                   std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
         }
         QString told;
-        if (c.other && c.alone) {
+        if (c.other && !whole) {
             prompter.clear();
             EXPECT_FALSE(CopySelectedFile(app, b, data, QStringLiteral("DORI3.BNK")));
             told = WholeMessages(prompter).join("\n---\n");
@@ -659,14 +661,17 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         const QByteArray list = fileAt(path("DORI3.BNK"));
         for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
             numbers << BankListRecord::decode(QByteArrayView(list).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
-        EXPECT_EQ(numbers, QStringList({"111", backupsBack ? "333" : "222", ""})) << told.toStdString();
+        const bool remadeStays = c.listLost && c.other;  // slot 1 blank in the list made again
+        EXPECT_EQ(numbers, QStringList({remadeStays ? "" : "111", backupsBack ? "333" : "222", ""})) << told.toStdString();
         (void)valued();
         QStringList accounts;
         for (int r = 1; r <= sheet.maxRow(); ++r)
             if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
                 accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
-        EXPECT_EQ(accounts, QStringList({c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00",
-                                         backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"}));
+        QStringList expected{c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00", backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"};
+        if (remadeStays)
+            expected.removeFirst();
+        EXPECT_EQ(accounts, expected);
         if (backupsBack) {  // the data folder's list and ledger set aside
             QStringList aside;
             for (const SetAsideFile& a : ListSetAsideFiles(data, "data folder"))
