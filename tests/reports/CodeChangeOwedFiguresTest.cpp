@@ -696,6 +696,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
     const QString moved = "X200 is in row 3 of the holder numbers file HIN3.dat, after the backup's rows (typed into row 1 since "
                           "its loss, a row the backup's copy fills with another); what was entered since naming row 1 now names "
                           "row 3: 1 trade (NAB 01/01/2004) and 1 option entry (NAB 01/01/2004).";
+    const QString movedAlone = "X200 is in row 3 of the holder numbers file HIN3.dat, after the backup's rows (typed into row 1 "
+                               "since its loss, a row the backup's copy fills with another).";
     const QString kept = "Kept in the holder numbers file HIN3.dat as the data folder's list holds them, the holder numbers "
                          "the backup's copy lacks: X200.";
     const QString clash = "HIN3.dat holds a holder number in a row where the backup's copy";
@@ -711,6 +713,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QStringList lost = {};
         bool noTradesCopy = false;  // the backup holds no trades file
         QStringList shown;  // each trade's code and the holder number the history by broker heads it with, then each option's
+        bool unnamed = false;  // NAB's trade and option name no holder number
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -726,6 +729,9 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         // The trades file comes back with NAB kept, which goes with the dividend entered since.
         {"Restore all, the dividends file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, {"DORI3.DIV"}, false, {"BHP X100", "CBA X200", "NAB X200", "BHP X200"}},
+        {"the holder numbers file lost and made again, restored alone, nothing entered since naming it", false,
+         "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X150 ALP", "X200 BET"}, movedAlone, {"HIN3.dat"}, false,
+         {"BHP X100", "CBA X150", "NAB ", "BHP X150", "NAB "}, true},
         // Which of the trades in the data folder name the row X200 was typed into is not known: all stay.
         {"the holder numbers file lost and made again, restored alone", false, "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"},
          clash, {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
@@ -777,7 +783,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 ASSERT_TRUE(QFile::remove(path(gone)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
-            nab.Broker = hinLost ? QStringLiteral("1") : QStringLiteral("2");
+            nab.Broker = c.unnamed ? QString() : hinLost ? QStringLiteral("1") : QStringLiteral("2");
             if (c.lost.contains("DORI3.DIV"))
                 ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("NAB", "20040301", 20, 0)));
             if (hinLost) {  // typed with the trade into the first row of the list made again
@@ -788,7 +794,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
             ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
             if (hinLost)
-                ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", "1")));
+                ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", nab.Broker.trimmed().toLatin1().constData())));
         }
         QString told;
         if (c.whole) {
@@ -797,7 +803,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         }
         for (const QString& file : c.whole ? QStringList{} : QStringList{BrokersFileName, "HIN3.dat"}) {
             prompter.clear();
-            EXPECT_EQ(CopySelectedFile(app, b, data, file), c.told == kept || file == BrokersFileName);
+            EXPECT_EQ(CopySelectedFile(app, b, data, file), c.told != clash || file == BrokersFileName);
             told += WholeMessages(prompter).join("\n---\n");
         }
         EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
@@ -813,14 +819,17 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             HistoryBrokers heads;
             ASSERT_FALSE(ReadHistoryBrokers(path("HIN3.dat"), data, heads));
             QStringList held;
-            for (const EqyRecord& e : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY")))
+            bool nabTrade = false;
+            for (const EqyRecord& e : vemo::testing::readRecords<EqyRecord>(path("DORI3.EQY"))) {
                 held << e.Code.trimmed() + " " + heads.headingOf(e.Broker.toString()).first;
+                nabTrade = nabTrade || e.Code.trimmed() == "NAB";
+            }
             for (const OptRecord& o : vemo::testing::readRecords<OptRecord>(path("DORI3.OPT")))
                 held << o.Code.trimmed() + " " + heads.headingOf(o.Broker.toString()).first;
             EXPECT_EQ(held, c.shown) << told.toStdString();
             // The trade and its posting stay, or go, together.
             const auto postings = vemo::testing::readRecords<BankTxRecord>(path("Bank3.b1"));
-            EXPECT_EQ(held.contains("NAB X200"), std::any_of(postings.begin(), postings.end(), [](const BankTxRecord& t) {
+            EXPECT_EQ(nabTrade, std::any_of(postings.begin(), postings.end(), [](const BankTxRecord& t) {
                           return t.Particulars.trimmed() == "NAB";
                       })) << told.toStdString();
             // Kept as they are, the holder numbers file is lost still.
