@@ -629,7 +629,9 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                   .otherLost = true, .third = Third::CopysFirst, .shared = true},
                  {.what = "Restore all, the trades file lost, account 1 renamed", .renamed = true},
                  {.what = "ledger 2 restored alone, the backup's slot 2 another", .other = true, .ledgerAlone = 2},
-                 {.what = "ledger 3 restored alone, none there", .other = true, .third = Third::NoLedger, .ledgerAlone = 3}};
+                 {.what = "ledger 3 restored alone, none there", .other = true, .third = Third::NoLedger, .ledgerAlone = 3},
+                 {.what = "the list lost, made again and restored alone, the backup's slot 2 another", .listLost = true,
+                  .other = true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
@@ -652,7 +654,8 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        const bool lost = !c.alone && c.ledgerAlone == 0 && (!c.other || c.otherLost);
+        const bool lost = c.listLost || (!c.alone && c.ledgerAlone == 0 && (!c.other || c.otherLost));
+        const bool refused = c.ledgerAlone > 0 || (c.other && (c.alone || c.listLost));  // restored alone, told
         if (lost) {
             ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
@@ -672,11 +675,11 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
             write(ledger(1), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
         }
         QString told;
-        if (c.ledgerAlone > 0 || (c.other && c.alone)) {
+        if (refused) {
             prompter.clear();
-            EXPECT_FALSE(CopySelectedFile(app, b, data, c.alone ? list : ledger(c.ledgerAlone)));
+            EXPECT_FALSE(CopySelectedFile(app, b, data, c.ledgerAlone == 0 ? list : ledger(c.ledgerAlone)));
             told = WholeMessages(prompter).join("\n---\n");
-            EXPECT_TRUE(c.alone ? told.contains(list + " holds a bank account in a slot where the backup's copy")
+            EXPECT_TRUE(c.ledgerAlone == 0 ? told.contains(list + " holds a bank account in a slot where the backup's copy")
                                       && told.contains("and each account's ledger is numbered by its slot")
                                 : told.contains(ledger(c.ledgerAlone) + " is the ledger of the account the data folder's bank "
                                                                         "accounts list holds in its slot"))
@@ -697,7 +700,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         const QByteArray listed = fileAt(path(list));
         for (qsizetype at = 0; at + BankListRecord::Length <= listed.size(); at += BankListRecord::Length)
             numbers << BankListRecord::decode(QByteArrayView(listed).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
-        EXPECT_EQ(numbers, QStringList({"111", backupsBack ? "333" : "222", !third ? "" : backupsBack ? "555" : "444"}))
+        EXPECT_EQ(numbers, QStringList({refused && c.listLost ? "" : "111", backupsBack ? "333" : "222", !third ? "" : backupsBack ? "555" : "444"}))
             << told.toStdString();
         // Each account's slot, type and balance, as the valuation shows them (the bank report, for
         // accounts every portfolio shares).
@@ -712,6 +715,8 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                         + (c.shared ? sheet.textRC(r, 1).section("   ", -1) + " " + sheet.textRC(r, 3).trimmed()
                                     : sheet.textRC(r, 2) + " " + sheet.textRC(r, 8));
         QStringList shown{c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00", backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"};
+        if (refused && c.listLost)
+            shown.removeFirst();  // the list made again stays lost, told: account 1 is not on it
         if (backupsBack && third)
             shown << "3 FIX 450.00";
         else if (c.third == Third::CopysFirst)
