@@ -1793,6 +1793,7 @@ Item* listFillingOtherwise(const ListsApart& lists, const QString& name)
     return at.slot > 0 && it != lists.constEnd() && it->second.contains(at.slot) ? it->first : nullptr;
 }
 
+// The ledger at `path` left as it is, with its list.
 Refusal ledgerLeft(const QString& path)
 {
     Refusal r = leftAsItIs(QStringLiteral("%1 is the ledger of the account the data folder's bank accounts list holds in its slot, "
