@@ -1805,10 +1805,11 @@ Refusal ledgerLeft(const QString& path)
 
 // One account's postings never read as another's. Where the two bank accounts lists fill a slot
 // each with another account, the backup's list comes back only with the backup's ledgers of such
-// slots as the backup holds them; where one stays otherwise (entered since, kept, lost), the data
-// folder's list stays, and with it every ledger of such a slot, as the data folder holds it (the
-// backup's copy stays in the backup folder). Judged once everything else is planned, so that it
-// holds whichever ledger was planned first.
+// slots as the backup holds them; where one stays otherwise (entered since, or left as it is), the
+// data folder's list stays, and with it every ledger of such a slot, as the data folder holds it
+// (the backup's copy stays in the backup folder). Judged once every ledger is planned, so that it
+// holds whichever was planned first. (A file kept as chosen for an empty copy holds its whole
+// portfolio back, the list with it.)
 void keepLedgersWithTheirLists(const Folders& f, std::vector<Item>& items, Held& held)
 {
     if (!f.c.intoData)
@@ -2175,7 +2176,6 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
     askAboutCopiesOnlyThere(ask, f, held, listed);
     chooseForEmptyFiles(ask, f, items, held, holdBack(f, items, held, listed), listed, r);
-    keepLedgersWithTheirLists(f, items, held);  // with the ledgers kept as chosen too
     const HeldBack heldBackNow = holdBack(f, items, held, listed);
     Gathered g = gather(f, items, held, heldBackNow, looksThere, linked, listed, r);
     if (f.c.intoData)
