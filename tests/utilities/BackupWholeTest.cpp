@@ -3298,17 +3298,21 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
 // folder moved to another disk, away from the backup folder that holds them, stays lost for them.
 // A folder set aside in without a record of its own (an earlier version's) is given one by the next
-// Backup all, so that moved it still knows the losses its copies end.
+// Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
+// them from the record of the backup folder the settings name.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
     enum class StartWith { ThisBackup, AnotherBackup, NoBackup };
+    // The set-aside folder's own record: as this version keeps it, or gone (an earlier version's),
+    // then Backup all, or not.
+    enum class AsideRecord { Own, GivenByBackupAll, None };
     const struct Case {
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
         StartWith startWith = StartWith::ThisBackup;
         bool asideMoved = false, backupAway = false;
-        bool asideRecordless = false;  // its record gone, then Backup all
+        AsideRecord asideRecord = AsideRecord::Own;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3334,18 +3338,23 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
          false, false, false, true, true, false, StartWith::ThisBackup, true, true},
         {"the earlier copy's folder without a record, then Backup all, moved, the copy restored alone from there", false,
-         false, false, true, true, false, StartWith::ThisBackup, true, false, true},
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::GivenByBackupAll},
         {"the earlier copy's folder without a record, then Backup all, moved, restored whole from there", false, false,
-         false, false, true, false, StartWith::ThisBackup, true, false, true},
+         false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::GivenByBackupAll},
+        {"the earlier copy's folder without a record, moved before any Backup all, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
+        {"the earlier copy's folder without a record, moved before any Backup all, restored whole from there", false,
+         false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const files::LostFile l = lostWithItsCopySetAside();
         ASSERT_FALSE(l.copy.isEmpty());
         const QString asideName = QFileInfo(l.copy).dir().dirName();
-        if (c.asideRecordless) {
+        if (c.asideRecord != AsideRecord::Own)
+            ASSERT_TRUE(QFile::remove(bak + asideName + "/" + files::LeftEmptyRecordName));
+        if (c.asideRecord == AsideRecord::GivenByBackupAll) {
             const QString aside = bak + asideName;
-            ASSERT_TRUE(QFile::remove(aside + "/" + files::LeftEmptyRecordName));
             const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
             ASSERT_TRUE(takenAt(aside, then));
             prompter.clear();
