@@ -3296,8 +3296,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
-// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
-// A folder set aside in without a record of its own (an earlier version's) is given one by the next
+// folder moved to another disk, away from the backup folder that holds them (or renamed there, so
+// that its name no longer finds them), stays lost for them. A folder set aside in without a record of its own (an earlier version's) is given one by the next
 // Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
 // them from the record of the backup folder the settings name.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
@@ -3313,6 +3313,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         StartWith startWith = StartWith::ThisBackup;
         bool asideMoved = false, backupAway = false;
         AsideRecord asideRecord = AsideRecord::Own;
+        bool asideRenamed = false;  // with asideMoved: under another name
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3345,6 +3346,10 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
         {"the earlier copy's folder without a record, moved before any Backup all, restored whole from there", false,
          false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
+        {"the earlier copy's folder renamed on another disk, the copy restored alone from there", false, false, false,
+         true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
+        {"the earlier copy's folder renamed on another disk, restored whole from there", false, false, false, false, true,
+         false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3386,7 +3391,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         TestFolder stick;
         QString asideFrom = from + asideName + "/";
         if (c.asideMoved) {
-            asideFrom = stick.path() + "/" + asideName + "/";
+            asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
         }
         if (c.backupAway)
@@ -3436,8 +3441,15 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             else
                 EXPECT_FALSE(copyAll(asideFrom, data).error);
             // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
-            EXPECT_EQ(codes(path("DORI3.EQY")), c.backupAway ? "BHP" : "BHP NAB");
-            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), c.backupAway);  // the others, lost with the folder, stand
+            const bool sinceAway = c.backupAway || c.asideRenamed;
+            EXPECT_EQ(codes(path("DORI3.EQY")), sinceAway ? "BHP" : "BHP NAB");
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), sinceAway);  // the others, lost with the folder, stand
+            if (c.asideRenamed) {  // the backup's copy brings the rest back
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
+            }
             continue;
         }
         if (c.alone) {
