@@ -508,7 +508,7 @@ FileError StagedFiles::stageAs(const QString& path, const QByteArray& given, AtL
         return err;
     // A lost file found missing or empty again keeps what was entered since its first loss.
     const QByteArray data = lostAtStage(e.via, LeftBy::filled())
-        ? withSinceKept(e.via, given, e.target, writeOf(e.via, false, e.target, copies_, made))
+        ? withSinceKept(e.via, given, e.target, writeOf(e.via, false, e.target, writtenAs(made)))
         : given;
     // What the write takes out of the file is kept beside it with the change.
     if (std::optional<QByteArray> store = letGoAfter(e.via, data, copies_))
@@ -524,7 +524,7 @@ FileError StagedFiles::stageAs(const QString& path, const QByteArray& given, AtL
             dropCopy(*old);
             entries_.erase(old);
         }
-        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
+        const LeftBy how = writeOf(e.via, data.isEmpty(), e.target, writtenAs(made));
         leftEmpty_.insert(e.via, how);
         written_.insert(e.via, writtenStamp(data.size(), crcText(data)));
         if (lostAtStage(e.via, how))
@@ -533,7 +533,7 @@ FileError StagedFiles::stageAs(const QString& path, const QByteArray& given, AtL
     }
     // How the write finds the file, looked at before anything of the change is written; kept
     // under the name given, a link of the user's too (LeftEmpty.h).
-    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target, copies_, made);
+    const LeftBy emptying = writeOf(e.via, data.isEmpty(), e.target, writtenAs(made));
     if ((err = begin(e.target)))
         return err;
     struct stat st {};

@@ -61,8 +61,8 @@ public:
     // (LeftEmpty.h).
     FileError stageMade(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
     // Every file staged or removed from now on is a copy of another folder's file (a backup, a
-    // restore), as under files::CopiedIn: nothing of the place it goes is met missing or empty by
-    // it, and nothing it takes out is kept as let go.
+    // restore), as WrittenAs::Copy writes it: nothing of the place it goes is met missing or empty
+    // by it, and nothing it takes out is kept as let go.
     void copiesIn() { copies_ = true; }
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
@@ -118,6 +118,11 @@ private:
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
     FileError stageAs(const QString& path, const QByteArray& data, AtLink atLink, bool made);
+    // How a staging writes its file: a copy (copiesIn), the program's own making (`made`), or both.
+    WrittenAs writtenAs(bool made) const
+    {
+        return copies_ ? (made ? WrittenAs::MadeCopy : WrittenAs::Copy) : (made ? WrittenAs::Made : WrittenAs::Own);
+    }
     void discard();
     // Waits for the flush of the oldest staged copies still open till no more than `mostOpen`
     // are; the first failure goes to flushFailed_.

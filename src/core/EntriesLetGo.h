@@ -34,7 +34,7 @@ using LetGoGather = std::function<std::optional<QByteArray>(const QString& name,
 LetGoGather setLetGoGather(LetGoGather gather);
 
 // The store anew once `after` (nullopt: the file removed) takes the place of what the data file at
-// `path` holds now; nullopt where nothing changes. Not of a copy put in (`copy`, or CopiedIn).
+// `path` holds now; nullopt where nothing changes. Not of a copy put in (`copy`).
 std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after, bool copy);
 
 // The stores anew (by their paths, letGoPath) of a change of several files that stands, each written
@@ -43,10 +43,11 @@ void keepLetGo(const QHash<QString, QByteArray>& stores);
 
 // A write of one file in place: what it holds looked at before, and once the write stands, what it
 // took out kept (done). A store that cannot be written keeps nothing: the backup then keeps its copy.
+// Not of a copy put in (`copy`).
 class LetGoWatch {
 public:
     // `path` the name given, `target` the file written (what a link names), where it differs.
-    explicit LetGoWatch(const QString& path, const QString& target = {});
+    explicit LetGoWatch(const QString& path, const QString& target = {}, bool copy = false);
     void done(bool removed = false);
 
 private:

@@ -1243,14 +1243,14 @@ namespace {
 // removed when the rename fails. The record of files the program left empty of the folder of
 // `via`, the name the save was given (the user's link, where `target` is the file it leads to),
 // follows: a loss the write finds is kept before the rename, and one that cannot be kept refuses it.
-FileError replace(const QString& tmp, const QString& target, qint64 size, const QString& via)
+FileError replace(const QString& tmp, const QString& target, qint64 size, const QString& via, WrittenAs as = WrittenAs::Own)
 {
-    const LeftBy how = writeOf(via, size == 0, target);
+    const LeftBy how = writeOf(via, size == 0, target, as);
     if (FileError lost = noteFilling(via, how)) {
         ::unlink(native(tmp).constData());
         return lost;
     }
-    LetGoWatch letGo(via, target);
+    LetGoWatch letGo(via, target, copied(as));
     int e = injected("rename");
     if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
         e = errno;
@@ -1292,7 +1292,7 @@ QString placeToSave(const QString& path, AtLink atLink, FileError* err, QString*
 }
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path, AtLink atLink) : target_(resolve(path)), atLink_(atLink) {}
+AtomicFile::AtomicFile(const QString& path, AtLink atLink, WrittenAs as) : target_(resolve(path)), atLink_(atLink), as_(as) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -1334,15 +1334,15 @@ FileError AtomicFile::commit()
     const qint64 size = openSize(fd_);
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
-        error_ = replace(std::exchange(tmp_, QString()), target_, size, via_);  // removes tmp on failure
+        error_ = replace(std::exchange(tmp_, QString()), target_, size, via_, as_);  // removes tmp on failure
     if (!error_)
         noteLinkReplaced(told_);
     return error_;
 }
 
-FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink)
+FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink, WrittenAs as)
 {
-    AtomicFile f(path, atLink);
+    AtomicFile f(path, atLink, as);
     if (FileError e = f.open())
         return e;
     f.write(data.constData(), data.size());
@@ -1532,7 +1532,7 @@ namespace {
 // from what the link names now, nothing where it names nothing), and told. False, with `err`
 // untouched, where the write goes in place: no link there, or one kept; `*place` is then where.
 bool linkReplacedInPlace(const QString& path, QString* place, FileError* err,
-                         const std::function<FileError(QByteArray&)>& change)
+                         const std::function<FileError(QByteArray&)>& change, WrittenAs as = WrittenAs::Own)
 {
     QString told;
     FileError refused;
@@ -1551,13 +1551,13 @@ bool linkReplacedInPlace(const QString& path, QString* place, FileError* err,
     }
     if ((*err = change(content)))
         return true;
-    if (!(*err = writeAtomic(path, content, AtLink::Replace)))
+    if (!(*err = writeAtomic(path, content, AtLink::Replace, as)))
         noteLinkReplaced(told);
     return true;
 }
 } // namespace
 
-FileError append(const QString& path, const QByteArray& data)
+FileError append(const QString& path, const QByteArray& data, WrittenAs as)
 {
     const QString given = resolve(path);
     QString p;
@@ -1565,12 +1565,12 @@ FileError append(const QString& path, const QByteArray& data)
     if (linkReplacedInPlace(given, &p, &replaced, [&data](QByteArray& content) {
             content += data;
             return FileError{};
-        }))
+        }, as))
         return replaced;
     const bool existed = QFileInfo::exists(p);
     if (FileError refused = owedMakeCheck(p))
         return refused;
-    const LeftBy made = writeOf(given, data.isEmpty(), p);
+    const LeftBy made = writeOf(given, data.isEmpty(), p, as);
     // A file made empty (one of no entries yet) is noted as found: a held file found missing so is lost.
     if (!data.isEmpty() || !existed)
         if (FileError lost = noteFilling(given, made))
@@ -1631,13 +1631,13 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
     return w.error();
 }
 
-FileError copy(const QString& from, const QString& to, AtLink atLink)
+FileError copy(const QString& from, const QString& to, AtLink atLink, WrittenAs as)
 {
     FileError err;
     const QByteArray data = readAll(from, &err);
     if (err)
         return err;
-    return writeAtomic(to, data, atLink);
+    return writeAtomic(to, data, atLink, as);
 }
 
 FileError copyBeforeRewrite(const QString& live, const QString& backup)

@@ -384,18 +384,40 @@ private:
 // before it reads the next: what it is to read is looked at before it changes anything.
 void lookAtReads(const QStringList& paths);
 
+// What a write puts in place, as the record of losses (LeftEmpty.h) and the stores of what the
+// program took out (EntriesLetGo.h) take it: said by the caller that knows, never by a scope.
+enum class WrittenAs {
+    // The program's own entries: a file the record knew holding entries that the write finds
+    // missing or empty is lost, and what the write takes out is the program's.
+    Own,
+    // A copy of another folder's file (a backup's, a restore's): nothing of its place is met
+    // missing or empty by it, and nothing it takes out is kept as let go. A loss it writes into
+    // stays till the command that brings the entries back settles it.
+    Copy,
+    // A file the program makes itself (a portfolio's files, named or duplicated): taken as found
+    // holding data, so that nothing of it is met.
+    Made,
+    // A copy of a file the program itself left empty: both.
+    MadeCopy,
+    // The record's own copy of what was entered into a lost file since, brought into it (the
+    // user's copy put back, or the file lost again): the record follows it itself. Never a
+    // caller's.
+    SinceBack,
+};
+
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
 // was; a failure of the last flush leaves the new file in place; both are reported. A symbolic
 // link at `path` is kept or replaced as `atLink` says. A folder, a pipe or a device at `path`
 // is refused (NotAFile), untouched; so it is by AtomicFile, makeTemp and commitTemp.
-FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
+FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep,
+                      WrittenAs as = WrittenAs::Own);
 
 // The same, written in parts: open(), any number of write() calls, commit(). Without a
 // successful commit() the old file stays and the temporary file is removed.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path, AtLink atLink = AtLink::Keep);
+    explicit AtomicFile(const QString& path, AtLink atLink = AtLink::Keep, WrittenAs as = WrittenAs::Own);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -409,6 +431,7 @@ private:
     QString target_;
     QString via_;  // the name given, where target_ is the file the user's link there leads to
     AtLink atLink_;
+    WrittenAs as_;
     QString tmp_;
     QString told_;  // a kept link replaced by name, told once the commit stands
     int fd_ = -1;
@@ -428,7 +451,7 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink = At
 // link there is written through or replaced as setProgramFolders says.
 // All or nothing: on any failure the file is cut back to its old length, and the failure is
 // returned once (nothing is left buffered to be retried, or reported, later).
-FileError append(const QString& path, const QByteArray& data);
+FileError append(const QString& path, const QByteArray& data, WrittenAs as = WrittenAs::Own);
 
 // Writes `data` at byte offset `pos` (the file must exist and be long enough to reach pos) and
 // flushes it. All or nothing: on any failure the old bytes are put back and the file cut back
@@ -522,7 +545,7 @@ extern FolderIdentityHook folderIdentityHook;
 // Copy, remove, rename with case-insensitive lookup of the source.
 // The content of `from` written at `to` as writeAtomic writes it; a copy fills a place from
 // another file, so `atLink` is said each time.
-FileError copy(const QString& from, const QString& to, AtLink atLink);
+FileError copy(const QString& from, const QString& to, AtLink atLink, WrittenAs as = WrittenAs::Own);
 FileError remove(const QString& path);  // missing file is not an error; a link goes itself
 // The finished file `from` takes the place of `to` and flushes the folder: renamed over it, or,
 // where a link at `to` is kept (AtLink), over the file the link names (copied beside that file

@@ -316,7 +316,7 @@ void noteChanged(const QString& folder);
 // for: its entries back, or let go by the user), how the write found the file, and whether it
 // left it empty. Only what the program emptied or removed itself is its own; a held file the
 // program's own write found missing or empty is a loss, kept whatever the file holds after, till
-// it is answered for. A file the program makes itself (files::MadeByProgram) is taken as found
+// it is answered for. A file the program makes itself (WrittenAs::Made) is taken as found
 // holding data: nothing of it is met.
 struct LeftBy {
     enum class Writer { Own, Copy, Removal, Settle, LetGo };
@@ -324,6 +324,7 @@ struct LeftBy {
     Writer by = Writer::Own;
     Found found = Found::Data;
     bool empty = false;  // left empty
+    bool sinceBack = false;  // the record's own write (WrittenAs::SinceBack): it follows the write itself
 
     static constexpr LeftBy filled() { return {}; }
     static constexpr LeftBy removed() { return {Writer::Removal}; }
@@ -342,13 +343,13 @@ struct LeftBy {
     bool emptied() const { return writes() && empty && found == Found::Data; }
     bool operator==(const LeftBy&) const = default;
 };
-// How a write that leaves `path` (letter case resolved, the name the write was given) empty
-// (`empty`) or holding data finds it, looked at before it: a copy of another folder's file where
-// `copy` says so (or files::CopiedIn), the program's own making where `made` does (or
-// files::MadeByProgram). Where the write goes through the
+// Whether a write `as` puts a copy of another folder's file in place (Copy, MadeCopy, SinceBack).
+bool copied(WrittenAs as);
+// How a write `as` that leaves `path` (letter case resolved, the name the write was given) empty
+// (`empty`) or holding data finds it, looked at before it. Where the write goes through the
 // user's link at `path` to the file `reached`, that file is looked at; the record kept is still
 // that of `path`'s folder, under `path`'s name (LeftEmpty.h): never one beside `reached`.
-LeftBy writeOf(const QString& path, bool empty, const QString& reached = {}, bool copy = false, bool made = false);
+LeftBy writeOf(const QString& path, bool empty, const QString& reached = {}, WrittenAs as = WrittenAs::Own);
 // Before a write or a removal of `path` (the name given, as for writeOf; found as `how`), the
 // record follows: a loss it finds is kept before anything changes, and one that cannot be kept is
 // the error (the write must not go on, or the loss would be forgotten); nothing that only the

@@ -654,10 +654,6 @@ bool everyEntryBack(const QString& folder, const Lost& l, const QByteArray& now)
     return still && still->isEmpty();
 }
 
-thread_local int madeByProgram = 0;
-thread_local int copiedIn = 0;
-thread_local int bringingBack = 0;  // a put-back file taking what was entered since
-
 // The user's own copy of the lost `l` put back: what the program's copy of what was entered since
 // holds is brought into it (each entry once), and the loss is over. Where that cannot be written,
 // the loss stays, to be taken up again.
@@ -685,9 +681,7 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
         // Read as the user put it back: a code change it owes is made by the reader that reads it
         // once the loss is settled, never by this look (which would take it up again, from within).
         const OwedChangesAside looked;
-        ++bringingBack;
         now = readAll(path, &err);
-        --bringingBack;
     }
     if (err)
         return false;
@@ -707,10 +701,7 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     const std::optional<QByteArray> still = lacking ? lacking(path, lossCopyAt(l.copy), now) : std::nullopt;
     const bool added = now != put;
     if (added) {
-        ++bringingBack;
-        const CopiedIn copying;
-        err = writeAtomic(path, now);
-        --bringingBack;
+        err = writeAtomic(path, now, AtLink::Keep, WrittenAs::SinceBack);
         if (err)
             return false;
     }
@@ -784,7 +775,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
         return std::nullopt;
     QString at;
     const Stands now = standsAt(folder, it->name, &at);
-    if (now == Stands::Data && bringingBack == 0 && putBack(folder, *it)) {
+    if (now == Stands::Data && putBack(folder, *it)) {
         if (takePutBack(folder, r, key))
             return std::nullopt;
         it = r.lost.find(key);
@@ -822,8 +813,8 @@ FileError noteName(const QString& path, LeftBy how, bool done)
     const QString key = keyOf(name);
     Record names = readRecord(folder);
     // A lost file the user put back is back before the program writes into it: what is written
-    // now is written into the user's copy, no loss.
-    if (bringingBack == 0)
+    // now is written into the user's copy, no loss. The record's own write of it is that taking.
+    if (!how.sinceBack)
         if (const auto it = names.lost.constFind(key); it != names.lost.constEnd() && putBack(folder, *it))
             if (takePutBack(folder, names, key))
                 names = readRecord(folder);
@@ -1188,23 +1179,17 @@ std::vector<PutBack> takePutBack()
     return std::exchange(putBackNoted(), {});
 }
 
-MadeByProgram::MadeByProgram() { ++madeByProgram; }
-MadeByProgram::~MadeByProgram() { --madeByProgram; }
-bool MadeByProgram::active() { return madeByProgram > 0; }
-
-CopiedIn::CopiedIn() { ++copiedIn; }
-CopiedIn::~CopiedIn() { --copiedIn; }
-bool CopiedIn::active() { return copiedIn > 0; }
-
 namespace detail {
 
 QString leftEmptyRecord(const QString& folder) { return dataFile(folder, LeftEmptyRecordName); }
 
-LeftBy writeOf(const QString& path, bool empty, const QString& reached, bool copy, bool made)
+bool copied(WrittenAs as) { return as == WrittenAs::Copy || as == WrittenAs::MadeCopy || as == WrittenAs::SinceBack; }
+
+LeftBy writeOf(const QString& path, bool empty, const QString& reached, WrittenAs as)
 {
-    LeftBy how{copy || CopiedIn::active() ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty};
+    LeftBy how{copied(as) ? LeftBy::Writer::Copy : LeftBy::Writer::Own, LeftBy::Found::Data, empty, as == WrittenAs::SinceBack};
     // Only the program's own data files are recorded: no other is looked at.
-    if (!ownDataFileName(QFileInfo(path).fileName()) || made || MadeByProgram::active())
+    if (!ownDataFileName(QFileInfo(path).fileName()) || as == WrittenAs::Made || as == WrittenAs::MadeCopy)
         return how;
     // Through the user's link, the file it reaches is what the write finds; a link in the place
     // itself (replaced by name) holds data as far as the record goes.
@@ -1231,7 +1216,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         return {};  // what it keeps is not known: it stays as it is
     // A lost file the user put back is back before the change writes it.
     for (auto it = changes.begin(); it != changes.end(); ++it)
-        if (const auto l = r.lost.constFind(keyOf(it.key())); l != r.lost.constEnd() && bringingBack == 0 && putBack(f, *l))
+        if (const auto l = r.lost.constFind(keyOf(it.key())); l != r.lost.constEnd() && putBack(f, *l))
             if (takePutBack(f, r, keyOf(it.key())))
                 r = readRecord(f);
     const Record before = r;
@@ -1338,8 +1323,8 @@ QByteArray writtenStamp(qint64 size, const QByteArray& crc)
 
 void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
 {
-    if (bringingBack > 0)
-        return;
+    if (how.sinceBack)
+        return;  // the record's own: it follows the write itself
     const QFileInfo fi(path);
     const QString name = fi.fileName();
     if (!ownDataFileName(name))
@@ -1363,10 +1348,7 @@ void noteWrittenLost(const QString& path, const QString& reached, LeftBy how)
         return;  // not known: never taken as put back
     // Lost again with what was entered since: that goes back into it with what is entered now.
     if (const QByteArray kept = withSinceKept(path, bytes, reached, how); kept != bytes) {
-        ++bringingBack;
-        const CopiedIn copying;
-        err = writeAtomic(path, kept);
-        --bringingBack;
+        err = writeAtomic(path, kept, AtLink::Keep, WrittenAs::SinceBack);
         if (!err)
             bytes = kept;
         names = readRecord(folder);

@@ -32,10 +32,10 @@ LetGoGather gatherNow()
 }
 
 // Whether a write of `path` is watched: a data file of the program's own, written by the program
-// itself (a copy put in is another folder's file, taken whole).
-bool watched(const QString& path)
+// itself (a copy put in, `copy`, is another folder's file, taken whole).
+bool watched(const QString& path, bool copy)
 {
-    return !CopiedIn::active() && ownDataFileName(QFileInfo(path).fileName()) && gatherNow();
+    return !copy && ownDataFileName(QFileInfo(path).fileName()) && gatherNow();
 }
 
 } // namespace
@@ -88,7 +88,7 @@ LetGoGather setLetGoGather(LetGoGather gather)
 
 std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QByteArray>& after, bool copy)
 {
-    if (copy || !watched(path))
+    if (!watched(path, copy))
         return std::nullopt;
     const std::optional<QByteArray> before = readByDescriptor(path);
     if (!before || before->isEmpty())
@@ -99,9 +99,10 @@ std::optional<QByteArray> letGoAfter(const QString& path, const std::optional<QB
     return gatherNow()(QFileInfo(path).fileName(), *store, *before, after.value_or(QByteArray()));
 }
 
-LetGoWatch::LetGoWatch(const QString& path, const QString& target) : path_(path), target_(target.isEmpty() ? path : target)
+LetGoWatch::LetGoWatch(const QString& path, const QString& target, bool copy)
+    : path_(path), target_(target.isEmpty() ? path : target)
 {
-    if (!watched(path_))
+    if (!watched(path_, copy))
         return;
     before_ = readByDescriptor(target_);
     if (before_ && before_->isEmpty())

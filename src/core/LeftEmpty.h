@@ -25,6 +25,9 @@
 //   wrote into it since is kept beside it too, whole however often the file is lost again (the
 //   next write puts it back into the file), so that every way back brings each entry once.
 //
+// Each write says what it puts in place (files::WrittenAs): the program's own entries, a copy of
+// another folder's file, or a file the program makes itself; the caller that knows says it.
+//
 // It is kept in the folder itself, by name, so that it goes wherever the folder is copied or
 // moved. A data file that is the user's link into a folder elsewhere (a synced folder, a stick)
 // is kept in the record of the folder the link stands in, under the link's own name, as the file
@@ -181,29 +184,5 @@ struct PutBack {
     QByteArray lacking;
 };
 std::vector<PutBack> takePutBack();
-
-// While one lives on this thread, every file the writers make or leave empty is the program's own
-// emptying: the files of a portfolio named or duplicated in this step, made where they were
-// missing.
-class MadeByProgram {
-public:
-    MadeByProgram();
-    ~MadeByProgram();
-    MadeByProgram(const MadeByProgram&) = delete;
-    MadeByProgram& operator=(const MadeByProgram&) = delete;
-    static bool active();
-};
-
-// While one lives on this thread, what the writers put in place is a copy of another folder's
-// file (a backup, a restore): nothing of the place it goes is met missing or empty by it. A loss
-// it writes into stays till the command that brings the entries back settles it.
-class CopiedIn {
-public:
-    CopiedIn();
-    ~CopiedIn();
-    CopiedIn(const CopiedIn&) = delete;
-    CopiedIn& operator=(const CopiedIn&) = delete;
-    static bool active();
-};
 
 } // namespace vemo::files

@@ -29,12 +29,12 @@ namespace {
 const QString ListTitle = QStringLiteral("Portfolio List");
 const QString SaveChangesQuestion = QStringLiteral("Portfolio List has changed \n Save changes? ");
 
-// A named portfolio's equity and dividend files, made empty where they are missing; failures
-// are ignored.
-void makeDataFiles(const QString& dataPath, int n)
+// A named portfolio's equity and dividend files, made empty where they are missing (`as` says
+// whether by the program's own making); failures are ignored.
+void makeDataFiles(const QString& dataPath, int n, files::WrittenAs as = files::WrittenAs::Own)
 {
-    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("EQY"))), EqyRecord::Length).ensureExists();
-    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("DIV"))), DivRecord::Length).ensureExists();
+    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("EQY"))), EqyRecord::Length).ensureExists(as);
+    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("DIV"))), DivRecord::Length).ensureExists(as);
 }
 
 // What could not be read of the portfolio's own settings, named.
@@ -233,12 +233,12 @@ void PortfolioList::nameEdited(int row, const QString& text)
             // A portfolio named in a free number starts with its files empty by the program's
             // own doing; a portfolio renamed whose files are missing has lost them, and so has one
             // named again in a list that was lost or cut itself: its number is no free one.
-            std::optional<files::MadeByProgram> made;
+            files::WrittenAs as = files::WrittenAs::Own;
             if (!named && !files::lossOf(files::resolve(dataFile(dp, PFHeadFile))))
-                made.emplace();
+                as = files::WrittenAs::Made;
             else
                 TellLosses(app_, ListTitle);
-            makeDataFiles(dp, row);
+            makeDataFiles(dp, row, as);
         }
         // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
         // list marks it at the load, and named: it is no portfolio without that file.

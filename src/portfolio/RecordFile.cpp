@@ -68,7 +68,7 @@ FileError RawRecordFile::count(qint64& n) const
     return {};
 }
 
-FileError RawRecordFile::ensureExists() const
+FileError RawRecordFile::ensureExists(files::WrittenAs as) const
 {
     const QString p = resolvedPath();
     if (QFileInfo(p).isFile())
@@ -77,7 +77,7 @@ FileError RawRecordFile::ensureExists() const
         return folderMissing(p);
     // Made as every writer makes a file: refused while a change of several files that names it
     // is not finished, and flushed.
-    return files::append(p, QByteArray());
+    return files::append(p, QByteArray(), as);
 }
 
 FileError RawRecordFile::readRaw(qint64 r, QByteArray& out) const

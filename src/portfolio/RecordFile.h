@@ -31,8 +31,9 @@ public:
 
     // Number of records. Refuses a file whose length is not a multiple of the record length.
     FileError count(qint64& n) const;
-    // Creates the file empty when it does not exist (the file is then ready for appending).
-    FileError ensureExists() const;
+    // Creates the file empty when it does not exist (the file is then ready for appending), made
+    // as `as` says (files::WrittenAs::Made: the program's own making, no loss of it met).
+    FileError ensureExists(files::WrittenAs as = files::WrittenAs::Own) const;
 
     FileError readRaw(qint64 r, QByteArray& out) const;     // 1 <= r <= count
     FileError writeRaw(qint64 r, const QByteArray& rec) const;  // 1 <= r <= count + 1

@@ -654,10 +654,12 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
 
 // The copies staged and put in place together, with what they set aside (each given a second
 // name in `keptPath` first) and take out, what the files owe, and the losses the backup carries:
-// a stop leaves all or none; a failure changes no file and drops the second names.
+// a stop leaves all or none; a failure changes no file and drops the second names. With `made`,
+// the copies are of files the program itself left empty, its own doing where they go too.
 FileError commitCopies(App& app, const QString& description, const std::vector<const CopyPlan*>& copies,
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
-                       const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry)
+                       const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry,
+                       bool made = false)
 {
     files::StagedFiles staged(app.settings.DataPath.trimmed());
     staged.copiesIn();  // what goes in is another folder's file: no loss of its place
@@ -665,7 +667,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
     FileError err;
     for (const CopyPlan* plan : copies) {
         const QByteArray bytes = plan->merged ? *plan->merged : broughtBytes(*plan, &err);
-        if (err || (err = staged.stage(plan->dst, bytes, plan->atLink)))
+        if (err || (err = made ? staged.stageMade(plan->dst, bytes, plan->atLink) : staged.stage(plan->dst, bytes, plan->atLink)))
             break;
     }
     QStringList kept;
@@ -1437,8 +1439,8 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     QStringList settled;
     for (const Item* item : g.copies)
         if (!f.c.intoData && item->plan.merged && !item->plan.broughtBack.isEmpty()) {
-            const files::CopiedIn copying;  // the backup's names and values: no loss of the place
-            if (const FileError err = files::writeAtomic(item->plan.src, *item->plan.merged))
+            // The backup's names and values: no loss of the place.
+            if (const FileError err = files::writeAtomic(item->plan.src, *item->plan.merged, files::AtLink::Keep, files::WrittenAs::Copy))
                 r.leftAsIs << QStringLiteral("%1 in the data folder could not be written with what the backup's copy "
                                              "brings back (%2); it holds what it held, and the backup holds both.")
                                   .arg(item->name, err.description);
@@ -2062,19 +2064,17 @@ FileError copySelected(App& app, const Folders& f, const Selected& s)
     const CopyPlan& plan = s.item.plan;
     const CodeChangesCopied owed{f.from, f.c.toFound, f.c.intoData, false, {s.item.destination}, s.others.aside};
     BusyPointer busy(app.shell);
-    const files::CopiedIn copying;  // what goes in is another folder's file: no loss of its place
-    // An empty file the program itself left so is its own doing where it is copied too.
-    std::optional<files::MadeByProgram> own;
-    if (plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name))
-        own.emplace();
+    // What goes in is another folder's file: no loss of its place. An empty file the program itself
+    // left so is its own doing where it is copied too.
+    const bool made = plan.source.file && plan.source.size == 0 && f.leftBySource(s.item.name);
     const QStringList letGo = letGoDone(f, {&plan}, {});
     if (f.c.intoData && s.aside.isEmpty() && !plan.merged && !plan.codesTaken && !plan.settlesLoss && plan.lossCopy.isEmpty()
         && !plan.takesLoss && !CodeChangesChangedBy(owed) && letGo.isEmpty())
-        return files::copy(plan.src, plan.dst, plan.atLink);
+        return files::copy(plan.src, plan.dst, plan.atLink, made ? files::WrittenAs::MadeCopy : files::WrittenAs::Copy);
     return commitCopies(app,
                         QStringLiteral("the copy of %1 to %2").arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)),
                         {&plan}, s.aside, s.others.aside, owed, dataFile(f.c.toFound, f.keptFolder), letGo,
-                        carriedWith(f, {&plan}));
+                        carriedWith(f, {&plan}), made);
 }
 
 void tellSelectedFailed(Prompter& ask, const Folders& f, const Selected& s, const FileError& err)

@@ -186,8 +186,7 @@ TEST(LeftEmpty, AFileIsLostOnlyWhereTheProgramKnewItHoldingEntriesAndStaysLostTi
              ASSERT_FALSE(staged.commit());
          }, {}, {"DORI3.DIV", "DORI3.EQY"}, 3},
         {"brought in by a restore's copy: lost still, till the restore settles it", [&] {
-             const files::CopiedIn copy;
-             ASSERT_FALSE(files::writeAtomic(eqy, "restored"));
+             ASSERT_FALSE(files::writeAtomic(eqy, "restored", files::AtLink::Keep, files::WrittenAs::Copy));
          }, {}, {"DORI3.DIV", "DORI3.EQY"}, 3},
         {"the portfolio deleted: no loss outlives it", [&] {
              ASSERT_FALSE(files::remove(eqy));

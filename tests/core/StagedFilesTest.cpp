@@ -2692,8 +2692,8 @@ namespace {
 // A backup of three files of `data` into `bak` as one change.
 FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
 {
-    const files::CopiedIn copies;  // as a backup's are: nothing of the backup folder is lost
     files::StagedFiles set(data);
+    set.copiesIn();  // as a backup's are: nothing of the backup folder is lost
     for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
         if (FileError e = set.stage(bak.file(name), whose + name))
             return e;

@@ -2078,10 +2078,7 @@ TEST_F(CodeChangeLeftOut, AFileTheProgramLeftEmptyBackEmptyIsSettledInSilence)
         SCOPED_TRACE(entryFirst ? "its first dividend entered at once" : "a start first");
         lay();
         const QString owed = path("DORI1.DIV");
-        {
-            const files::MadeByProgram made;  // a new portfolio's files
-            ASSERT_FALSE(files::writeAtomic(owed, {}));
-        }
+        ASSERT_FALSE(files::writeAtomic(owed, {}, files::AtLink::Keep, files::WrittenAs::Made));  // a new portfolio's files
         SyncedFile sync(owed);
         sync.unplug();
         ASSERT_FALSE(change("ABC", "ABCX").error);
