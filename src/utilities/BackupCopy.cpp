@@ -298,16 +298,28 @@ void takeCarriedLosses(Folders& f)
 {
     const QString source = QDir::cleanPath(f.sourceFolder);
     const QString holder = QFileInfo(source).absolutePath();
-    const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix);
+    // A folder a backup set copies aside in, by its name or, renamed since, by its own record,
+    // which carries the losses of the copies it holds itself.
+    const std::vector<files::CarriedLoss> own = files::carriedLosses(source);
+    const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix)
+        || std::any_of(own.begin(), own.end(), [&source](const files::CarriedLoss& c) {
+               return QDir::cleanPath(QFileInfo(c.copy).absolutePath()) == source;
+           });
     const bool inBackup = aside && QFileInfo(dataFile(holder, files::LeftEmptyRecordName)).isFile();
     const QString carrier = inBackup ? holder : source;
-    std::vector<files::CarriedLoss> carried = files::carriedLosses(carrier);
-    // Moved out: the backup's copies of what was entered since, where that backup is found.
+    std::vector<files::CarriedLoss> carried = inBackup ? files::carriedLosses(holder) : own;
+    // Moved out: the backup's copies of what was entered since, where that backup is found. One an
+    // earlier version set aside in has no record of its own: the backup folder's record names the
+    // losses its copies end, as Backup all would have given it.
     QHash<QString, QString> since;
+    const bool recordless = aside && !inBackup && !files::hasRecord(source);
     if (aside && !inBackup && !f.backupFolder.isEmpty())
         for (const files::CarriedLoss& c : files::carriedLosses(f.backupFolder))
-            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName())
+            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()) {
                 since.insert(c.name.toCaseFolded(), dataFile(f.backupFolder, c.name));
+                if (recordless)
+                    carried.push_back(c);
+            }
     for (const files::CarriedLoss& c : carried) {
         const QString key = c.name.toCaseFolded();
         // A loss the user let go after the backup was made stays let go: the backup's copy comes

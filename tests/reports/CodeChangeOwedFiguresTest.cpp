@@ -9,6 +9,7 @@
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
+#include "reflists/SrnList.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
@@ -735,7 +736,9 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
 // X200 (row 2) added since. A restore put the backup's lists back whole: a trade made since names
 // row 2, which the list then lacked, and BET was gone. Each is kept as the data folder's lists hold
 // it; a row the copy fills with another holder number keeps the data folder's file as it is where
-// the trades entered since stay, and brings the backup's back with the backup's trades.
+// the trades entered since stay, and brings the backup's back with the backup's trades. A holder
+// reference number list names no row of another file (a trade holds its own number): Restore all
+// sets the data folder's list aside whole, named, unless it goes with a lost file's trades kept.
 TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
 {
     const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
@@ -750,6 +753,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QString told;
         bool tradesLost = false;  // the trades file lost after the backup, a trade entered since
         bool noTradesCopy = false;  // the backup holds no trades file
+        bool srn = false;  // the backup's holder reference numbers list holds BHP's, NAB's entered since
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -762,14 +766,27 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          {"X100 ALP", "X200 BET"}, clash, true},
         {"Restore all, no trades file backed up, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, false, true},
+        {"Restore all, a holder reference number entered since", true, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept,
+         false, false, true},
+        {"Restore all over the trades file lost, a holder reference number entered since", true, "X100,ALP\r\n",
+         {"X100 ALP", "X200 BET"}, kept, true, false, true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
+    const auto srn = [](const char* code, const char* number) {
+        SrnRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.SrnNo = QString::fromLatin1(number);
+        return r;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(path("DORI3.SRN"));
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
+        if (c.srn)
+            write(QStringLiteral("DORI3.SRN"), std::vector<SrnRecord>{srn("BHP", "I000000001")});
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (c.noTradesCopy)
@@ -782,6 +799,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("NAB", "20040101", "B", 10, 10, 300, 30.f)));
         }
+        if (c.srn)
+            ASSERT_FALSE(RecordFile<SrnRecord>(path("DORI3.SRN")).append(srn("NAB", "I000000002")));
         QString told;
         if (c.whole) {
             ASSERT_NO_FATAL_FAILURE(restore(true, {}, true));
@@ -807,5 +826,25 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         for (const BrokerDetails& d : brokers)
             codes << d.code;
         EXPECT_EQ(codes, QStringList({"ALP", "BET"}));
+        if (!c.srn)
+            continue;
+        std::vector<SrnRow> numbers;
+        qint64 count = 0;
+        ASSERT_FALSE(LoadSrnList(path("DORI3.SRN"), numbers, count));
+        QStringList listed;
+        for (const SrnRow& r : numbers)
+            listed << r.code + " " + r.srn;
+        if (c.tradesLost) {  // kept with the trade entered since
+            EXPECT_EQ(listed, QStringList({"BHP I000000001", "NAB I000000002"}));
+            continue;
+        }
+        EXPECT_EQ(listed, QStringList({"BHP I000000001"}));
+        EXPECT_TRUE(told.contains("the holder reference numbers list DORI3.SRN holds 2 holder reference numbers; the "
+                                  "backup's copy holds 1 holder reference number"))
+            << told.toStdString();
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(data, "data folder");
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const SetAsideFile& a) {
+            return a.name == "DORI3.SRN" && a.shown.contains(": 2 holder reference numbers");
+        }));
     }
 }
