@@ -120,6 +120,17 @@ int DataFilePortfolio(const QString& name)
     return c && !c->kind->shared ? m.captured(1).toInt() : 0;
 }
 
+LedgerSlot BankLedgerSlot(const QString& name)
+{
+    QRegularExpressionMatch m;
+    const Compiled* c = match(name, &m);
+    if (!c || c->kind->form != DataEntries::Postings)
+        return {};
+    if (c->kind->shared)
+        return {m.captured(1).toInt(), QStringLiteral("BankList.Dat")};
+    return {m.captured(2).toInt(), QStringLiteral("DORI%1.BNK").arg(m.captured(1).toInt())};
+}
+
 QString DataFileSpelling(const QString& name)
 {
     QRegularExpressionMatch m;

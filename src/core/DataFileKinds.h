@@ -45,6 +45,14 @@ struct DataFileKind {
 const DataFileKind* DataFileKindOf(const QString& name);
 // The number of the portfolio whose own file `name` is (DORI7.EQY, Bank7.b2, HIN7.dat); 0 for any other.
 int DataFilePortfolio(const QString& name);
+// Of a bank ledger: the account slot it is the ledger of (Bank7.b2: 2; Bank3.Dat, one for every
+// portfolio: 3) and the list that fills that slot (DORI7.BNK; BankList.Dat). 0 and empty for any
+// other name.
+struct LedgerSlot {
+    int slot = 0;
+    QString list;
+};
+LedgerSlot BankLedgerSlot(const QString& name);
 // The program's own spelling of a data file's name ("DORI7.EQY" for "dori7.eqy"); empty for another name.
 QString DataFileSpelling(const QString& name);
 // "5 trades", "1 bank account": a count of a kind's entries.

@@ -278,35 +278,53 @@ std::optional<MergedEntries> mergeSettings(const QByteArray& earlier, const QByt
 }
 
 // A bank accounts list's slot that holds no account: its number, name and type blank.
+constexpr qsizetype AccountNoLength = 20, AccountTextsLength = 20 + 60 + 30;  // number; number, name and type
+QByteArrayView blankTrimmed(QByteArrayView text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
 bool emptySlot(QByteArrayView record)
 {
-    constexpr qsizetype textsLength = 20 + 60 + 30;  // the account's number, name and type
-    const QByteArrayView texts = record.first(std::min(record.size(), textsLength));
-    return std::all_of(texts.begin(), texts.end(), [](char c) { return c == ' ' || c == '\0'; });
+    return blankTrimmed(record.first(std::min(record.size(), AccountTextsLength))).isEmpty();
+}
+
+// What tells an account apart: its number, whatever its name or type; one without a number is
+// known by its name and type (never the same as one with a number: its texts start blank).
+QByteArrayView accountIn(QByteArrayView record)
+{
+    const QByteArrayView number = blankTrimmed(record.first(std::min(record.size(), AccountNoLength)));
+    return !number.isEmpty() ? number : record.first(std::min(record.size(), AccountTextsLength));
+}
+
+bool accountsApart(QByteArrayView a, QByteArrayView b)
+{
+    return !emptySlot(a) && !emptySlot(b) && accountIn(a) != accountIn(b);
 }
 
 std::optional<MergedEntries> mergeAccounts(const std::vector<Entry>& earlier, const std::vector<Entry>& since, int length)
 {
     // Account k's ledger is numbered k: an account entered since takes its own slot where the
     // earlier copy's is empty; one whose slot the earlier copy fills with another cannot come in
-    // anywhere without its ledger reading as another account's. An empty slot is no entry.
-    std::multiset<QByteArray> held;
+    // anywhere without its ledger reading as another account's. The same account in its slot
+    // (renamed, its type changed) stays as the earlier copy holds it. An empty slot is no entry.
     std::vector<QByteArray> places;
-    for (const Entry& e : earlier) {
-        held.insert(e.key);
+    for (const Entry& e : earlier)
         places.push_back(e.bytes);
-    }
     MergedEntries out;
     for (size_t k = 0; k < since.size(); ++k) {
         const Entry& e = since[k];
         if (emptySlot(e.bytes))
             continue;
-        if (const auto it = held.find(e.key); it != held.end()) {
-            held.erase(it);
+        if (k < places.size() && !emptySlot(places[k])) {
+            if (accountsApart(places[k], e.bytes))
+                return std::nullopt;
             continue;
         }
-        if (k < places.size() && !emptySlot(places[k]))
-            return std::nullopt;
         places.resize(std::max(places.size(), k + 1), QByteArray(length, ' '));
         places[k] = e.bytes;
         out.added += e.bytes;
@@ -707,6 +725,16 @@ std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray&
         break;
     default: break;  // a ledger stands in the order its postings were made; a list in its own
     }
+    return out;
+}
+
+QSet<int> SlotsFilledApart(const QByteArray& a, const QByteArray& b)
+{
+    QSet<int> out;
+    constexpr qsizetype length = DataFileLength::Account;
+    for (qsizetype at = 0; at + length <= a.size() && at + length <= b.size(); at += length)
+        if (accountsApart(QByteArrayView(a).sliced(at, length), QByteArrayView(b).sliced(at, length)))
+            out << int(at / length) + 1;
     return out;
 }
 

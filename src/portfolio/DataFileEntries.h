@@ -2,6 +2,7 @@
 // What a data file holds in a user's words, and the entries of two copies of one data file
 // brought together, each once, by the kind the table of data files gives it (DataFileKinds.h).
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -42,6 +43,10 @@ struct MergedEntries {
 using CodeSwaps = std::vector<std::pair<QString, QString>>;
 std::optional<MergedEntries> MergeEntries(const QString& name, const QByteArray& earlier, const QByteArray& since,
                                           const CodeSwaps& earlierOwes = {});
+// The slots (from 1) that both bank accounts lists fill, each with another account, whose ledger
+// would read as the other's: the judgment MergeEntries makes of them. An account is its number
+// (renamed, or its type changed, it is the same account); one without a number, its name and type.
+QSet<int> SlotsFilledApart(const QByteArray& a, const QByteArray& b);
 // The entries of `copy` that `now` does not hold, as MergeEntries tells entries apart (records or
 // lines of the kind, in `copy`'s order); nullopt where either cannot be read as its kind. Each
 // side's codes are taken as the code changes it has not taken (`copyOwes`, `nowOwes`) give them,

@@ -298,16 +298,28 @@ void takeCarriedLosses(Folders& f)
 {
     const QString source = QDir::cleanPath(f.sourceFolder);
     const QString holder = QFileInfo(source).absolutePath();
-    const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix);
+    // A folder a backup set copies aside in, by its name or, renamed since, by its own record,
+    // which carries the losses of the copies it holds itself.
+    const std::vector<files::CarriedLoss> own = files::carriedLosses(source);
+    const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix)
+        || std::any_of(own.begin(), own.end(), [&source](const files::CarriedLoss& c) {
+               return QDir::cleanPath(QFileInfo(c.copy).absolutePath()) == source;
+           });
     const bool inBackup = aside && QFileInfo(dataFile(holder, files::LeftEmptyRecordName)).isFile();
     const QString carrier = inBackup ? holder : source;
-    std::vector<files::CarriedLoss> carried = files::carriedLosses(carrier);
-    // Moved out: the backup's copies of what was entered since, where that backup is found.
+    std::vector<files::CarriedLoss> carried = inBackup ? files::carriedLosses(holder) : own;
+    // Moved out: the backup's copies of what was entered since, where that backup is found. One an
+    // earlier version set aside in has no record of its own: the backup folder's record names the
+    // losses its copies end, as Backup all would have given it.
     QHash<QString, QString> since;
+    const bool recordless = aside && !inBackup && !files::hasRecord(source);
     if (aside && !inBackup && !f.backupFolder.isEmpty())
         for (const files::CarriedLoss& c : files::carriedLosses(f.backupFolder))
-            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName())
+            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()) {
                 since.insert(c.name.toCaseFolded(), dataFile(f.backupFolder, c.name));
+                if (recordless)
+                    carried.push_back(c);
+            }
     for (const files::CarriedLoss& c : carried) {
         const QString key = c.name.toCaseFolded();
         // A loss the user let go after the backup was made stays let go: the backup's copy comes
@@ -1712,17 +1724,10 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     const std::optional<MergedEntries> merged = keptToo ? mergeIn(withNow->bytes, *kept) : withNow;
     if (!withNow || !merged) {
         plan.asideBack.clear();
-        const DataFileKind* kind = DataFileKindOf(item.name);
-        const auto records = [kind](const QByteArray& b) { return b.size() % kind->length == 0; };
         if (hin) {
             plan.rowsMoved.clear();
             plan.rowsStay = true;
             refuseFilledOtherwise(plan, true);
-        } else if (!whole && kind && kind->form == DataEntries::Accounts && kind->length > 0 && records(base) && records(now)
-                   && (!kept || records(*kept))) {
-            // A slot the copy fills with another account: the data folder's ledgers, which stay,
-            // are numbered by the list made again.
-            refuseFilledOtherwise(plan, false);
         }
         return;
     }
@@ -1798,33 +1803,103 @@ void refuseFilledOtherwise(CopyPlan& plan, bool hin)
     plan.refusal.holdsPortfolio = false;
 }
 
-// The bank accounts list of `items` whose slot numbers `ledger`, where the backup's copy fills
-// that slot with another account than the data folder's list; nullptr where none does.
-Item* listFillingOtherwise(std::vector<Item>& items, const Item& ledger)
+// The slots (from 1) where the backup's copy of the bank accounts list `list` and the data
+// folder's list hold two different accounts: a ledger of one would read as another account's.
+QSet<int> slotsApart(const Folders& f, const Item& list)
 {
-    const DataFileKind* kind = DataFileKindOf(ledger.name);
-    const qsizetype dot = ledger.name.lastIndexOf(QStringLiteral(".b"), -1, Qt::CaseInsensitive);
-    bool ok = false;
-    const int k = dot < 0 ? 0 : ledger.name.mid(dot + 2).toInt(&ok);
-    if (!kind || kind->form != DataEntries::Postings || !ok || k < 1)
-        return nullptr;
-    for (Item& list : items) {
-        const DataFileKind* lk = DataFileKindOf(list.name);
-        if (!lk || lk->form != DataEntries::Accounts || !list.plan.replacesData || list.plan.merged
-            || kind->shared != SharedBankFile(list.name) || DataFilePortfolio(ledger.name) != DataFilePortfolio(list.name))
-            continue;
-        FileError err;
-        const QByteArray copy = broughtBytes(list.plan, &err);
-        const QByteArray held = err ? QByteArray() : readLooked(list.plan.keep, &err);
-        const qsizetype at = qsizetype(k - 1) * BankListRecord::Length;
-        if (err || copy.size() < at + BankListRecord::Length || held.size() < at + BankListRecord::Length)
-            continue;
-        const QString a = BankListRecord::decode(QByteArrayView(copy).sliced(at, BankListRecord::Length)).AccountNo.trimmed(),
-                      b = BankListRecord::decode(QByteArrayView(held).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
-        if (!a.isEmpty() && !b.isEmpty() && a != b)
-            return &list;
+    const DataFileKind* kind = DataFileKindOf(list.name);
+    if (!kind || kind->form != DataEntries::Accounts || list.plan.merged)
+        return {};
+    FileError err;
+    const QByteArray copy = broughtBytes(list.plan, &err);
+    const QByteArray held = err ? QByteArray() : readLooked(files::resolve(dataFile(f.c.toFound, list.destination)), &err);
+    return err ? QSet<int>() : SlotsFilledApart(copy, held);
+}
+
+// The bank accounts lists of `items` whose two copies fill a slot each with another account, and
+// those slots; by the list's name case-folded.
+using ListsApart = QHash<QString, std::pair<Item*, QSet<int>>>;
+ListsApart listsApart(const Folders& f, std::vector<Item>& items)
+{
+    ListsApart out;
+    for (Item& list : items)
+        if (QSet<int> apart = slotsApart(f, list); !apart.isEmpty())
+            out.insert(list.name.toCaseFolded(), {&list, apart});
+    return out;
+}
+
+// The list of `lists` of which the ledger `name` numbers a slot the two copies fill apart; nullptr
+// where it is none.
+Item* listFillingOtherwise(const ListsApart& lists, const QString& name)
+{
+    const LedgerSlot at = BankLedgerSlot(name);
+    const auto it = lists.constFind(at.list.toCaseFolded());
+    return at.slot > 0 && it != lists.constEnd() && it->second.contains(at.slot) ? it->first : nullptr;
+}
+
+// The ledger at `path` left as it is, with its list.
+Refusal ledgerLeft(const QString& path)
+{
+    Refusal r = leftAsItIs(QStringLiteral("%1 is the ledger of the account the data folder's bank accounts list holds in its slot, "
+                                          "which the backup's copy fills with another")
+                               .arg(QDir::toNativeSeparators(path)));
+    r.holdsPortfolio = false;
+    return r;
+}
+
+// One account's postings never read as another's. Where the two bank accounts lists fill a slot
+// each with another account, the backup's list comes back only with the backup's ledgers of such
+// slots as the backup holds them; where one stays otherwise (entered since, or left as it is), the
+// data folder's list stays, and with it every ledger of such a slot, as the data folder holds it
+// (the backup's copy stays in the backup folder). Judged once every ledger is planned, so that it
+// holds whichever was planned first. (A file kept as chosen for an empty copy holds its whole
+// portfolio back, the list with it.)
+void keepLedgersWithTheirLists(const Folders& f, std::vector<Item>& items, Held& held)
+{
+    if (!f.c.intoData)
+        return;
+    const ListsApart lists = listsApart(f, items);
+    if (lists.isEmpty())
+        return;
+    for (const Item& ledger : items)
+        if (Item* list = listFillingOtherwise(lists, ledger.name);
+            list && list->plan.refusal.isEmpty() && (ledger.plan.merged || !ledger.plan.refusal.isEmpty()))
+            refuseFilledOtherwise(list->plan, false);
+    for (const Extra& x : held.extras)
+        if (Item* list = listFillingOtherwise(lists, x.name); list && list->plan.refusal.isEmpty() && !x.refusal.isEmpty())
+            refuseFilledOtherwise(list->plan, false);
+    const auto stays = [&lists](const QString& name) {
+        const Item* list = listFillingOtherwise(lists, name);
+        return list && !list->plan.refusal.isEmpty();
+    };
+    for (Item& ledger : items)
+        if (stays(ledger.name) && ledger.plan.refusal.isEmpty() && !ledger.plan.skipped)
+            ledger.plan.refusal = ledgerLeft(dataFile(f.c.toFound, ledger.destination));
+    for (Extra& x : held.extras)  // one that holds nothing is not taken out
+        if (stays(x.name) && x.refusal.isEmpty() && (x.look.link || x.look.size > 0))
+            x.refusal = ledgerLeft(dataFile(f.c.toFound, x.name));
+}
+
+// Restored alone, a bank accounts list whose slot the data folder's list fills with another
+// account, or the ledger of such a slot, would put one account's postings under another: the data
+// folder's stays as it is.
+void keepSlotsApart(const Folders& f, Item& item)
+{
+    CopyPlan& plan = item.plan;
+    if (!f.c.intoData || !plan.refusal.isEmpty() || plan.skipped)
+        return;
+    if (!slotsApart(f, item).isEmpty()) {
+        refuseFilledOtherwise(plan, false);
+        return;
     }
-    return nullptr;
+    const LedgerSlot at = BankLedgerSlot(item.name);
+    if (at.slot < 1)
+        return;
+    FileError err;
+    const QByteArray copy = readLooked(files::resolve(dataFile(folderForm(f.from), at.list)), &err);
+    const QByteArray held = err ? QByteArray() : readLooked(files::resolve(dataFile(f.c.toFound, at.list)), &err);
+    if (!err && SlotsFilledApart(copy, held).contains(at.slot))
+        plan.refusal = ledgerLeft(dataFile(f.c.toFound, item.destination));
 }
 
 // A code list (the security code list, the other codes list of deposits and property) is a data
@@ -1848,9 +1923,7 @@ void keepCodesListedSince(const Folders& f, Item& item, const std::vector<Item>*
     // numbers likewise, as the steps after this one leave the trades (keepTradesWithTheirRows).
     const bool hin = IsHolderNumbersFile(item.name);
     const auto namesItsSlots = [&item](const QString& name) {
-        const DataFileKind* kind = DataFileKindOf(name);
-        return kind && kind->form == DataEntries::Postings && kind->shared == SharedBankFile(item.name)
-            && DataFilePortfolio(name) == DataFilePortfolio(item.name);
+        return BankLedgerSlot(name).list.compare(item.name, Qt::CaseInsensitive) == 0;
     };
     const auto sinceStays = [&] {
         return !all || std::none_of(all->begin(), all->end(), [&namesItsSlots](const Item& other) {
@@ -2034,17 +2107,6 @@ void keepWhatGoesWithTheMerged(const Folders& f, std::vector<Item>& items, Held&
         const std::optional<MergedEntries> both = withEntriesOfNow(item);
         if (!both)
             continue;
-        // Merged under the backup's list, one account's postings would read as another's: the
-        // ledger and the data folder's list stay as they are.
-        if (Item* list = listFillingOtherwise(items, item)) {
-            if (list->plan.refusal.isEmpty())
-                refuseFilledOtherwise(list->plan, false);
-            plan.refusal = leftAsItIs(QStringLiteral("%1 is the ledger of the account the data folder's bank accounts list holds in its slot, "
-                                                     "which the backup's copy fills with another")
-                                          .arg(QDir::toNativeSeparators(plan.keep)));
-            plan.refusal.holdsPortfolio = false;
-            continue;
-        }
         plan.merged = both->bytes;
         plan.since = EntriesText(item.destination, both->added);
     }
@@ -2095,6 +2157,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
         keepTradesWithTheirRows(f, s.item, naming);
     }
     keepCodesListedSince(f, s.item);
+    keepSlotsApart(f, s.item);
     if (const files::LostFile* l = f.lossOf(name); !f.c.intoData && l && l->holdsNothing) {
         // Nothing of it goes over the copy that may hold its entries.
         const bool copyThere = plan.destination.file && plan.destination.size > 0;
@@ -2293,6 +2356,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         keepCodesListedSince(f, item, &items);
     Held held = destinationHeld(f, destination, looksThere);
     keepWhatGoesWithTheMerged(f, items, held);
+    keepLedgersWithTheirLists(f, items, held);
     takeLostFiles(f, items, listed);
     keepWhatOnlyTheBackupHolds(f, items, held, listed);
     askAboutCopiesOnlyThere(ask, f, held, listed);

@@ -175,7 +175,9 @@ QString holdsText(const QString& path, const QString& name, qint64 size)
     const DataFileKind* k = DataFileKindOf(name);
     if (!k)
         return countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
-    const bool byLength = k->length > 0 && k->form != DataEntries::Register;
+    // A bank accounts list is counted by the slots that hold an account, which takes its bytes.
+    const bool byLength = k->length > 0 && k->form != DataEntries::Register
+        && (k->form != DataEntries::Accounts || path.isEmpty());
     if (byLength)
         return size % k->length == 0 ? EntriesCount(*k, size / k->length) : countOf(size, QStringLiteral("byte"), QStringLiteral("bytes"));
     if (path.isEmpty())

@@ -3,12 +3,14 @@
 // holdings under the new codes.
 #include "reports/Valuation.h"
 #include "lists/HistorySheets.h"
+#include "reports/BankReport.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
 #include "reflists/Brokers.h"
 #include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
+#include "reflists/SrnList.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
@@ -591,92 +593,142 @@ TEST_F(CodeChangeOwedFigures, ThousandsOfCodesListedSinceAreKeptEachOnce)
 // put it after the last slot: its ledger Bank3.b2 showed "a/c type unknown" and the fourth slot an
 // account with no ledger. Account k's ledger is Bank3.bk: a kept account keeps its slot. Where the
 // backup's slot 2 holds another account (with its own ledger), the list restored alone stays as
-// it is, told; Restore all brings the backup's list back with its ledger.
+// it is, told; Restore all brings the backup's list back with its ledger. Where the backup's slot
+// 3 holds another account too, whose ledger the data folder's account 3 "Cash" (opened since)
+// holds nothing beyond, that ledger stays with its own list as well: kept with the data folder's
+// list, it took the backup's "Fixed" ledger, read as Cash's; so with the list every portfolio
+// shares, and with a ledger of such a slot restored alone. An account renamed in its slot is the
+// same account: the list comes back as the backup holds it, the account opened since kept.
 TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroughARestore)
 {
     using vemo::testing::posting;
     using vemo::testing::slot;
+    // Slot 3: empty on both sides; or the backup's account 555 "Fixed" (postings 400 and 50) and the
+    // data folder's 444 "Cash" opened since, with no ledger yet or one holding the backup's first.
+    enum class Third { None, NoLedger, CopysFirst };
     const struct Case {
         const char* what;
-        bool listLost;  // else the trades file lost, Restore all
+        bool listLost = false;  // else the trades file lost, Restore all
         bool alone = false;  // nothing lost: the list restored alone
         bool other = false;  // the backup's slot 2 holds account 333 "Term"
         bool otherLost = false;  // with `other`: the trades file lost too, Restore all
+        Third third = Third::None;
+        bool shared = false;  // one list for every portfolio: BankList.Dat, its ledgers Bank<k>.Dat
+        bool renamed = false;  // the data folder's account 111 renamed "Cheque account", its type CHK
+        int ledgerAlone = 0;  // with `other`, nothing lost: the ledger of this slot restored alone
     } cases[] = {{"Restore all, the trades file lost", false},
                  {"the list lost, made again and restored alone", true},
                  {"the list restored alone", false, true},
                  {"the list restored alone, the backup's slot 2 another", false, true, true},
                  {"Restore all, the backup's slot 2 another", false, false, true},
                  {"Restore all, the trades file lost, the backup's slot 2 another", false, false, true, true},
-                 // Savings' ledger Bank3.b2 read as Term's under the backup's list.
-                 {"the list lost, made again and restored alone, the backup's slot 2 another", true, false, true}};
+                 {.what = "Restore all, the trades file lost, slots 2 and 3 another, no ledger of 3 there",
+                  .other = true, .otherLost = true, .third = Third::NoLedger},
+                 {.what = "Restore all, the trades file lost, slots 2 and 3 another, ledger 3 the backup's first posting",
+                  .other = true, .otherLost = true, .third = Third::CopysFirst},
+                 {.what = "Restore all, slots 2 and 3 another", .other = true, .third = Third::NoLedger},
+                 {.what = "shared list, Restore all, the trades file lost, slots 2 and 3 another", .other = true,
+                  .otherLost = true, .third = Third::CopysFirst, .shared = true},
+                 {.what = "Restore all, the trades file lost, account 1 renamed", .renamed = true},
+                 {.what = "ledger 2 restored alone, the backup's slot 2 another", .other = true, .ledgerAlone = 2},
+                 {.what = "ledger 3 restored alone, none there", .other = true, .third = Third::NoLedger, .ledgerAlone = 3},
+                 {.what = "the list lost, made again and restored alone, the backup's slot 2 another", .listLost = true,
+                  .other = true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool whole = !c.listLost && !c.alone;
+        const bool whole = !c.listLost && !c.alone && c.ledgerAlone == 0;
+        const bool third = c.third != Third::None;
+        app.settings.LimitBanks = c.shared;
+        const QString list = c.shared ? QStringLiteral("BankList.Dat") : QStringLiteral("DORI3.BNK");
+        const auto ledger = [&c](int k) { return c.shared ? QStringLiteral("Bank%1.Dat").arg(k) : QStringLiteral("Bank3.b%1").arg(k); };
+        for (const QString& n : QDir(data).entryList({"Bank*", "DORI3.BNK"}, QDir::Files))
+            QFile::remove(data + n);
         const std::vector<BankListRecord> atBackup{slot("111", "Cheque", "CHQ"), c.other ? slot("333", "Term", "TRM") : BankListRecord{},
-                                                   BankListRecord{}};
-        QFile::remove(path("Bank3.b2"));
-        write(QStringLiteral("DORI3.BNK"), atBackup);
-        write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500)});
+                                                   third ? slot("555", "Fixed", "FIX") : BankListRecord{}};
+        write(list, atBackup);
+        write(ledger(1), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500)});
         if (c.other)
-            write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 900)});
+            write(ledger(2), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 900)});
+        if (third)
+            write(ledger(3), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 400), posting("20040301", "Interest", 0, 50)});
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
-        const bool lost = c.listLost || (!c.alone && (!c.other || c.otherLost));
+        const bool lost = c.listLost || (!c.alone && c.ledgerAlone == 0 && (!c.other || c.otherLost));
+        const bool refused = c.ledgerAlone > 0 || (c.other && (c.alone || c.listLost));  // restored alone, told
         if (lost) {
             ASSERT_TRUE(QFile::remove(path(c.listLost ? "DORI3.BNK" : "DORI3.EQY")));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
         }
         const BankListRecord savings = slot("222", "Savings", "SAV");
-        write(QStringLiteral("DORI3.BNK"), c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
-                                                      : std::vector<BankListRecord>{atBackup[0], savings, BankListRecord{}});
-        write(QStringLiteral("Bank3.b2"), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
+        write(list, c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
+                               : std::vector<BankListRecord>{c.renamed ? slot("111", "Cheque account", "CHK") : atBackup[0], savings,
+                                                             third ? slot("444", "Cash", "CSH") : BankListRecord{}});
+        write(ledger(2), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
+        if (c.third == Third::NoLedger)
+            ASSERT_TRUE(QFile::remove(path(ledger(3))));
+        else if (c.third == Third::CopysFirst)
+            write(ledger(3), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 400)});
         if (whole && lost) {
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
-            write(QStringLiteral("Bank3.b1"),
-                  std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
+            write(ledger(1), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
         }
         QString told;
-        if (c.other && !whole) {
+        if (refused) {
             prompter.clear();
-            EXPECT_FALSE(CopySelectedFile(app, b, data, QStringLiteral("DORI3.BNK")));
+            EXPECT_FALSE(CopySelectedFile(app, b, data, c.ledgerAlone == 0 ? list : ledger(c.ledgerAlone)));
             told = WholeMessages(prompter).join("\n---\n");
-            EXPECT_TRUE(told.contains("DORI3.BNK holds a bank account in a slot where the backup's copy")
-                        && told.contains("and each account's ledger is numbered by its slot"))
+            EXPECT_TRUE(c.ledgerAlone == 0 ? told.contains(list + " holds a bank account in a slot where the backup's copy")
+                                      && told.contains("and each account's ledger is numbered by its slot")
+                                : told.contains(ledger(c.ledgerAlone) + " is the ledger of the account the data folder's bank "
+                                                                        "accounts list holds in its slot"))
                 << told.toStdString();
         } else {
-            ASSERT_NO_FATAL_FAILURE(restore(whole, QStringLiteral("DORI3.BNK"), true));
+            ASSERT_NO_FATAL_FAILURE(restore(whole, list, true));
             told = WholeMessages(prompter).join("\n---\n");
         }
         const bool backupsBack = c.other && whole && !lost;
-        if (c.otherLost)  // the ledger of slot 2 and the list stay, told
-            EXPECT_TRUE(told.contains("DORI3.BNK holds a bank account in a slot where the backup's copy")
-                        && told.contains("Bank3.b2 is the ledger of the account"))
-                << told.toStdString();
+        if (c.otherLost)  // the list and the ledgers of slots 2 and 3 stay, told
+            for (int k = 2; k <= (third ? 3 : 2); ++k)
+                EXPECT_TRUE(told.contains(list + " holds a bank account in a slot where the backup's copy")
+                            && told.contains(ledger(k) + " is the ledger of the account"))
+                    << k << told.toStdString();
+        if (c.renamed)  // the same account: no slot filled otherwise
+            EXPECT_FALSE(told.contains("holds a bank account in a slot")) << told.toStdString();
         QStringList numbers;  // each slot's account number
-        const QByteArray list = fileAt(path("DORI3.BNK"));
-        for (qsizetype at = 0; at + BankListRecord::Length <= list.size(); at += BankListRecord::Length)
-            numbers << BankListRecord::decode(QByteArrayView(list).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
-        const bool remadeStays = c.listLost && c.other;  // slot 1 blank in the list made again
-        EXPECT_EQ(numbers, QStringList({remadeStays ? "" : "111", backupsBack ? "333" : "222", ""})) << told.toStdString();
-        (void)valued();
+        const QByteArray listed = fileAt(path(list));
+        for (qsizetype at = 0; at + BankListRecord::Length <= listed.size(); at += BankListRecord::Length)
+            numbers << BankListRecord::decode(QByteArrayView(listed).sliced(at, BankListRecord::Length)).AccountNo.trimmed();
+        EXPECT_EQ(numbers, QStringList({refused && c.listLost ? "" : "111", backupsBack ? "333" : "222", !third ? "" : backupsBack ? "555" : "444"}))
+            << told.toStdString();
+        // Each account's slot, type and balance, as the valuation shows them (the bank report, for
+        // accounts every portfolio shares).
         QStringList accounts;
+        if (c.shared)
+            build("BankRep", ShowBanks);
+        else
+            (void)valued();
         for (int r = 1; r <= sheet.maxRow(); ++r)
-            if (sheet.textRC(r, 1) == "1" || sheet.textRC(r, 1) == "2")
-                accounts << sheet.textRC(r, 1) + " " + sheet.textRC(r, 2) + " " + sheet.textRC(r, 8);
-        QStringList expected{c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00", backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"};
-        if (remadeStays)
-            expected.removeFirst();
-        EXPECT_EQ(accounts, expected);
+            if (const QString k = sheet.textRC(r, c.shared ? 2 : 1).trimmed(); k == "1" || k == "2" || k == "3")
+                accounts << k + " "
+                        + (c.shared ? sheet.textRC(r, 1).section("   ", -1) + " " + sheet.textRC(r, 3).trimmed()
+                                    : sheet.textRC(r, 2) + " " + sheet.textRC(r, 8));
+        QStringList shown{c.listLost || !lost ? "1 CHQ 500.00" : "1 CHQ 200.00", backupsBack ? "2 TRM 900.00" : "2 SAV 700.00"};
+        if (refused && c.listLost)
+            shown.removeFirst();  // the list made again stays lost, told: account 1 is not on it
+        if (backupsBack && third)
+            shown << "3 FIX 450.00";
+        else if (c.third == Third::CopysFirst)
+            shown << "3 CSH 400.00";  // the data folder's Cash ledger, never the backup's Fixed one
+        EXPECT_EQ(accounts, shown) << told.toStdString();
         if (backupsBack) {  // the data folder's list and ledger set aside
             QStringList aside;
             for (const SetAsideFile& a : ListSetAsideFiles(data, "data folder"))
                 aside << a.name;
-            EXPECT_TRUE(aside.contains("DORI3.BNK") && aside.contains("Bank3.b2")) << aside.join(", ").toStdString();
+            EXPECT_TRUE(aside.contains(list) && aside.contains(ledger(2))) << aside.join(", ").toStdString();
         }
     }
 }
@@ -688,7 +740,9 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
 // the trades entered since stay, and brings the backup's back with the backup's trades. The holder
 // numbers file lost and made again, X200 typed into row 1 with a trade and an option NAB: Restore all
 // brings the backup's rows back and X200 after them, NAB renumbered with it; where it cannot, the
-// files stay as they are.
+// files stay as they are. A holder reference number list names no row of another file (a trade
+// holds its own number): Restore all sets the data folder's list aside whole, named, unless it goes
+// with a lost file's trades kept.
 TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepTheirRowThroughARestore)
 {
     const QByteArray now = "X100,ALP\r\nX200,BET\r\n";
@@ -714,6 +768,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         bool noTradesCopy = false;  // the backup holds no trades file
         QStringList shown;  // each trade's code and the holder number the history by broker heads it with, then each option's
         bool unnamed = false;  // NAB's trade and option name no holder number
+        bool srn = false;  // the backup's holder reference numbers list holds BHP's, NAB's entered since
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -744,6 +799,10 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
          "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, true, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
+        {"Restore all, a holder reference number entered since", true, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept,
+         {}, false, {}, false, true},
+        {"Restore all over the trades file lost, a holder reference number entered since", true, "X100,ALP\r\n",
+         {"X100 ALP", "X200 BET"}, kept, {"DORI3.EQY"}, false, {}, false, true},
     };
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     // BHP names the holder number in row 1, CBA the one in row 2.
@@ -761,8 +820,15 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         o.Broker = QString::fromLatin1(row);
         return o;
     };
+    const auto srn = [](const char* code, const char* number) {
+        SrnRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.SrnNo = QString::fromLatin1(number);
+        return r;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(path("DORI3.SRN"));
         ASSERT_NO_FATAL_FAILURE(layAgain(before));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\n"));
         ASSERT_TRUE(writeFileAt(path("HIN3.dat"), c.atBackup));
@@ -770,6 +836,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         write(QStringLiteral("DORI3.OPT"), std::vector<OptRecord>{option("BHP", "2")});
         write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("111", "Cheque", "CHQ")});
         write(QStringLiteral("Bank3.b1"), std::vector<BankTxRecord>{vemo::testing::posting("20040101", "Open", 0, 500)});
+        if (c.srn)
+            write(QStringLiteral("DORI3.SRN"), std::vector<SrnRecord>{srn("BHP", "I000000001")});
         app.settings.PFBakPath = b;
         ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
         if (c.noTradesCopy)
@@ -796,6 +864,8 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             if (hinLost)
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", nab.Broker.trimmed().toLatin1().constData())));
         }
+        if (c.srn)
+            ASSERT_FALSE(RecordFile<SrnRecord>(path("DORI3.SRN")).append(srn("NAB", "I000000002")));
         QString told;
         if (c.whole) {
             ASSERT_NO_FATAL_FAILURE(restore(true, {}, true));
@@ -841,5 +911,25 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         for (const BrokerDetails& d : brokers)
             codes << d.code;
         EXPECT_EQ(codes, QStringList({"ALP", "BET"}));
+        if (!c.srn)
+            continue;
+        std::vector<SrnRow> numbers;
+        qint64 count = 0;
+        ASSERT_FALSE(LoadSrnList(path("DORI3.SRN"), numbers, count));
+        QStringList listed;
+        for (const SrnRow& r : numbers)
+            listed << r.code + " " + r.srn;
+        if (c.lost.contains("DORI3.EQY")) {  // kept with the trade entered since
+            EXPECT_EQ(listed, QStringList({"BHP I000000001", "NAB I000000002"}));
+            continue;
+        }
+        EXPECT_EQ(listed, QStringList({"BHP I000000001"}));
+        EXPECT_TRUE(told.contains("the holder reference numbers list DORI3.SRN holds 2 holder reference numbers; the "
+                                  "backup's copy holds 1 holder reference number"))
+            << told.toStdString();
+        const std::vector<SetAsideFile> aside = ListSetAsideFiles(data, "data folder");
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const SetAsideFile& a) {
+            return a.name == "DORI3.SRN" && a.shown.contains(": 2 holder reference numbers");
+        }));
     }
 }

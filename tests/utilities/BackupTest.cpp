@@ -2131,9 +2131,13 @@ TEST(LostFileEntries, TheEarlierCopyAndWhatWasEnteredSinceStandTogetherEachOnce)
     EXPECT_EQ(ledger->bytes, before + since);
     EXPECT_EQ(EntriesText("Bank3.b1", ledger->added), "1 posting (NAB 01/03/2003)");
     // A bank accounts list counts its accounts, not its slots.
-    EXPECT_EQ(EntriesCounted("DORI3.BNK", recordBytes<BankListRecord>({BankListRecord{}, vemo::testing::slot("222", "Savings", "SAV"),
-                                                                        BankListRecord{}})),
-              "1 bank account");
+    const QByteArray oneAccount =
+        recordBytes<BankListRecord>({BankListRecord{}, vemo::testing::slot("222", "Savings", "SAV"), BankListRecord{}});
+    EXPECT_EQ(EntriesCounted("DORI3.BNK", oneAccount), "1 bank account");
+    // So in the questions and messages that name what a file holds.
+    const TestFolder lists;
+    lists.write("DORI3.BNK", oneAccount);
+    EXPECT_EQ(vemo::backup::holdsText(lists.file("DORI3.BNK"), "DORI3.BNK", oneAccount.size()), "1 bank account");
 
     // A code change owed to the file: an entry under the old code or typed again under the new one,
     // on either side, is one entry; another dividend of the new code is not.

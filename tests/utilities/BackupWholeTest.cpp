@@ -3296,19 +3296,24 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
-// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
-// A folder set aside in without a record of its own (an earlier version's) is given one by the next
-// Backup all, so that moved it still knows the losses its copies end.
+// folder moved to another disk, away from the backup folder that holds them (or renamed there, so
+// that its name no longer finds them), stays lost for them. A folder set aside in without a record of its own (an earlier version's) is given one by the next
+// Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
+// them from the record of the backup folder the settings name.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
     enum class StartWith { ThisBackup, AnotherBackup, NoBackup };
+    // The set-aside folder's own record: as this version keeps it, or gone (an earlier version's),
+    // then Backup all, or not.
+    enum class AsideRecord { Own, GivenByBackupAll, None };
     const struct Case {
         const char* what;
         bool moved, started, asideGone, alone, asideFirst, stray = false;
         StartWith startWith = StartWith::ThisBackup;
         bool asideMoved = false, backupAway = false;
-        bool asideRecordless = false;  // its record gone, then Backup all
+        AsideRecord asideRecord = AsideRecord::Own;
+        bool asideRenamed = false;  // with asideMoved: under another name
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3334,18 +3339,27 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"the earlier copy's folder moved to another disk, the backup folder gone, the copy restored alone from there",
          false, false, false, true, true, false, StartWith::ThisBackup, true, true},
         {"the earlier copy's folder without a record, then Backup all, moved, the copy restored alone from there", false,
-         false, false, true, true, false, StartWith::ThisBackup, true, false, true},
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::GivenByBackupAll},
         {"the earlier copy's folder without a record, then Backup all, moved, restored whole from there", false, false,
-         false, false, true, false, StartWith::ThisBackup, true, false, true},
+         false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::GivenByBackupAll},
+        {"the earlier copy's folder without a record, moved before any Backup all, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
+        {"the earlier copy's folder without a record, moved before any Backup all, restored whole from there", false,
+         false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None},
+        {"the earlier copy's folder renamed on another disk, the copy restored alone from there", false, false, false,
+         true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
+        {"the earlier copy's folder renamed on another disk, restored whole from there", false, false, false, false, true,
+         false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const files::LostFile l = lostWithItsCopySetAside();
         ASSERT_FALSE(l.copy.isEmpty());
         const QString asideName = QFileInfo(l.copy).dir().dirName();
-        if (c.asideRecordless) {
+        if (c.asideRecord != AsideRecord::Own)
+            ASSERT_TRUE(QFile::remove(bak + asideName + "/" + files::LeftEmptyRecordName));
+        if (c.asideRecord == AsideRecord::GivenByBackupAll) {
             const QString aside = bak + asideName;
-            ASSERT_TRUE(QFile::remove(aside + "/" + files::LeftEmptyRecordName));
             const QDateTime then = QDateTime::currentDateTime().addSecs(-3600);
             ASSERT_TRUE(takenAt(aside, then));
             prompter.clear();
@@ -3377,7 +3391,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         TestFolder stick;
         QString asideFrom = from + asideName + "/";
         if (c.asideMoved) {
-            asideFrom = stick.path() + "/" + asideName + "/";
+            asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
         }
         if (c.backupAway)
@@ -3427,8 +3441,15 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             else
                 EXPECT_FALSE(copyAll(asideFrom, data).error);
             // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
-            EXPECT_EQ(codes(path("DORI3.EQY")), c.backupAway ? "BHP" : "BHP NAB");
-            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), c.backupAway);  // the others, lost with the folder, stand
+            const bool sinceAway = c.backupAway || c.asideRenamed;
+            EXPECT_EQ(codes(path("DORI3.EQY")), sinceAway ? "BHP" : "BHP NAB");
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), sinceAway);  // the others, lost with the folder, stand
+            if (c.asideRenamed) {  // the backup's copy brings the rest back
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
+            }
             continue;
         }
         if (c.alone) {
