@@ -1805,6 +1805,19 @@ void refuseFilledOtherwise(CopyPlan& plan, bool hin)
 
 // The slots (from 1) where the backup's copy of the bank accounts list `list` and the data
 // folder's list hold two different accounts: a ledger of one would read as another account's.
+// The data folder's bank accounts list `name` as its ledgers read it: where it is lost, what was
+// typed into it since stands in the program's copy of that.
+QByteArray accountsListNow(const Folders& f, const QString& name, FileError* err)
+{
+    if (const files::LostFile* l = f.lossOf(name); l && l->holdsNothing && !l->since.isEmpty())
+        return readLooked(l->since, err);
+    FileError missing;
+    const QByteArray held = readLooked(files::resolve(dataFile(f.c.toFound, name)), &missing);
+    if (missing && !f.lossOf(name))
+        *err = missing;
+    return held;
+}
+
 QSet<int> slotsApart(const Folders& f, const Item& list)
 {
     const DataFileKind* kind = DataFileKindOf(list.name);
@@ -1812,7 +1825,7 @@ QSet<int> slotsApart(const Folders& f, const Item& list)
         return {};
     FileError err;
     const QByteArray copy = broughtBytes(list.plan, &err);
-    const QByteArray held = err ? QByteArray() : readLooked(files::resolve(dataFile(f.c.toFound, list.destination)), &err);
+    const QByteArray held = err ? QByteArray() : accountsListNow(f, list.destination, &err);
     return err ? QSet<int>() : SlotsFilledApart(copy, held);
 }
 
@@ -1897,7 +1910,7 @@ void keepSlotsApart(const Folders& f, Item& item)
         return;
     FileError err;
     const QByteArray copy = readLooked(files::resolve(dataFile(folderForm(f.from), at.list)), &err);
-    const QByteArray held = err ? QByteArray() : readLooked(files::resolve(dataFile(f.c.toFound, at.list)), &err);
+    const QByteArray held = err ? QByteArray() : accountsListNow(f, at.list, &err);
     if (!err && SlotsFilledApart(copy, held).contains(at.slot))
         plan.refusal = ledgerLeft(dataFile(f.c.toFound, item.destination));
 }

@@ -616,6 +616,7 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
         bool shared = false;  // one list for every portfolio: BankList.Dat, its ledgers Bank<k>.Dat
         bool renamed = false;  // the data folder's account 111 renamed "Cheque account", its type CHK
         int ledgerAlone = 0;  // with `other`, nothing lost: the ledger of this slot restored alone
+        bool lostAgain = false;  // with `listLost`: the list made again is lost again before the restore
     } cases[] = {{"Restore all, the trades file lost", false},
                  {"the list lost, made again and restored alone", true},
                  {"the list restored alone", false, true},
@@ -633,7 +634,12 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                  {.what = "ledger 2 restored alone, the backup's slot 2 another", .other = true, .ledgerAlone = 2},
                  {.what = "ledger 3 restored alone, none there", .other = true, .third = Third::NoLedger, .ledgerAlone = 3},
                  {.what = "the list lost, made again and restored alone, the backup's slot 2 another", .listLost = true,
-                  .other = true}};
+                  .other = true},
+                 // What was typed into the list since stands only in the program's copy of it.
+                 {.what = "the list lost, made again, lost again and restored alone, the backup's slot 2 another",
+                  .listLost = true, .other = true, .lostAgain = true},
+                 {.what = "ledger 2 restored alone, the list lost, made again and lost again, the backup's slot 2 another",
+                  .listLost = true, .other = true, .ledgerAlone = 2, .lostAgain = true}};
     const QString data = app.settings.DataPath, b = bak.path() + QStringLiteral("/");
     const QByteArray before = fileAt(path("DORI3.EQY"));
     for (const Case& c : cases) {
@@ -664,14 +670,25 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
         }
         const BankListRecord savings = slot("222", "Savings", "SAV");
-        write(list, c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
-                               : std::vector<BankListRecord>{c.renamed ? slot("111", "Cheque account", "CHK") : atBackup[0], savings,
-                                                             third ? slot("444", "Cash", "CSH") : BankListRecord{}});
+        const std::vector<BankListRecord> since =
+            c.listLost ? std::vector<BankListRecord>{BankListRecord{}, savings, BankListRecord{}}
+                       : std::vector<BankListRecord>{c.renamed ? slot("111", "Cheque account", "CHK") : atBackup[0], savings,
+                                                     third ? slot("444", "Cash", "CSH") : BankListRecord{}};
+        if (c.lostAgain)  // the program's own entries into the lost list
+            ASSERT_FALSE(files::writeAtomic(path(list), vemo::testing::recordBytes(since)));
+        else
+            write(list, since);
         write(ledger(2), std::vector<BankTxRecord>{posting("20040102", "Open", 0, 700)});
         if (c.third == Third::NoLedger)
             ASSERT_TRUE(QFile::remove(path(ledger(3))));
         else if (c.third == Third::CopysFirst)
             write(ledger(3), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 400)});
+        if (c.lostAgain) {
+            ASSERT_TRUE(QFile::remove(path(list)));
+            prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
+            ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+        }
+        const QByteArray savingsLedger = fileAt(path(ledger(2)));
         if (whole && lost) {
             ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(eqyRow("CBA", "20040101", "B", 10, 10, 300, 30.f)));
             write(ledger(1), std::vector<BankTxRecord>{posting("20040101", "Open", 0, 500), posting("20040101", "CBA", 300, 0)});
@@ -686,6 +703,11 @@ TEST_F(CodeChangeOwedFigures, ABankAccountOpenedSinceTheBackupKeepsItsSlotThroug
                                 : told.contains(ledger(c.ledgerAlone) + " is the ledger of the account the data folder's bank "
                                                                         "accounts list holds in its slot"))
                 << told.toStdString();
+            if (c.lostAgain) {  // still lost, Savings' ledger as it was: never read under Term
+                EXPECT_FALSE(QFileInfo::exists(path(list)));
+                EXPECT_EQ(fileAt(path(ledger(2))), savingsLedger);
+                continue;
+            }
         } else {
             ASSERT_NO_FATAL_FAILURE(restore(whole, list, true));
             told = WholeMessages(prompter).join("\n---\n");
