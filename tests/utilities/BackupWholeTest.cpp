@@ -3314,6 +3314,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool asideMoved = false, backupAway = false;
         AsideRecord asideRecord = AsideRecord::Own;
         bool asideRenamed = false;  // with asideMoved: under another name
+        bool dataKept = false;      // the data folder intact, not lost whole
+        bool otherFile = false;     // the renamed folder holds another file of the copy's name
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3350,6 +3352,18 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
         {"the earlier copy's folder renamed on another disk, restored whole from there", false, false, false, false, true,
          false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
+        {"the earlier copy's folder renamed on another disk, the data folder intact, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true},
+        {"the earlier copy's folder renamed on another disk, the data folder intact, restored whole from there", false,
+         false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true},
+        {"the earlier copy's folder without a record, renamed on another disk, the copy restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
+        {"the earlier copy's folder without a record, renamed on another disk, restored whole from there", false, false,
+         false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
+        {"another file of the copy's name in the renamed folder, the data folder intact, restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true, true},
+        {"another file of the copy's name in the renamed folder, restored alone from there", false, false, false, true, true,
+         false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3394,10 +3408,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
         }
+        if (c.otherFile)
+            put(asideFrom + "DORI3.EQY", QByteArray(get(asideFrom + "DORI3.EQY")).replace("BHP", "CBA"));
         if (c.backupAway)
             clearFolder(from);
         const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
-        clearFolder(data);  // lost whole: a new empty data folder
+        if (!c.dataKept)
+            clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
             put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
         if (c.startWith != StartWith::ThisBackup) {
@@ -3440,16 +3457,15 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
                 ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
             else
                 EXPECT_FALSE(copyAll(asideFrom, data).error);
-            // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
-            const bool sinceAway = c.backupAway || c.asideRenamed;
-            EXPECT_EQ(codes(path("DORI3.EQY")), sinceAway ? "BHP" : "BHP NAB");
-            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), sinceAway);  // the others, lost with the folder, stand
-            if (c.asideRenamed) {  // the backup's copy brings the rest back
-                prompter.clear();
-                ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
-                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
-                EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
-            }
+            // Each entry once; where the backup's copy holding what was entered since is away, lost for
+            // it. The copy is known by its content wherever its folder now stands, never by its name.
+            const bool stays = c.backupAway || c.otherFile;
+            const QString entered = c.backupAway ? "" : c.otherFile && !c.dataKept ? "" : " NAB";
+            EXPECT_EQ(codes(path("DORI3.EQY")), (c.otherFile ? "CBA" : "BHP") + entered);
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), stays);  // the others, lost with the folder, stand
+            if (!stays)
+                for (const PromptRecord& shown : prompter.shown)
+                    EXPECT_FALSE(namedIn(shown, "is not there now")) << shown.text.toStdString();
             continue;
         }
         if (c.alone) {
