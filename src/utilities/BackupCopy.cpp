@@ -1576,8 +1576,9 @@ bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& s
         const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes, since);
         return lacking && lacking->isEmpty();
     }
-    // Not there now: the same set-aside folder, by its name, that made it.
-    return !err && own.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0
+    // Not there now: the same set-aside folder, by its name, that made it; where the copy's content
+    // is known, that alone tells (above).
+    return !err && l.copyStamp.isEmpty() && own.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0
         && own.dir().dirName().startsWith(SetAsideFolderPrefix) && own.dir().dirName() == from.dir().dirName();
 }
 
