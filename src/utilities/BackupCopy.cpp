@@ -302,13 +302,13 @@ void takeCarriedLosses(Folders& f)
     // A folder a backup set copies aside in, by its name or, renamed since, by its own record,
     // which carries the losses of the copies it holds itself.
     const std::vector<files::CarriedLoss> own = files::carriedLosses(source);
-    // A loss the backup folder's record carries whose copy this folder holds: by the folder's name,
-    // or, moved or renamed since, by the copy's content.
+    // A loss the backup folder's record carries whose copy this folder holds: by the copy's content
+    // (the folder moved or renamed since), or, where that is not known, by the folder's name.
     const std::vector<files::CarriedLoss> backups =
         f.backupFolder.isEmpty() ? std::vector<files::CarriedLoss>() : files::carriedLosses(f.backupFolder);
     const auto held = [&source](const files::CarriedLoss& c) {
-        return QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()
-            || (!c.stamp.isEmpty() && files::copyStamp(dataFile(source, QFileInfo(c.copy).fileName())) == c.stamp);
+        return c.stamp.isEmpty() ? QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()
+                                 : files::copyStamp(dataFile(source, QFileInfo(c.copy).fileName())) == c.stamp;
     };
     const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix)
         || std::any_of(own.begin(), own.end(), [&source](const files::CarriedLoss& c) {

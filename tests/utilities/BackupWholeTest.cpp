@@ -3364,6 +3364,11 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true, true},
         {"another file of the copy's name in the renamed folder, restored alone from there", false, false, false, true, true,
          false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, true},
+        {"another file of the copy's name in a folder of the set-aside folder's name, the data folder intact, restored "
+         "alone from there", false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own,
+         false, true, true},
+        {"another file of the copy's name in a folder of the set-aside folder's name, restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
