@@ -1110,6 +1110,22 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
     return out;
 }
 
+QStringList lossCopyFolders(const QString& folder)
+{
+    const Record r = readRecord(cleanFolder(resolve(folder)));
+    QStringList out;
+    const auto note = [&out](const QString& copy) {
+        if (!copy.isEmpty() && copy != NoLossCopy)
+            out << QFileInfo(copy).dir().dirName();
+    };
+    for (const Lost& l : r.lost)
+        note(l.copy);
+    for (const Carried& c : r.carried)
+        note(c.copy);
+    out.removeDuplicates();
+    return out;
+}
+
 bool hasRecord(const QString& folder)
 {
     struct stat st {};

@@ -124,6 +124,10 @@ struct CarriedLoss {
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);
+// The names of the folders the record of `folder` places a loss's copy in (its own losses' and
+// those it carries), wherever they stand now: a folder made later takes none of them, so that no
+// record comes to point at a copy it was not written for.
+QStringList lossCopyFolders(const QString& folder);
 // Whether `folder` has a record of its own (one that cannot be read too).
 bool hasRecord(const QString& folder);
 // When the copy at `path` (a backup's, or one a backup set aside) was taken: as the record of its

@@ -567,7 +567,8 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.c = copyContext(app, f.from, f.to, destination.folder());
     if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination, f.c.intoData, whole)))
         return false;
-    f.keptFolder = freshAsideName(destination);
+    // Nor one a record of the data folder or of the backup folder still names, moved away since.
+    f.keptFolder = freshAsideName(destination, {app.settings.DataPath.trimmed(), folderForm(app.settings.PFBakPath)});
     f.sourceFolder = files::resolve(folderForm(f.from));
     f.lost = lossesByName(f.c.intoData ? f.c.toFound : f.sourceFolder);
     f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
