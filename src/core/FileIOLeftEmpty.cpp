@@ -518,13 +518,18 @@ QString lossCopyAt(const QString& kept)
 }
 
 // The loss `l` points at `copy`, known by its content: `stamp` where the caller knows it, else the
-// copy's as it stands now (kept where it points there already).
+// copy's as it stands now, else as the backup folder the settings name carries it (the copy's
+// folder moved away since); kept where it points there already.
 void pointAt(Lost& l, const QString& copy, const QByteArray& stamp = {})
 {
     if (l.copy == copy && stamp.isEmpty() && !l.copyStamp.isEmpty())
         return;
     l.copy = copy;
     l.copyStamp = stamp.isEmpty() ? stampOf(lossCopyAt(copy)) : stamp;
+    if (const QString b = backupFolderNow(); l.copyStamp.isEmpty() && !b.isEmpty() && !copy.isEmpty() && copy != NoLossCopy)
+        for (const Carried& c : readRecord(b).carried)
+            if (QDir::cleanPath(copyAt(b, c.copy)) == QDir::cleanPath(copy))
+                l.copyStamp = c.stamp;
 }
 
 PutBackCodes& putBackCodesHook()

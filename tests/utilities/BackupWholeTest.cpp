@@ -3360,6 +3360,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
         {"the earlier copy's folder without a record, renamed on another disk, restored whole from there", false, false,
          false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
+        {"the earlier copy's folder renamed on another disk, restored whole from the backup folder, then the copy alone "
+         "from there", false, false, false, false, false, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
         {"another file of the copy's name in the renamed folder, the data folder intact, restored alone from there", false,
          false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true, true},
         {"another file of the copy's name in the renamed folder, restored alone from there", false, false, false, true, true,
@@ -3490,10 +3492,16 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         const CopyAllResult r = copyAll(from, data);  // Enter
         EXPECT_FALSE(r.error);
         const PromptRecord done = *prompter.lastMessage();
-        if (c.asideGone) {
+        if (c.asideGone || c.asideMoved) {
             EXPECT_EQ(codes(path("DORI3.EQY")), "NAB");
             EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
             EXPECT_TRUE(namedIn(done, "Lost outside the program")) << done.text.toStdString();
+            if (c.asideMoved) {  // the copy, known by its content where it now stands, ends it
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_EQ(lostNames(data), QStringList());
+            }
         } else {
             EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
             EXPECT_EQ(lostNames(data), QStringList());
