@@ -3296,10 +3296,12 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
-// folder moved to another disk, away from the backup folder that holds them (or renamed there, so
-// that its name no longer finds them), stays lost for them. A folder set aside in without a record of its own (an earlier version's) is given one by the next
+// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
+// A folder set aside in without a record of its own (an earlier version's) is given one by the next
 // Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
-// them from the record of the backup folder the settings name.
+// them from the record of the backup folder the settings name. The copy is known by its content:
+// from its folder renamed, the data folder intact or new, it ends the loss as from its place, and
+// another file of its name, in a folder of any name, ends nothing.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
