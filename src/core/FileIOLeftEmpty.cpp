@@ -37,6 +37,9 @@ namespace {
 // the epoch), then that copy's length and checksum, so that a restore knows it wherever the folder
 // is copied, file times kept or not, and takes it for no other copy put there since (a line
 // without them, of the form before, is passed over: it cannot tell which copy it was for);
+// "copy-stamp" and "carried-stamp" the length and checksum of a loss's copy (as "copy" or "carried"
+// names it) when it was pointed at, so that the copy is known by its content wherever its folder
+// is moved or renamed (a line without one, of the form before, knows it by its place alone);
 // "gone" a file it knew holding entries that the program emptied or removed itself, or whose
 // entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
 // of the file go (milliseconds since the epoch).
@@ -54,6 +57,8 @@ const QByteArray LostEmptyWord = QByteArrayLiteral("lost-empty ");
 const QByteArray WrittenWord = QByteArrayLiteral("written ");
 const QByteArray ToldWord = QByteArrayLiteral("told ");
 const QByteArray CopyWord = QByteArrayLiteral("copy ");
+const QByteArray CopyStampWord = QByteArrayLiteral("copy-stamp ");
+const QByteArray CarriedStampWord = QByteArrayLiteral("carried-stamp ");
 const QByteArray CarriedWord = QByteArrayLiteral("carried ");
 const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
@@ -67,12 +72,14 @@ struct Lost {
     QByteArray written;  // empty: not known (a write of the program's own not finished)
     bool told = false;
     QString copy;
+    QByteArray copyStamp;  // of `copy` when it was pointed at (writtenStamp); empty: not known
     bool operator==(const Lost&) const = default;
 };
 
 struct Carried {
     QString name;
     QString copy;  // as kept: within the record's folder where it is there
+    QByteArray stamp;  // of the copy when it was carried (writtenStamp); empty: not known
     bool operator==(const Carried&) const = default;
 };
 
@@ -225,6 +232,7 @@ Record parse(const QByteArray& text)
         return ownDataFileName(name) ? name : QString();
     };
     QSet<QString> told;
+    QHash<QString, QByteArray> copyStamps, carriedStamps;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         if (!earlier && line.startsWith(HeldWord)) {
@@ -233,7 +241,7 @@ Record parse(const QByteArray& text)
         } else if (line.startsWith(LostMissingWord) || line.startsWith(LostEmptyWord)) {
             const bool missing = line.startsWith(LostMissingWord);
             if (const QString name = nameAt(line, missing ? LostMissingWord : LostEmptyWord); !name.isEmpty())
-                out.lost.insert(keyOf(name), Lost{name, missing, {}, false, {}});
+                out.lost.insert(keyOf(name), Lost{name, missing, {}, false, {}, {}});
         } else if (line.startsWith(ToldWord)) {
             if (const QString name = nameAt(line, ToldWord); !name.isEmpty())
                 told << keyOf(name);
@@ -264,7 +272,12 @@ Record parse(const QByteArray& text)
             const qsizetype space = rest.indexOf(' ');
             const QString name = space > 0 ? QString::fromUtf8(rest.left(space)) : QString();
             if (ownDataFileName(name) && space + 1 < rest.size())
-                out.carried.insert(keyOf(name), Carried{name, QString::fromUtf8(rest.mid(space + 1))});
+                out.carried.insert(keyOf(name), Carried{name, QString::fromUtf8(rest.mid(space + 1)), {}});
+        } else if (!earlier && (line.startsWith(CopyStampWord) || line.startsWith(CarriedStampWord))) {
+            const bool carried = line.startsWith(CarriedStampWord);
+            const QList<QByteArray> parts = line.mid((carried ? CarriedStampWord : CopyStampWord).size()).split(' ');
+            if (parts.size() == 3)
+                (carried ? carriedStamps : copyStamps).insert(keyOf(QString::fromUtf8(parts[0])), parts[1] + ' ' + parts[2]);
         } else if (!earlier && line.startsWith(CopyWord)) {
             const QByteArray rest = line.mid(CopyWord.size());
             const qsizetype space = rest.indexOf(' ');
@@ -273,8 +286,13 @@ Record parse(const QByteArray& text)
                     it->copy = QString::fromUtf8(rest.mid(space + 1));
         }
     }
-    for (auto it = out.lost.begin(); it != out.lost.end(); ++it)
+    for (auto it = out.lost.begin(); it != out.lost.end(); ++it) {
         it->told = told.contains(it.key());
+        if (!it->copy.isEmpty())
+            it->copyStamp = copyStamps.value(it.key());
+    }
+    for (auto it = out.carried.begin(); it != out.carried.end(); ++it)
+        it->stamp = carriedStamps.value(it.key());
     // Of the earlier form, a loss never told may have been none: nothing is claimed of it.
     if (earlier)
         for (auto it = out.lost.begin(); it != out.lost.end();)
@@ -325,6 +343,8 @@ QByteArray recordText(const Record& r)
             text += ToldWord + l.name.toUtf8() + '\n';
         if (!l.copy.isEmpty())
             text += CopyWord + l.name.toUtf8() + ' ' + l.copy.toUtf8() + '\n';
+        if (!l.copy.isEmpty() && !l.copyStamp.isEmpty())
+            text += CopyStampWord + l.name.toUtf8() + ' ' + l.copyStamp + '\n';
     }
     QStringList gone;
     for (auto it = r.gone.cbegin(); it != r.gone.cend(); ++it)
@@ -342,8 +362,11 @@ QByteArray recordText(const Record& r)
     }
     QList<Carried> carried(r.carried.begin(), r.carried.end());
     std::sort(carried.begin(), carried.end(), [](const Carried& a, const Carried& b) { return a.name < b.name; });
-    for (const Carried& c : std::as_const(carried))
+    for (const Carried& c : std::as_const(carried)) {
         text += CarriedWord + c.name.toUtf8() + ' ' + c.copy.toUtf8() + '\n';
+        if (!c.stamp.isEmpty())
+            text += CarriedStampWord + c.name.toUtf8() + ' ' + c.stamp + '\n';
+    }
     if (!carried.isEmpty() && r.carriedAt > 0)
         text += CarriedAtWord + QByteArray::number(r.carriedAt) + '\n';
     return text;
@@ -376,14 +399,26 @@ QString copyAt(const QString& folder, const QString& kept)
 
 QString sincePath(const QString& folder, const QString& name) { return dataFile(folder, LostSincePrefix + name.toLower()); }
 
+// The length and checksum of a loss's copy at `path` as it stands; empty where there is none.
+QByteArray stampOf(const QString& path)
+{
+    return path.isEmpty() || path == NoLossCopy ? QByteArray() : copyStamp(path);
+}
+
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
 // other, as of the backup made at `at` (0: now).
 void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
 {
+    const QHash<QString, Carried> before = r.carried;
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
-        if (ownDataFileName(it.key()))
-            r.carried.insert(keyOf(it.key()), Carried{it.key(), keptCopy(folder, *it)});
+        if (ownDataFileName(it.key())) {
+            Carried c{it.key(), keptCopy(folder, *it), {}};
+            // Known by its content as when it was first carried, should it have moved since.
+            const auto was = before.constFind(keyOf(it.key()));
+            c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp : stampOf(*it);
+            r.carried.insert(keyOf(it.key()), c);
+        }
     r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
 }
 
@@ -482,6 +517,21 @@ QString lossCopyAt(const QString& kept)
     return QFileInfo::exists(there) ? there : kept;
 }
 
+// The loss `l` points at `copy`, known by its content: `stamp` where the caller knows it, else the
+// copy's as it stands now, else as the backup folder the settings name carries it (the copy's
+// folder moved away since); kept where it points there already.
+void pointAt(Lost& l, const QString& copy, const QByteArray& stamp = {})
+{
+    if (l.copy == copy && stamp.isEmpty() && !l.copyStamp.isEmpty())
+        return;
+    l.copy = copy;
+    l.copyStamp = stamp.isEmpty() ? stampOf(lossCopyAt(copy)) : stamp;
+    if (const QString b = backupFolderNow(); l.copyStamp.isEmpty() && !b.isEmpty() && !copy.isEmpty() && copy != NoLossCopy)
+        for (const Carried& c : readRecord(b).carried)
+            if (QDir::cleanPath(copyAt(b, c.copy)) == QDir::cleanPath(copy))
+                l.copyStamp = c.stamp;
+}
+
 PutBackCodes& putBackCodesHook()
 {
     static PutBackCodes h;
@@ -535,7 +585,7 @@ bool meet(Record& r, const QString& key, const QString& name, Stands now)
     if (!r.held.contains(key))
         return false;
     r.held.remove(key);
-    r.lost.insert(key, Lost{name, now == Stands::Missing, NothingWritten, false, {}});
+    r.lost.insert(key, Lost{name, now == Stands::Missing, NothingWritten, false, {}, {}});
     return true;
 }
 
@@ -762,7 +812,7 @@ void takeCarriedCopy(const QString& folder, Record& r, const QString& key)
         return;
     if (writeFlushed(sincePath(folder, it->name), *since) != 0)
         return;
-    it->copy = copyAt(b, c->copy);
+    pointAt(*it, copyAt(b, c->copy), c->stamp);
     r.sinceKept << key;
 }
 
@@ -796,6 +846,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
     out.writtenSince = now == Stands::Data;
     out.told = it->told;
     out.copy = lossCopyAt(it->copy);
+    out.copyStamp = it->copyStamp;
     if (const QString since = sincePath(folder, it->name); QFileInfo(since).isFile())
         out.since = since;
     return out;
@@ -975,6 +1026,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     // cleared files, that no record knows holding entries, are not; nor is a file the program took
     // out of a folder it met (its entries kept beside it till a backup copies it).
     QHash<QString, QString> carriedCopy, backupCopy;
+    QHash<QString, QByteArray> carriedStamp;
     QHash<QString, Stands> asBackupKnows;
     if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
@@ -989,6 +1041,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
                     asBackupKnows.insert(it.key(), here);
                     if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd()) {
                         carriedCopy.insert(it.key(), copyAt(b, c->copy));
+                        carriedStamp.insert(it.key(), c->stamp);
                         backupCopy.insert(it.key(), dataFile(b, *it));
                     }
                 }
@@ -1010,7 +1063,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     }
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
         if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty()) {
-            l->copy = *it;
+            pointAt(*l, *it, carriedStamp.value(it.key()));
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
             // the earlier copy brought back alone too, brings those entries with it. Written before
@@ -1057,8 +1110,24 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
         : QFileInfo(leftEmptyRecord(f)).lastModified().toMSecsSinceEpoch();
     std::vector<CarriedLoss> out;
     for (const Carried& c : r.carried)
-        out.push_back({c.name, copyAt(f, c.copy), at});
+        out.push_back({c.name, copyAt(f, c.copy), at, c.stamp});
     std::sort(out.begin(), out.end(), [](const CarriedLoss& a, const CarriedLoss& b) { return a.name < b.name; });
+    return out;
+}
+
+QStringList lossCopyFolders(const QString& folder)
+{
+    const Record r = readRecord(cleanFolder(resolve(folder)));
+    QStringList out;
+    const auto note = [&out](const QString& copy) {
+        if (!copy.isEmpty() && copy != NoLossCopy)
+            out << QFileInfo(copy).dir().dirName();
+    };
+    for (const Lost& l : r.lost)
+        note(l.copy);
+    for (const Carried& c : r.carried)
+        note(c.copy);
+    out.removeDuplicates();
     return out;
 }
 
@@ -1244,7 +1313,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             continue;
         r.held.remove(key);
         const auto w = written.constFind(it.key());
-        r.lost.insert(key, Lost{it.key(), w == written.constEnd() || *w == NothingWritten, {}, false, {}});
+        r.lost.insert(key, Lost{it.key(), w == written.constEnd() || *w == NothingWritten, {}, false, {}, {}});
         out.met = out.keepsLoss = true;
     }
     // What the change leaves in a file still lost is the program's own, stamped with it; one that
@@ -1271,7 +1340,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     for (const QHash<QString, QString>* pointing : {&copies, &taken})
         for (auto it = pointing->begin(); it != pointing->end(); ++it)
             if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-                l->copy = *it;
+                pointAt(*l, *it);
     // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
     // each copy it takes was taken.
     if (backup.carried)

@@ -73,6 +73,9 @@ struct LostFile {
     // Where the entries it lacks are: empty for the backup's copy of the same name; else the path
     // of the earlier copy a backup set aside for it, or NoLossCopy where no copy holds them.
     QString copy;
+    // That copy's length and checksum when the loss was pointed at it (empty: not known): a file
+    // with the same is that copy, wherever its folder now stands.
+    QByteArray copyStamp;
     // The program's own copy of what was entered into it since (LostSincePrefix); empty where
     // nothing was.
     QString since;
@@ -117,9 +120,14 @@ struct CarriedLoss {
     QString name;
     QString copy;
     qint64 at = 0;  // when the backup that carried it was made (milliseconds since the epoch); 0 not known
+    QByteArray stamp;  // the copy's length and checksum when it was carried (copyStamp); empty: not known
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);
+// The names of the folders the record of `folder` places a loss's copy in (its own losses' and
+// those it carries), wherever they stand now: a folder made later takes none of them, so that no
+// record comes to point at a copy it was not written for.
+QStringList lossCopyFolders(const QString& folder);
 // Whether `folder` has a record of its own (one that cannot be read too).
 bool hasRecord(const QString& folder);
 // When the copy at `path` (a backup's, or one a backup set aside) was taken: as the record of its

@@ -293,7 +293,8 @@ QHash<QString, files::LostFile> lossesByName(const QString& folder)
 // of the backup folder holding it: the backup's copy holds what was entered since, which comes back
 // with it. Moved out of it (another disk), the folder's own record carries the losses its copies
 // end, and what was entered since is the copy of the backup folder the settings name where its
-// record places the loss's copy in a folder of that name.
+// record places the loss's copy in a folder of that name, or carries the copy this folder holds,
+// known by its content (moved or renamed since).
 void takeCarriedLosses(Folders& f)
 {
     const QString source = QDir::cleanPath(f.sourceFolder);
@@ -301,9 +302,20 @@ void takeCarriedLosses(Folders& f)
     // A folder a backup set copies aside in, by its name or, renamed since, by its own record,
     // which carries the losses of the copies it holds itself.
     const std::vector<files::CarriedLoss> own = files::carriedLosses(source);
+    // A loss the backup folder's record carries whose copy this folder holds: by the copy's content
+    // (the folder moved or renamed since), or, where that is not known, by the folder's name.
+    const std::vector<files::CarriedLoss> backups =
+        f.backupFolder.isEmpty() ? std::vector<files::CarriedLoss>() : files::carriedLosses(f.backupFolder);
+    const auto held = [&source](const files::CarriedLoss& c) {
+        return c.stamp.isEmpty() ? QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()
+                                 : files::copyStamp(dataFile(source, QFileInfo(c.copy).fileName())) == c.stamp;
+    };
     const bool aside = QFileInfo(source).fileName().startsWith(SetAsideFolderPrefix)
         || std::any_of(own.begin(), own.end(), [&source](const files::CarriedLoss& c) {
                return QDir::cleanPath(QFileInfo(c.copy).absolutePath()) == source;
+           })
+        || std::any_of(backups.begin(), backups.end(), [&held](const files::CarriedLoss& c) {
+               return !c.stamp.isEmpty() && held(c);
            });
     const bool inBackup = aside && QFileInfo(dataFile(holder, files::LeftEmptyRecordName)).isFile();
     const QString carrier = inBackup ? holder : source;
@@ -313,9 +325,9 @@ void takeCarriedLosses(Folders& f)
     // losses its copies end, as Backup all would have given it.
     QHash<QString, QString> since;
     const bool recordless = aside && !inBackup && !files::hasRecord(source);
-    if (aside && !inBackup && !f.backupFolder.isEmpty())
-        for (const files::CarriedLoss& c : files::carriedLosses(f.backupFolder))
-            if (QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()) {
+    if (aside && !inBackup)
+        for (const files::CarriedLoss& c : backups)
+            if (held(c)) {
                 since.insert(c.name.toCaseFolded(), dataFile(f.backupFolder, c.name));
                 if (recordless)
                     carried.push_back(c);
@@ -329,6 +341,7 @@ void takeCarriedLosses(Folders& f)
         if (const auto it = f.lost.find(key); it != f.lost.end()) {
             if (it->copy.isEmpty()) {
                 it->copy = c.copy;
+                it->copyStamp = c.stamp;
                 f.carriedIn << key;
             }
             continue;
@@ -344,6 +357,7 @@ void takeCarriedLosses(Folders& f)
         l.holdsNothing = size <= 0;
         l.writtenSince = size > 0;
         l.copy = c.copy;
+        l.copyStamp = c.stamp;
         if (const QString own = aside && !inBackup ? since.value(key) : dataFile(carrier, c.name);
             !own.isEmpty() && QFileInfo(own).isFile())
             l.since = own;
@@ -553,7 +567,8 @@ bool readFolders(Prompter& ask, const App& app, files::FolderIndex& destination,
     f.c = copyContext(app, f.from, f.to, destination.folder());
     if ((*err = foldersRead(ask, whole ? f.source : files::FolderListing{}, f.from, destination, f.c.intoData, whole)))
         return false;
-    f.keptFolder = freshAsideName(destination);
+    // Nor one a record of the data folder or of the backup folder still names, moved away since.
+    f.keptFolder = freshAsideName(destination, {app.settings.DataPath.trimmed(), folderForm(app.settings.PFBakPath)});
     f.sourceFolder = files::resolve(folderForm(f.from));
     f.lost = lossesByName(f.c.intoData ? f.c.toFound : f.sourceFolder);
     f.intoBackup = !f.c.intoData && !folderForm(app.settings.PFBakPath).isEmpty()
@@ -1552,6 +1567,9 @@ bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& s
     const QFileInfo own(l.copy), from(src);
     if (own.canonicalFilePath() == from.canonicalFilePath())
         return true;
+    // The copy itself, known by its content, wherever its folder has been moved or renamed.
+    if (!l.copyStamp.isEmpty() && files::copyStamp(src) == l.copyStamp)
+        return true;
     FileError err;
     const std::optional<QByteArray> held = files::readAllIfThere(l.copy, &err);
     if (!err && held) {
@@ -1560,8 +1578,9 @@ bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& s
         const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes, since);
         return lacking && lacking->isEmpty();
     }
-    // Not there now: the same set-aside folder, by its name, that made it.
-    return !err && own.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0
+    // Not there now: the same set-aside folder, by its name, that made it; where the copy's content
+    // is known, that alone tells (above).
+    return !err && l.copyStamp.isEmpty() && own.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0
         && own.dir().dirName().startsWith(SetAsideFolderPrefix) && own.dir().dirName() == from.dir().dirName();
 }
 

@@ -711,11 +711,15 @@ ListMessage postingsWithoutEntryNote(const QStringList& lines)
 
 // ---- setting aside ----
 
-QString freshAsideName(files::FolderIndex& folder)
+QString freshAsideName(files::FolderIndex& folder, const QStringList& others)
 {
     const QString stamp = SetAsideFolderPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QStringList named = files::lossCopyFolders(folder.folder());
+    for (const QString& other : others)
+        if (!other.isEmpty())
+            named << files::lossCopyFolders(other);
     QString name = stamp;
-    for (int n = 2; !folder.names().matching(name).isEmpty(); ++n)
+    for (int n = 2; !folder.names().matching(name).isEmpty() || named.contains(name, Qt::CaseInsensitive); ++n)
         name = QStringLiteral("%1-%2").arg(stamp).arg(n);
     return name;
 }

@@ -347,8 +347,9 @@ ListMessage lacksNote(const QStringList& lines, const QString& keptFolder, bool 
 
 // ---- setting aside ----
 
-// A name for the folder a copy sets files aside in that the folder does not hold yet.
-QString freshAsideName(files::FolderIndex& folder);
+// A name for the folder a copy sets files aside in that the folder does not hold yet, nor the
+// records of it and of `others` name as holding a loss's copy (one moved away since).
+QString freshAsideName(files::FolderIndex& folder, const QStringList& others = {});
 // Each of `aside` given a second name in `keptFolder`; `kept` takes those given.
 FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept);
 // After a change that failed: those second names go again where the file stands again.

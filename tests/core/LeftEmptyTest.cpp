@@ -396,6 +396,56 @@ TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
     }
 }
 
+// A loss pointed at a copy set aside keeps that copy's length and checksum, in the data folder's
+// record and in the backup folder's that carries it, kept as the copy's folder is renamed and the
+// record written again; a record of the form before, without them, reads as it did, its lines as
+// they were.
+TEST(LeftEmpty, ALossKnowsTheCopySetAsideForItByItsContent)
+{
+    TestFolder data, backup;
+    const QString aside = backup.file("vemo-set-aside-20261217-103105/DORI1.EQY");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(aside).path()));
+    ASSERT_TRUE(writeFileAt(aside, "a buy"));
+    const QByteArray stamp = files::copyStamp(aside);
+    ASSERT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "trades"));
+    ASSERT_TRUE(QFile::remove(data.file("DORI1.EQY")));
+    ASSERT_TRUE(files::lossOf(data.file("DORI1.EQY")));
+    {
+        files::StagedFiles staged(data.path());
+        staged.moveLossCopy(data.file("DORI1.EQY"), aside);
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", aside}});
+        ASSERT_FALSE(staged.commit());
+    }
+    EXPECT_TRUE(fileAt(data.file(files::LeftEmptyRecordName)).contains("\ncopy-stamp DORI1.EQY " + stamp + "\n"));
+    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncarried-stamp DORI1.EQY " + stamp + "\n"));
+    ASSERT_TRUE(QDir().rename(QFileInfo(aside).path(), backup.file("Old copies")));
+    {
+        files::StagedFiles staged(data.path());
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", aside}});  // the copy not there now
+        ASSERT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "a sale"));  // the data folder's record written again
+        ASSERT_FALSE(staged.commit());
+    }
+    std::optional<files::LostFile> l = files::lossOf(data.file("DORI1.EQY"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->copyStamp, stamp);
+    EXPECT_EQ(files::carriedLosses(backup.path()).at(0).stamp, stamp);
+    // The form before.
+    QByteArray before;
+    for (const QByteArray& line : fileAt(data.file(files::LeftEmptyRecordName)).split('\n'))
+        if (!line.startsWith("copy-stamp "))
+            before += line + '\n';
+    before.chop(1);
+    ASSERT_TRUE(writeFileAt(data.file(files::LeftEmptyRecordName), before));
+    l = files::lossOf(data.file("DORI1.EQY"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->copy, aside);
+    EXPECT_TRUE(l->copyStamp.isEmpty());
+    files::markTold(data.path(), {"DORI1.EQY"});  // written again: nothing made up for a copy not there now
+    const QByteArray again = fileAt(data.file(files::LeftEmptyRecordName));
+    EXPECT_TRUE(again.contains("\ncopy DORI1.EQY " + aside.toUtf8() + "\n")) << again.toStdString();
+    EXPECT_FALSE(again.contains("copy-stamp")) << again.toStdString();
+}
+
 // The user's let-go of a loss is kept with when it was, beside when a backup that carried losses
 // was made (an earlier backup's record by its last write), so that a restore from a backup made
 // before the let-go does not take the loss again, while one begun after it still travels. Entries

@@ -8,6 +8,7 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/Numbers.h"
 #include "support/ShownWhole.h"
@@ -1835,6 +1836,33 @@ TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
 // alone: a portfolio left as it is where the destination holds any of it; the portfolio list with
 // it where the two lists name it apart, or when the list itself is passed over; and then every
 // portfolio the two lists name apart; JUV.ini likewise by the headings it holds.
+// A set-aside folder is named by the second it is made in. One moved away leaves its name in the
+// records that point a loss's copy into it (the data folder's, the backup folder's that carries
+// the loss): a folder made in the same second takes another name, so that no record comes to
+// point at a copy it was not written for.
+TEST(BackupRules, AFolderSetAsideInTakesNoNameARecordStillPointsALossCopyInto)
+{
+    TestFolder data, backup;
+    const QDateTime now = QDateTime::currentDateTime();
+    QByteArray lost = "VEMO LEFT EMPTY 4\n", carried = "VEMO LEFT EMPTY 4\n";
+    // This second and the next two, in case one passes before the name is taken.
+    for (int s = 0; s < 3; ++s) {
+        const QString name = SetAsideFolderPrefix + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QByteArray file = QStringLiteral("DORI%1.EQY").arg(s + 1).toUtf8();
+        lost += "lost-missing " + file + "\ncopy " + file + " " + backup.file(name).toUtf8() + "/" + file + "\n";
+        carried += "carried " + file + " " + name.toUtf8() + "-2/" + file + "\n";
+    }
+    data.write(files::LeftEmptyRecordName, lost);
+    backup.write(files::LeftEmptyRecordName, carried);
+    files::FolderIndex index(backup.path());
+    const QString name = backup::freshAsideName(index, {data.path()});
+    EXPECT_TRUE(name.startsWith(SetAsideFolderPrefix)) << name.toStdString();
+    QStringList named = files::lossCopyFolders(data.path()) + files::lossCopyFolders(backup.path());
+    EXPECT_EQ(named.size(), 6);
+    EXPECT_FALSE(named.contains(name)) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("-3")) << name.toStdString();
+}
+
 TEST(BackupRules, APortfolioLeftAsItIsKeepsTheListAndJUVIniThatHoldItAndTheyEveryPortfolioTheyHoldApart)
 {
     using S = QSet<QString>;

@@ -3296,10 +3296,12 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // next backup; where that copy is gone, the file stays lost, told, till its entries are back. The
 // backup's copy of the file restored alone leaves it lost till the earlier copy is brought back; the
 // earlier copy restored alone brings back the entries only the backup's copy held too, or, from its
-// folder moved to another disk, away from the backup folder that holds them (or renamed there, so
-// that its name no longer finds them), stays lost for them. A folder set aside in without a record of its own (an earlier version's) is given one by the next
+// folder moved to another disk, away from the backup folder that holds them, stays lost for them.
+// A folder set aside in without a record of its own (an earlier version's) is given one by the next
 // Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
-// them from the record of the backup folder the settings name.
+// them from the record of the backup folder the settings name. The copy is known by its content:
+// from its folder renamed, the data folder intact or new, it ends the loss as from its place, and
+// another file of its name, in a folder of any name, ends nothing.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3314,6 +3316,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool asideMoved = false, backupAway = false;
         AsideRecord asideRecord = AsideRecord::Own;
         bool asideRenamed = false;  // with asideMoved: under another name
+        bool dataKept = false;      // the data folder intact, not lost whole
+        bool otherFile = false;     // the renamed folder holds another file of the copy's name
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3350,6 +3354,25 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
         {"the earlier copy's folder renamed on another disk, restored whole from there", false, false, false, false, true,
          false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
+        {"the earlier copy's folder renamed on another disk, the data folder intact, the copy restored alone from there",
+         false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true},
+        {"the earlier copy's folder renamed on another disk, the data folder intact, restored whole from there", false,
+         false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true},
+        {"the earlier copy's folder without a record, renamed on another disk, the copy restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
+        {"the earlier copy's folder without a record, renamed on another disk, restored whole from there", false, false,
+         false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::None, true},
+        {"the earlier copy's folder renamed on another disk, restored whole from the backup folder, then the copy alone "
+         "from there", false, false, false, false, false, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true},
+        {"another file of the copy's name in the renamed folder, the data folder intact, restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, true, true},
+        {"another file of the copy's name in the renamed folder, restored alone from there", false, false, false, true, true,
+         false, StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, true},
+        {"another file of the copy's name in a folder of the set-aside folder's name, the data folder intact, restored "
+         "alone from there", false, false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own,
+         false, true, true},
+        {"another file of the copy's name in a folder of the set-aside folder's name, restored alone from there", false,
+         false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3394,10 +3417,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
         }
+        if (c.otherFile)
+            put(asideFrom + "DORI3.EQY", QByteArray(get(asideFrom + "DORI3.EQY")).replace("BHP", "CBA"));
         if (c.backupAway)
             clearFolder(from);
         const QByteArray strayEntries = QByteArray(get(path("DORI3.EQY"))).replace("NAB", "CBA");
-        clearFolder(data);  // lost whole: a new empty data folder
+        if (!c.dataKept)
+            clearFolder(data);  // lost whole: a new empty data folder
         if (c.stray)
             put(data + files::LostSincePrefix + "dori3.eqy", strayEntries);
         if (c.startWith != StartWith::ThisBackup) {
@@ -3440,16 +3466,15 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
                 ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
             else
                 EXPECT_FALSE(copyAll(asideFrom, data).error);
-            // Each entry once; where the backup's copy holding what was entered since is away, lost for it.
-            const bool sinceAway = c.backupAway || c.asideRenamed;
-            EXPECT_EQ(codes(path("DORI3.EQY")), sinceAway ? "BHP" : "BHP NAB");
-            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), sinceAway);  // the others, lost with the folder, stand
-            if (c.asideRenamed) {  // the backup's copy brings the rest back
-                prompter.clear();
-                ASSERT_TRUE(CopySelectedFile(app, from, data, "DORI3.EQY"));
-                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
-                EXPECT_FALSE(lostNames(data).contains("DORI3.EQY"));
-            }
+            // Each entry once; where the backup's copy holding what was entered since is away, lost for
+            // it. The copy is known by its content wherever its folder now stands, never by its name.
+            const bool stays = c.backupAway || c.otherFile;
+            const QString entered = c.backupAway ? "" : c.otherFile && !c.dataKept ? "" : " NAB";
+            EXPECT_EQ(codes(path("DORI3.EQY")), (c.otherFile ? "CBA" : "BHP") + entered);
+            EXPECT_EQ(lostNames(data).contains("DORI3.EQY"), stays);  // the others, lost with the folder, stand
+            if (!stays)
+                for (const PromptRecord& shown : prompter.shown)
+                    EXPECT_FALSE(namedIn(shown, "is not there now")) << shown.text.toStdString();
             continue;
         }
         if (c.alone) {
@@ -3469,10 +3494,16 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         const CopyAllResult r = copyAll(from, data);  // Enter
         EXPECT_FALSE(r.error);
         const PromptRecord done = *prompter.lastMessage();
-        if (c.asideGone) {
+        if (c.asideGone || c.asideMoved) {
             EXPECT_EQ(codes(path("DORI3.EQY")), "NAB");
             EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
             EXPECT_TRUE(namedIn(done, "Lost outside the program")) << done.text.toStdString();
+            if (c.asideMoved) {  // the copy, known by its content where it now stands, ends it
+                prompter.clear();
+                ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
+                EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
+                EXPECT_EQ(lostNames(data), QStringList());
+            }
         } else {
             EXPECT_EQ(codes(path("DORI3.EQY")), "BHP NAB");
             EXPECT_EQ(lostNames(data), QStringList());
