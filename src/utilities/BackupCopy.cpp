@@ -1822,8 +1822,6 @@ void refuseFilledOtherwise(CopyPlan& plan, bool hin)
     plan.refusal.holdsPortfolio = false;
 }
 
-// The slots (from 1) where the backup's copy of the bank accounts list `list` and the data
-// folder's list hold two different accounts: a ledger of one would read as another account's.
 // The data folder's bank accounts list `name` as its ledgers read it: where it is lost, what was
 // typed into it since stands in the program's copy of that.
 QByteArray accountsListNow(const Folders& f, const QString& name, FileError* err)
@@ -1837,6 +1835,8 @@ QByteArray accountsListNow(const Folders& f, const QString& name, FileError* err
     return held;
 }
 
+// The slots (from 1) where the backup's copy of the bank accounts list `list` and the data
+// folder's list hold two different accounts: a ledger of one would read as another account's.
 QSet<int> slotsApart(const Folders& f, const Item& list)
 {
     const DataFileKind* kind = DataFileKindOf(list.name);
