@@ -204,6 +204,18 @@ bool CentreInChildArea(QWidget* window, bool fit)
     return true;
 }
 
+namespace {
+
+// The window of its own the program last asked the window system to give the keyboard, till it
+// has it: a box that comes up before then stands over it, and gives the keyboard back to it.
+QPointer<QWidget>& keyboardAskedFor()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
 void ActivateWindowFrame(QWidget* window)
 {
     QWidget* frame = windowFrame(window);
@@ -214,7 +226,25 @@ void ActivateWindowFrame(QWidget* window)
         return;
     }
     frame->raise();
-    frame->activateWindow();
+    AskKeyboardFor(frame);
+}
+
+void AskKeyboardFor(QWidget* window)
+{
+    window->activateWindow();
+    if (!window->isWindow() || QApplication::activeWindow() == window)
+        return;
+    keyboardAskedFor() = window;
+    // A window manager may take the request before it has put back the focus a box it just
+    // closed held, and leave the keyboard in the window under this one: asked again once that has
+    // settled, unless the user went elsewhere.
+    for (const int ms : {100, 400})
+        QTimer::singleShot(ms, window, [window] {
+            const QWidget* active = QApplication::activeWindow();
+            if (active != window && window->isVisible() && !QApplication::activeModalWidget()
+                && (!active || (window->parentWidget() && window->parentWidget()->window() == active)))
+                window->activateWindow();
+        });
 }
 
 bool closeWindow(QWidget* window)
@@ -643,6 +673,8 @@ public:
                     KeyboardOutOf(w);
             break;
         case QEvent::WindowActivate:
+            if (o->isWidgetType() && keyboardAskedFor() == o)
+                keyboardAskedFor().clear();
             if (o->isWidgetType())
                 if (auto* w = static_cast<QWidget*>(o); w->isWindow() && ownWindow(w)) {
                     recent_.removeAll(w);
@@ -756,7 +788,13 @@ void KeyboardBackAfterEveryWindow(QCoreApplication* app)
 
 QWidget* WindowTheUserIsIn()
 {
-    if (QWidget* active = QApplication::activeWindow(); workable(active))
+    QWidget* active = QApplication::activeWindow();
+    // A window just opened over the one that has the keyboard, which the window system has not
+    // given it yet (a box that came up as it opened took it first): the user is in that one.
+    if (QWidget* asked = keyboardAskedFor(); asked && asked != active && workable(asked)
+        && (!active || (asked->parentWidget() && asked->parentWidget()->window() == active)))
+        return asked;
+    if (workable(active))
         return active;
     if (QWidget* modal = QApplication::activeModalWidget(); workable(modal))
         return modal;

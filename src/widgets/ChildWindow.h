@@ -44,6 +44,10 @@ bool PlaceAtChildAreaCorner(QWidget* window);
 // Makes the frame of `window` the active window (in the main window's child area, the active
 // child window), so that the keyboard is back in it where it was.
 void ActivateWindowFrame(QWidget* window);
+// Asks the window system to give the keyboard to the window `window` (one of its own, shown):
+// till it has, a box that comes up stands over it (WindowTheUserIsIn) rather than over the window
+// that still has the keyboard.
+void AskKeyboardFor(QWidget* window);
 
 // Closes a window as its close box does, by its frame; false when the window refused
 // (a question answered so that it stays open).

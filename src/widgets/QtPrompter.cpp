@@ -32,7 +32,7 @@ public:
     {
         const QWidget* modal = QApplication::activeModalWidget();
         if (over_ && over_->isVisible() && (!modal || modal == over_))
-            over_->activateWindow();
+            AskKeyboardFor(over_);
     }
     KeyboardBack(const KeyboardBack&) = delete;
     KeyboardBack& operator=(const KeyboardBack&) = delete;

@@ -26,7 +26,10 @@
 #    so each step that gives it presses it once the box lets it be).
 #  - the list the start opens closed with Escape, then F2, Up and Alt+S typed straight on before
 #    any SELECT, a portfolio's trades lost meanwhile: no box comes up as the list opens again; the
-#    portfolio asked for is selected, and the loss told after, kept.
+#    portfolio asked for is selected, and the loss told after, kept;
+#  - the restore window opened with a copy of lost trades put back meanwhile, lacking what the
+#    backup holds and owing a code change: once the boxes that come up as it opens are answered,
+#    the restore window has the keyboard (it stayed in the main window, whose menus it blocks).
 # The register is the same, byte for byte, at the end, and the program ends without a question.
 # Every wait is for what the step needs (a window with the keyboard, the menus drawn as enabled or
 # as blocked, a menu open, a window's picture changed), with a deadline a loaded machine does not
@@ -619,6 +622,27 @@ key Return
 wait_menus enabled "the keyboard did not go back to the main window after the loss was told"
 [ "$(selected)" = 3 ] || fail "portfolio $(selected) was selected, not portfolio 3"
 lost DORI4.EQY || fail "keys typed on for the list let the loss go"
+# A copy of portfolio 4's trades put back meanwhile, owing a code change, is taken as the restore
+# window opens, told in boxes that come up before the window manager has given it the keyboard: once
+# they are answered, the keys go to the restore window, never to the main window under it.
+step "Restore Data From Backup, a copy of portfolio 4's trades put back meanwhile"
+printf 'DORI4.EQY,BHPX,BHPV\r\n' >"$data/.vemo-code-changes"
+[ -d "$HOME/vemowin/pfbak" ] || fail "no backup folder at $HOME/vemowin/pfbak"
+{ buy; buy | sed 's/20030801/20030901/'; } >"$HOME/vemowin/pfbak/DORI4.EQY"  # the backup's copy holds more
+buy >"$data/DORI4.EQY"
+key alt+f r
+boxes='^(Code Changed|Vemo Portfolio Manager)$'
+wait_active "$boxes" "$WAIT" "the restore window told nothing of the copy put back"
+for _ in 1 2 3; do
+  [[ "$(active)" =~ $boxes ]] || break
+  wait_answerable "$(window_now)"
+  key Return
+  sleep 0.5
+done
+wait_active '^RESTORE Portfolio Data Files$' "$WAIT" "after the boxes the keyboard was not in the restore window"
+step "Escape in the restore window"
+key Escape
+wait_menus enabled "Escape did not close the restore window"
 step "Exit"
 key alt+f e
 ended
