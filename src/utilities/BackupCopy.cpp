@@ -838,7 +838,7 @@ Held destinationHeld(const Folders& f, files::FolderIndex& destination, Destinat
             out.groups << group;
         if (fromNames.contains(other.toCaseFolded()) || !(l.file || l.link))
             continue;
-        Extra x{other, group, l, {}};
+        Extra x{other, group, l, {}, {}};
         if (f.c.intoData && l.link && !l.file)
             x.refusal = leftAsItIs(dataFile(f.c.toFound, other) + QStringLiteral(" is a link to a file that cannot be reached"));
         out.extras.push_back(x);
@@ -2285,7 +2285,7 @@ bool confirmSelected(Prompter& ask, const Folders& f, const Selected& s, ListedO
 {
     const CopyPlan& plan = s.item.plan;
     SelectedQuestion q{plan.src, plan.dst, f.keptFolder, f.c.intoData, s.fromAside, isList(s.item.name), {}, {}, {},
-                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}};
+                       s.others.asideText, s.apart, s.notAside, s.namedApart, s.setApart, s.headingsApart, {}, {}, {}, {}, {}};
     const QString copy = copyNamed(s);
     q.codesKept = codesKeptNote(s.item.destination, plan.codesKept, copy);
     if (plan.merged && !keptListedOnly(plan)) {
