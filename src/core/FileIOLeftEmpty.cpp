@@ -758,14 +758,22 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
     // A copy older than the one holding the lost entries, or cut short, is taken for what it holds:
     // the loss stands for the rest, told again, and the program's copy of what was entered since
     // is what the file now holds.
-    PutBack told{path, added ? entered : QByteArray(), {}};
-    if (still && !still->isEmpty()) {
+    PutBack told{path, added ? entered : QByteArray(), {}, {}};
+    // Where the copy holding what it lacked stands in a folder that is not there now, what it lacks
+    // is not known: never taken for back.
+    if (!still && lacking && l.copy != NoLossCopy) {
+        const QString copy = l.copy.isEmpty() ? (backupFolderNow().isEmpty() ? QString() : dataFile(backupFolderNow(), l.name))
+                                              : lossCopyAt(l.copy);
+        if (const QString folder = QFileInfo(copy).absolutePath(); !copy.isEmpty() && !QFileInfo(folder).isDir())
+            told.copyAway = folder;
+    }
+    if ((still && !still->isEmpty()) || !told.copyAway.isEmpty()) {
         Lost& stays = r.lost[key];
         stays.written = writtenStamp(now.size(), crcText(now));
         stays.told = false;
         if ((!entered.isEmpty() && writeFlushed(since, now)) || writeRecord(folder, r))
             return false;
-        told.lacking = *still;
+        told.lacking = still.value_or(QByteArray());
         {
             QMutexLocker lock(&hooksLock());
             putBackNoted().push_back(told);

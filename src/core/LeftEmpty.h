@@ -169,7 +169,8 @@ SinceMerge setSinceMerge(SinceMerge merge);
 // as LostFile::copy gives it) that it does not hold; empty where it holds every one, nullopt where
 // that copy is not known or cannot be read. Set by the program for its run: a copy of the user's
 // put back that lacks some is taken for what it holds, and stays lost for the rest. Without one,
-// a copy put back is taken as holding every entry.
+// a copy put back is taken as holding every entry. Where that copy's folder is not there now (a
+// backup on a stick away), a copy put back stays lost, told (PutBack::copyAway).
 using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
 LossLacking setLossLacking(LossLacking lacking);
 // The backup folder the settings name now (none where there is none): set by the program for its
@@ -190,6 +191,9 @@ struct PutBack {
     QString path;
     QByteArray added;
     QByteArray lacking;
+    // The folder of the copy that holds what it lacked, where that folder is not there now (a
+    // backup on a stick away): what it lacks is not known, and it stays lost.
+    QString copyAway;
 };
 std::vector<PutBack> takePutBack();
 

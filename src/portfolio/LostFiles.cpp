@@ -328,7 +328,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
     const std::vector<files::PutBack> putBack = tell ? files::takePutBack() : std::vector<files::PutBack>{};
     std::vector<PutBackCodesNote> notes;
     for (const files::PutBack& p : putBack) {
-        allBack = allBack && p.lacking.isEmpty();
+        allBack = allBack && p.lacking.isEmpty() && p.copyAway.isEmpty();
         const QString name = QFileInfo(p.path).fileName();
         QString line = QStringLiteral("%1: your copy put back is taken").arg(QDir::toNativeSeparators(p.path));
         const PutBackCodesNote note = takeCodesTaken(p.path);
@@ -345,7 +345,11 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
         if (!p.lacking.isEmpty())
             line += QStringLiteral("; it lacks entries the copy of what was lost holds (%1), and stays lost till they are back")
                         .arg(EntriesText(name, p.lacking));
-        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !note.made.empty())
+        if (!p.copyAway.isEmpty())
+            line += QStringLiteral("; the copy of what was lost cannot be read now (%1 is not there), so it stays lost till "
+                                   "its entries are known to be back")
+                        .arg(QDir::toNativeSeparators(p.copyAway));
+        if (!p.added.isEmpty() || !p.lacking.isEmpty() || !p.copyAway.isEmpty() || !note.made.empty())
             back << line;
     }
     if (!back.isEmpty())

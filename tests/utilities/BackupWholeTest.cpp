@@ -2440,9 +2440,11 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         const char* what;
         bool cut;
         const char* enteredOn;  // the date of the buy entered meanwhile
+        bool away = false;  // the backup folder not there as the copy is put back (a stick away)
     };
     for (const Case& c : {Case{"older than the backup's", false, "20050301"}, Case{"cut short", true, "20050301"},
-                          Case{"older, with a buy of another code on the missing one's date and amounts", false, "20040101"}}) {
+                          Case{"older, with a buy of another code on the missing one's date and amounts", false, "20040101"},
+                          Case{"older, the backup folder away", false, "20050301", true}}) {
         SCOPED_TRACE(c.what);
         const bool cut = c.cut;
         backedUpWithHeadings();
@@ -2454,6 +2456,9 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         ASSERT_TRUE(QFile::remove(path("DORI3.EQY")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
         buy(3, "NAB", c.enteredOn);
+        const QString away = QDir::cleanPath(bak) + "-away";
+        if (c.away)
+            ASSERT_TRUE(QDir().rename(QDir::cleanPath(bak), away));
         put(path("DORI3.EQY"), cut ? full.left(full.size() - EqyRecord::Length / 2) : older);
         prompter.clear();
         const std::optional<files::LostFile> l = files::lossOf(path("DORI3.EQY"));
@@ -2464,8 +2469,11 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
         EXPECT_EQ(get(l->since), get(path("DORI3.EQY")));
         TellLosses(app, "Select Portfolio", false);
         ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_TRUE(prompter.shown[0].text.contains("lacks entries the copy of what was lost holds (1 trade (ANZ"))
+        EXPECT_TRUE(prompter.shown[0].text.contains(c.away ? "the copy of what was lost cannot be read now"
+                                                           : "lacks entries the copy of what was lost holds (1 trade (ANZ"))
             << prompter.shown[0].text.toStdString();
+        if (c.away)  // back: the copy holding the buy is there again
+            ASSERT_TRUE(QDir().rename(away, QDir::cleanPath(bak)));
         // The loss told again says what the file holds: the copy put back, not only what was entered.
         EXPECT_TRUE(prompter.shown[1].text.contains("DORI3.EQY holds only what was entered or put back since it was lost (2 trades"))
             << prompter.shown[1].text.toStdString();
