@@ -2048,9 +2048,22 @@ bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
     std::vector<std::pair<CopyPlan*, QByteArray>> back;
     QStringList renumbered;
     bool known = true;
+    // A backup's copy of such a file taken after its copy of the holder numbers file may hold
+    // entries made since the loss that name a row as typed since: which of them, none can tell.
+    const QDateTime hinTaken = files::copyTakenAt(h.src);
+    const auto namesRowsAsTypedSince = [&](const NamingRows& n) {
+        FileError err;
+        const QString path = n.item ? n.item->plan.src : files::resolve(dataFile(QFileInfo(h.src).absolutePath(), n.name));
+        const std::optional<QByteArray> copy = files::readAllIfThere(path, &err);
+        if (err || !copy || files::copyTakenAt(path, &*copy) <= hinTaken)
+            return bool(err);
+        QByteArray named;
+        return !RowsRenumbered(n.name, *copy, QByteArray(), h.rowsMoved, named) || !named.isEmpty();
+    };
     for (const NamingRows& n : naming) {
         FileError err;
         QByteArray named;
+        known = known && !namesRowsAsTypedSince(n);
         if (n.in && n.item->plan.merged) {
             const QByteArray copy = broughtBytes(n.item->plan, &err);
             const std::optional<QByteArray> r = err ? std::nullopt : RowsRenumbered(n.name, *n.item->plan.merged, copy, h.rowsMoved, named);

@@ -20,6 +20,7 @@
 #include "utilities/BackupCopy.h"
 #include "utilities/CodeChange.h"
 #include <QElapsedTimer>
+#include <QThread>
 #include <cstring>
 
 using namespace vemo;
@@ -791,6 +792,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         QStringList shown;  // each trade's code and the holder number the history by broker heads it with, then each option's
         bool unnamed = false;  // NAB's trade and option name no holder number
         bool srn = false;  // the backup's holder reference numbers list holds BHP's, NAB's entered since
+        bool tradesBackedUpSince = false;  // Backup Selected File of the trades and options files once NAB is entered
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -817,6 +819,13 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         {"Restore all, the holder numbers file and the trades file lost", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X150 ALP", "X200 BET"}, moved, {"HIN3.dat", "DORI3.EQY"}, false,
          {"BHP X100", "CBA X150", "NAB X200", "BHP X150", "NAB X200"}},
+        // The backup's trades and options files hold NAB, naming the row as typed since: which entries do, none can tell.
+        {"Restore all, the holder numbers file lost and made again, the trades and options files backed up since", true,
+         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, false,
+         {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}, false, false, true},
+        {"the holder numbers file lost and made again, restored alone, the trades and options files backed up since", false,
+         "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, false,
+         {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}, false, false, true},
         {"Restore all, the holder numbers file lost and made again, no row free", true, full, {"X200 BET"}, clash,
          {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
@@ -885,6 +894,11 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
             if (hinLost)
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", nab.Broker.trimmed().toLatin1().constData())));
+            if (c.tradesBackedUpSince) {
+                QThread::msleep(2);  // a later copy than the backup's holder numbers file
+                for (const char* file : {"DORI3.EQY", "DORI3.OPT"})
+                    ASSERT_TRUE(CopySelectedFile(app, data, b, file));
+            }
         }
         if (c.srn)
             ASSERT_FALSE(RecordFile<SrnRecord>(path("DORI3.SRN")).append(srn("NAB", "I000000002")));
