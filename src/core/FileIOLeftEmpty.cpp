@@ -603,7 +603,7 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
     if (how.settles()) {
         // When, so that a backup made before then that carries the loss does not bring it back.
         if (how.by == LeftBy::Writer::LetGo && lost)
-            r.letGo.insert(key, LetGo{name, QDateTime::currentMSecsSinceEpoch()});
+            r.letGo.insert(key, LetGo{name, QDateTime::currentMSecsSinceEpoch(), {}});
         r.lost.remove(key);
         if (holdsData) {
             r.held.insert(key, name);
