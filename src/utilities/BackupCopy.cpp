@@ -2092,8 +2092,8 @@ bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
 
 // The same for each holder numbers file of a copy of all files, once every step has said which
 // files come in; and one not lost whose row the backup's copy fills with another holder number
-// comes in only with the backup's trades, whose rows they name: where the trades entered since stay
-// (the share file left as it is, or brought back with them) the data folder's file stays as it is.
+// comes in only with the backup's trades and options, whose rows they name: where those entered
+// since stay (left as they are, or brought back with them) the data folder's file stays as it is.
 // True where a portfolio is then held back that was not.
 bool keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const HeldBack& heldBack)
 {
@@ -2113,9 +2113,17 @@ bool keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
                                   && !heldWith(*item, heldBack)});
         }
         CopyPlan& h = hin.plan;
-        const NamingRows& trades = naming.front();
-        const bool backupsTradesIn = trades.in && !trades.item->plan.merged;
-        if (h.refusal.isEmpty() && h.replacesData && !h.merged && !backupsTradesIn && !f.lossOf(hin.destination)
+        // The trades and the options each come in as the backup's copy (whose rows they name), or
+        // hold nothing on either side; one that stays, or comes back with what was entered since,
+        // names the data folder's rows.
+        const bool backupsNamingIn = std::all_of(naming.begin(), naming.end(), [&f](const NamingRows& n) {
+            if (n.item)
+                return (n.in || n.item->plan.skipped) && !n.item->plan.merged;
+            FileError err;
+            const std::optional<QByteArray> now = files::readAllIfThere(files::resolve(dataFile(f.c.toFound, n.name)), &err);
+            return !err && (!now || now->isEmpty());
+        });
+        if (h.refusal.isEmpty() && h.replacesData && !h.merged && !backupsNamingIn && !f.lossOf(hin.destination)
             && !heldWith(hin, heldBack)) {
             bool clash = false;
             (void)withEntriesOfNow(hin, nullptr, &clash);

@@ -793,6 +793,7 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         bool unnamed = false;  // NAB's trade and option name no holder number
         bool srn = false;  // the backup's holder reference numbers list holds BHP's, NAB's entered since
         bool tradesBackedUpSince = false;  // Backup Selected File of the trades and options files once NAB is entered
+        bool optionOnly = false;  // an option on NAB entered since, naming row 2, and no trade
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -808,6 +809,10 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         // The trades file comes back with NAB kept, which goes with the dividend entered since.
         {"Restore all, the dividends file lost, the backup's row 2 another", true, "X100,ALP\r\nX150,ALP\r\n",
          {"X100 ALP", "X200 BET"}, clash, {"DORI3.DIV"}, false, {"BHP X100", "CBA X200", "NAB X200", "BHP X200"}},
+        // The backup's trades come back as they are, the option entered since with the options file.
+        {"Restore all over the options file lost, an option entered since, the backup's row 2 another", true,
+         "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X200 BET"}, clash, {"DORI3.OPT"}, false,
+         {"BHP X100", "CBA X200", "BHP X200", "NAB X200"}, false, false, false, true},
         {"the holder numbers file lost and made again, restored alone, nothing entered since naming it", false,
          "X100,ALP\r\nX150,ALP\r\n", {"X100 ALP", "X150 ALP", "X200 BET"}, movedAlone, {"HIN3.dat"}, false,
          {"BHP X100", "CBA X150", "NAB ", "BHP X150", "NAB "}, true},
@@ -890,8 +895,12 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 typed[0] = {"X200", "BET"};
                 ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
             }
-            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
-            ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
+            if (c.optionOnly) {
+                ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", "2")));
+            } else {
+                ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
+                ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
+            }
             if (hinLost)
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", nab.Broker.trimmed().toLatin1().constData())));
             if (c.tradesBackedUpSince) {
