@@ -358,9 +358,6 @@ HinLines hinLines(const QByteArray& bytes)
     return out;
 }
 
-// The rows a holder numbers file is read to (its later lines are not read).
-constexpr size_t HinRowsRead = 6;
-
 std::optional<MergedEntries> mergeHinRows(const QByteArray& earlier, const QByteArray& since, HinRowsMoved* moved = nullptr)
 {
     // A trade names its holder number by row: a row filled since comes in at its own row where
@@ -401,7 +398,7 @@ std::optional<MergedEntries> mergeHinRows(const QByteArray& earlier, const QByte
         if (at == out.keys.size()) {
             while (filled(out, free) || filled(more, free))
                 ++free;
-            if (free >= HinRowsRead)
+            if (free >= size_t(HinRowCount))
                 return std::nullopt;
             at = free;
             place(k, at);

@@ -53,6 +53,8 @@ QSet<int> SlotsFilledApart(const QByteArray& a, const QByteArray& b);
 // so that an entry matches only its own entry under its new code.
 std::optional<QByteArray> EntriesLacking(const QString& name, const QByteArray& copy, const QByteArray& now,
                                          const CodeSwaps& copyOwes = {}, const CodeSwaps& nowOwes = {});
+// The rows of a holder numbers file the program reads (its later lines are not read).
+constexpr int HinRowCount = 6;
 // Rows of a holder numbers file placed elsewhere by a merge, each (from, to), counted from 1.
 using HinRowsMoved = std::vector<std::pair<int, int>>;
 // MergeEntries of a holder numbers file made again after its loss (`since`), whose trades entered

@@ -6,6 +6,7 @@
 // company, address, city/postcode and code. HIN<n>.dat: up to six lines "H.I.N.,broker code";
 // a line's position is the row number that transactions store as their broker.
 #include "core/FileIO.h"
+#include "portfolio/DataFileEntries.h"
 #include <QString>
 #include <array>
 #include <optional>
@@ -51,7 +52,6 @@ QString BrokerFieldsRefusal(const BrokerDetails& d);
 
 // ---- holder identification numbers
 
-constexpr int HinRowCount = 6;
 struct HinRow {
     QString hin, broker;
     bool isBlank() const { return hin.trimmed().isEmpty() && broker.trimmed().isEmpty(); }
