@@ -131,6 +131,16 @@ LedgerSlot BankLedgerSlot(const QString& name)
     return {m.captured(2).toInt(), QStringLiteral("DORI%1.BNK").arg(m.captured(1).toInt())};
 }
 
+QStringList RowsNamedBy(const QString& name)
+{
+    QRegularExpressionMatch m;
+    const Compiled* c = match(name, &m);
+    if (!c || qstrcmp(c->kind->spelling, "HIN%1.dat") != 0)
+        return {};
+    const int p = m.captured(1).toInt();
+    return {QStringLiteral("DORI%1.EQY").arg(p), QStringLiteral("DORI%1.OPT").arg(p)};
+}
+
 QString DataFileSpelling(const QString& name)
 {
     QRegularExpressionMatch m;

@@ -5,6 +5,7 @@
 // backup's and the restore's questions and the lists of copies all read this one table, so that
 // a kind added here is known to each of them.
 #include <QString>
+#include <QStringList>
 
 namespace vemo {
 
@@ -53,6 +54,9 @@ struct LedgerSlot {
     QString list;
 };
 LedgerSlot BankLedgerSlot(const QString& name);
+// The files whose entries name the rows of the list `name` by their place (HIN7.dat: DORI7.EQY and
+// DORI7.OPT, whose trades and options name their holder numbers so); none for any other name.
+QStringList RowsNamedBy(const QString& name);
 // The program's own spelling of a data file's name ("DORI7.EQY" for "dori7.eqy"); empty for another name.
 QString DataFileSpelling(const QString& name);
 // "5 trades", "1 bank account": a count of a kind's entries.

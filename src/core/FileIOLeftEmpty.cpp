@@ -40,6 +40,10 @@ namespace {
 // "copy-stamp" and "carried-stamp" the length and checksum of a loss's copy (as "copy" or "carried"
 // names it) when it was pointed at, so that the copy is known by its content wherever its folder
 // is moved or renamed (a line without one, of the form before, knows it by its place alone);
+// "naming-stamp", of a lost list whose rows other files' entries name (RowsNamedBy), each such
+// file's name and its length and checksum as it stood when the loss was first met, so that a
+// restore knows whether what that file holds now beyond a copy was made since (a loss without them,
+// of the form before, is taken as before);
 // "gone" a file it knew holding entries that the program emptied or removed itself, or whose
 // entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
 // of the file go (milliseconds since the epoch).
@@ -64,7 +68,8 @@ const QByteArray GoneWord = QByteArrayLiteral("gone ");
 const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
 const QByteArray CopiedAtWord = QByteArrayLiteral("copied-at ");
 const QByteArray LetGoWord = QByteArrayLiteral("let-go ");
-const QByteArray NothingWritten = QByteArrayLiteral("0 00000000");
+const QByteArray NamingStampWord = QByteArrayLiteral("naming-stamp ");
+const QByteArray NothingWritten(HeldNothingStamp);
 
 struct Lost {
     QString name;
@@ -73,6 +78,7 @@ struct Lost {
     bool told = false;
     QString copy;
     QByteArray copyStamp;  // of `copy` when it was pointed at (writtenStamp); empty: not known
+    QMap<QString, QByteArray> naming;  // by the name of each file naming its rows: as it stood at the loss
     bool operator==(const Lost&) const = default;
 };
 
@@ -278,6 +284,11 @@ Record parse(const QByteArray& text)
             const QList<QByteArray> parts = line.mid((carried ? CarriedStampWord : CopyStampWord).size()).split(' ');
             if (parts.size() == 3)
                 (carried ? carriedStamps : copyStamps).insert(keyOf(QString::fromUtf8(parts[0])), parts[1] + ' ' + parts[2]);
+        } else if (!earlier && line.startsWith(NamingStampWord)) {
+            const QList<QByteArray> parts = line.mid(NamingStampWord.size()).split(' ');
+            if (parts.size() == 4 && ownDataFileName(QString::fromUtf8(parts[1])))
+                if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
+                    it->naming.insert(QString::fromUtf8(parts[1]), parts[2] + ' ' + parts[3]);
         } else if (!earlier && line.startsWith(CopyWord)) {
             const QByteArray rest = line.mid(CopyWord.size());
             const qsizetype space = rest.indexOf(' ');
@@ -345,6 +356,8 @@ QByteArray recordText(const Record& r)
             text += CopyWord + l.name.toUtf8() + ' ' + l.copy.toUtf8() + '\n';
         if (!l.copy.isEmpty() && !l.copyStamp.isEmpty())
             text += CopyStampWord + l.name.toUtf8() + ' ' + l.copyStamp + '\n';
+        for (auto n = l.naming.cbegin(); n != l.naming.cend(); ++n)
+            text += NamingStampWord + l.name.toUtf8() + ' ' + n.key().toUtf8() + ' ' + *n + '\n';
     }
     QStringList gone;
     for (auto it = r.gone.cbegin(); it != r.gone.cend(); ++it)
@@ -566,10 +579,25 @@ namespace {
 
 // ---- what a write does to a name ----
 
-// The name's loss, met now as the file `now` stands (missing or empty), where the record knew it
-// holding entries; or, of a loss whose file held what was entered since, the same met again.
+// Of a list whose rows other files' entries name, lost now in `folder`: each such file as it stands
+// (HeldNothingStamp where it holds nothing; one that cannot be looked at is not named).
+QMap<QString, QByteArray> namingNow(const QString& folder, const QString& name)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& naming : RowsNamedBy(name)) {
+        QString at;
+        const Stands s = standsAt(folder, naming, &at);
+        const QByteArray stamp = holdsNothing(s) ? NothingWritten : s == Stands::Data ? copyStamp(at) : QByteArray();
+        if (!stamp.isEmpty())
+            out.insert(naming, stamp);
+    }
+    return out;
+}
+
+// The name's loss in `folder`, met now as the file `now` stands (missing or empty), where the record
+// knew it holding entries; or, of a loss whose file held what was entered since, the same met again.
 // Whether it is news to tell.
-bool meet(Record& r, const QString& key, const QString& name, Stands now)
+bool meet(const QString& folder, Record& r, const QString& key, const QString& name, Stands now)
 {
     if (!holdsNothing(now))
         return false;
@@ -585,7 +613,7 @@ bool meet(Record& r, const QString& key, const QString& name, Stands now)
     if (!r.held.contains(key))
         return false;
     r.held.remove(key);
-    r.lost.insert(key, Lost{name, now == Stands::Missing, NothingWritten, false, {}, {}});
+    r.lost.insert(key, Lost{name, now == Stands::Missing, NothingWritten, false, {}, {}, namingNow(folder, name)});
     return true;
 }
 
@@ -596,7 +624,8 @@ bool meet(Record& r, const QString& key, const QString& name, Stands now)
 // leaves no file held that holds nothing.
 // Before the write stands (`done` false), nothing of a loss that only its success ends goes: a
 // write that fails leaves the loss, its stamp unknown (never taken for the user's copy put back).
-void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool* met, bool learn = true, bool done = true)
+void applyWrite(const QString& folder, Record& r, const QString& name, LeftBy how, bool holdsData, bool* met, bool learn = true,
+                bool done = true)
 {
     const QString key = keyOf(name);
     const bool lost = r.lost.contains(key);
@@ -625,7 +654,7 @@ void applyWrite(Record& r, const QString& name, LeftBy how, bool holdsData, bool
             it->written = QByteArray();  // not known till the removal stands
         return;
     }
-    if (how.meets() && meet(r, key, name, how.found == LeftBy::Found::Missing ? Stands::Missing : Stands::Empty))
+    if (how.meets() && meet(folder, r, key, name, how.found == LeftBy::Found::Missing ? Stands::Missing : Stands::Empty))
         *met = true;
     if (how.learns()) {
         // A copy's entries (a backup's, a restore's) too, so that the folder it went into knows it
@@ -840,7 +869,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
         if (it == r.lost.end())
             return std::nullopt;
     }
-    if (meet(r, key, it->name, now)) {
+    if (meet(folder, r, key, it->name, now)) {
         *met = true;
         it = r.lost.find(key);
     }
@@ -855,6 +884,7 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
     out.told = it->told;
     out.copy = lossCopyAt(it->copy);
     out.copyStamp = it->copyStamp;
+    out.namingAtLoss = it->naming;
     if (const QString since = sincePath(folder, it->name); QFileInfo(since).isFile())
         out.since = since;
     return out;
@@ -879,7 +909,7 @@ FileError noteName(const QString& path, LeftBy how, bool done)
                 names = readRecord(folder);
     const Record before = names;
     bool met = false;
-    applyWrite(names, name, how, how.settles() && standsAt(folder, name) == Stands::Data, &met, false, done);
+    applyWrite(folder, names, name, how, how.settles() && standsAt(folder, name) == Stands::Data, &met, false, done);
     if (names == before)
         return {};
     const FileError err = writeRecord(folder, names);
@@ -919,7 +949,7 @@ std::optional<LostFile> lossOf(const QString& path)
         if (!r.held.contains(key))
             return std::nullopt;
         const QString kept = r.held.value(key);
-        if (!meet(r, key, kept, standsAt(folder, kept)))
+        if (!meet(folder, r, key, kept, standsAt(folder, kept)))
             return std::nullopt;
         met = true;
     }
@@ -956,7 +986,7 @@ std::vector<LostFile> lossesAmong(const QStringList& paths)
                 if (!r.held.contains(key))
                     continue;
                 const QString kept = r.held.value(key);
-                if (!meet(r, key, kept, standsAt(folder, kept)))
+                if (!meet(folder, r, key, kept, standsAt(folder, kept)))
                     continue;
                 met = true;
             }
@@ -1066,7 +1096,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
             : !there.contains(key)                                             ? Stands::Missing
             : portfolio > 0 || (k && k->shared)                                ? standsAt(f, name)
                                                                                : Stands::Data;
-        if (meet(r, key, name, s))
+        if (meet(f, r, key, name, s))
             met = true;
     }
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
@@ -1101,7 +1131,7 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
         const std::optional<bool> found = holds(name);
         if (found && *found)
             continue;
-        if (meet(r, key, name, found ? Stands::Empty : Stands::Missing))
+        if (meet(f, r, key, name, found ? Stands::Empty : Stands::Missing))
             met = true;
     }
     if (!(r == before) && !writeRecord(f, r) && met)
@@ -1199,7 +1229,7 @@ void endLosses(const QString& folder, const QStringList& names, bool letGo)
         if (const auto it = r.lost.constFind(keyOf(name)); it != r.lost.constEnd()) {
             const QString kept = it->name;
             bool met = false;
-            applyWrite(r, kept, LeftBy::settled(letGo), standsAt(f, kept) == Stands::Data, &met);
+            applyWrite(f, r, kept, LeftBy::settled(letGo), standsAt(f, kept) == Stands::Data, &met);
             ended << kept;
         }
     if (ended.isEmpty() || writeRecord(f, r))
@@ -1307,7 +1337,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         // what stands there now.
         const auto w = written.constFind(it.key());
         const bool holdsData = w != written.constEnd() ? *w != NothingWritten : standsAt(f, it.key()) == Stands::Data;
-        applyWrite(r, it.key(), it.value(), it.value().settles() && holdsData, &met);
+        applyWrite(f, r, it.key(), it.value(), it.value().settles() && holdsData, &met);
         out.met = out.met || met;
         if (wasLost && (!r.lost.contains(keyOf(it.key())) || it.value().emptied()))
             out.ended << sincePath(f, it.key());

@@ -37,6 +37,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +55,9 @@ inline const QString LostSincePrefix = QStringLiteral(".vemo-since-");
 // The folders a backup or a restore sets what it takes out aside in: this, then the date and time
 // it was made ("vemo-set-aside-20261217-103105").
 inline const QString SetAsideFolderPrefix = QStringLiteral("vemo-set-aside-");
+
+// The length and checksum copyStamp gives a file that holds nothing.
+inline constexpr char HeldNothingStamp[] = "0 00000000";
 
 // A loss whose entries no copy holds (the backup held none of the file when a backup took it in).
 inline const QString NoLossCopy = QStringLiteral("none");
@@ -79,6 +83,11 @@ struct LostFile {
     // The program's own copy of what was entered into it since (LostSincePrefix); empty where
     // nothing was.
     QString since;
+    // Of a list whose rows other files' entries name (RowsNamedBy): each such file's length and
+    // checksum as it stood when the loss was first met (HeldNothingStamp where it held nothing), so
+    // that a restore knows which of its entries were made since. Empty where the record does not
+    // keep them (of the form before); a file it does not name was not known then.
+    QMap<QString, QByteArray> namingAtLoss;
 };
 
 // Whether the file at `path` is lost now, and what it lacks: the one answer every reader, writer
@@ -137,7 +146,7 @@ bool hasRecord(const QString& folder);
 // copy's content where the caller has it, else it is read, only where the record keeps a time.
 QDateTime copyTakenAt(const QString& path, const QByteArray* bytes = nullptr);
 // The length and checksum of the file at `path` as a record keeps them with a copy's time (read
-// once while the file stands unchanged); empty where it cannot be read.
+// once while the file stands unchanged; HeldNothingStamp for an empty one); empty where it cannot be read.
 QByteArray copyStamp(const QString& path);
 // Whether the record of `folder` accounts for `name` standing empty or missing: the program does
 // not know it holding entries, and it is no loss (left so by the program, or never known to hold any).

@@ -1804,11 +1804,6 @@ std::optional<MergedEntries> withEntriesOfNow(const Item& item, QByteArray* now 
     return both;
 }
 
-// The share file of the portfolio whose holder numbers file is `hin`: its trades name those rows.
-QString tradesFileOf(const QString& hin) { return QStringLiteral("DORI%1.EQY").arg(DataFilePortfolio(hin)); }
-// Its files whose entries name those rows: the trades, and the options.
-QStringList namingRowsOf(const QString& hin) { return {tradesFileOf(hin), QStringLiteral("DORI%1.OPT").arg(DataFilePortfolio(hin))}; }
-
 // Trades or ledgers entered since name their row or slot, which the copy fills with another: the
 // data folder's list stays as it is.
 void refuseFilledOtherwise(CopyPlan& plan, bool hin)
@@ -2023,9 +2018,10 @@ struct NamingRows {
 // comes in as the backup's copy names the backup's rows. Where the data folder's file stays, its
 // entries made since the backup's copy may name such a row under the file as it was before the
 // loss or as typed since, which none can tell: the holder numbers file stays as it is too, its
-// loss told. So does one whose rows could not all come in, with the files naming them, and with
-// them their portfolio (the postings of the trades that stay). True where a file naming its rows
-// was to come in and now stays.
+// loss told. So where the record keeps that such a file stood at the loss holding entries the
+// backup's copy lacks: one naming such a row may be one made before the loss. So does one whose
+// rows could not all come in, with the files naming them, and with them their portfolio (the
+// postings of the trades that stay). True where a file naming its rows was to come in and now stays.
 bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<NamingRows>& naming, bool hinIn = true)
 {
     CopyPlan& h = hin.plan;
@@ -2048,12 +2044,26 @@ bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
     std::vector<std::pair<CopyPlan*, QByteArray>> back;
     QStringList renumbered;
     bool known = true;
+    const auto copyOf = [&](const NamingRows& n) {
+        return n.item ? n.item->plan.src : files::resolve(dataFile(QFileInfo(h.src).absolutePath(), n.name));
+    };
+    // How each file naming its rows stood when the loss was met, where the record keeps it: as the
+    // backup's copy holds it, every entry that copy lacks was made since the loss (a copy taken
+    // after the holder numbers file's copy, even during the loss, holds none).
+    const files::LostFile* loss = f.lossOf(hin.destination);
+    const bool stamped = loss && !loss->namingAtLoss.isEmpty();
+    const auto atLoss = [&](const NamingRows& n) { return stamped ? loss->namingAtLoss.value(n.name) : QByteArray(); };
+    const auto copyAsAtLoss = [&](const NamingRows& n) {
+        const QString copy = copyOf(n);
+        const QByteArray was = atLoss(n);
+        return !was.isEmpty() && was == (QFileInfo::exists(copy) ? files::copyStamp(copy) : QByteArray(files::HeldNothingStamp));
+    };
     // A backup's copy of such a file taken after its copy of the holder numbers file may hold
     // entries made since the loss that name a row as typed since: which of them, none can tell.
     const QDateTime hinTaken = files::copyTakenAt(h.src);
     const auto namesRowsAsTypedSince = [&](const NamingRows& n) {
         FileError err;
-        const QString path = n.item ? n.item->plan.src : files::resolve(dataFile(QFileInfo(h.src).absolutePath(), n.name));
+        const QString path = copyOf(n);
         const std::optional<QByteArray> copy = files::readAllIfThere(path, &err);
         if (err || !copy || files::copyTakenAt(path, &*copy) <= hinTaken)
             return bool(err);
@@ -2063,11 +2073,13 @@ bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
     for (const NamingRows& n : naming) {
         FileError err;
         QByteArray named;
-        known = known && !namesRowsAsTypedSince(n);
+        const bool asAtLoss = copyAsAtLoss(n);
+        known = known && (asAtLoss || !namesRowsAsTypedSince(n));
         if (n.in && n.item->plan.merged) {
             const QByteArray copy = broughtBytes(n.item->plan, &err);
             const std::optional<QByteArray> r = err ? std::nullopt : RowsRenumbered(n.name, *n.item->plan.merged, copy, h.rowsMoved, named);
-            known = known && r;
+            // Holding at the loss entries the copy lacks: one naming such a row may be one of them.
+            known = known && r && (!stamped || asAtLoss || atLoss(n) == files::HeldNothingStamp || named.isEmpty());
             if (r && !named.isEmpty()) {
                 back.push_back({&n.item->plan, *r});
                 renumbered << EntriesText(n.name, named);
@@ -2104,7 +2116,7 @@ bool keepTradesWithTheirRows(const Folders& f, std::vector<Item>& items, const H
         if (!IsHolderNumbersFile(hin.name))
             continue;
         std::vector<NamingRows> naming;
-        for (const QString& name : namingRowsOf(hin.name)) {
+        for (const QString& name : RowsNamedBy(hin.name)) {
             const auto t = std::find_if(items.begin(), items.end(),
                                         [&name](const Item& i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
             Item* item = t == items.end() ? nullptr : &*t;
@@ -2205,7 +2217,7 @@ Selected planSelected(const Folders& f, files::FolderIndex& destination, Destina
     mergeWithSince(f, s.item, false);
     if (IsHolderNumbersFile(s.item.name)) {
         std::vector<NamingRows> naming;
-        for (const QString& other : namingRowsOf(s.item.name))
+        for (const QString& other : RowsNamedBy(s.item.name))
             naming.push_back({other});
         keepTradesWithTheirRows(f, s.item, naming);
     }

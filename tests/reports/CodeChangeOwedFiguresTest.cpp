@@ -794,6 +794,10 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         bool srn = false;  // the backup's holder reference numbers list holds BHP's, NAB's entered since
         bool tradesBackedUpSince = false;  // Backup Selected File of the trades and options files once NAB is entered
         bool optionOnly = false;  // an option on NAB entered since, naming row 2, and no trade
+        // A trade on WBC naming row 1 entered between the backup and the loss; the trades file then
+        // backed up alone before the loss, or once the loss is met (before the list is made again).
+        enum { NoTradeBetween, TradeBetween, BackedUpBeforeLoss, BackedUpAtLoss } between = NoTradeBetween;
+        bool formBefore = false;  // the record keeps not how the trades and options files stood at the loss
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -835,6 +839,28 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          {"HIN3.dat"}, false, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
         {"Restore all, the holder numbers file lost and made again, no trades file backed up", true,
          "X100,ALP\r\nX150,ALP\r\n", {"X200 BET"}, clash, {"HIN3.dat"}, true, {"BHP X200", "CBA ", "NAB X200", "BHP ", "NAB X200"}},
+        // WBC names the backup's row 1 (X100), NAB the one typed since (X200): which of the two trades
+        // the backup lacks is which, none can tell.
+        {.what = "Restore all, the holder numbers file lost and made again, a trade entered between the backup and the loss",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X200 BET"}, .told = clash, .lost = {"HIN3.dat"},
+         .shown = {"BHP X200", "CBA ", "WBC X200", "NAB X200", "BHP ", "NAB X200"}, .between = Case::TradeBetween},
+        {.what = "the holder numbers file lost and made again, restored alone, a trade entered between the backup and the loss",
+         .whole = false, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X200 BET"}, .told = clash, .lost = {"HIN3.dat"},
+         .shown = {"BHP X200", "CBA ", "WBC X200", "NAB X200", "BHP ", "NAB X200"}, .between = Case::TradeBetween},
+        // The backup's trades copy is the file as the loss found it: NAB alone was entered since.
+        {.what = "Restore all, the holder numbers file lost and made again, the trades file backed up alone before the loss",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X100 ALP", "X150 ALP", "X200 BET"}, .told = moved,
+         .lost = {"HIN3.dat"}, .shown = {"BHP X100", "CBA X150", "NAB X200", "WBC X100", "BHP X150", "NAB X200"},
+         .between = Case::BackedUpBeforeLoss},
+        {.what = "Restore all, the holder numbers file lost and made again, the trades file backed up alone as the loss was met",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X100 ALP", "X150 ALP", "X200 BET"}, .told = moved,
+         .lost = {"HIN3.dat"}, .shown = {"BHP X100", "CBA X150", "NAB X200", "WBC X100", "BHP X150", "NAB X200"},
+         .between = Case::BackedUpAtLoss},
+        {.what = "Restore all, the holder numbers file lost and made again, the trades file backed up alone before the loss, "
+                 "a record of the form before",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X200 BET"}, .told = clash, .lost = {"HIN3.dat"},
+         .shown = {"BHP X200", "CBA ", "WBC X200", "NAB X200", "BHP ", "NAB X200"}, .between = Case::BackedUpBeforeLoss,
+         .formBefore = true},
         {"Restore all, a holder reference number entered since", true, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept,
          {}, false, {}, false, true},
         {"Restore all over the trades file lost, a holder reference number entered since", true, "X100,ALP\r\n",
@@ -880,6 +906,17 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
             ASSERT_TRUE(QFile::remove(b + "DORI3.EQY"));
         ASSERT_TRUE(writeFileAt(path(BrokersFileName), "Ann,1,Alpha,1 St,Town 2000,ALP\r\nBob,2,Beta,2 St,Town 2001,BET\r\n"));
         const bool hinLost = c.lost.contains("HIN3.dat");
+        if (c.between != Case::NoTradeBetween) {
+            EqyRecord wbc = eqyRow("WBC", "20031201", "B", 10, 10, 200, 20.f);
+            wbc.Broker = QStringLiteral("1");
+            ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(wbc));
+        }
+        const auto backUpTrades = [&] {
+            QThread::msleep(2);  // a later copy than the backup's holder numbers file
+            ASSERT_TRUE(CopySelectedFile(app, data, b, "DORI3.EQY"));
+        };
+        if (c.between == Case::BackedUpBeforeLoss)
+            ASSERT_NO_FATAL_FAILURE(backUpTrades());
         if (!hinLost)
             ASSERT_TRUE(writeFileAt(path("HIN3.dat"), now));
         if (!c.lost.isEmpty()) {
@@ -887,6 +924,17 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 ASSERT_TRUE(QFile::remove(path(gone)));
             prompter.standing[MsgButtons::YesNoEscapeKeeps] = MsgAnswer::Yes;
             ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told, kept lost
+            if (c.between == Case::BackedUpAtLoss)
+                ASSERT_NO_FATAL_FAILURE(backUpTrades());
+            if (c.formBefore) {
+                const QString record = path(files::LeftEmptyRecordName);
+                QByteArray kept;
+                for (const QByteArray& line : fileAt(record).split('\n'))
+                    if (!line.startsWith("naming-stamp "))
+                        kept += line + '\n';
+                ASSERT_NE(kept.size(), fileAt(record).size() + 1);
+                ASSERT_TRUE(writeFileAt(record, kept.chopped(1)));
+            }
             nab.Broker = c.unnamed ? QString() : hinLost ? QStringLiteral("1") : QStringLiteral("2");
             if (c.lost.contains("DORI3.DIV"))
                 ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("NAB", "20040301", 20, 0)));
