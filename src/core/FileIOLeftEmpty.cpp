@@ -517,6 +517,29 @@ QString lossCopyAt(const QString& kept)
     return QFileInfo::exists(there) ? there : kept;
 }
 
+// The record of `folder`, a backup folder or one a backup set copies aside in: a loss it carries
+// without its copy's length and checksum (a record written before them) takes them where the copy
+// stands at its place, kept in the record from then on (read once), so that the copy is known by
+// its content once its folder is moved or renamed.
+Record carryingRecord(const QString& folder)
+{
+    Record r = readRecord(folder);
+    bool gained = false;
+    for (Carried& c : r.carried)
+        if (c.stamp.isEmpty())
+            if (QByteArray stamp = stampOf(copyAt(folder, c.copy)); !stamp.isEmpty()) {
+                c.stamp = std::move(stamp);
+                gained = true;
+            }
+    if (!gained)
+        return r;
+    // An earlier backup's record says when it was made by its last write alone: kept as that.
+    if (r.carriedAt <= 0)
+        r.carriedAt = QFileInfo(leftEmptyRecord(folder)).lastModified().toMSecsSinceEpoch();
+    (void)writeRecord(folder, r);  // not kept: taken again at the next read
+    return r;
+}
+
 // The loss `l` points at `copy`, known by its content: `stamp` where the caller knows it, else the
 // copy's as it stands now, else as the backup folder the settings name carries it (the copy's
 // folder moved away since); kept where it points there already.
@@ -846,6 +869,10 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
     }
     takeCarriedCopy(folder, r, key);
     it = r.lost.find(key);
+    // A loss of a record written before stamps knows its copy by content from the first look that
+    // finds it where it points, so that it is known once its folder is moved or renamed.
+    if (it->copyStamp.isEmpty() && !it->copy.isEmpty() && it->copy != NoLossCopy)
+        pointAt(*it, it->copy);
     LostFile out;
     out.name = it->name;
     out.path = at.isEmpty() ? dataFile(folder, it->name) : at;
@@ -1038,7 +1065,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     QHash<QString, Stands> asBackupKnows;
     if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
-            const Record kept = readRecord(b);
+            const Record kept = carryingRecord(b);
             for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
                 if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
                     continue;
@@ -1111,7 +1138,7 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
 std::vector<CarriedLoss> carriedLosses(const QString& folder)
 {
     const QString f = cleanFolder(resolve(folder));
-    const Record r = readRecord(f);
+    const Record r = carryingRecord(f);
     // An earlier backup's record says not when it was made: its last write tells.
     const qint64 at = r.carriedAt > 0 || r.carried.isEmpty()
         ? r.carriedAt
