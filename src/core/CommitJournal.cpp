@@ -816,7 +816,7 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];  // the record of its folder is looked at, whatever else changes there
         }
     }
-    QHash<QString, QHash<QString, QString>> takenByFolder;
+    QHash<QString, QHash<QString, std::pair<QString, QByteArray>>> takenByFolder;
     for (auto it = taken_.begin(); it != taken_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName())) {

@@ -1311,7 +1311,8 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
-                           const QHash<QString, QByteArray>& data, const QHash<QString, QString>& taken,
+                           const QHash<QString, QByteArray>& data,
+                           const QHash<QString, std::pair<QString, QByteArray>>& taken,
                            const BackupLines& backup)
 {
     const QString f = cleanFolder(folder);
@@ -1371,11 +1372,14 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     for (auto l = r.lost.cbegin(); l != r.lost.cend(); ++l)
         if (const QString since = sincePath(f, l->name); !before.lost.contains(l.key()) && !keeps.contains(since))
             out.ended << since;
-    // Where the entries a loss lacks are now: a copy set aside for it.
-    for (const QHash<QString, QString>* pointing : {&copies, &taken})
-        for (auto it = pointing->begin(); it != pointing->end(); ++it)
-            if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-                pointAt(*l, *it);
+    // Where the entries a loss lacks are now: a copy set aside for it, known by its content as the
+    // backup folder it came from carries it.
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+            pointAt(*l, *it);
+    for (auto it = taken.begin(); it != taken.end(); ++it)
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+            pointAt(*l, it->first, it->second);
     // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
     // each copy it takes was taken.
     if (backup.carried)

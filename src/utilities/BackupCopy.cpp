@@ -720,7 +720,7 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         if (!plan->lossCopy.isEmpty())
             staged.moveLossCopy(plan->src, plan->lossCopy);
         if (plan->takesLoss)
-            staged.takeLoss(plan->dst, *plan->takesLoss);
+            staged.takeLoss(plan->dst, *plan->takesLoss, plan->takesLossStamp);
     }
     if (carry) {
         staged.carryLosses(carry->folder, carry->losses);
@@ -1758,12 +1758,15 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
                 plan.codesMade.push_back(swap);
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, merged->bytes, owed);
     const QString key = item.destination.toCaseFolded();
-    if (!plan.settlesLoss && f.carriedIn.contains(key))
+    if (!plan.settlesLoss && f.carriedIn.contains(key)) {
         plan.takesLoss = l->copy;
+        plan.takesLossStamp = l->copyStamp;
+    }
     // What was entered since stays in the backup's copy of the same name, where it is to come from.
     if (plan.settlesLoss && f.sinceAway.contains(key)) {
         plan.settlesLoss = false;
         plan.takesLoss = QString();
+        plan.takesLossStamp.clear();
     }
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is

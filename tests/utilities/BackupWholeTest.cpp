@@ -3310,7 +3310,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // them from the record of the backup folder the settings name. The copy is known by its content:
 // from its folder renamed, the data folder intact or new, it ends the loss as from its place, and
 // another file of its name, in a folder of any name, ends nothing. So it is where the records were
-// written by the version before that (a start found the copy where they point before the rename).
+// written by the version before that (a start found the copy where they point before the rename),
+// and where the loss was taken from a backup folder the settings do not name.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3328,6 +3329,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool dataKept = false;      // the data folder intact, not lost whole
         bool otherFile = false;     // the renamed folder holds another file of the copy's name
         bool stampless = false;     // both records without the copy's length and checksum, then a start
+        bool settingsStay = false;  // with moved: the settings still name the backup folder's old place
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3389,6 +3391,9 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"records of the version before, a start, then the earlier copy's folder renamed on another disk, restored whole "
          "from there", false, false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true,
          false, false, true},
+        {"restored whole from the backup folder moved elsewhere that the settings do not name, the earlier copy's folder "
+         "renamed on another disk, then the copy alone from there", true, false, false, false, false, false,
+         StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3435,7 +3440,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
                 put(from + it.key(), it.value());
             }
             clearFolder(bak);
-            app.settings.PFBakPath = from;
+            if (!c.settingsStay)
+                app.settings.PFBakPath = from;
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
