@@ -830,6 +830,7 @@ FileError StagedFiles::stageLeftEmpty()
         const QString folder = cleanFolder(resolve(it.key()));
         backupByFolder[folder].carried = it->losses;
         backupByFolder[folder].carriedAt = it->at;
+        backupByFolder[folder].carriedStamps = it->stamps;
         byFolder[folder];
     }
     for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {

@@ -84,10 +84,13 @@ public:
     void takeLoss(const QString& path, const QString& copy, const QByteArray& stamp = {}) { taken_.insert(path, {copy, stamp}); }
     // The record of the backup folder `folder` (or of a folder a backup sets copies aside in) carries
     // `losses` (by name: the copy holding what each lacks) once the change stands, and no other, as
-    // of the backup made at `at` (milliseconds since the epoch; 0: now).
-    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+    // of the backup made at `at` (milliseconds since the epoch; 0: now). `stamps`: by name, the
+    // length and checksum of each copy as its loss knows them (files::copyStamp), for a copy that may
+    // not stand at its place now; any other is taken as it stands.
+    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0,
+                     const QHash<QString, QByteArray>& stamps = {})
     {
-        carried_.insert(folder, {losses, at});
+        carried_.insert(folder, {losses, at, stamps});
     }
     // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
     // since the epoch) once the change stands, for that copy only: its length and checksum `stamp`
@@ -164,6 +167,7 @@ private:
     struct Carrying {
         QHash<QString, QString> losses;
         qint64 at = 0;
+        QHash<QString, QByteArray> stamps;
     };
     QHash<QString, Carrying> carried_;  // by folder
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt_;  // by path

@@ -381,6 +381,9 @@ struct BackupLines {
     // as of the backup made at `carriedAt` (0: now); nullopt where that stays as it is.
     std::optional<QHash<QString, QString>> carried;
     qint64 carriedAt = 0;
+    // By name: the length and checksum of a copy as its loss knows them, should it not stand at its
+    // place now; any other is taken as it stands.
+    QHash<QString, QByteArray> carriedStamps;
     // By name: when each copy it puts there was taken (milliseconds since the epoch), and the copy's
     // writtenStamp; one without a stamp is not kept.
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt;

@@ -406,17 +406,23 @@ QByteArray stampOf(const QString& path)
 }
 
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
-// other, as of the backup made at `at` (0: now).
-void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+// other, as of the backup made at `at` (0: now), each copy known by its content as `stamps` or,
+// where they do not say, as it stands.
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at,
+           const QHash<QString, QByteArray>& stamps)
 {
     const QHash<QString, Carried> before = r.carried;
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
         if (ownDataFileName(it.key())) {
             Carried c{it.key(), keptCopy(folder, *it), {}};
-            // Known by its content as when it was first carried, should it have moved since.
+            // Known by its content as when it was first carried, or as its loss knows it, should it
+            // have moved since.
             const auto was = before.constFind(keyOf(it.key()));
-            c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp : stampOf(*it);
+            const QByteArray known = stamps.value(it.key());
+            c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp
+                : !known.isEmpty()                                                              ? known
+                                                                                                : stampOf(*it);
             r.carried.insert(keyOf(it.key()), c);
         }
     r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
@@ -1383,7 +1389,7 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
     // each copy it takes was taken.
     if (backup.carried)
-        carry(r, f, *backup.carried, backup.carriedAt);
+        carry(r, f, *backup.carried, backup.carriedAt, backup.carriedStamps);
     for (const QString& name : backup.takenOut)
         r.copiedAt.remove(keyOf(name));
     for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)

@@ -3311,7 +3311,8 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // from its folder renamed, the data folder intact or new, it ends the loss as from its place, and
 // another file of its name, in a folder of any name, ends nothing. So it is where the records were
 // written by the version before that (a start found the copy where they point before the rename),
-// and where the loss was taken from a backup folder the settings do not name.
+// where the loss was taken from a backup folder the settings do not name, and where it was carried
+// into another backup folder after the rename.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3330,6 +3331,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool otherFile = false;     // the renamed folder holds another file of the copy's name
         bool stampless = false;     // both records without the copy's length and checksum, then a start
         bool settingsStay = false;  // with moved: the settings still name the backup folder's old place
+        bool backedUpElsewhere = false;  // with asideMoved: then Backup all into another backup folder
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3394,6 +3396,9 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"restored whole from the backup folder moved elsewhere that the settings do not name, the earlier copy's folder "
          "renamed on another disk, then the copy alone from there", true, false, false, false, false, false,
          StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, false, false, true},
+        {"the earlier copy's folder renamed on another disk, then Backup all into another backup folder, restored whole "
+         "from that, then the copy alone from there", false, false, false, false, false, false, StartWith::ThisBackup, true,
+         false, AsideRecord::Own, true, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3450,6 +3455,12 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         if (c.asideMoved) {
             asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
+        }
+        if (c.backedUpElsewhere) {
+            from = elsewhere.path() + "/";
+            app.settings.PFBakPath = from;
+            prompter.clear();
+            EXPECT_FALSE(copyAll(data, from).error);
         }
         if (c.otherFile)
             put(asideFrom + "DORI3.EQY", QByteArray(get(asideFrom + "DORI3.EQY")).replace("BHP", "CBA"));
