@@ -816,7 +816,7 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];  // the record of its folder is looked at, whatever else changes there
         }
     }
-    QHash<QString, QHash<QString, QString>> takenByFolder;
+    QHash<QString, QHash<QString, std::pair<QString, QByteArray>>> takenByFolder;
     for (auto it = taken_.begin(); it != taken_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName())) {
@@ -830,6 +830,7 @@ FileError StagedFiles::stageLeftEmpty()
         const QString folder = cleanFolder(resolve(it.key()));
         backupByFolder[folder].carried = it->losses;
         backupByFolder[folder].carriedAt = it->at;
+        backupByFolder[folder].carriedStamps = it->stamps;
         byFolder[folder];
     }
     for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {

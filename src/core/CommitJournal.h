@@ -78,14 +78,19 @@ public:
     // it sets aside), no longer in the backup's copy of the same name.
     void moveLossCopy(const QString& path, const QString& copy) { lossCopies_.insert(path, copy); }
     // The data file at `path` is lost once the change stands, its entries in `copy`: a loss a
-    // backup's copy carried that the change brings in without those entries.
-    void takeLoss(const QString& path, const QString& copy) { taken_.insert(path, copy); }
+    // backup's copy carried that the change brings in without those entries. `stamp`: that copy's
+    // length and checksum as the backup's record carries them, so that it stays known by its content
+    // whichever backup folder it came from (files::copyStamp; empty: as the copy stands).
+    void takeLoss(const QString& path, const QString& copy, const QByteArray& stamp = {}) { taken_.insert(path, {copy, stamp}); }
     // The record of the backup folder `folder` (or of a folder a backup sets copies aside in) carries
     // `losses` (by name: the copy holding what each lacks) once the change stands, and no other, as
-    // of the backup made at `at` (milliseconds since the epoch; 0: now).
-    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+    // of the backup made at `at` (milliseconds since the epoch; 0: now). `stamps`: by name, the
+    // length and checksum of each copy as its loss knows them (files::copyStamp), for a copy that may
+    // not stand at its place now; any other is taken as it stands.
+    void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0,
+                     const QHash<QString, QByteArray>& stamps = {})
     {
-        carried_.insert(folder, {losses, at});
+        carried_.insert(folder, {losses, at, stamps});
     }
     // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
     // since the epoch) once the change stands, for that copy only: its length and checksum `stamp`
@@ -158,10 +163,11 @@ private:
     QHash<QString, QByteArray> letGo_;  // the stores of what the change takes out of its files, anew
     QHash<QString, bool> settled_;  // by path: let go by the user
     QHash<QString, QString> lossCopies_;
-    QHash<QString, QString> taken_;
+    QHash<QString, std::pair<QString, QByteArray>> taken_;
     struct Carrying {
         QHash<QString, QString> losses;
         qint64 at = 0;
+        QHash<QString, QByteArray> stamps;
     };
     QHash<QString, Carrying> carried_;  // by folder
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt_;  // by path

@@ -364,7 +364,8 @@ QString leftEmptyRecord(const QString& folder);
 // change leaves in each file it writes (by name: writtenStamp), kept for those still lost, and
 // `copies` where the entries each loss lacks are now (a copy set aside for it), and `data` what it
 // writes into a lost file (a loss whose every entry is in it again is over); `taken` the losses a
-// backup's copy carried that the change leaves standing (by name: the copy holding their entries),
+// backup's copy carried that the change leaves standing (by name: the copy holding their entries and
+// its length and checksum where the backup's record carries them),
 // and `backup`, in a backup folder (or one a backup sets copies aside in), what it keeps of them.
 struct RecordAfter {
     std::optional<QByteArray> text;  // nullopt where it stays as it is
@@ -380,6 +381,9 @@ struct BackupLines {
     // as of the backup made at `carriedAt` (0: now); nullopt where that stays as it is.
     std::optional<QHash<QString, QString>> carried;
     qint64 carriedAt = 0;
+    // By name: the length and checksum of a copy as its loss knows them, should it not stand at its
+    // place now; any other is taken as it stands.
+    QHash<QString, QByteArray> carriedStamps;
     // By name: when each copy it puts there was taken (milliseconds since the epoch), and the copy's
     // writtenStamp; one without a stamp is not kept.
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt;
@@ -387,7 +391,8 @@ struct BackupLines {
 };
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
-                           const QHash<QString, QByteArray>& data = {}, const QHash<QString, QString>& taken = {},
+                           const QHash<QString, QByteArray>& data = {},
+                           const QHash<QString, std::pair<QString, QByteArray>>& taken = {},
                            const BackupLines& backup = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what

@@ -419,17 +419,23 @@ QByteArray stampOf(const QString& path)
 }
 
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
-// other, as of the backup made at `at` (0: now).
-void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0)
+// other, as of the backup made at `at` (0: now), each copy known by its content as `stamps` or,
+// where they do not say, as it stands.
+void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at,
+           const QHash<QString, QByteArray>& stamps)
 {
     const QHash<QString, Carried> before = r.carried;
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
         if (ownDataFileName(it.key())) {
             Carried c{it.key(), keptCopy(folder, *it), {}};
-            // Known by its content as when it was first carried, should it have moved since.
+            // Known by its content as when it was first carried, or as its loss knows it, should it
+            // have moved since.
             const auto was = before.constFind(keyOf(it.key()));
-            c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp : stampOf(*it);
+            const QByteArray known = stamps.value(it.key());
+            c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp
+                : !known.isEmpty()                                                              ? known
+                                                                                                : stampOf(*it);
             r.carried.insert(keyOf(it.key()), c);
         }
     r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
@@ -528,6 +534,29 @@ QString lossCopyAt(const QString& kept)
         return kept;
     const QString there = dataFile(dataFile(b, at.dir().dirName()), at.fileName());
     return QFileInfo::exists(there) ? there : kept;
+}
+
+// The record of `folder`, a backup folder or one a backup set copies aside in: a loss it carries
+// without its copy's length and checksum (a record written before them) takes them where the copy
+// stands at its place, kept in the record from then on (read once), so that the copy is known by
+// its content once its folder is moved or renamed.
+Record carryingRecord(const QString& folder)
+{
+    Record r = readRecord(folder);
+    bool gained = false;
+    for (Carried& c : r.carried)
+        if (c.stamp.isEmpty())
+            if (QByteArray stamp = stampOf(copyAt(folder, c.copy)); !stamp.isEmpty()) {
+                c.stamp = std::move(stamp);
+                gained = true;
+            }
+    if (!gained)
+        return r;
+    // An earlier backup's record says when it was made by its last write alone: kept as that.
+    if (r.carriedAt <= 0)
+        r.carriedAt = QFileInfo(leftEmptyRecord(folder)).lastModified().toMSecsSinceEpoch();
+    (void)writeRecord(folder, r);  // not kept: taken again at the next read
+    return r;
 }
 
 // The loss `l` points at `copy`, known by its content: `stamp` where the caller knows it, else the
@@ -875,6 +904,10 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
     }
     takeCarriedCopy(folder, r, key);
     it = r.lost.find(key);
+    // A loss of a record written before stamps knows its copy by content from the first look that
+    // finds it where it points, so that it is known once its folder is moved or renamed.
+    if (it->copyStamp.isEmpty() && !it->copy.isEmpty() && it->copy != NoLossCopy)
+        pointAt(*it, it->copy);
     LostFile out;
     out.name = it->name;
     out.path = at.isEmpty() ? dataFile(folder, it->name) : at;
@@ -1068,7 +1101,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     QHash<QString, Stands> asBackupKnows;
     if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
-            const Record kept = readRecord(b);
+            const Record kept = carryingRecord(b);
             for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
                 if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
                     continue;
@@ -1141,7 +1174,7 @@ void meetLosses(const QString& folder, DataFolder which, bool both,
 std::vector<CarriedLoss> carriedLosses(const QString& folder)
 {
     const QString f = cleanFolder(resolve(folder));
-    const Record r = readRecord(f);
+    const Record r = carryingRecord(f);
     // An earlier backup's record says not when it was made: its last write tells.
     const qint64 at = r.carriedAt > 0 || r.carried.isEmpty()
         ? r.carriedAt
@@ -1314,7 +1347,8 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
-                           const QHash<QString, QByteArray>& data, const QHash<QString, QString>& taken,
+                           const QHash<QString, QByteArray>& data,
+                           const QHash<QString, std::pair<QString, QByteArray>>& taken,
                            const BackupLines& backup)
 {
     const QString f = cleanFolder(folder);
@@ -1374,15 +1408,18 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
     for (auto l = r.lost.cbegin(); l != r.lost.cend(); ++l)
         if (const QString since = sincePath(f, l->name); !before.lost.contains(l.key()) && !keeps.contains(since))
             out.ended << since;
-    // Where the entries a loss lacks are now: a copy set aside for it.
-    for (const QHash<QString, QString>* pointing : {&copies, &taken})
-        for (auto it = pointing->begin(); it != pointing->end(); ++it)
-            if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-                pointAt(*l, *it);
+    // Where the entries a loss lacks are now: a copy set aside for it, known by its content as the
+    // backup folder it came from carries it.
+    for (auto it = copies.begin(); it != copies.end(); ++it)
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+            pointAt(*l, *it);
+    for (auto it = taken.begin(); it != taken.end(); ++it)
+        if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
+            pointAt(*l, it->first, it->second);
     // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
     // each copy it takes was taken.
     if (backup.carried)
-        carry(r, f, *backup.carried, backup.carriedAt);
+        carry(r, f, *backup.carried, backup.carriedAt, backup.carriedStamps);
     for (const QString& name : backup.takenOut)
         r.copiedAt.remove(keyOf(name));
     for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)

@@ -629,6 +629,7 @@ QStringList linkedFromData(const Folders& f, const std::vector<Item>& items)
 struct Carry {
     QString folder;
     QHash<QString, QString> losses;
+    QHash<QString, QByteArray> stamps;  // of those copies, as their losses know them
     QString aside;
     QHash<QString, QString> asideLosses;
     QHash<QString, QHash<QString, QString>> earlier;  // by folder
@@ -638,7 +639,7 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
 {
     if (f.c.intoData || !f.intoBackup)
         return std::nullopt;
-    Carry out{f.c.toFound, {}, dataFile(f.c.toFound, f.keptFolder), {}, {}, 0};
+    Carry out{f.c.toFound, {}, {}, dataFile(f.c.toFound, f.keptFolder), {}, {}, 0};
     if (whole)
         for (const files::CarriedLoss& c : files::carriedLosses(f.c.toFound)) {
             const QString aside = QFileInfo(c.copy).absolutePath();
@@ -661,6 +662,9 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
             }
         if (!copy.isEmpty())
             out.losses.insert(l.name, copy);
+        // Known by its content as the loss knows it, its folder renamed or moved away since.
+        if (copy == l.copy && !l.copyStamp.isEmpty())
+            out.stamps.insert(l.name, l.copyStamp);
         if (QDir::cleanPath(QFileInfo(copy).absolutePath()) == QDir::cleanPath(out.aside))
             out.asideLosses.insert(l.name, copy);
     }
@@ -720,10 +724,10 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         if (!plan->lossCopy.isEmpty())
             staged.moveLossCopy(plan->src, plan->lossCopy);
         if (plan->takesLoss)
-            staged.takeLoss(plan->dst, *plan->takesLoss);
+            staged.takeLoss(plan->dst, *plan->takesLoss, plan->takesLossStamp);
     }
     if (carry) {
-        staged.carryLosses(carry->folder, carry->losses);
+        staged.carryLosses(carry->folder, carry->losses, 0, carry->stamps);
         // The folder the copies are set aside in carries the losses they end, kept with them.
         if (!carry->asideLosses.isEmpty())
             staged.carryLosses(carry->aside, carry->asideLosses);
@@ -1758,12 +1762,15 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
                 plan.codesMade.push_back(swap);
     plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, merged->bytes, owed);
     const QString key = item.destination.toCaseFolded();
-    if (!plan.settlesLoss && f.carriedIn.contains(key))
+    if (!plan.settlesLoss && f.carriedIn.contains(key)) {
         plan.takesLoss = l->copy;
+        plan.takesLossStamp = l->copyStamp;
+    }
     // What was entered since stays in the backup's copy of the same name, where it is to come from.
     if (plan.settlesLoss && f.sinceAway.contains(key)) {
         plan.settlesLoss = false;
         plan.takesLoss = QString();
+        plan.takesLossStamp.clear();
     }
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is

@@ -239,6 +239,7 @@ struct CopyPlan {
     // folder's file is lost from then on, its entries in this copy (its path, LossNoCopy, or empty
     // for the backup's copy of the same name).
     std::optional<QString> takesLoss;
+    QByteArray takesLossStamp;  // that copy's length and checksum as the loss knows them (empty: not known)
     // In a restore, over a file of the data folder lost outside the program: the way back its
     // notice names, asked of in one plain question whose default brings it.
     bool wayBack = false;

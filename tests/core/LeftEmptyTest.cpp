@@ -399,7 +399,8 @@ TEST(LeftEmpty, WhenABackupTookEachCopyGoesWithItsFolder)
 // A loss pointed at a copy set aside keeps that copy's length and checksum, in the data folder's
 // record and in the backup folder's that carries it, kept as the copy's folder is renamed and the
 // record written again; a record of the form before, without them, reads as it did, its lines as
-// they were.
+// they were, while its copy is not where it points, and takes them at the first look that finds
+// it there, so that the copy is known by them once its folder is renamed again.
 TEST(LeftEmpty, ALossKnowsTheCopySetAsideForItByItsContent)
 {
     TestFolder data, backup;
@@ -429,21 +430,44 @@ TEST(LeftEmpty, ALossKnowsTheCopySetAsideForItByItsContent)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->copyStamp, stamp);
     EXPECT_EQ(files::carriedLosses(backup.path()).at(0).stamp, stamp);
-    // The form before.
-    QByteArray before;
-    for (const QByteArray& line : fileAt(data.file(files::LeftEmptyRecordName)).split('\n'))
-        if (!line.startsWith("copy-stamp "))
-            before += line + '\n';
-    before.chop(1);
-    ASSERT_TRUE(writeFileAt(data.file(files::LeftEmptyRecordName), before));
+    // The form before, in both records.
+    const auto formBefore = [](const QString& record, const QByteArray& word) {
+        QByteArray before;
+        for (const QByteArray& line : fileAt(record).split('\n'))
+            if (!line.startsWith(word))
+                before += line + '\n';
+        before.chop(1);
+        return writeFileAt(record, before);
+    };
+    ASSERT_TRUE(formBefore(data.file(files::LeftEmptyRecordName), "copy-stamp "));
+    ASSERT_TRUE(formBefore(backup.file(files::LeftEmptyRecordName), "carried-stamp "));
+    // Made by an earlier backup, which tells when by the record's last write alone.
+    ASSERT_TRUE(formBefore(backup.file(files::LeftEmptyRecordName), "carried-at "));
+    QFile backupRecord(backup.file(files::LeftEmptyRecordName));
+    ASSERT_TRUE(backupRecord.open(QIODevice::ReadWrite)
+                && backupRecord.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    backupRecord.close();
+    const qint64 backedUpAt = files::carriedLosses(backup.path()).at(0).at;
     l = files::lossOf(data.file("DORI1.EQY"));
     ASSERT_TRUE(l);
     EXPECT_EQ(l->copy, aside);
     EXPECT_TRUE(l->copyStamp.isEmpty());
+    EXPECT_TRUE(files::carriedLosses(backup.path()).at(0).stamp.isEmpty());
     files::markTold(data.path(), {"DORI1.EQY"});  // written again: nothing made up for a copy not there now
     const QByteArray again = fileAt(data.file(files::LeftEmptyRecordName));
     EXPECT_TRUE(again.contains("\ncopy DORI1.EQY " + aside.toUtf8() + "\n")) << again.toStdString();
     EXPECT_FALSE(again.contains("copy-stamp")) << again.toStdString();
+    EXPECT_FALSE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("carried-stamp"));
+    // Its folder named back: the first look takes the copy's, kept through a rename again.
+    ASSERT_TRUE(QDir().rename(backup.file("Old copies"), QFileInfo(aside).path()));
+    EXPECT_EQ(files::lossOf(data.file("DORI1.EQY")).value().copyStamp, stamp);
+    EXPECT_EQ(files::carriedLosses(backup.path()).at(0).stamp, stamp);
+    EXPECT_EQ(files::carriedLosses(backup.path()).at(0).at, backedUpAt);
+    EXPECT_TRUE(fileAt(data.file(files::LeftEmptyRecordName)).contains("\ncopy-stamp DORI1.EQY " + stamp + "\n"));
+    EXPECT_TRUE(fileAt(backup.file(files::LeftEmptyRecordName)).contains("\ncarried-stamp DORI1.EQY " + stamp + "\n"));
+    ASSERT_TRUE(QDir().rename(QFileInfo(aside).path(), backup.file("Old copies")));
+    EXPECT_EQ(files::lossOf(data.file("DORI1.EQY")).value().copyStamp, stamp);
+    EXPECT_EQ(files::carriedLosses(backup.path()).at(0).stamp, stamp);
 }
 
 // The user's let-go of a loss is kept with when it was, beside when a backup that carried losses

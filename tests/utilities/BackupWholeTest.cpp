@@ -3309,7 +3309,10 @@ TEST_F(WholeBackup, EntriesLetGoAtTheNoticeLeaveTheBackupWhichCompletes)
 // Backup all, so that moved it still knows the losses its copies end; moved before any, it takes
 // them from the record of the backup folder the settings name. The copy is known by its content:
 // from its folder renamed, the data folder intact or new, it ends the loss as from its place, and
-// another file of its name, in a folder of any name, ends nothing.
+// another file of its name, in a folder of any name, ends nothing. So it is where the records were
+// written by the version before that (a start found the copy where they point before the rename),
+// where the loss was taken from a backup folder the settings do not name, and where it was carried
+// into another backup folder after the rename.
 TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
 {
     // The backup folder the settings name at the start after one stopped: this one, or not.
@@ -3326,6 +3329,9 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool asideRenamed = false;  // with asideMoved: under another name
         bool dataKept = false;      // the data folder intact, not lost whole
         bool otherFile = false;     // the renamed folder holds another file of the copy's name
+        bool stampless = false;     // both records without the copy's length and checksum, then a start
+        bool settingsStay = false;  // with moved: the settings still name the backup folder's old place
+        bool backedUpElsewhere = false;  // with asideMoved: then Backup all into another backup folder
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3381,12 +3387,36 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
          false, true, true},
         {"another file of the copy's name in a folder of the set-aside folder's name, restored alone from there", false,
          false, false, true, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, false, false, true},
+        {"records of the version before, a start, then the earlier copy's folder renamed on another disk, the data folder "
+         "intact, the copy restored alone from there", false, false, false, true, true, false, StartWith::ThisBackup, true,
+         false, AsideRecord::Own, true, true, false, true},
+        {"records of the version before, a start, then the earlier copy's folder renamed on another disk, restored whole "
+         "from there", false, false, false, false, true, false, StartWith::ThisBackup, true, false, AsideRecord::Own, true,
+         false, false, true},
+        {"restored whole from the backup folder moved elsewhere that the settings do not name, the earlier copy's folder "
+         "renamed on another disk, then the copy alone from there", true, false, false, false, false, false,
+         StartWith::ThisBackup, true, false, AsideRecord::Own, true, false, false, false, true},
+        {"the earlier copy's folder renamed on another disk, then Backup all into another backup folder, restored whole "
+         "from that, then the copy alone from there", false, false, false, false, false, false, StartWith::ThisBackup, true,
+         false, AsideRecord::Own, true, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const files::LostFile l = lostWithItsCopySetAside();
         ASSERT_FALSE(l.copy.isEmpty());
         const QString asideName = QFileInfo(l.copy).dir().dirName();
+        if (c.stampless) {
+            for (const QString& record : {path(files::LeftEmptyRecordName), bak + files::LeftEmptyRecordName}) {
+                QByteArray before;
+                for (const QByteArray& line : get(record).split('\n'))
+                    if (!line.startsWith("copy-stamp ") && !line.startsWith("carried-stamp "))
+                        before += line + '\n';
+                before.chop(1);
+                put(record, before);
+            }
+            prompter.clear();
+            TellLosses(app, "Vemo", true);  // Enter keeps it
+        }
         if (c.asideRecord != AsideRecord::Own)
             ASSERT_TRUE(QFile::remove(bak + asideName + "/" + files::LeftEmptyRecordName));
         if (c.asideRecord == AsideRecord::GivenByBackupAll) {
@@ -3415,7 +3445,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
                 put(from + it.key(), it.value());
             }
             clearFolder(bak);
-            app.settings.PFBakPath = from;
+            if (!c.settingsStay)
+                app.settings.PFBakPath = from;
         }
         if (c.asideGone)
             ASSERT_TRUE(QDir(bak + asideName).removeRecursively());
@@ -3424,6 +3455,12 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         if (c.asideMoved) {
             asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
+        }
+        if (c.backedUpElsewhere) {
+            from = elsewhere.path() + "/";
+            app.settings.PFBakPath = from;
+            prompter.clear();
+            EXPECT_FALSE(copyAll(data, from).error);
         }
         if (c.otherFile)
             put(asideFrom + "DORI3.EQY", QByteArray(get(asideFrom + "DORI3.EQY")).replace("BHP", "CBA"));
