@@ -816,7 +816,7 @@ FileError StagedFiles::stageLeftEmpty()
             byFolder[folder];  // the record of its folder is looked at, whatever else changes there
         }
     }
-    QHash<QString, QHash<QString, std::pair<QString, QByteArray>>> takenByFolder;
+    QHash<QString, QHash<QString, CarriedLoss>> takenByFolder;
     for (auto it = taken_.begin(); it != taken_.end(); ++it) {
         const QFileInfo fi(resolve(it.key()));
         if (ownDataFileName(fi.fileName())) {
@@ -831,6 +831,7 @@ FileError StagedFiles::stageLeftEmpty()
         backupByFolder[folder].carried = it->losses;
         backupByFolder[folder].carriedAt = it->at;
         backupByFolder[folder].carriedStamps = it->stamps;
+        backupByFolder[folder].carriedNaming = it->naming;
         byFolder[folder];
     }
     for (auto it = copiedAt_.begin(); it != copiedAt_.end(); ++it) {

@@ -1,6 +1,7 @@
 #pragma once
 // Several whole-file rewrites that take effect together, under a commit journal.
 #include "core/FileIO.h"
+#include "core/LeftEmpty.h"
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -80,17 +81,23 @@ public:
     // The data file at `path` is lost once the change stands, its entries in `copy`: a loss a
     // backup's copy carried that the change brings in without those entries. `stamp`: that copy's
     // length and checksum as the backup's record carries them, so that it stays known by its content
-    // whichever backup folder it came from (files::copyStamp; empty: as the copy stands).
-    void takeLoss(const QString& path, const QString& copy, const QByteArray& stamp = {}) { taken_.insert(path, {copy, stamp}); }
+    // whichever backup folder it came from (files::copyStamp; empty: as the copy stands); `naming`, as
+    // that record carries it, how the files naming the rows of such a list stood at the loss.
+    void takeLoss(const QString& path, const QString& copy, const QByteArray& stamp = {},
+                  const QMap<QString, QByteArray>& naming = {})
+    {
+        taken_.insert(path, CarriedLoss{{}, copy, 0, stamp, naming});
+    }
     // The record of the backup folder `folder` (or of a folder a backup sets copies aside in) carries
     // `losses` (by name: the copy holding what each lacks) once the change stands, and no other, as
     // of the backup made at `at` (milliseconds since the epoch; 0: now). `stamps`: by name, the
     // length and checksum of each copy as its loss knows them (files::copyStamp), for a copy that may
-    // not stand at its place now; any other is taken as it stands.
+    // not stand at its place now; any other is taken as it stands. `naming`: by name, of a lost list
+    // whose rows other files' entries name, how those files stood at the loss (LostFile::namingAtLoss).
     void carryLosses(const QString& folder, const QHash<QString, QString>& losses, qint64 at = 0,
-                     const QHash<QString, QByteArray>& stamps = {})
+                     const QHash<QString, QByteArray>& stamps = {}, const QHash<QString, QMap<QString, QByteArray>>& naming = {})
     {
-        carried_.insert(folder, {losses, at, stamps});
+        carried_.insert(folder, {losses, at, stamps, naming});
     }
     // The record of the folder of `path` keeps that the copy there was taken at `at` (milliseconds
     // since the epoch) once the change stands, for that copy only: its length and checksum `stamp`
@@ -163,11 +170,12 @@ private:
     QHash<QString, QByteArray> letGo_;  // the stores of what the change takes out of its files, anew
     QHash<QString, bool> settled_;  // by path: let go by the user
     QHash<QString, QString> lossCopies_;
-    QHash<QString, std::pair<QString, QByteArray>> taken_;
+    QHash<QString, CarriedLoss> taken_;  // by path: the copy, its stamp and the naming stamps
     struct Carrying {
         QHash<QString, QString> losses;
         qint64 at = 0;
         QHash<QString, QByteArray> stamps;
+        QHash<QString, QMap<QString, QByteArray>> naming;
     };
     QHash<QString, Carrying> carried_;  // by folder
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt_;  // by path

@@ -4,6 +4,8 @@
 // of the files of a change that is not finished. Not for use outside src/core/FileIO*.cpp,
 // CommitJournal.cpp and CommitRecovery.cpp.
 #include "core/FileIO.h"
+#include "core/LeftEmpty.h"
+#include <QMap>
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -384,6 +386,8 @@ struct BackupLines {
     // By name: the length and checksum of a copy as its loss knows them, should it not stand at its
     // place now; any other is taken as it stands.
     QHash<QString, QByteArray> carriedStamps;
+    // By name: of a lost list whose rows other files' entries name, how those files stood at the loss.
+    QHash<QString, QMap<QString, QByteArray>> carriedNaming;
     // By name: when each copy it puts there was taken (milliseconds since the epoch), and the copy's
     // writtenStamp; one without a stamp is not kept.
     QHash<QString, std::pair<qint64, QByteArray>> copiedAt;
@@ -392,7 +396,7 @@ struct BackupLines {
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written = {}, const QHash<QString, QString>& copies = {},
                            const QHash<QString, QByteArray>& data = {},
-                           const QHash<QString, std::pair<QString, QByteArray>>& taken = {},
+                           const QHash<QString, CarriedLoss>& taken = {},
                            const BackupLines& backup = {});
 QByteArray writtenStamp(qint64 size, const QByteArray& crc);
 // Tells the hook of losses met (files::setLossMet) that one was met: while a command gathers what

@@ -43,7 +43,8 @@ namespace {
 // "naming-stamp", of a lost list whose rows other files' entries name (RowsNamedBy), each such
 // file's name and its length and checksum as it stood when the loss was first met, so that a
 // restore knows whether what that file holds now beyond a copy was made since (a loss without them,
-// of the form before, is taken as before);
+// of the form before, is taken as before); "carried-naming-stamp" the same of a loss a backup
+// folder's record carries, so that the loss taken back from it knows them too;
 // "gone" a file it knew holding entries that the program emptied or removed itself, or whose
 // entries the user let go, never met as a backup knows it; "let-go" when the user last let a loss
 // of the file go (milliseconds since the epoch).
@@ -69,6 +70,7 @@ const QByteArray CarriedAtWord = QByteArrayLiteral("carried-at ");
 const QByteArray CopiedAtWord = QByteArrayLiteral("copied-at ");
 const QByteArray LetGoWord = QByteArrayLiteral("let-go ");
 const QByteArray NamingStampWord = QByteArrayLiteral("naming-stamp ");
+const QByteArray CarriedNamingStampWord = QByteArrayLiteral("carried-naming-stamp ");
 const QByteArray NothingWritten(HeldNothingStamp);
 
 struct Lost {
@@ -86,6 +88,7 @@ struct Carried {
     QString name;
     QString copy;  // as kept: within the record's folder where it is there
     QByteArray stamp;  // of the copy when it was carried (writtenStamp); empty: not known
+    QMap<QString, QByteArray> naming;  // as the loss's own record kept them (Lost::naming)
     bool operator==(const Carried&) const = default;
 };
 
@@ -239,6 +242,7 @@ Record parse(const QByteArray& text)
     };
     QSet<QString> told;
     QHash<QString, QByteArray> copyStamps, carriedStamps;
+    QHash<QString, QMap<QString, QByteArray>> carriedNaming;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         if (!earlier && line.startsWith(HeldWord)) {
@@ -284,11 +288,16 @@ Record parse(const QByteArray& text)
             const QList<QByteArray> parts = line.mid((carried ? CarriedStampWord : CopyStampWord).size()).split(' ');
             if (parts.size() == 3)
                 (carried ? carriedStamps : copyStamps).insert(keyOf(QString::fromUtf8(parts[0])), parts[1] + ' ' + parts[2]);
-        } else if (!earlier && line.startsWith(NamingStampWord)) {
-            const QList<QByteArray> parts = line.mid(NamingStampWord.size()).split(' ');
-            if (parts.size() == 4 && ownDataFileName(QString::fromUtf8(parts[1])))
-                if (const auto it = out.lost.find(keyOf(QString::fromUtf8(parts[0]))); it != out.lost.end())
+        } else if (!earlier && (line.startsWith(NamingStampWord) || line.startsWith(CarriedNamingStampWord))) {
+            const bool carried = line.startsWith(CarriedNamingStampWord);
+            const QList<QByteArray> parts = line.mid((carried ? CarriedNamingStampWord : NamingStampWord).size()).split(' ');
+            if (parts.size() == 4 && ownDataFileName(QString::fromUtf8(parts[1]))) {
+                const QString key = keyOf(QString::fromUtf8(parts[0]));
+                if (carried)
+                    carriedNaming[key].insert(QString::fromUtf8(parts[1]), parts[2] + ' ' + parts[3]);
+                else if (const auto it = out.lost.find(key); it != out.lost.end())
                     it->naming.insert(QString::fromUtf8(parts[1]), parts[2] + ' ' + parts[3]);
+            }
         } else if (!earlier && line.startsWith(CopyWord)) {
             const QByteArray rest = line.mid(CopyWord.size());
             const qsizetype space = rest.indexOf(' ');
@@ -302,8 +311,10 @@ Record parse(const QByteArray& text)
         if (!it->copy.isEmpty())
             it->copyStamp = copyStamps.value(it.key());
     }
-    for (auto it = out.carried.begin(); it != out.carried.end(); ++it)
+    for (auto it = out.carried.begin(); it != out.carried.end(); ++it) {
         it->stamp = carriedStamps.value(it.key());
+        it->naming = carriedNaming.value(it.key());
+    }
     // Of the earlier form, a loss never told may have been none: nothing is claimed of it.
     if (earlier)
         for (auto it = out.lost.begin(); it != out.lost.end();)
@@ -379,6 +390,8 @@ QByteArray recordText(const Record& r)
         text += CarriedWord + c.name.toUtf8() + ' ' + c.copy.toUtf8() + '\n';
         if (!c.stamp.isEmpty())
             text += CarriedStampWord + c.name.toUtf8() + ' ' + c.stamp + '\n';
+        for (auto n = c.naming.cbegin(); n != c.naming.cend(); ++n)
+            text += CarriedNamingStampWord + c.name.toUtf8() + ' ' + n.key().toUtf8() + ' ' + *n + '\n';
     }
     if (!carried.isEmpty() && r.carriedAt > 0)
         text += CarriedAtWord + QByteArray::number(r.carriedAt) + '\n';
@@ -420,9 +433,10 @@ QByteArray stampOf(const QString& path)
 
 // The record `r` of `folder` carries `losses` (by name: the copy holding what each lacks), and no
 // other, as of the backup made at `at` (0: now), each copy known by its content as `stamps` or,
-// where they do not say, as it stands.
+// where they do not say, as it stands; with how the files naming a lost list's rows stood at its
+// loss as `naming` says, or, where it does not, as the record carried them for the same copy.
 void carry(Record& r, const QString& folder, const QHash<QString, QString>& losses, qint64 at,
-           const QHash<QString, QByteArray>& stamps)
+           const QHash<QString, QByteArray>& stamps, const QHash<QString, QMap<QString, QByteArray>>& naming)
 {
     const QHash<QString, Carried> before = r.carried;
     r.carried.clear();
@@ -436,6 +450,9 @@ void carry(Record& r, const QString& folder, const QHash<QString, QString>& loss
             c.stamp = was != before.constEnd() && was->copy == c.copy && !was->stamp.isEmpty() ? was->stamp
                 : !known.isEmpty()                                                              ? known
                                                                                                 : stampOf(*it);
+            c.naming = naming.value(it.key());
+            if (c.naming.isEmpty() && was != before.constEnd() && was->copy == c.copy)
+                c.naming = was->naming;
             r.carried.insert(keyOf(it.key()), c);
         }
     r.carriedAt = r.carried.isEmpty() ? 0 : at > 0 ? at : QDateTime::currentMSecsSinceEpoch();
@@ -1098,6 +1115,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     // out of a folder it met (its entries kept beside it till a backup copies it).
     QHash<QString, QString> carriedCopy, backupCopy;
     QHash<QString, QByteArray> carriedStamp;
+    QHash<QString, QMap<QString, QByteArray>> carriedNaming;
     QHash<QString, Stands> asBackupKnows;
     if (!backup.isEmpty() && !r.unread)
         if (const QString b = cleanFolder(resolve(backup)); b != f) {
@@ -1113,6 +1131,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
                     if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd()) {
                         carriedCopy.insert(it.key(), copyAt(b, c->copy));
                         carriedStamp.insert(it.key(), c->stamp);
+                        carriedNaming.insert(it.key(), c->naming);
                         backupCopy.insert(it.key(), dataFile(b, *it));
                     }
                 }
@@ -1135,6 +1154,9 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
         if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty()) {
             pointAt(*l, *it, carriedStamp.value(it.key()));
+            // Met now, its loss was met before: the files naming its rows as they stood then.
+            if (const QMap<QString, QByteArray> naming = carriedNaming.value(it.key()); !naming.isEmpty())
+                l->naming = naming;
             // The backup's copy holds what was entered since the loss (the backup took the file in
             // as it then stood): kept beside it as what was entered since, so that every way back,
             // the earlier copy brought back alone too, brings those entries with it. Written before
@@ -1181,7 +1203,7 @@ std::vector<CarriedLoss> carriedLosses(const QString& folder)
         : QFileInfo(leftEmptyRecord(f)).lastModified().toMSecsSinceEpoch();
     std::vector<CarriedLoss> out;
     for (const Carried& c : r.carried)
-        out.push_back({c.name, copyAt(f, c.copy), at, c.stamp});
+        out.push_back({c.name, copyAt(f, c.copy), at, c.stamp, c.naming});
     std::sort(out.begin(), out.end(), [](const CarriedLoss& a, const CarriedLoss& b) { return a.name < b.name; });
     return out;
 }
@@ -1348,7 +1370,7 @@ void noteLeftEmpty(const QString& path, LeftBy how) { (void)noteName(path, how, 
 RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& changes,
                            const QHash<QString, QByteArray>& written, const QHash<QString, QString>& copies,
                            const QHash<QString, QByteArray>& data,
-                           const QHash<QString, std::pair<QString, QByteArray>>& taken,
+                           const QHash<QString, CarriedLoss>& taken,
                            const BackupLines& backup)
 {
     const QString f = cleanFolder(folder);
@@ -1378,14 +1400,19 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
         out.keepsLoss = out.keepsLoss || r.lost.contains(keyOf(it.key()));
     }
     // A loss the backup's copy carried, that the change leaves standing here: lost from now on, as
-    // the change leaves the file, pointing at the copy holding what it lacks.
+    // the change leaves the file (one it does not write as it stands, what it holds the program's
+    // own), pointing at the copy holding what it lacks.
     for (auto it = taken.begin(); it != taken.end(); ++it) {
         const QString key = keyOf(it.key());
         if (!ownDataFileName(it.key()) || r.lost.contains(key))
             continue;
         r.held.remove(key);
         const auto w = written.constFind(it.key());
-        r.lost.insert(key, Lost{it.key(), w == written.constEnd() || *w == NothingWritten, {}, false, {}, {}});
+        QString at;
+        const Stands s = w == written.constEnd() ? standsAt(f, it.key(), &at) : Stands::Data;
+        const QByteArray stands = holdsNothing(s) ? NothingWritten : s == Stands::Data && !at.isEmpty() ? copyStamp(at) : QByteArray();
+        r.lost.insert(key, Lost{it.key(), w == written.constEnd() ? s == Stands::Missing : *w == NothingWritten, stands, false,
+                                {}, {}, it->naming});
         out.met = out.keepsLoss = true;
     }
     // What the change leaves in a file still lost is the program's own, stamped with it; one that
@@ -1415,11 +1442,11 @@ RecordAfter leftEmptyAfter(const QString& folder, const QHash<QString, LeftBy>& 
             pointAt(*l, *it);
     for (auto it = taken.begin(); it != taken.end(); ++it)
         if (const auto l = r.lost.find(keyOf(it.key())); l != r.lost.end())
-            pointAt(*l, it->first, it->second);
+            pointAt(*l, it->copy, it->stamp);
     // In a backup folder: the losses that stand for the copies it holds, as they stand now, and when
     // each copy it takes was taken.
     if (backup.carried)
-        carry(r, f, *backup.carried, backup.carriedAt, backup.carriedStamps);
+        carry(r, f, *backup.carried, backup.carriedAt, backup.carriedStamps, backup.carriedNaming);
     for (const QString& name : backup.takenOut)
         r.copiedAt.remove(keyOf(name));
     for (auto it = backup.copiedAt.begin(); it != backup.copiedAt.end(); ++it)

@@ -130,6 +130,9 @@ struct CarriedLoss {
     QString copy;
     qint64 at = 0;  // when the backup that carried it was made (milliseconds since the epoch); 0 not known
     QByteArray stamp;  // the copy's length and checksum when it was carried (copyStamp); empty: not known
+    // Of a list whose rows other files' entries name, how those files stood when the loss was first
+    // met (LostFile::namingAtLoss), so that the loss taken back knows it; empty where not known.
+    QMap<QString, QByteArray> naming;
 };
 // The losses the record of the backup folder `folder` carries, in the order of their names.
 std::vector<CarriedLoss> carriedLosses(const QString& folder);

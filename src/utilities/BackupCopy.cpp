@@ -358,6 +358,7 @@ void takeCarriedLosses(Folders& f)
         l.writtenSince = size > 0;
         l.copy = c.copy;
         l.copyStamp = c.stamp;
+        l.namingAtLoss = c.naming;
         if (const QString own = aside && !inBackup ? since.value(key) : dataFile(carrier, c.name);
             !own.isEmpty() && QFileInfo(own).isFile())
             l.since = own;
@@ -630,6 +631,9 @@ struct Carry {
     QString folder;
     QHash<QString, QString> losses;
     QHash<QString, QByteArray> stamps;  // of those copies, as their losses know them
+    // Of a lost list whose rows other files' entries name, how those files stood at the loss: of
+    // the losses carried now, and of those the earlier folders carry.
+    QHash<QString, QMap<QString, QByteArray>> naming, earlierNaming;
     QString aside;
     QHash<QString, QString> asideLosses;
     QHash<QString, QHash<QString, QString>> earlier;  // by folder
@@ -639,7 +643,7 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
 {
     if (f.c.intoData || !f.intoBackup)
         return std::nullopt;
-    Carry out{f.c.toFound, {}, {}, dataFile(f.c.toFound, f.keptFolder), {}, {}, 0};
+    Carry out{f.c.toFound, {}, {}, {}, {}, dataFile(f.c.toFound, f.keptFolder), {}, {}, 0};
     if (whole)
         for (const files::CarriedLoss& c : files::carriedLosses(f.c.toFound)) {
             const QString aside = QFileInfo(c.copy).absolutePath();
@@ -649,6 +653,7 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
             if (!out.earlier.contains(aside) && (!QFileInfo(aside).isDir() || files::hasRecord(aside)))
                 continue;
             out.earlier[aside].insert(c.name, c.copy);
+            out.earlierNaming.insert(c.name, c.naming);
             out.earlierAt = c.at;
         }
     for (const files::LostFile& l : std::as_const(f.lost)) {
@@ -660,8 +665,10 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
                 else if (!plan->lossCopy.isEmpty())
                     copy = plan->lossCopy;
             }
-        if (!copy.isEmpty())
+        if (!copy.isEmpty()) {
             out.losses.insert(l.name, copy);
+            out.naming.insert(l.name, l.namingAtLoss);
+        }
         // Known by its content as the loss knows it, its folder renamed or moved away since.
         if (copy == l.copy && !l.copyStamp.isEmpty())
             out.stamps.insert(l.name, l.copyStamp);
@@ -675,10 +682,11 @@ std::optional<Carry> carriedWith(const Folders& f, const std::vector<const CopyP
 // name in `keptPath` first) and take out, what the files owe, and the losses the backup carries:
 // a stop leaves all or none; a failure changes no file and drops the second names. With `made`,
 // the copies are of files the program itself left empty, its own doing where they go too.
+// `staying`: losses the source carried of files the copy leaves as they stand, lost from then on.
 FileError commitCopies(App& app, const QString& description, const std::vector<const CopyPlan*>& copies,
                        const QStringList& aside, const QStringList& removed, const CodeChangesCopied& owed,
                        const QString& keptPath, const QStringList& letGoDone, const std::optional<Carry>& carry,
-                       bool made = false)
+                       bool made = false, const std::vector<files::LostFile>& staying = {})
 {
     files::StagedFiles staged(app.settings.DataPath.trimmed());
     staged.copiesIn();  // what goes in is another folder's file: no loss of its place
@@ -724,15 +732,17 @@ FileError commitCopies(App& app, const QString& description, const std::vector<c
         if (!plan->lossCopy.isEmpty())
             staged.moveLossCopy(plan->src, plan->lossCopy);
         if (plan->takesLoss)
-            staged.takeLoss(plan->dst, *plan->takesLoss, plan->takesLossStamp);
+            staged.takeLoss(plan->dst, *plan->takesLoss, plan->takesLossStamp, plan->takesLossNaming);
     }
+    for (const files::LostFile& l : staying)
+        staged.takeLoss(l.path, l.copy, l.copyStamp, l.namingAtLoss);
     if (carry) {
-        staged.carryLosses(carry->folder, carry->losses, 0, carry->stamps);
+        staged.carryLosses(carry->folder, carry->losses, 0, carry->stamps, carry->naming);
         // The folder the copies are set aside in carries the losses they end, kept with them.
         if (!carry->asideLosses.isEmpty())
-            staged.carryLosses(carry->aside, carry->asideLosses);
+            staged.carryLosses(carry->aside, carry->asideLosses, 0, {}, carry->naming);
         for (auto it = carry->earlier.begin(); it != carry->earlier.end(); ++it)
-            staged.carryLosses(it.key(), *it, carry->earlierAt);
+            staged.carryLosses(it.key(), *it, carry->earlierAt, {}, carry->earlierNaming);
     }
     // A backup's record keeps when each copy was taken, wherever its folder is copied.
     if (!owed.intoData) {
@@ -1426,21 +1436,29 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
     const QString keptPath = dataFile(f.c.toFound, f.keptFolder);
     QStringList copied, emptied, replaced;
     std::vector<const CopyPlan*> plans;
+    QSet<QString> in;
     for (const Item* item : g.copies) {
         plans.push_back(&item->plan);
+        in << item->destination.toCaseFolded();
         copied << item->name;
         if (item->plan.emptiesData)
             emptied << item->name;
         if (item->plan.replacesData)
             replaced << item->name;
     }
+    // A loss the backup carried of a file that stays as it is (left so, or no copy of it) is the
+    // data folder's from now on, as one the copy brings in without its entries.
+    std::vector<files::LostFile> staying;
+    for (const QString& key : f.carriedIn)
+        if (const files::LostFile* l = f.lossOf(key); l && !in.contains(key) && files::leftByProgram(f.c.toFound, l->name))
+            staying.push_back(*l);
     {
         BusyPointer busy(app.shell);
         r.error = commitCopies(app,
                                QStringLiteral("the copy of the files of %1 to %2")
                                    .arg(QDir::toNativeSeparators(f.from), QDir::toNativeSeparators(f.to)),
                                plans, g.aside, g.removed, {f.from, f.c.toFound, f.c.intoData, true, copied, g.removed}, keptPath,
-                               letGoDone(f, plans, g.removed), carriedWith(f, plans, true));
+                               letGoDone(f, plans, g.removed), carriedWith(f, plans, true), false, staying);
     }
     if (r.error) {
         ShowChangeFailed(*app.prompter, CopyFailureText(r.error) + copyStoppedWayOn(r.error, f.c.intoData, true), r.error,
@@ -1712,18 +1730,6 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     std::erase_if(owed, [&plan](const auto& swap) {
         return std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) != plan.codesMade.end();
     });
-    // Where a backup set the entries the loss lacks aside, they come back under the backup's copy,
-    // as Restore Selected File of that copy brings them: Restore all is a way back too.
-    QByteArray base = earlier, fromBackup;
-    CodeChangesTaken asideTaken;
-    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt) {
-        asideTaken = f.codesSince(item.destination, l->copy, *aside, owed);
-        if (const std::optional<MergedEntries> both = MergeEntries(item.name, asideTaken.bytes, earlier, owed)) {
-            base = both->bytes;
-            fromBackup = both->added;
-            plan.asideBack = l->copy;
-        }
-    }
     // A holder numbers file made again: a row typed since that the copy fills with another holder
     // number goes elsewhere, the trades entered since that name it renumbered with it, where known.
     const bool hin = IsHolderNumbersFile(item.name);
@@ -1742,6 +1748,22 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
         }
         return m;
     };
+    // Where a backup set the entries the loss lacks aside, they come back under the backup's copy,
+    // as Restore Selected File of that copy brings them: Restore all is a way back too.
+    QByteArray base = earlier, fromBackup;
+    CodeChangesTaken asideTaken;
+    if (const std::optional<QByteArray> aside = whole ? asideCopyOf(*l, plan.src) : std::nullopt) {
+        asideTaken = f.codesSince(item.destination, l->copy, *aside, owed);
+        // A row the backup's copy filled since the loss that the earlier copy fills otherwise goes
+        // elsewhere, as one typed since does.
+        if (const std::optional<MergedEntries> both = mergeIn(asideTaken.bytes, earlier)) {
+            base = both->bytes;
+            fromBackup = both->added;
+            plan.asideBack = l->copy;
+        } else {
+            plan.rowsMoved.clear();
+        }
+    }
     const std::optional<MergedEntries> withNow = mergeIn(base, now);
     const bool keptToo = withNow && kept && !kept->isEmpty();
     const std::optional<MergedEntries> merged = keptToo ? mergeIn(withNow->bytes, *kept) : withNow;
@@ -1765,12 +1787,14 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
     if (!plan.settlesLoss && f.carriedIn.contains(key)) {
         plan.takesLoss = l->copy;
         plan.takesLossStamp = l->copyStamp;
+        plan.takesLossNaming = l->namingAtLoss;
     }
     // What was entered since stays in the backup's copy of the same name, where it is to come from.
     if (plan.settlesLoss && f.sinceAway.contains(key)) {
         plan.settlesLoss = false;
         plan.takesLoss = QString();
         plan.takesLossStamp.clear();
+        plan.takesLossNaming.clear();
     }
     if (merged->bytes == earlier)
         return;  // all it holds is in the copy: that comes back as it is
@@ -2066,8 +2090,10 @@ bool keepTradesWithTheirRows(const Folders& f, Item& hin, const std::vector<Nami
         return !was.isEmpty() && was == (QFileInfo::exists(copy) ? files::copyStamp(copy) : QByteArray(files::HeldNothingStamp));
     };
     // A backup's copy of such a file taken after its copy of the holder numbers file may hold
-    // entries made since the loss that name a row as typed since: which of them, none can tell.
-    const QDateTime hinTaken = files::copyTakenAt(h.src);
+    // entries made since the loss that name a row as typed since: which of them, none can tell. Where
+    // the rows come back from the earlier copy a backup set aside, the backup's own copy of the list
+    // was taken during the loss: that earlier copy's time tells.
+    const QDateTime hinTaken = files::copyTakenAt(h.asideBack.isEmpty() ? h.src : h.asideBack);
     const auto namesRowsAsTypedSince = [&](const NamingRows& n) {
         FileError err;
         const QString path = copyOf(n);

@@ -7,6 +7,7 @@
 #include "core/ListMessage.h"
 #include "portfolio/PortfolioRegister.h"
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -240,6 +241,7 @@ struct CopyPlan {
     // for the backup's copy of the same name).
     std::optional<QString> takesLoss;
     QByteArray takesLossStamp;  // that copy's length and checksum as the loss knows them (empty: not known)
+    QMap<QString, QByteArray> takesLossNaming;  // of a list, how the files naming its rows stood at the loss
     // In a restore, over a file of the data folder lost outside the program: the way back its
     // notice names, asked of in one plain question whose default brings it.
     bool wayBack = false;

@@ -5,6 +5,7 @@
 #include "lists/HistorySheets.h"
 #include "reports/BankReport.h"
 #include "portfolio/AsxCodeList.h"
+#include "portfolio/LostFiles.h"
 #include "portfolio/PendingCodeChanges.h"
 #include "portfolio/PortfolioList.h"
 #include "reflists/Brokers.h"
@@ -798,6 +799,12 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
         // backed up alone before the loss, or once the loss is met (before the list is made again).
         enum { NoTradeBetween, TradeBetween, BackedUpBeforeLoss, BackedUpAtLoss } between = NoTradeBetween;
         bool formBefore = false;  // the record keeps not how the trades and options files stood at the loss
+        // With the holder numbers file lost, a backup that carries the loss: X200 typed into its row
+        // 1 alone, or with NAB, then Backup all, the data folder lost whole and Restore all into it (a
+        // start's look first meeting its files as the backup knows them, or not); or X200 alone, the
+        // list backed up alone, NAB entered and the data folder's own record gone before Restore all.
+        enum { NotCarried, TypedThenLostWhole, TypedThenMetAsBackupKnows, EnteredThenLostWhole, BackedUpAloneThenRecordGone }
+            carried = NotCarried;
     } cases[] = {
         {"restored alone", false, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept},
         {"Restore all, the backup's row 3 after a blank row", true, "X100,ALP\r\n,\r\nX300,ALP\r\n",
@@ -861,6 +868,32 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
          .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X200 BET"}, .told = clash, .lost = {"HIN3.dat"},
          .shown = {"BHP X200", "CBA ", "WBC X200", "NAB X200", "BHP ", "NAB X200"}, .between = Case::BackedUpBeforeLoss,
          .formBefore = true},
+        // WBC, entered before the loss, is in the backup's trades copy as the loss found them: none of
+        // them names the row as typed since.
+        {.what = "the holder numbers file lost and made again, Backup all, the data folder lost whole and restored whole",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X100 ALP", "X150 ALP", "X200 BET"},
+         .told = movedAlone, .lost = {"HIN3.dat"}, .shown = {"BHP X100", "CBA X150", "WBC X100", "BHP X150"},
+         .between = Case::TradeBetween, .carried = Case::TypedThenLostWhole},
+        {.what = "the holder numbers file lost and made again, Backup all, the data folder lost whole, met as the backup "
+                 "knows it and restored whole",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X100 ALP", "X150 ALP", "X200 BET"},
+         .told = movedAlone, .lost = {"HIN3.dat"}, .shown = {"BHP X100", "CBA X150", "WBC X100", "BHP X150"},
+         .between = Case::TradeBetween, .carried = Case::TypedThenMetAsBackupKnows},
+        // NAB, entered since the loss, is in the backup's trades copy too: which of the trades naming
+        // row 1 name it as typed since, none can tell. The holder numbers file stays as the new data
+        // folder holds it (none), lost.
+        {.what = "the holder numbers file lost and made again, a trade entered since, Backup all, the data folder lost "
+                 "whole and restored whole",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {}, .told = clash, .lost = {"HIN3.dat"},
+         .shown = {"BHP ", "CBA ", "WBC ", "NAB ", "BHP ", "NAB "}, .between = Case::TradeBetween,
+         .carried = Case::EnteredThenLostWhole},
+        // WBC, entered before the loss, is not in the backup's trades copy: it may name row 1 as it
+        // was before the loss, as the record carried with the loss keeps.
+        {.what = "the holder numbers file lost, made again and backed up alone, a trade entered since, the data folder's "
+                 "record gone",
+         .whole = true, .atBackup = "X100,ALP\r\nX150,ALP\r\n", .rows = {"X200 BET"}, .told = clash, .lost = {"HIN3.dat"},
+         .shown = {"BHP X200", "CBA ", "WBC X200", "NAB X200", "BHP ", "NAB X200"}, .between = Case::TradeBetween,
+         .carried = Case::BackedUpAloneThenRecordGone},
         {"Restore all, a holder reference number entered since", true, "X100,ALP\r\n", {"X100 ALP", "X200 BET"}, kept,
          {}, false, {}, false, true},
         {"Restore all over the trades file lost, a holder reference number entered since", true, "X100,ALP\r\n",
@@ -943,18 +976,44 @@ TEST_F(CodeChangeOwedFigures, ABrokerAndAHolderNumberAddedSinceTheBackupKeepThei
                 typed[0] = {"X200", "BET"};
                 ASSERT_FALSE(WriteHinFile(path("HIN3.dat"), typed));
             }
+            // The list made again backed up before NAB is entered, or with nothing else entered.
+            const auto carry = [&](bool whole) {
+                prompter.clear();
+                if (whole)
+                    ASSERT_TRUE(CopyBackupFiles(app, data, b, ListCopyFiles(data)).asked);
+                else
+                    ASSERT_TRUE(CopySelectedFile(app, data, b, "HIN3.dat"));
+                ASSERT_EQ(files::carriedLosses(b).size(), 1u);
+            };
+            const bool typedAlone = c.carried != Case::NotCarried && c.carried != Case::EnteredThenLostWhole;
+            if (typedAlone)
+                ASSERT_NO_FATAL_FAILURE(carry(c.carried != Case::BackedUpAloneThenRecordGone));
+            const bool nabEntered = !typedAlone || c.carried == Case::BackedUpAloneThenRecordGone;
             if (c.optionOnly) {
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", "2")));
-            } else {
+            } else if (nabEntered) {
                 ASSERT_FALSE(RecordFile<EqyRecord>(path("DORI3.EQY")).append(nab));
                 ASSERT_FALSE(RecordFile<BankTxRecord>(path("Bank3.b1")).append(vemo::testing::posting("20040101", "NAB", 300, 0)));
             }
-            if (hinLost)
+            if (hinLost && nabEntered)
                 ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(option("NAB", nab.Broker.trimmed().toLatin1().constData())));
             if (c.tradesBackedUpSince) {
                 QThread::msleep(2);  // a later copy than the backup's holder numbers file
                 for (const char* file : {"DORI3.EQY", "DORI3.OPT"})
                     ASSERT_TRUE(CopySelectedFile(app, data, b, file));
+            }
+            if (c.carried == Case::EnteredThenLostWhole)
+                ASSERT_NO_FATAL_FAILURE(carry(true));
+            // The data folder lost whole (a new one), or only its own record and the program's copies
+            // beside its files (the folder copied to another disk without its hidden files).
+            if (c.carried != Case::NotCarried)
+                for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+                    if (c.carried != Case::BackedUpAloneThenRecordGone || name.startsWith('.'))
+                        ASSERT_TRUE(QFile::remove(data + name)) << name.toStdString();
+            if (c.carried == Case::TypedThenMetAsBackupKnows) {
+                prompter.clear();
+                TellLosses(app, "Vemo", true);  // Enter keeps each
+                ASSERT_TRUE(files::lossOf(path("HIN3.dat")));
             }
         }
         if (c.srn)
