@@ -251,7 +251,7 @@ Record parse(const QByteArray& text)
         } else if (line.startsWith(LostMissingWord) || line.startsWith(LostEmptyWord)) {
             const bool missing = line.startsWith(LostMissingWord);
             if (const QString name = nameAt(line, missing ? LostMissingWord : LostEmptyWord); !name.isEmpty())
-                out.lost.insert(keyOf(name), Lost{name, missing, {}, false, {}, {}});
+                out.lost.insert(keyOf(name), Lost{name, missing, {}, false, {}, {}, {}});
         } else if (line.startsWith(ToldWord)) {
             if (const QString name = nameAt(line, ToldWord); !name.isEmpty())
                 told << keyOf(name);
@@ -282,7 +282,7 @@ Record parse(const QByteArray& text)
             const qsizetype space = rest.indexOf(' ');
             const QString name = space > 0 ? QString::fromUtf8(rest.left(space)) : QString();
             if (ownDataFileName(name) && space + 1 < rest.size())
-                out.carried.insert(keyOf(name), Carried{name, QString::fromUtf8(rest.mid(space + 1)), {}});
+                out.carried.insert(keyOf(name), Carried{name, QString::fromUtf8(rest.mid(space + 1)), {}, {}});
         } else if (!earlier && (line.startsWith(CopyStampWord) || line.startsWith(CarriedStampWord))) {
             const bool carried = line.startsWith(CarriedStampWord);
             const QList<QByteArray> parts = line.mid((carried ? CarriedStampWord : CopyStampWord).size()).split(' ');
@@ -442,7 +442,7 @@ void carry(Record& r, const QString& folder, const QHash<QString, QString>& loss
     r.carried.clear();
     for (auto it = losses.begin(); it != losses.end(); ++it)
         if (ownDataFileName(it.key())) {
-            Carried c{it.key(), keptCopy(folder, *it), {}};
+            Carried c{it.key(), keptCopy(folder, *it), {}, {}};
             // Known by its content as when it was first carried, or as its loss knows it, should it
             // have moved since.
             const auto was = before.constFind(keyOf(it.key()));
@@ -576,16 +576,19 @@ Record carryingRecord(const QString& folder)
     return r;
 }
 
+// The backup folder a look is given (`given`), else the one the settings name now.
+QString backupOr(const QString& given) { return given.isEmpty() ? backupFolderNow() : cleanFolder(given); }
+
 // The loss `l` points at `copy`, known by its content: `stamp` where the caller knows it, else the
-// copy's as it stands now, else as the backup folder the settings name carries it (the copy's
-// folder moved away since); kept where it points there already.
-void pointAt(Lost& l, const QString& copy, const QByteArray& stamp = {})
+// copy's as it stands now, else as the backup folder `backup` (else the one the settings name)
+// carries it (the copy's folder moved away since); kept where it points there already.
+void pointAt(Lost& l, const QString& copy, const QByteArray& stamp = {}, const QString& backup = {})
 {
     if (l.copy == copy && stamp.isEmpty() && !l.copyStamp.isEmpty())
         return;
     l.copy = copy;
     l.copyStamp = stamp.isEmpty() ? stampOf(lossCopyAt(copy)) : stamp;
-    if (const QString b = backupFolderNow(); l.copyStamp.isEmpty() && !b.isEmpty() && !copy.isEmpty() && copy != NoLossCopy)
+    if (const QString b = backupOr(backup); l.copyStamp.isEmpty() && !b.isEmpty() && !copy.isEmpty() && copy != NoLossCopy)
         for (const Carried& c : readRecord(b).carried)
             if (QDir::cleanPath(copyAt(b, c.copy)) == QDir::cleanPath(copy))
                 l.copyStamp = c.stamp;
@@ -870,11 +873,12 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
 // A loss pointing at the backup's copy of the same name, where the backup's own record carries a
 // loss of that copy (an earlier loss ended by a restore, no backup since): that copy lacks what the
 // carried one holds. The loss points at the carried copy, and the backup's copy is kept as what was
-// entered since, so that every way back brings the entries of both.
-void takeCarriedCopy(const QString& folder, Record& r, const QString& key)
+// entered since, so that every way back brings the entries of both. The backup: `backup` where the
+// look is given one, else the one the settings name.
+void takeCarriedCopy(const QString& folder, Record& r, const QString& key, const QString& backup)
 {
     const auto it = r.lost.find(key);
-    const QString b = backupFolderNow();
+    const QString b = backupOr(backup);
     if (it == r.lost.end() || !it->copy.isEmpty() || b.isEmpty() || b == folder)
         return;
     const Record kept = readRecord(b);
@@ -895,13 +899,14 @@ void takeCarriedCopy(const QString& folder, Record& r, const QString& key)
         return;
     if (writeFlushed(sincePath(folder, it->name), *since) != 0)
         return;
-    pointAt(*it, copyAt(b, c->copy), c->stamp);
+    pointAt(*it, copyAt(b, c->copy), c->stamp, b);
     r.sinceKept << key;
 }
 
 // The loss `key` of `folder` as it stands: one met again or put back looked at first (the record
-// written so, `r` with it). Null where it is no loss (or put back).
-std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString& key, bool* met)
+// written so, `r` with it), the carried losses of `backup` (else of the one the settings name) taken.
+// Null where it is no loss (or put back).
+std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString& key, bool* met, const QString& backup = {})
 {
     auto it = r.lost.find(key);
     if (it == r.lost.end())
@@ -919,12 +924,12 @@ std::optional<LostFile> lossNow(const QString& folder, Record& r, const QString&
         *met = true;
         it = r.lost.find(key);
     }
-    takeCarriedCopy(folder, r, key);
+    takeCarriedCopy(folder, r, key, backup);
     it = r.lost.find(key);
     // A loss of a record written before stamps knows its copy by content from the first look that
     // finds it where it points, so that it is known once its folder is moved or renamed.
     if (it->copyStamp.isEmpty() && !it->copy.isEmpty() && it->copy != NoLossCopy)
-        pointAt(*it, it->copy);
+        pointAt(*it, it->copy, {}, backup);
     LostFile out;
     out.name = it->name;
     out.path = at.isEmpty() ? dataFile(folder, it->name) : at;
@@ -1051,16 +1056,16 @@ std::vector<LostFile> lossesAmong(const QStringList& paths)
 
 namespace {
 // The losses of `r` (the record of `f`, as `before` was read) among the names `which` takes, each
-// looked at as lossOf looks; the record written where the looks changed it, the hook told where a
-// loss was met (`met` already, or by them). In the order of their names.
+// looked at as lossOf looks (as of `backup` where given); the record written where the looks changed
+// it, the hook told where a loss was met (`met` already, or by them). In the order of their names.
 std::vector<LostFile> lossesLooked(const QString& f, Record& r, const Record& before, bool met,
-                                   const std::function<bool(const QString&)>& which)
+                                   const std::function<bool(const QString&)>& which, const QString& backup = {})
 {
     std::vector<LostFile> out;
     const QStringList keys = r.lost.keys();
     for (const QString& key : keys)
         if (which(r.lost.value(key).name))
-            if (std::optional<LostFile> l = lossNow(f, r, key, &met))
+            if (std::optional<LostFile> l = lossNow(f, r, key, &met, backup))
                 out.push_back(std::move(*l));
     if (!(r == before) && !writeRecord(f, r) && met)
         tellLossMet();
@@ -1117,8 +1122,9 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     QHash<QString, QByteArray> carriedStamp;
     QHash<QString, QMap<QString, QByteArray>> carriedNaming;
     QHash<QString, Stands> asBackupKnows;
-    if (!backup.isEmpty() && !r.unread)
-        if (const QString b = cleanFolder(resolve(backup)); b != f) {
+    const QString b = backup.isEmpty() ? QString() : cleanFolder(resolve(backup));
+    if (!b.isEmpty() && !r.unread)
+        if (b != f) {
             const Record kept = carryingRecord(b);
             for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
                 if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
@@ -1153,7 +1159,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     }
     for (auto it = carriedCopy.cbegin(); it != carriedCopy.cend(); ++it)
         if (const auto l = r.lost.find(it.key()); l != r.lost.end() && l->copy.isEmpty()) {
-            pointAt(*l, *it, carriedStamp.value(it.key()));
+            pointAt(*l, *it, carriedStamp.value(it.key()), b);
             // Met now, its loss was met before: the files naming its rows as they stood then.
             if (const QMap<QString, QByteArray> naming = carriedNaming.value(it.key()); !naming.isEmpty())
                 l->naming = naming;
@@ -1167,7 +1173,7 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
                 if (writeFlushed(sincePath(f, l->name), *bytes) == 0)  // not kept: the backup's copy still holds them
                     r.sinceKept << it.key();
         }
-    return lossesLooked(f, r, before, met, ours);
+    return lossesLooked(f, r, before, met, ours, b == f ? QString() : b);
 }
 
 void meetLosses(const QString& folder, DataFolder which, bool both,

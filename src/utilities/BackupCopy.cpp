@@ -303,9 +303,13 @@ void takeCarriedLosses(Folders& f)
     // which carries the losses of the copies it holds itself.
     const std::vector<files::CarriedLoss> own = files::carriedLosses(source);
     // A loss the backup folder's record carries whose copy this folder holds: by the copy's content
-    // (the folder moved or renamed since), or, where that is not known, by the folder's name.
-    const std::vector<files::CarriedLoss> backups =
+    // (the folder moved or renamed since), or, where that is not known, by the folder's name. The
+    // backup folder it stands in is one, whether the settings name it or not.
+    std::vector<files::CarriedLoss> backups =
         f.backupFolder.isEmpty() ? std::vector<files::CarriedLoss>() : files::carriedLosses(f.backupFolder);
+    if (QDir::cleanPath(f.backupFolder) != holder && files::hasRecord(holder))
+        for (files::CarriedLoss& c : files::carriedLosses(holder))
+            backups.push_back(std::move(c));
     const auto held = [&source](const files::CarriedLoss& c) {
         return c.stamp.isEmpty() ? QFileInfo(c.copy).dir().dirName() == QFileInfo(source).fileName()
                                  : files::copyStamp(dataFile(source, QFileInfo(c.copy).fileName())) == c.stamp;

@@ -340,6 +340,33 @@ TEST(LeftEmpty, ABackupFolderCarriesItsLossesWhereverItIsMoved)
     EXPECT_EQ(held(backup.path()), QStringList{"DORI1.EQY"});
 }
 
+// A look given a backup folder the settings do not name (none here) takes what that folder's record
+// carries: a loss pointing at the backup's copy of the same name, which a loss the backup carries
+// lacks what a copy set aside holds, points at that copy, known by its content, and keeps the
+// backup's copy as what was entered since.
+TEST(LeftEmpty, ALookGivenABackupFolderTakesTheLossItCarries)
+{
+    TestFolder data, backup;
+    const QString aside = QStringLiteral("vemo-set-aside-20261217-103105/DORI1.EQY");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(backup.file(aside)).path()));
+    ASSERT_TRUE(writeFileAt(backup.file(aside), "an earlier buy"));
+    {
+        files::StagedFiles staged(backup.path());
+        ASSERT_FALSE(staged.stage(backup.file("DORI1.EQY"), "a buy since"));
+        staged.carryLosses(backup.path(), {{"DORI1.EQY", backup.file(aside)}});
+        ASSERT_FALSE(staged.commit());
+    }
+    ASSERT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "an earlier buy,a buy since"));
+    (void)files::findLosses(data.path(), DataFolder::Data);
+    ASSERT_TRUE(QFile::remove(data.file("DORI1.EQY")));  // lost, its entries in the backup's copy
+    ASSERT_TRUE(files::lossOf(data.file("DORI1.EQY")));
+    const std::vector<files::LostFile> found = files::findLosses(data.path(), DataFolder::Data, false, 0, backup.path());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].copy, backup.file(aside));
+    EXPECT_EQ(found[0].copyStamp, files::copyStamp(backup.file(aside)));
+    EXPECT_EQ(fileAt(found[0].since), "a buy since");
+}
+
 // When a backup took each copy is kept in its folder's record, with the copy's length and checksum:
 // the folder copied without its file times still tells it, and a later write of the record keeps
 // it; a copy the backup takes out goes from it. The time holds for that copy only: of another put

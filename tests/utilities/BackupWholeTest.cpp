@@ -3332,6 +3332,9 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         bool stampless = false;     // both records without the copy's length and checksum, then a start
         bool settingsStay = false;  // with moved: the settings still name the backup folder's old place
         bool backedUpElsewhere = false;  // with asideMoved: then Backup all into another backup folder
+        // With asideRenamed: renamed where it stands, in the backup folder, which the settings then
+        // do not name (none).
+        bool asideInPlace = false;
     } cases[] = {
         {"restored from the backup folder", false, false, false, false, false},
         {"restored from the backup folder moved elsewhere", true, false, false, false, false},
@@ -3399,6 +3402,13 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         {"the earlier copy's folder renamed on another disk, then Backup all into another backup folder, restored whole "
          "from that, then the copy alone from there", false, false, false, false, false, false, StartWith::ThisBackup, true,
          false, AsideRecord::Own, true, false, false, false, false, true},
+        {.what = "the earlier copy's folder without a record, renamed in a backup folder the settings do not name, the copy "
+                 "restored alone from there",
+         .alone = true, .asideFirst = true, .asideMoved = true, .asideRecord = AsideRecord::None, .asideRenamed = true,
+         .asideInPlace = true},
+        {.what = "the earlier copy's folder without a record, renamed in a backup folder the settings do not name, restored "
+                 "whole from there",
+         .asideFirst = true, .asideMoved = true, .asideRecord = AsideRecord::None, .asideRenamed = true, .asideInPlace = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3453,7 +3463,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
         TestFolder stick;
         QString asideFrom = from + asideName + "/";
         if (c.asideMoved) {
-            asideFrom = stick.path() + "/" + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
+            asideFrom = (c.asideInPlace ? from : stick.path() + "/") + (c.asideRenamed ? QStringLiteral("Old copies") : asideName) + "/";
             ASSERT_TRUE(QDir().rename(from + asideName, asideFrom));
         }
         if (c.backedUpElsewhere) {
@@ -3506,6 +3516,8 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
                 << prompter.shown.at(0).text.toStdString() << prompter.shown.at(0).detail.toStdString();
         }
         if (c.asideFirst) {
+            if (c.asideInPlace)
+                app.settings.PFBakPath.clear();
             prompter.clear();
             if (c.alone)
                 ASSERT_TRUE(CopySelectedFile(app, asideFrom, data, "DORI3.EQY"));
@@ -3520,6 +3532,7 @@ TEST_F(WholeBackup, ADataFolderRestoredWholeKeepsTheLossesItsBackupCarried)
             if (!stays)
                 for (const PromptRecord& shown : prompter.shown)
                     EXPECT_FALSE(namedIn(shown, "is not there now")) << shown.text.toStdString();
+            app.settings.PFBakPath = bak;
             continue;
         }
         if (c.alone) {
