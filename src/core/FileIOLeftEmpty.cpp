@@ -1123,26 +1123,25 @@ std::vector<LostFile> findLosses(const QString& folder, DataFolder which, bool b
     QHash<QString, QMap<QString, QByteArray>> carriedNaming;
     QHash<QString, Stands> asBackupKnows;
     const QString b = backup.isEmpty() ? QString() : cleanFolder(resolve(backup));
-    if (!b.isEmpty() && !r.unread)
-        if (b != f) {
-            const Record kept = carryingRecord(b);
-            for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
-                if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
-                    continue;
-                const Stands here = there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing;
-                if (holdsNothing(here) && (!r.own || !QFileInfo::exists(letGoPath(dataFile(f, *it))))
-                    && standsAt(b, *it) == Stands::Data) {
-                    r.held.insert(it.key(), *it);
-                    asBackupKnows.insert(it.key(), here);
-                    if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd()) {
-                        carriedCopy.insert(it.key(), copyAt(b, c->copy));
-                        carriedStamp.insert(it.key(), c->stamp);
-                        carriedNaming.insert(it.key(), c->naming);
-                        backupCopy.insert(it.key(), dataFile(b, *it));
-                    }
+    if (!b.isEmpty() && b != f && !r.unread) {
+        const Record kept = carryingRecord(b);
+        for (auto it = kept.held.cbegin(); it != kept.held.cend(); ++it) {
+            if (!ours(*it) || r.held.contains(it.key()) || r.lost.contains(it.key()) || r.gone.contains(it.key()))
+                continue;
+            const Stands here = there.contains(it.key()) ? standsAt(f, *it) : Stands::Missing;
+            if (holdsNothing(here) && (!r.own || !QFileInfo::exists(letGoPath(dataFile(f, *it))))
+                && standsAt(b, *it) == Stands::Data) {
+                r.held.insert(it.key(), *it);
+                asBackupKnows.insert(it.key(), here);
+                if (const auto c = kept.carried.constFind(it.key()); c != kept.carried.constEnd()) {
+                    carriedCopy.insert(it.key(), copyAt(b, c->copy));
+                    carriedStamp.insert(it.key(), c->stamp);
+                    carriedNaming.insert(it.key(), c->naming);
+                    backupCopy.insert(it.key(), dataFile(b, *it));
                 }
             }
         }
+    }
     // Every file held that is not there, or is empty, is met lost now.
     const QStringList held = r.held.keys();
     for (const QString& key : held) {
