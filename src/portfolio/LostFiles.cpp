@@ -285,6 +285,20 @@ PutBackCodesNote takeCodesTaken(const QString& path)
     return notes.byPath.take(QDir::cleanPath(path));
 }
 
+// Whether no copy known now holds what the loss `l` lacks: none was known when a backup met it, no
+// backup folder is set, or the folder of the copy it points at stands without it. A copy in a
+// folder that is not there now (a stick away) may come back.
+bool noCopyHolds(const App& app, const files::LostFile& l)
+{
+    if (l.copy == files::NoLossCopy)
+        return true;
+    const QString copy = LossCopyPath(app, l);
+    if (copy.isEmpty())
+        return true;
+    const QFileInfo at(copy);
+    return !at.exists() && QFileInfo(at.absolutePath()).isDir();
+}
+
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
@@ -308,11 +322,12 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
                 all.push_back(std::move(l));
     if (look && tell)
         leftToSelection.clear();  // told now
-    // One whose entries no copy holds is asked about again at each look: kept with Enter, it
-    // would otherwise stay marked for good.
+    // One whose entries no copy holds is asked about again at each start: kept with Enter, it
+    // would otherwise stay marked for good. A selection or the list asks nothing of it again.
+    const bool start = look && tell && portfolio == 0;
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all) {
-        if (l.told && !(look && l.copy == files::NoLossCopy))
+        if (l.told && !(start && noCopyHolds(app, l)))
             continue;
         if (!tell) {
             if (!leftToSelection.contains(l.path))

@@ -2690,6 +2690,52 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
+// The same loss with no Backup all since it was met was told once and then marked for good: the
+// backup folder holding no copy of the file (lost before its first backup), none set, or the
+// settings changed to a new one. Each later start asks again; No lets it go.
+TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyBackup)
+{
+    enum class Shape { LostBeforeItsFirstBackup, NoBackupFolder, ANewBackupFolder };
+    app.settings.LimitBanks = false;
+    for (const Shape shape : {Shape::LostBeforeItsFirstBackup, Shape::NoBackupFolder, Shape::ANewBackupFolder}) {
+        SCOPED_TRACE(shape == Shape::LostBeforeItsFirstBackup ? "lost before its first backup"
+                     : shape == Shape::NoBackupFolder         ? "no backup folder set"
+                                                              : "a new backup folder in the settings");
+        app.settings.PFBakPath = bak;
+        clearFolder(data);
+        clearFolder(bak);
+        clearFolder(elsewhere.path());
+        writeRegister({{1, "Growth"}, {3, "Family"}});
+        usedPortfolio(1, false);
+        if (shape != Shape::LostBeforeItsFirstBackup)
+            usedPortfolio(3, false);
+        completes(copyAll(data, bak), prompter);
+        if (shape == Shape::LostBeforeItsFirstBackup)
+            usedPortfolio(3, false);  // a portfolio begun since
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+        if (shape == Shape::NoBackupFolder)
+            app.settings.PFBakPath.clear();
+        else if (shape == Shape::ANewBackupFolder)
+            app.settings.PFBakPath = elsewhere.path() + "/";
+        for (int start = 0; start < 2; ++start) {
+            prompter.clear();
+            TellLosses(app, "Vemo", true);  // Enter keeps it
+            ASSERT_EQ(prompter.shown.size(), 1) << start;
+            EXPECT_TRUE(namedIn(prompter.shown[0], "DORI3.DIV")) << prompter.shown[0].text.toStdString();
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+        }
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No};  // let its entries go
+        TellLosses(app, "Vemo", true);
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        prompter.clear();
+        TellLosses(app, "Vemo", true);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+    app.settings.PFBakPath = bak;
+}
+
 // A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
 // or changed and the old one copied there, Restore Selected File of the copy set aside for the
 // loss brought every entry back, and the loss never ended; the notice and every mark named the

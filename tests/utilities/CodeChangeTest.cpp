@@ -2041,7 +2041,8 @@ TEST_F(CodeChangeLeftOut, AnEmptyPlaceholderOfAKnownFileIsALossTheWholeFileArriv
 // "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
 // a short session). A placeholder of a file the program knew holding entries is a loss: told once
 // by the notice of losses (at the selection of its portfolio, whose look meets what its files
-// hold; the start's lists the folder), and no selection or start asks of it again.
+// hold; the start's lists the folder), and no selection asks of it again; with no backup folder set,
+// no copy holds its entries, so each start asks again whether to let them go.
 TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEachSelection)
 {
     lay();
@@ -2064,7 +2065,7 @@ TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEac
     EXPECT_EQ(asked(1), 1);  // its selection: the loss told
     for (int selection = 0; selection < 3; ++selection)
         EXPECT_EQ(asked(1), 0) << selection;
-    EXPECT_EQ(asked(0), 0);  // the next start
+    EXPECT_EQ(asked(0), 1);  // the next start
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
 }
 
