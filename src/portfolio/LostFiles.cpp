@@ -245,6 +245,7 @@ struct CopyOfLoss {
     QString name, folder;
     QByteArray held;
     CodeSwaps owed, copyOwes;
+    QString path;
 };
 std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const QString& copy)
 {
@@ -256,7 +257,7 @@ std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const 
     if (!held)
         return std::nullopt;
     CopyOfLoss out{l.name, QFileInfo(copyPath).absolutePath(), *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
-                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name)};
+                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name), copyPath};
     for (const auto& swap : out.owed)
         if (std::find(out.copyOwes.begin(), out.copyOwes.end(), swap) == out.copyOwes.end())
             out.copyOwes.push_back(swap);
@@ -567,10 +568,15 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
         if (!c)
             return std::optional<QByteArray>();
+        // The copy's entries under the codes changed since it was taken, as a restore brings them
+        // back: an entry typed again under the new code is its own.
+        const QByteArray held = CodeChangesSinceCopy(c->name, c->held, files::copyTakenAt(c->path, &c->held),
+                                                     CodeChangesMadeIn(QFileInfo(path).absolutePath(), c->folder), c->owed)
+                                    .bytes;
         // A file that is not whole entries of its kind holds none of the copy's for sure.
-        const std::optional<QByteArray> lacking = EntriesLacking(c->name, c->held, now, c->copyOwes, c->owed);
+        const std::optional<QByteArray> lacking = EntriesLacking(c->name, held, now, c->copyOwes, c->owed);
         if (!lacking)
-            return EntriesLacking(c->name, c->held, c->held) ? std::optional<QByteArray>(c->held) : lacking;
+            return EntriesLacking(c->name, held, held) ? std::optional<QByteArray>(held) : lacking;
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, QByteArray put) {

@@ -2564,6 +2564,38 @@ TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyCo
     }
 }
 
+// Every dividend of a lost file typed again under the code a change gave it: the loss ended where
+// the change was made during the loss, but stood for good, every report marking the file, where it
+// was made before the loss, after the copy holding its entries was taken. That copy's entries are
+// judged under the codes changed since it was taken: each typed again, the loss is over.
+TEST_F(CodeChangeLeftOut, EveryEntryTypedAgainUnderACodeChangedSinceTheCopyEndsTheLoss)
+{
+    for (const bool beforeTheLoss : {true, false}) {
+        SCOPED_TRACE(beforeTheLoss ? "changed before the loss" : "changed during the loss");
+        lay();
+        const QString data = app.settings.DataPath;
+        BackupOfData bak(app, data);
+        ASSERT_TRUE(takenAnHourAgo(bak.path));
+        startLooksAt(data);
+        std::vector<DivRecord> before;
+        ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(before));
+        ASSERT_GE(before.size(), 2u);
+        if (beforeTheLoss)
+            ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+        if (!beforeTheLoss)
+            (void)MakeChanges(app, "ABC", "ABCX");  // owed to the lost file
+        for (size_t i = 0; i < before.size(); ++i) {
+            DivRecord again = before[i];
+            if (again.Code.trimmed() == "ABC")
+                again.Code = QStringLiteral("ABCX");  // as the lists now know it
+            ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(again));
+            EXPECT_EQ(bool(files::lossOf(path("DORI1.DIV"))), i + 1 < before.size()) << i;
+        }
+    }
+}
+
 // At 99 portfolios, a trades file deleted and a dividends file cut to nothing outside the program:
 // each owes the change; the options files never made, which the backup holds no copy of, owe
 // nothing; every other file takes it.
