@@ -326,6 +326,9 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
     // One whose entries no copy holds is asked about again at each start: kept with Enter, it
     // would otherwise stay marked for good. A selection or the list asks nothing of it again.
     const bool start = look && tell && portfolio == 0;
+    std::optional<files::FolderIndex> backupNames;  // the backup folder read at most once for them
+    if (const QString b = backupFolder(app); start && !b.isEmpty())
+        backupNames.emplace(b);
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all) {
         if (l.told && !(start && noCopyHolds(app, l)))

@@ -22,6 +22,7 @@
 #include "reflists/CodeLookups.h"
 #include "support/TempDir.h"
 #include "support/BankFixtures.h"
+#include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/LedgerFixtures.h"
 #include "support/PortfolioFixture.h"
@@ -2734,6 +2735,30 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
     app.settings.PFBakPath = bak;
+}
+
+// Ninety-nine trades files begun since the last backup and lost: each start asks again of them in
+// one box, the backup folder read once for all (once for each that it lacks, twice, before).
+TEST_F(WholeBackup, NinetyNineLossesNoCopyHoldsAreAskedAgainInOneBoxTheBackupFolderReadOnce)
+{
+    ninetyNineNamed();
+    completes(copyAll(data, bak), prompter);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+    startLooksAt(data);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        const vemo::testing::FolderReadings readings;
+        TellLosses(app, "Vemo", true);  // Enter keeps them
+        ASSERT_EQ(prompter.shown.size(), 1) << start;
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY is not there; no "
+                                                      "copy of it is in the backup folder"))
+            << prompter.shown[0].detail.toStdString();
+        EXPECT_LE(readings.of(bak), 1) << start;
+    }
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
 }
 
 // A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,
