@@ -2737,6 +2737,55 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
     app.settings.PFBakPath = bak;
 }
 
+// A loss no copy was known to hold, then the user's own copy of the file brought back from another
+// folder (an old stick) with Restore Selected File or Restore all: every entry came back, yet the
+// loss stood, told "not back yet", where the same copy put back in the file's place ended it. It is
+// taken as put back is; from elsewhere, a copy lacking an entry the backup's copy holds ends nothing.
+TEST_F(WholeBackup, AUsersOwnCopyBroughtBackFromAnotherFolderEndsALossNoCopyWasKnownToHold)
+{
+    enum class Shape { LostBeforeItsFirstBackup, BackedUpSince, OlderThanTheBackupsCopy };
+    app.settings.LimitBanks = false;
+    const QString own = elsewhere.path() + "/";
+    for (const bool whole : {false, true})
+        for (const Shape shape : {Shape::LostBeforeItsFirstBackup, Shape::BackedUpSince, Shape::OlderThanTheBackupsCopy}) {
+            SCOPED_TRACE(std::string(whole ? "Restore all" : "Restore Selected File")
+                         + (shape == Shape::LostBeforeItsFirstBackup ? ", lost before its first backup"
+                            : shape == Shape::BackedUpSince          ? ", a Backup all since the loss"
+                                                                     : ", the copy older than the backup's"));
+            clearFolder(data);
+            clearFolder(bak);
+            clearFolder(elsewhere.path());
+            writeRegister({{1, "Growth"}, {3, "Family"}});
+            usedPortfolio(1, false);
+            if (shape != Shape::OlderThanTheBackupsCopy)
+                completes(copyAll(data, bak), prompter);
+            usedPortfolio(3, false);
+            ASSERT_TRUE(QFile::copy(path("DORI3.DIV"), own + "DORI3.DIV"));  // the user's own copy
+            if (shape == Shape::OlderThanTheBackupsCopy) {
+                ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20040901", 80, 0)));
+                completes(copyAll(data, bak), prompter);
+            }
+            startLooksAt(data);
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+            TellLosses(app, "Vemo", true);  // Enter keeps it
+            ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("NAB", "20050901", 70, 0)));  // since
+            if (shape == Shape::BackedUpSince) {
+                (void)copyAll(data, bak);
+                ASSERT_EQ(files::lossOf(path("DORI3.DIV"))->copy, files::NoLossCopy);
+            }
+            prompter.clear();
+            prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+            if (whole)
+                (void)CopyBackupFiles(app, own, data, {"DORI3.DIV"});
+            else
+                ASSERT_TRUE(CopySelectedFile(app, own, data, "DORI3.DIV"));
+            prompter.standing.clear();
+            EXPECT_EQ(EntriesText("DORI3.DIV", get(path("DORI3.DIV"))),
+                      "3 dividends (BHP 01/09/2003, BHP 01/03/2004, NAB 01/09/2005)");
+            EXPECT_EQ(lostNames(data), shape == Shape::OlderThanTheBackupsCopy ? QStringList{"DORI3.DIV"} : QStringList());
+        }
+}
+
 // Ninety-nine trades files begun since the last backup and lost: each start asks again of them in
 // one box, the backup folder read once for all (once for each that it lacks, twice, before).
 TEST_F(WholeBackup, NinetyNineLossesNoCopyHoldsAreAskedAgainInOneBoxTheBackupFolderReadOnce)
