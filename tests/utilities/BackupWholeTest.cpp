@@ -2740,31 +2740,35 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
 // A loss no copy was known to hold, then the user's own copy of the file brought back from another
 // folder (an old stick) with Restore Selected File or Restore all: every entry came back, yet the
 // loss stood, told "not back yet", where the same copy put back in the file's place ended it. It is
-// taken as put back is; from elsewhere, a copy lacking an entry the backup's copy holds ends nothing.
+// taken as put back is. Where the backup holds a copy, one from elsewhere holding each of its
+// entries ends the loss too, and one lacking an entry of it ends nothing.
 TEST_F(WholeBackup, AUsersOwnCopyBroughtBackFromAnotherFolderEndsALossNoCopyWasKnownToHold)
 {
-    enum class Shape { LostBeforeItsFirstBackup, BackedUpSince, OlderThanTheBackupsCopy };
+    enum class Shape { LostBeforeItsFirstBackup, BackedUpSince, AsTheBackupsCopy, OlderThanTheBackupsCopy };
     app.settings.LimitBanks = false;
     const QString own = elsewhere.path() + "/";
     for (const bool whole : {false, true})
-        for (const Shape shape : {Shape::LostBeforeItsFirstBackup, Shape::BackedUpSince, Shape::OlderThanTheBackupsCopy}) {
+        for (const Shape shape :
+             {Shape::LostBeforeItsFirstBackup, Shape::BackedUpSince, Shape::AsTheBackupsCopy, Shape::OlderThanTheBackupsCopy}) {
             SCOPED_TRACE(std::string(whole ? "Restore all" : "Restore Selected File")
                          + (shape == Shape::LostBeforeItsFirstBackup ? ", lost before its first backup"
                             : shape == Shape::BackedUpSince          ? ", a Backup all since the loss"
+                            : shape == Shape::AsTheBackupsCopy       ? ", the copy as the backup's"
                                                                      : ", the copy older than the backup's"));
             clearFolder(data);
             clearFolder(bak);
             clearFolder(elsewhere.path());
             writeRegister({{1, "Growth"}, {3, "Family"}});
             usedPortfolio(1, false);
-            if (shape != Shape::OlderThanTheBackupsCopy)
+            const bool backedUp = shape == Shape::AsTheBackupsCopy || shape == Shape::OlderThanTheBackupsCopy;
+            if (!backedUp)
                 completes(copyAll(data, bak), prompter);
             usedPortfolio(3, false);
             ASSERT_TRUE(QFile::copy(path("DORI3.DIV"), own + "DORI3.DIV"));  // the user's own copy
-            if (shape == Shape::OlderThanTheBackupsCopy) {
+            if (shape == Shape::OlderThanTheBackupsCopy)
                 ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20040901", 80, 0)));
+            if (backedUp)
                 completes(copyAll(data, bak), prompter);
-            }
             startLooksAt(data);
             ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
             TellLosses(app, "Vemo", true);  // Enter keeps it
