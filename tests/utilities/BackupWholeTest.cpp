@@ -418,6 +418,18 @@ protected:
             }
         return out;
     }
+    // Two starts, each asking again of the loss of DORI3.DIV, the only one, its notice naming `told`:
+    // Enter keeps it.
+    void askedAgainAtEachStart(const QString& told)
+    {
+        for (int start = 0; start < 2; ++start) {
+            prompter.clear();
+            TellLosses(app, "Vemo", true);
+            ASSERT_EQ(prompter.shown.size(), 1) << start;
+            EXPECT_TRUE(namedIn(prompter.shown[0], told)) << prompter.shown[0].text.toStdString();
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+        }
+    }
     // The codes of a trades file, in its order; "" for none.
     static QString codes(const QString& file)
     {
@@ -2667,13 +2679,7 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
     const std::optional<files::LostFile> l = files::lossOf(path("DORI3.DIV"));
     ASSERT_TRUE(l);
     ASSERT_EQ(l->copy, files::NoLossCopy);
-    for (int start = 0; start < 2; ++start) {
-        prompter.clear();
-        TellLosses(app, "Vemo", true);  // Enter keeps it
-        ASSERT_EQ(prompter.shown.size(), 1) << start;
-        EXPECT_TRUE(namedIn(prompter.shown[0], "no copy of what it held is known")) << prompter.shown[0].text.toStdString();
-        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
-    }
+    askedAgainAtEachStart("no copy of what it held is known");
     ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));  // the backup holds its entries
     prompter.clear();
     TellLosses(app, "Vemo", true);
@@ -2719,13 +2725,7 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
             app.settings.PFBakPath.clear();
         else if (shape == Shape::ANewBackupFolder)
             app.settings.PFBakPath = elsewhere.path() + "/";
-        for (int start = 0; start < 2; ++start) {
-            prompter.clear();
-            TellLosses(app, "Vemo", true);  // Enter keeps it
-            ASSERT_EQ(prompter.shown.size(), 1) << start;
-            EXPECT_TRUE(namedIn(prompter.shown[0], "DORI3.DIV")) << prompter.shown[0].text.toStdString();
-            EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
-        }
+        askedAgainAtEachStart("the dividends file DORI3.DIV is not there");
         prompter.clear();
         prompter.answers = {MsgAnswer::No};  // let its entries go
         TellLosses(app, "Vemo", true);
