@@ -309,7 +309,7 @@ QStringList leftToSelection;
 int startLooks = 0;  // StartLook's living
 } // namespace
 
-void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell)
+void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell, bool again)
 {
     if (!app.prompter)
         return;
@@ -325,7 +325,7 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
         leftToSelection.clear();  // told now
     // One whose entries no copy holds is asked about again at each start: kept with Enter, it
     // would otherwise stay marked for good. A selection or the list asks nothing of it again.
-    const bool start = look && tell && portfolio == 0;
+    const bool start = again && look && tell && portfolio == 0;
     std::optional<files::FolderIndex> backupNames;  // the backup folder read at most once for them
     if (const QString b = backupFolder(app); start && !b.isEmpty())
         backupNames.emplace(b);

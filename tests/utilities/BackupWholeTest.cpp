@@ -2699,7 +2699,8 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
 
 // The same loss with no Backup all since it was met was told once and then marked for good: the
 // backup folder holding no copy of the file (lost before its first backup), none set, or the
-// settings changed to a new one. Each later start asks again; No lets it go.
+// settings changed to a new one. Each later start asks again (the list saved, nothing); No lets it
+// go.
 TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyBackup)
 {
     enum class Shape { LostBeforeItsFirstBackup, NoBackupFolder, ANewBackupFolder };
@@ -2726,6 +2727,13 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
         else if (shape == Shape::ANewBackupFolder)
             app.settings.PFBakPath = elsewhere.path() + "/";
         askedAgainAtEachStart("the dividends file DORI3.DIV is not there");
+        // The list saved with a portfolio named asks nothing of it again.
+        prompter.clear();
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(5, "Five");
+        ASSERT_TRUE(list.save());
+        EXPECT_EQ(vemo::testing::WholeMessages(prompter), QStringList());
         prompter.clear();
         prompter.answers = {MsgAnswer::No};  // let its entries go
         TellLosses(app, "Vemo", true);
