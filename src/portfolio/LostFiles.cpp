@@ -245,6 +245,7 @@ struct CopyOfLoss {
     QString name, folder;
     QByteArray held;
     CodeSwaps owed, copyOwes;
+    QString path;
 };
 std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const QString& copy)
 {
@@ -256,7 +257,7 @@ std::optional<CopyOfLoss> copyOfLoss(const App& app, const QString& path, const 
     if (!held)
         return std::nullopt;
     CopyOfLoss out{l.name, QFileInfo(copyPath).absolutePath(), *held, OwedCodeSwaps(QFileInfo(path).absolutePath(), l.name),
-                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name)};
+                   OwedCodeSwaps(QFileInfo(copyPath).absolutePath(), l.name), copyPath};
     for (const auto& swap : out.owed)
         if (std::find(out.copyOwes.begin(), out.copyOwes.end(), swap) == out.copyOwes.end())
             out.copyOwes.push_back(swap);
@@ -285,6 +286,20 @@ PutBackCodesNote takeCodesTaken(const QString& path)
     return notes.byPath.take(QDir::cleanPath(path));
 }
 
+// Whether no copy known now holds what the loss `l` lacks: none was known when a backup met it, no
+// backup folder is set, or the folder of the copy it points at stands without it. A copy in a
+// folder that is not there now (a stick away) may come back.
+bool noCopyHolds(const App& app, const files::LostFile& l)
+{
+    if (l.copy == files::NoLossCopy)
+        return true;
+    const QString copy = LossCopyPath(app, l);
+    if (copy.isEmpty())
+        return true;
+    const QFileInfo at(copy);
+    return !at.exists() && QFileInfo(at.absolutePath()).isDir();
+}
+
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for
 // them, which mark what they tell as told only once answered.
 int tellingLosses = 0;
@@ -294,7 +309,7 @@ QStringList leftToSelection;
 int startLooks = 0;  // StartLook's living
 } // namespace
 
-void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell)
+void TellLosses(App& app, const QString& title, bool look, int portfolio, bool tell, bool again)
 {
     if (!app.prompter)
         return;
@@ -308,11 +323,15 @@ void TellLosses(App& app, const QString& title, bool look, int portfolio, bool t
                 all.push_back(std::move(l));
     if (look && tell)
         leftToSelection.clear();  // told now
-    // One whose entries no copy holds is asked about again at each look: kept with Enter, it
-    // would otherwise stay marked for good.
+    // One whose entries no copy holds is asked about again at each start: kept with Enter, it
+    // would otherwise stay marked for good. A selection or the list asks nothing of it again.
+    const bool start = again && look && tell && portfolio == 0;
+    std::optional<files::FolderIndex> backupNames;  // the backup folder read at most once for them
+    if (const QString b = backupFolder(app); start && !b.isEmpty())
+        backupNames.emplace(b);
     std::vector<files::LostFile> told;
     for (const files::LostFile& l : all) {
-        if (l.told && !(look && l.copy == files::NoLossCopy))
+        if (l.told && !(start && noCopyHolds(app, l)))
             continue;
         if (!tell) {
             if (!leftToSelection.contains(l.path))
@@ -552,10 +571,15 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
         if (!c)
             return std::optional<QByteArray>();
+        // The copy's entries under the codes changed since it was taken, as a restore brings them
+        // back: an entry typed again under the new code is its own.
+        const QByteArray held = CodeChangesSinceCopy(c->name, c->held, files::copyTakenAt(c->path, &c->held),
+                                                     CodeChangesMadeIn(QFileInfo(path).absolutePath(), c->folder), c->owed)
+                                    .bytes;
         // A file that is not whole entries of its kind holds none of the copy's for sure.
-        const std::optional<QByteArray> lacking = EntriesLacking(c->name, c->held, now, c->copyOwes, c->owed);
+        const std::optional<QByteArray> lacking = EntriesLacking(c->name, held, now, c->copyOwes, c->owed);
         if (!lacking)
-            return EntriesLacking(c->name, c->held, c->held) ? std::optional<QByteArray>(c->held) : lacking;
+            return EntriesLacking(c->name, held, held) ? std::optional<QByteArray>(held) : lacking;
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, QByteArray put) {

@@ -30,7 +30,9 @@ class StagedFiles;
 // start's look has seen the rest, and any other meeting of a loss is told as it comes.
 // Without `tell`, the losses found, and the copies put back, are left to the next look (a
 // selection's tells every loss not yet told), none told by a notice in between.
-void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0, bool tell = true);
+// A look at both folders that tells (a start's, `again`) asks again of each loss told before whose
+// entries no copy holds: kept with Enter, it would otherwise stay marked for good.
+void TellLosses(App& app, const QString& title, bool look = true, int portfolio = 0, bool tell = true, bool again = true);
 // The start's look at every file of both folders, what it finds told before the main window and
 // its portfolio list come: the list tells nothing as it loads, where a notice would take the keys
 // typed for it. While one lives (the start opening its list), the list looks no more.

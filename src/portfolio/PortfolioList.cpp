@@ -237,7 +237,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
             if (!named && !files::lossOf(files::resolve(dataFile(dp, PFHeadFile))))
                 as = files::WrittenAs::Made;
             else
-                TellLosses(app_, ListTitle);
+                TellLosses(app_, ListTitle, true, 0, true, false);
             makeDataFiles(dp, row, as);
         }
         // A file that stands but cannot be looked at (or a folder in its place) is marked, as the
@@ -422,7 +422,7 @@ void PortfolioList::registerWritten(const RegisterData& out, bool makeFiles)
         if (!out.names[size_t(i)].isEmpty())
             named.emplace_back(i, out.names[size_t(i)]);
     if (!named.empty())
-        TellLosses(app_, ListTitle);
+        TellLosses(app_, ListTitle, true, 0, true, false);
     for (const auto& [i, name] : named)
         makeDataFiles(app_.settings.DataPath, i);
     data_.stopPcts = out.stopPcts;

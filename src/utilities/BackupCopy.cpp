@@ -1582,14 +1582,33 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-// Whether the copy at `src`, brought back as `bytes`, ends the loss `l`: a loss follows its copy,
-// not a path, so the copy set aside for it wherever that folder now stands (a stick mounted at
-// another place, a backup folder copied elsewhere), or any copy that brings every entry it lacks.
-bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& src, const QByteArray& bytes,
-                    const CodeSwaps& owed)
+// Whether the copy at `src` (holding `copied`), brought back as `bytes`, ends the loss `l`: a loss
+// follows its copy, not a path, so the copy set aside for it wherever that folder now stands (a
+// stick mounted at another place, a backup folder copied elsewhere), or any copy that brings every
+// entry it lacks. Where no copy is known to hold them, a copy of the user's own from another folder
+// is taken, as one put back in the file's place is.
+bool bringsLossBack(const Folders& f, const files::LostFile& l, const QString& src, const QByteArray& copied,
+                    const QByteArray& bytes, const CodeSwaps& owed)
 {
-    if (l.copy.isEmpty() || l.copy == files::NoLossCopy)
-        return false;
+    const bool ownCopy = !f.fromBackup && !f.carriedIn.contains(l.name.toCaseFolded()) && !HoldsNoEntries(l.name, copied);
+    if (l.copy == files::NoLossCopy)
+        return ownCopy;
+    if (l.copy.isEmpty()) {
+        // The backup's copy of the name holds what it lacks: brought back from elsewhere, every
+        // entry of that copy, or none is known (a copy in a folder not there now may be).
+        if (!ownCopy)
+            return false;
+        const QString backup = f.backupFolder.isEmpty() ? QString() : files::resolve(dataFile(f.backupFolder, l.name));
+        FileError err;
+        const std::optional<QByteArray> held = backup.isEmpty() ? std::nullopt : files::readAllIfThere(backup, &err);
+        if (err)
+            return false;
+        if (!held)
+            return backup.isEmpty() || QFileInfo(f.backupFolder).isDir();
+        const CodeSwaps since = f.codesSince(l.name, backup, *held, owed).made;
+        const std::optional<QByteArray> lacking = EntriesLacking(l.name, *held, bytes, since);
+        return lacking && lacking->isEmpty();
+    }
     const QFileInfo own(l.copy), from(src);
     if (own.canonicalFilePath() == from.canonicalFilePath())
         return true;
@@ -1786,7 +1805,7 @@ void mergeWithSince(const Folders& f, Item& item, bool whole)
         for (const auto& swap : asideTaken.made)
             if (std::find(plan.codesMade.begin(), plan.codesMade.end(), swap) == plan.codesMade.end())
                 plan.codesMade.push_back(swap);
-    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, merged->bytes, owed);
+    plan.settlesLoss = (f.fromBackup && l->copy.isEmpty()) || bringsLossBack(f, *l, plan.src, earlier, merged->bytes, owed);
     const QString key = item.destination.toCaseFolded();
     if (!plan.settlesLoss && f.carriedIn.contains(key)) {
         plan.takesLoss = l->copy;

@@ -112,7 +112,7 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText)
 
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase)
+                                    const std::function<void(const QString&)>& phase, const LossesLetGo* letGo)
 {
     CodeChangeResult result;
     const QString from = UpperCode(oldCode.trimmed());
@@ -141,7 +141,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     // whether its entries may go).
     {
         const QString list = dataFile(dataPath, AsxCodesFile);
-        if (const std::optional<files::LostFile> lost = lostNow(files::resolve(list)))
+        if (const std::optional<files::LostFile> lost = lostNow(files::resolve(list));
+            lost && !files::LettingGo::holds(lost->path))
             return fail(FileError(FileErr::LeftOut,
                                   QStringLiteral("%1, the code list, was lost outside the program (%2), and its entries are "
                                                  "not back. The code is not changed: the list, once back, would keep the "
@@ -313,6 +314,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     if (!changed.isEmpty() || !newlyLeft.empty())
         if (FileError e = StageCodeChangeMade(dataPath, {from, to}, staged))
             return fail(e);
+    if (letGo)
+        letGo->stageWith(staged);
     if (FileError e = staged.commit())
         return fail(e);
     result.changedFiles = changed;
@@ -337,21 +340,22 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     MakePendingCodeChanges(app, false);
     // A code list lost outside the program would come back under the old code, and a portfolio
     // list so lost names no portfolio whose files the change would visit: the change waits for
-    // each, unless the user lets its entries go.
+    // each, unless the user lets its entries go, which they go only with the change.
+    LossesLetGo letGo(app);
     if (!GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, AsxCodesFile)},
                            QStringLiteral("The code was not changed, as the list would keep the old code once back: "),
-                           CodeChangedTitle)
+                           CodeChangedTitle, letGo)
         || !GoOnDespiteLosses(app, {dataFile(app.settings.DataPath, PFHeadFile)},
                               QStringLiteral("The code was not changed, as the files of the portfolios the list names "
                                              "would keep the old code: "),
-                              CodeChangedTitle)) {
+                              CodeChangedTitle, letGo)) {
         if (app.shell)
             app.shell->enableMainMenus();
         return false;
     }
     const CodeChangeResult r = [&] {
         BusyPointer busy(app.shell);
-        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
+        return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase, &letGo);
     }();
     if (r.error) {
         ShowNothingChanged(*app.prompter, r.error);
@@ -359,6 +363,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             app.shell->enableMainMenus();
         return false;
     }
+    letGo.letGo();
 
     // The selected portfolio's files are sorted as after every change; those just rewritten
     // are sorted already. A sort that failed has told why; the change is then not told done.

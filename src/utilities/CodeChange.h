@@ -13,6 +13,7 @@
 namespace vemo {
 
 struct App;
+class LossesLetGo;
 
 inline const QString CodeChangeTitle = QStringLiteral("Code changed");
 inline const QString CodeChangedTitle = QStringLiteral("Code Changed");
@@ -84,11 +85,13 @@ struct CodeChangeResult {
 // earlier change could not read gets that change first; one that stands empty, no loss (the
 // program's own, or never known holding entries), holds nothing of either. A file lost outside the
 // program (files::lossOf) owes the change till the entries it lacks are back, what was entered
-// into it since changed now; a code list lost so stops the change, naming it. `phase` is told the
-// name of each phase as it starts.
+// into it since changed now; a code list lost so stops the change, naming it, but where `letGo`
+// holds its loss (the user let its entries go), whose losses end with the change. `phase` is told
+// the name of each phase as it starts.
 CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valuesPath,
                                     const QString& oldCode, const QString& newCode,
-                                    const std::function<void(const QString&)>& phase = {});
+                                    const std::function<void(const QString&)>& phase = {},
+                                    const LossesLetGo* letGo = nullptr);
 
 // What the closing message of a change says in place of CodeChangeDone when the sort of the
 // selected portfolio's files `unsorted` failed after the change was made; without `changed`, no

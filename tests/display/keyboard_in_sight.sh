@@ -24,6 +24,8 @@
 #    Return reaching the loss question as it shows keep the loss; its No pressed once the box has
 #    been seen lets it go (the answer that throws work away is held back a moment as a box shows,
 #    so each step that gives it presses it once the box lets it be).
+#  - trades lost and kept with no copy in the backup folder: each later start asks of them again
+#    before the main window, and Enter keeps them lost;
 #  - the list the start opens closed with Escape, then F2, Up and Alt+S typed straight on before
 #    any SELECT, a portfolio's trades lost meanwhile: no box comes up as the list opens again; the
 #    portfolio asked for is selected, and the loss told after, kept;
@@ -557,6 +559,14 @@ printf '[Portfolio]\r\nLastPF=3\r\n' >"$data/JUV.ini"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
+# Portfolios 1 and 2's trades, lost above with no copy in the backup folder, are asked about
+# again by each start, before the main window; Enter keeps them lost.
+asked_again() {
+  step "the start, asked again of $1"
+  wait_active '^Vemo Portfolio Manager$' 90000 "the start did not ask again of $1"
+  press_till_taken "$(window_now)" Return
+}
+asked_again "the trades lost that no copy holds"
 select_portfolio
 [ "$(selected)" = 3 ] || fail "the start's SELECT did not select portfolio 3"
 step "F5, n, Down and Return typed straight on, the trades lost"
@@ -600,6 +610,7 @@ buy >"$data/DORI4.EQY"
 "$vemo" >>"$work/vemo.log" 2>&1 &
 pids+=($!)
 vemo_pid=$!
+asked_again "the trades lost that no copy holds"
 step "the start, Escape in the portfolio list"
 wait_active '^VEMO PORTFOLIO MANAGER' 90000 "the program did not start"
 main=$(window_now)

@@ -128,12 +128,13 @@ protected:
         prompter.clear();
     }
 
-    // Every file of the data folder but the record of what the program knows of them.
+    // Every file of the data folder but the record of what the program knows of them and the
+    // folder's mark (made by the first change that reaches the price lists).
     QMap<QString, QByteArray> dataFiles() const
     {
         QMap<QString, QByteArray> out;
         for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
-            if (name != files::LeftEmptyRecordName && name != "vemo.lock")
+            if (name != files::LeftEmptyRecordName && name != "vemo.lock" && name != files::FolderMarkName)
                 out.insert(name, dir.read(name));
         return out;
     }
@@ -472,7 +473,8 @@ TEST_F(LossCommands, YesAtTheQuestionThenCancelLeavesTheLossStanding)
 
 // The let-go of a Yes at the loss question stands only with the command's own change: where the
 // change fails at any of its renames, nothing is written and the loss stands; the run that goes
-// through lets the entries go.
+// through lets the entries go. The code change let a lost code list go at once, its change then
+// failing ("No file has been changed").
 TEST_F(LossCommands, YesAtTheQuestionThenAFailedWriteLeavesTheLossStanding)
 {
     const struct {
@@ -480,7 +482,10 @@ TEST_F(LossCommands, YesAtTheQuestionThenAFailedWriteLeavesTheLossStanding)
         Shape shape;
         const char* done;  // its closing message
         std::function<void(App&)> run;
+        QString file = "DORI3.DIV";  // the file lost
     } commands[] = {
+        {"the code change", Shape::Deleted, "FILES CHECKED AND CHANGES MADE",
+         [](App& a) { (void)MakeChanges(a, "BHP", "BHX"); }, AsxCodesFile},
         {"Duplicate", Shape::WrittenSince, "Portfolio Duplicated", [](App& a) { DuplicatePortfolio(a, " 6"); }},
         {"Combine", Shape::WrittenSince, "Files have been combined", [](App& a) { CombineAsSelected(a, {3, 4}, 5); }},
         {"the clearance", Shape::Deleted, "Portfolio Clearance for Family completed",
@@ -493,8 +498,8 @@ TEST_F(LossCommands, YesAtTheQuestionThenAFailedWriteLeavesTheLossStanding)
     };
     static int renames = 0, failAt = 0;
     for (const auto& c : commands) {
-        SCOPED_TRACE(std::string(c.name) + ", DORI3.DIV " + ShapeNames[int(c.shape)]);
-        lose("DORI3.DIV", c.shape);
+        SCOPED_TRACE(std::string(c.name) + ", " + c.file.toStdString() + " " + ShapeNames[int(c.shape)]);
+        lose(c.file, c.shape);
         const auto before = dataFiles();
         bool stood = false;
         for (failAt = 1; !stood && failAt < 40; ++failAt) {
@@ -512,7 +517,7 @@ TEST_F(LossCommands, YesAtTheQuestionThenAFailedWriteLeavesTheLossStanding)
             stood = shown.last().contains(c.done);
             if (!stood)
                 ASSERT_EQ(dataFiles(), before) << shown.join("\n---\n").toStdString();
-            ASSERT_EQ(!files::lossOf(path("DORI3.DIV")), stood) << shown.join("\n---\n").toStdString();
+            ASSERT_EQ(!files::lossOf(path(c.file)), stood) << shown.join("\n---\n").toStdString();
             prompter.clear();
         }
         EXPECT_TRUE(stood);

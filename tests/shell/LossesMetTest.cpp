@@ -283,13 +283,18 @@ TEST(LossesMet, AFileLostWhileTheProgramIsOpenIsToldOnceAndMarkedFromThenOn)
                 << told[0].toStdString();
             EXPECT_EQ(lossNotices(p.told()), QStringList());  // once
 
-            // Every report that reads it, then and after the next start, which tells nothing more.
+            // Every report that reads it, then and after the next start, which asks again only
+            // whether to let it go (no backup holds a copy of it), Enter keeping it.
             const QString heading = "Lost outside the program and written since (what was entered since is counted; what it "
                                     "held before is neither shown nor counted in any total):";
             for (int run = 0; run < 2; ++run) {
                 SCOPED_TRACE(run == 0 ? "as the program runs on" : "after the next start");
                 if (run == 1) {
-                    EXPECT_EQ(lossNotices(p.start()), QStringList());
+                    const QStringList again = lossNotices(p.start());
+                    ASSERT_EQ(again.size(), 1) << again.join("\n---\n").toStdString();
+                    EXPECT_TRUE(again[0].contains(file + " holds only what was entered or put back since it was lost"))
+                        << again[0].toStdString();
+                    EXPECT_TRUE(again[0].contains("no copy of it is in the backup folder")) << again[0].toStdString();
                     EXPECT_EQ(lossNotices(p.select(3)), QStringList());
                     ASSERT_EQ(p.app.pf.PFName, "Growth");
                 }
@@ -663,7 +668,11 @@ TEST(LossesMet, TheListsOfTheProgramFolderLostAreToldWhereTheyAreRead)
     EXPECT_EQ(where.size(), 4u);
     for (const QString& w : where)
         EXPECT_EQ(QFileInfo(w).absolutePath(), QDir::cleanPath(p.root)) << w.toStdString();
-    EXPECT_EQ(lossNotices(p.start()), QStringList());  // once
+    // No backup holds the program folder's lists: each start asks again whether to let them go, the
+    // SELECT nothing.
+    const QStringList again = lossNotices(p.start());
+    ASSERT_EQ(again.size(), 1) << again.join("\n---\n").toStdString();
+    EXPECT_TRUE(again[0].contains("no copy of it is in the backup folder")) << again[0].toStdString();
     EXPECT_EQ(lossNotices(p.select(3)), QStringList());
 }
 

@@ -22,6 +22,7 @@
 #include "reflists/CodeLookups.h"
 #include "support/TempDir.h"
 #include "support/BankFixtures.h"
+#include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/LedgerFixtures.h"
 #include "support/PortfolioFixture.h"
@@ -416,6 +417,18 @@ protected:
                     out << it.key() + ": " + (lacking ? EntriesText(it.key(), *lacking) : QStringLiteral("not read"));
             }
         return out;
+    }
+    // Two starts, each asking again of the loss of DORI3.DIV, the only one, its notice naming `told`:
+    // Enter keeps it.
+    void askedAgainAtEachStart(const QString& told)
+    {
+        for (int start = 0; start < 2; ++start) {
+            prompter.clear();
+            TellLosses(app, "Vemo", true);
+            ASSERT_EQ(prompter.shown.size(), 1) << start;
+            EXPECT_TRUE(namedIn(prompter.shown[0], told)) << prompter.shown[0].text.toStdString();
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
+        }
     }
     // The codes of a trades file, in its order; "" for none.
     static QString codes(const QString& file)
@@ -2666,13 +2679,7 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
     const std::optional<files::LostFile> l = files::lossOf(path("DORI3.DIV"));
     ASSERT_TRUE(l);
     ASSERT_EQ(l->copy, files::NoLossCopy);
-    for (int start = 0; start < 2; ++start) {
-        prompter.clear();
-        TellLosses(app, "Vemo", true);  // Enter keeps it
-        ASSERT_EQ(prompter.shown.size(), 1) << start;
-        EXPECT_TRUE(namedIn(prompter.shown[0], "no copy of what it held is known")) << prompter.shown[0].text.toStdString();
-        EXPECT_EQ(lostNames(data), QStringList{"DORI3.DIV"});
-    }
+    askedAgainAtEachStart("no copy of what it held is known");
     ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));  // the backup holds its entries
     prompter.clear();
     TellLosses(app, "Vemo", true);
@@ -2688,6 +2695,131 @@ TEST_F(WholeBackup, ALossNoCopyHoldsIsAskedAboutAgainAtEachStart)
     prompter.clear();
     TellLosses(app, "Vemo", true);
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// The same loss with no Backup all since it was met was told once and then marked for good: the
+// backup folder holding no copy of the file (lost before its first backup), none set, or the
+// settings changed to a new one. Each later start asks again (the list saved, nothing); No lets it
+// go.
+TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyBackup)
+{
+    enum class Shape { LostBeforeItsFirstBackup, NoBackupFolder, ANewBackupFolder };
+    app.settings.LimitBanks = false;
+    for (const Shape shape : {Shape::LostBeforeItsFirstBackup, Shape::NoBackupFolder, Shape::ANewBackupFolder}) {
+        SCOPED_TRACE(shape == Shape::LostBeforeItsFirstBackup ? "lost before its first backup"
+                     : shape == Shape::NoBackupFolder         ? "no backup folder set"
+                                                              : "a new backup folder in the settings");
+        app.settings.PFBakPath = bak;
+        clearFolder(data);
+        clearFolder(bak);
+        clearFolder(elsewhere.path());
+        writeRegister({{1, "Growth"}, {3, "Family"}});
+        usedPortfolio(1, false);
+        if (shape != Shape::LostBeforeItsFirstBackup)
+            usedPortfolio(3, false);
+        completes(copyAll(data, bak), prompter);
+        if (shape == Shape::LostBeforeItsFirstBackup)
+            usedPortfolio(3, false);  // a portfolio begun since
+        startLooksAt(data);
+        ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+        if (shape == Shape::NoBackupFolder)
+            app.settings.PFBakPath.clear();
+        else if (shape == Shape::ANewBackupFolder)
+            app.settings.PFBakPath = elsewhere.path() + "/";
+        askedAgainAtEachStart("the dividends file DORI3.DIV is not there");
+        // The list saved with a portfolio named asks nothing of it again.
+        prompter.clear();
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(5, "Five");
+        ASSERT_TRUE(list.save());
+        EXPECT_EQ(vemo::testing::WholeMessages(prompter), QStringList());
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No};  // let its entries go
+        TellLosses(app, "Vemo", true);
+        EXPECT_TRUE(lostNames(data).isEmpty());
+        prompter.clear();
+        TellLosses(app, "Vemo", true);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+    app.settings.PFBakPath = bak;
+}
+
+// A loss no copy was known to hold, then the user's own copy of the file brought back from another
+// folder (an old stick) with Restore Selected File or Restore all: every entry came back, yet the
+// loss stood, told "not back yet", where the same copy put back in the file's place ended it. It is
+// taken as put back is. Where the backup holds a copy, one from elsewhere holding each of its
+// entries ends the loss too, and one lacking an entry of it ends nothing.
+TEST_F(WholeBackup, AUsersOwnCopyBroughtBackFromAnotherFolderEndsALossNoCopyWasKnownToHold)
+{
+    enum class Shape { LostBeforeItsFirstBackup, BackedUpSince, AsTheBackupsCopy, OlderThanTheBackupsCopy };
+    app.settings.LimitBanks = false;
+    const QString own = elsewhere.path() + "/";
+    for (const bool whole : {false, true})
+        for (const Shape shape :
+             {Shape::LostBeforeItsFirstBackup, Shape::BackedUpSince, Shape::AsTheBackupsCopy, Shape::OlderThanTheBackupsCopy}) {
+            SCOPED_TRACE(std::string(whole ? "Restore all" : "Restore Selected File")
+                         + (shape == Shape::LostBeforeItsFirstBackup ? ", lost before its first backup"
+                            : shape == Shape::BackedUpSince          ? ", a Backup all since the loss"
+                            : shape == Shape::AsTheBackupsCopy       ? ", the copy as the backup's"
+                                                                     : ", the copy older than the backup's"));
+            clearFolder(data);
+            clearFolder(bak);
+            clearFolder(elsewhere.path());
+            writeRegister({{1, "Growth"}, {3, "Family"}});
+            usedPortfolio(1, false);
+            const bool backedUp = shape == Shape::AsTheBackupsCopy || shape == Shape::OlderThanTheBackupsCopy;
+            if (!backedUp)
+                completes(copyAll(data, bak), prompter);
+            usedPortfolio(3, false);
+            ASSERT_TRUE(QFile::copy(path("DORI3.DIV"), own + "DORI3.DIV"));  // the user's own copy
+            if (shape == Shape::OlderThanTheBackupsCopy)
+                ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("BHP", "20040901", 80, 0)));
+            if (backedUp)
+                completes(copyAll(data, bak), prompter);
+            startLooksAt(data);
+            ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+            TellLosses(app, "Vemo", true);  // Enter keeps it
+            ASSERT_FALSE(RecordFile<DivRecord>(path("DORI3.DIV")).append(dividend("NAB", "20050901", 70, 0)));  // since
+            if (shape == Shape::BackedUpSince) {
+                (void)copyAll(data, bak);
+                ASSERT_EQ(files::lossOf(path("DORI3.DIV"))->copy, files::NoLossCopy);
+            }
+            prompter.clear();
+            prompter.standing[MsgButtons::OkCancelDefaultCancel] = MsgAnswer::Ok;
+            if (whole)
+                (void)CopyBackupFiles(app, own, data, {"DORI3.DIV"});
+            else
+                ASSERT_TRUE(CopySelectedFile(app, own, data, "DORI3.DIV"));
+            prompter.standing.clear();
+            EXPECT_EQ(EntriesText("DORI3.DIV", get(path("DORI3.DIV"))),
+                      "3 dividends (BHP 01/09/2003, BHP 01/03/2004, NAB 01/09/2005)");
+            EXPECT_EQ(lostNames(data), shape == Shape::OlderThanTheBackupsCopy ? QStringList{"DORI3.DIV"} : QStringList());
+        }
+}
+
+// Ninety-nine trades files begun since the last backup and lost: each start asks again of them in
+// one box, the backup folder read once for all (once for each that it lacks, twice, before).
+TEST_F(WholeBackup, NinetyNineLossesNoCopyHoldsAreAskedAgainInOneBoxTheBackupFolderReadOnce)
+{
+    ninetyNineNamed();
+    completes(copyAll(data, bak), prompter);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        put(path(portfolioFileName(n, "EQY")), recordBytes<EqyRecord>({vemo::testing::eqyRow("BHP", "20030301", "B", 1000, 1000, 5029.95)}));
+    startLooksAt(data);
+    for (int n = 1; n <= MaxPortfolios; ++n)
+        ASSERT_TRUE(QFile::remove(path(portfolioFileName(n, "EQY"))));
+    for (int start = 0; start < 2; ++start) {
+        prompter.clear();
+        const vemo::testing::FolderReadings readings;
+        TellLosses(app, "Vemo", true);  // Enter keeps them
+        ASSERT_EQ(prompter.shown.size(), 1) << start;
+        EXPECT_TRUE(prompter.shown[0].detail.contains("Portfolio 99 (portfolio 99): the trades file DORI99.EQY is not there; no "
+                                                      "copy of it is in the backup folder"))
+            << prompter.shown[0].detail.toStdString();
+        EXPECT_LE(readings.of(bak), 1) << start;
+    }
+    EXPECT_EQ(lostNames(data).size(), MaxPortfolios);
 }
 
 // A loss followed a path, not its copy: with the backup folder on a stick mounted at another place,

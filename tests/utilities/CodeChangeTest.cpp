@@ -2041,7 +2041,8 @@ TEST_F(CodeChangeLeftOut, AnEmptyPlaceholderOfAKnownFileIsALossTheWholeFileArriv
 // "Is it empty for good?" was asked at every selection of the portfolio after a No (three boxes in
 // a short session). A placeholder of a file the program knew holding entries is a loss: told once
 // by the notice of losses (at the selection of its portfolio, whose look meets what its files
-// hold; the start's lists the folder), and no selection or start asks of it again.
+// hold; the start's lists the folder), and no selection asks of it again; with no backup folder set,
+// no copy holds its entries, so each start asks again whether to let them go.
 TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEachSelection)
 {
     lay();
@@ -2064,7 +2065,7 @@ TEST_F(CodeChangeLeftOut, APlaceholderOfAKnownFileIsToldOnceAndAskedNothingAtEac
     EXPECT_EQ(asked(1), 1);  // its selection: the loss told
     for (int selection = 0; selection < 3; ++selection)
         EXPECT_EQ(asked(1), 0) << selection;
-    EXPECT_EQ(asked(0), 0);  // the next start
+    EXPECT_EQ(asked(0), 1);  // the next start
     EXPECT_EQ(record(), "DORI1.DIV,ABC,ABCX\r\n");
 }
 
@@ -2560,6 +2561,38 @@ TEST_F(CodeChangeLeftOut, AnEntryTypedAgainAfterTheChangeStandsOnceWhenTheCopyCo
         EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABCX"; }), 1);
         EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const DivRecord& r) { return r.Code.trimmed() == "ABC"; }), 0);
         EXPECT_FALSE(has(PendingCodeChangesFile));
+    }
+}
+
+// Every dividend of a lost file typed again under the code a change gave it: the loss ended where
+// the change was made during the loss, but stood for good, every report marking the file, where it
+// was made before the loss, after the copy holding its entries was taken. That copy's entries are
+// judged under the codes changed since it was taken: each typed again, the loss is over.
+TEST_F(CodeChangeLeftOut, EveryEntryTypedAgainUnderACodeChangedSinceTheCopyEndsTheLoss)
+{
+    for (const bool beforeTheLoss : {true, false}) {
+        SCOPED_TRACE(beforeTheLoss ? "changed before the loss" : "changed during the loss");
+        lay();
+        const QString data = app.settings.DataPath;
+        BackupOfData bak(app, data);
+        ASSERT_TRUE(takenAnHourAgo(bak.path));
+        startLooksAt(data);
+        std::vector<DivRecord> before;
+        ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).readAll(before));
+        ASSERT_GE(before.size(), 2u);
+        if (beforeTheLoss)
+            ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+        ASSERT_TRUE(files::lossOf(path("DORI1.DIV")));
+        if (!beforeTheLoss)
+            (void)MakeChanges(app, "ABC", "ABCX");  // owed to the lost file
+        for (size_t i = 0; i < before.size(); ++i) {
+            DivRecord again = before[i];
+            if (again.Code.trimmed() == "ABC")
+                again.Code = QStringLiteral("ABCX");  // as the lists now know it
+            ASSERT_FALSE(RecordFile<DivRecord>(path("DORI1.DIV")).append(again));
+            EXPECT_EQ(bool(files::lossOf(path("DORI1.DIV"))), i + 1 < before.size()) << i;
+        }
     }
 }
 
