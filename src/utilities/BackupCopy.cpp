@@ -1202,6 +1202,12 @@ struct Gathered {
     QStringList removed;    // of them, the names that go: other names of a file, files of portfolios the source lacks
     QStringList asideText, links, emptied, replacedLines, extraLines, heldLines;
     QStringList lostReplaced;  // in a backup, files lost outside the program put over the backup's copies
+    // Of them, the lists and settings files brought together with the backup's copy into both
+    // folders, whose losses that ends: by name, each in words as it goes and as it would stand.
+    struct Brought {
+        QString name, line, standing;
+    };
+    QList<Brought> lostBrought;
     QList<Refusal> lostKept;   // files lost outside the program left as they are, beside copies that stay
     QStringList mergedLines;   // in a restore, files lost outside the program brought back with what was entered since
     QStringList mergedAside;   // of them, those whose file in the data folder is set aside first
@@ -1230,8 +1236,9 @@ QString mergedFromBackupLine(const Item& item, ListedOnce& listed)
 }
 
 // A lost file going into the backup, in words: what it holds, and what the earlier copy set aside
-// holds.
-QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
+// holds; of a list or settings file brought together with that copy, what that brings back, into
+// both folders or, where the data folder would not take it, into the backup alone.
+QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed, bool intoBoth = true)
 {
     FileError err;
     const QByteArray now = readLooked(item.plan.src, &err);
@@ -1239,8 +1246,9 @@ QString lostCopiedLine(const Folders& f, const Item& item, ListedOnce& listed)
     const QString line = lostBesideData(item.destination, f.lossOf(item.name)->foundMissing, EntriesText(item.name, now),
                                         EntriesText(item.destination, earlier), listed.names());
     return item.plan.broughtBack.isEmpty() ? line
-                                           : line + QStringLiteral("; %1 brought back from the backup's copy into both folders")
-                                                        .arg(item.plan.broughtBack);
+                                           : line + QStringLiteral("; %1 brought back from the backup's copy into %2")
+                                                        .arg(item.plan.broughtBack, intoBoth ? QStringLiteral("both folders")
+                                                                                             : QStringLiteral("the backup"));
 }
 
 // A file going into the backup whose copy there, holding entries it lacks that nothing in the
@@ -1319,7 +1327,9 @@ Gathered gather(const Folders& f, const std::vector<Item>& items, const Held& he
                 g.lacking << lackingLine(item, listed);
                 if (plan.emptiesData)
                     g.emptied << item.destination;
-            } else if (plan.replacesData)
+            } else if (plan.replacesData && plan.merged && !plan.broughtBack.isEmpty())
+                g.lostBrought.append({item.name, lostCopiedLine(f, item, listed), lostCopiedLine(f, item, listed, false)});
+            else if (plan.replacesData)
                 g.lostReplaced << lostCopiedLine(f, item, listed);
             else
                 g.emptied << item.destination;
@@ -1419,6 +1429,10 @@ bool confirm(Prompter& ask, const Folders& f, const Gathered& g, const QStringLi
         lostNow << why.before();
     note = JoinListMessages(note, lostKeptNote(lostNow));
     note = JoinListMessages(note, lostReplacedNote(g.lostReplaced, f.keptFolder));
+    QStringList brought;
+    for (const Gathered::Brought& b : g.lostBrought)
+        brought << b.line;
+    note = JoinListMessages(note, lostReplacedNote(brought, f.keptFolder, false, true));
     note = JoinListMessages(note, lacksNote(g.lacking, f.keptFolder));
     note = JoinListMessages(note, mergedNote(g.mergedLines, g.mergedAside, f.keptFolder));
     note = JoinListMessages(note, codesMadeNote(codesMadeLines(g), false));
@@ -1491,6 +1505,7 @@ bool putInPlace(App& app, const Folders& f, const Gathered& g, CopyAllResult& r)
         }
     if (!settled.isEmpty())
         files::settleLosses(f.sourceFolder, settled);
+    r.settled = settled;
     return true;
 }
 
@@ -1555,7 +1570,15 @@ void tell(App& app, const Folders& f, const Gathered& g, const CopyAllResult& r)
     for (const QString& told : g.onlyThereAsidePaths)
         asideRest.removeAll(told);
     const ListMessage asideTold = asideDone(asideRest, r.keptFolder);
-    ListMessage lostTold = lostReplacedNote(g.lostReplaced, f.keptFolder, true);
+    // One the data folder could not take back stays lost: told with the way back.
+    QStringList standing = g.lostReplaced, back;
+    for (const Gathered::Brought& b : g.lostBrought)
+        if (r.settled.contains(b.name))
+            back << b.line;
+        else
+            standing << b.standing;
+    ListMessage lostTold = lostReplacedNote(standing, f.keptFolder, true);
+    lostTold = JoinListMessages(lostTold, lostReplacedNote(back, f.keptFolder, true, true));
     lostTold = JoinListMessages(lostTold, lacksNote(g.lacking, f.keptFolder, true));
     lostTold = JoinListMessages(lostTold, copiesOnlyThereSetAsideNote(g.onlyThereAside, f.keptFolder));
     lostTold = JoinListMessages(lostTold, postingsWithoutEntryNote(r.unheld));

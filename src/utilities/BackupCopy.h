@@ -81,6 +81,8 @@ struct CopyAllResult {
                                // destination's files of a portfolio the source does not hold, and
                                // the files holding data that an empty file took the place of
     QString keptFolder;        // the folder in the destination they were set aside in
+    QStringList settled;       // in a backup, lost lists and settings files brought together with the
+                               // backup's copy into both folders, their losses over
     FileError error;           // the failure that stopped the copying
 };
 

@@ -835,20 +835,35 @@ ListMessage emptyFilesQuestion(const QStringList& lines, const QString& withThem
                            ListLayout::Lines);
 }
 
-ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done)
+ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done, bool back)
 {
     if (lines.isEmpty())
         return {};
+    const QString aside = (done ? QStringLiteral("the backup's earlier copy of each was set aside first in the folder %1 of "
+                                                 "the backup folder")
+                                : QStringLiteral("the backup's earlier copy of each is set aside first in the folder %1 of "
+                                                 "the backup folder"))
+                              .arg(keptFolder);
+    if (back)
+        return MakeListMessage(
+            done ? QStringLiteral("\n\nThese files were found missing or empty outside the program, written since, and "
+                                  "brought together with the backup's earlier copy:\n")
+                 : QStringLiteral("\n\nThese files were found missing or empty outside the program, written since, and are "
+                                  "brought together with the backup's earlier copy:\n"),
+            lines,
+            (done ? QStringLiteral("\n\nEach went so into the data folder and the backup: its entries are back in both, and "
+                                   "its loss is over; ")
+                  : QStringLiteral("\n\nEach goes so into the data folder and the backup: its entries are back in both, and "
+                                   "its loss is over; "))
+                + aside + QLatin1Char('.'),
+            ListLayout::Lines);
     return MakeListMessage(
         QStringLiteral("\n\nThese files were found missing or empty outside the program and written since:\n"), lines,
         (done ? QStringLiteral("\n\nEach went into the backup as the data folder holds it, so the backup holds every entry "
-                               "made since; the backup's earlier copy of each was set aside first in the folder %1 of the "
-                               "backup folder. ")
+                               "made since; ")
               : QStringLiteral("\n\nEach goes into the backup as the data folder holds it, so the backup holds every entry "
-                               "made since; the backup's earlier copy of each is set aside first in the folder %1 of the "
-                               "backup folder. "))
-                .arg(keptFolder)
-            + LostWayBack,
+                               "made since; "))
+            + aside + QStringLiteral(". ") + LostWayBack,
         ListLayout::Lines);
 }
 

@@ -394,8 +394,9 @@ extern const QString LostFileHint;
 ListMessage emptyFilesQuestion(const QStringList& lines, const QString& withThem, const QString& keptFolder);
 // The files lost outside the program and written since (`lines`, lostBesideData's) whose backup
 // copies, holding other data, a backup sets aside to put the data folder's in their places, with
-// the way back; before the copy, or `done`.
-ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done = false);
+// the way back; before the copy, or `done`. With `back`, files whose copy goes into both folders
+// brought together with the backup's, their entries back and their losses over: no way back.
+ListMessage lostReplacedNote(const QStringList& lines, const QString& keptFolder, bool done = false, bool back = false);
 // The files lost outside the program that a copy leaves as they are (`lines`, each a refusal's
 // words), beside the other side's copy that holds the entries the loss lacks.
 ListMessage lostKeptNote(const QStringList& lines);

@@ -440,6 +440,17 @@ protected:
     }
     // `part` whole in a message's text or its detail (a long line is shortened in the text).
     static bool namedIn(const PromptRecord& shown, const QString& part) { return shown.text.contains(part) || shown.detail.contains(part); }
+    // The closing words of the list of files found lost in `shown` whose lines name `name` (empty
+    // where none does).
+    static QString lostListEnd(const PromptRecord& shown, const QString& name)
+    {
+        const QStringList paragraphs = shown.text.split(QStringLiteral("\n\n"));
+        for (qsizetype i = 0; i + 1 < paragraphs.size(); ++i)
+            if (paragraphs[i].startsWith("These files were found missing or empty outside the program")
+                && paragraphs[i].contains(name))
+                return paragraphs[i + 1];
+        return {};
+    }
     // A copy that completes: nothing passed over or held back, nothing called damaged but by the
     // question that asks about empty files, "completed".
     static void completes(const CopyAllResult& r, const ScriptedPrompter& shown)
@@ -1496,9 +1507,12 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         EXPECT_EQ(get(bak + file), get(path(file)));
         EXPECT_EQ(get(r.keptFolder + "/" + file), backupBefore[file]);
         EXPECT_EQ(lost(backupBefore, {}, bak), QStringList());
+        const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
         for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()}) {
             EXPECT_TRUE(namedIn(shown, QString::fromLatin1(shape.line))) << shown.text.toStdString() << shown.detail.toStdString();
-            EXPECT_TRUE(namedIn(shown, "Restore Selected File brings it back into the data folder with what was entered since kept"))
+            // One brought together is back in both folders: no way back to offer.
+            EXPECT_EQ(namedIn(shown, "Restore Selected File brings it back into the data folder with what was entered since kept"),
+                      !together)
                 << shown.text.toStdString();
             EXPECT_FALSE(shown.text.contains("bytes")) << shown.text.toStdString();
         }
@@ -1515,7 +1529,6 @@ TEST_F(WholeBackup, ALostFileWrittenSinceGoesIntoTheBackupWithTheEarlierCopySetA
         // aside for the loss, each entry once, names that copy, and the loss is over. A list or
         // JUV.ini brought together at the backup has no loss: its earlier copy stays listed, and
         // the message says so.
-        const bool together = file == "PFHEAD.JUV" || file == "JUV.ini";  // brought together at the backup
         EXPECT_EQ(lostNames(data).contains(file), !together);
         const QMap<QString, QByteArray> now = files(data);
         completes(copyAll(bak, data), prompter);
@@ -1634,8 +1647,12 @@ TEST_F(WholeBackup, ALostListOrSettingsFileMadeAgainGetsTheBackupsEarlierNamesAn
         EXPECT_EQ(get(bak + c.file), get(path(c.file)));
         EXPECT_EQ(get(r.keptFolder + "/" + c.file), earlier);
         c.check();
-        for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()})
+        for (const PromptRecord& shown : {copyQuestion(), *prompter.lastMessage()}) {
             EXPECT_TRUE(namedIn(shown, c.brought)) << shown.text.toStdString() << shown.detail.toStdString();
+            // Its loss is over: no way back offered, no loss said to stand.
+            EXPECT_TRUE(lostListEnd(shown, c.file).contains("its entries are back in both")) << shown.text.toStdString();
+            EXPECT_FALSE(namedIn(shown, "the loss stands till then")) << shown.text.toStdString();
+        }
         EXPECT_TRUE(lostNames(data).isEmpty());
         EXPECT_TRUE(files::carriedLosses(bak).empty());  // the backup's copy holds every entry
 
@@ -1672,6 +1689,11 @@ TEST_F(WholeBackup, ALostSettingsFileTheDataFolderCannotTakeBackStaysLostAndIsTo
                                          "brings back"))
         << r.leftAsIs[0].toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(r.copied.size())))
+        << prompter.lastMessage()->text.toStdString();
+    // Its loss stands: told with the way back, the headings brought into the backup alone.
+    const QString end = lostListEnd(*prompter.lastMessage(), "JUV.ini");
+    EXPECT_TRUE(end.endsWith("the loss stands till then.")) << prompter.lastMessage()->text.toStdString();
+    EXPECT_TRUE(namedIn(*prompter.lastMessage(), "brought back from the backup's copy into the backup"))
         << prompter.lastMessage()->text.toStdString();
 }
 
@@ -1959,6 +1981,11 @@ TEST_F(WholeBackup, ALostDataFolderWithANameTypedBackAndOneBuyKeepsEveryCopyAndT
     // The list written since goes in brought together with the backup's names, into both folders.
     for (const char* file : {"PFHEAD.JUV", "DORI3.EQY", "Bank3.b1"})
         EXPECT_EQ(get(bak + file), get(path(file))) << file;
+    // The list's loss is over; the trades file's and the ledger's stand, each told with its way back.
+    const PromptRecord closing = *prompter.lastMessage();
+    EXPECT_TRUE(lostListEnd(closing, "PFHEAD.JUV").contains("its entries are back in both")) << closing.text.toStdString();
+    for (const char* file : {"DORI3.EQY", "Bank3.b1"})
+        EXPECT_TRUE(lostListEnd(closing, file).endsWith("the loss stands till then.")) << file << closing.text.toStdString();
     EXPECT_EQ(backup::namesListedIn(data).value_or(backup::PortfolioNames{})[1], "Growth");
     for (const char* file : {"DORI3.DIV", "DORI1.EQY", "DORI1.DIV", "Bank1.b1", "JUV.ini"})
         EXPECT_EQ(get(bak + file), backupBefore[file]) << file;
