@@ -286,9 +286,22 @@ PutBackCodesNote takeCodesTaken(const QString& path)
     return notes.byPath.take(QDir::cleanPath(path));
 }
 
+// Whether a folder directly in `folder` holds a copy named `name` of the content `stamp`: a
+// set-aside folder renamed there keeps its copies.
+bool stampedCopyIn(const QString& folder, const QString& name, const QByteArray& stamp)
+{
+    if (stamp.isEmpty() || folder.isEmpty())
+        return false;
+    for (const QString& sub : files::listFolder(folder).names)
+        if (const QString at = dataFile(dataFile(folder, sub), name); QFileInfo(at).isFile() && files::copyStamp(at) == stamp)
+            return true;
+    return false;
+}
+
 // Whether no copy known now holds what the loss `l` lacks: none was known when a backup met it, no
-// backup folder is set, or the folder of the copy it points at stands without it. A copy in a
-// folder that is not there now (a stick away) may come back.
+// backup folder is set, the folder of the copy it points at stands without it, or the set-aside
+// folder holding it is gone from a backup folder that stands, the copy nowhere there by its content.
+// A copy in a folder that is not there now (a stick away) may come back.
 bool noCopyHolds(const App& app, const files::LostFile& l)
 {
     if (l.copy == files::NoLossCopy)
@@ -297,7 +310,18 @@ bool noCopyHolds(const App& app, const files::LostFile& l)
     if (copy.isEmpty())
         return true;
     const QFileInfo at(copy);
-    return !at.exists() && QFileInfo(at.absolutePath()).isDir();
+    if (at.exists())
+        return false;
+    if (QFileInfo(at.absolutePath()).isDir())
+        return true;
+    if (l.copy.isEmpty() || !at.dir().dirName().startsWith(files::SetAsideFolderPrefix))
+        return false;
+    const QString setAsideIn = QFileInfo(at.absolutePath()).absolutePath();
+    if (!QFileInfo(setAsideIn).isDir() || files::folderShowsNothing(setAsideIn))
+        return false;
+    const QString now = backupFolder(app);
+    return !stampedCopyIn(setAsideIn, at.fileName(), l.copyStamp)
+        && (now.isEmpty() || QDir::cleanPath(now) == QDir::cleanPath(setAsideIn) || !stampedCopyIn(now, at.fileName(), l.copyStamp));
 }
 
 // How many notices of losses are being told (their boxes open): a loss met meanwhile waits for

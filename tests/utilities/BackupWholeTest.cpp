@@ -2772,6 +2772,49 @@ TEST_F(WholeBackup, ALossTheBackupFolderHoldsNoCopyOfIsAskedAboutAgainBeforeAnyB
     app.settings.PFBakPath = bak;
 }
 
+// A loss whose copy a backup set aside, that set-aside folder then deleted by the user, was held
+// as a folder away and marked for good, nothing asking again. With the backup folder standing and
+// the copy nowhere in it by its content, each start asks again (No lets it go); the backup folder
+// moved off, or the set-aside folder renamed in it, still hold it: nothing asks.
+TEST_F(WholeBackup, ALossWhoseSetAsideCopyIsDeletedIsAskedAboutAgainAtEachStart)
+{
+    enum class Shape { AsideDeleted, BackupMovedOff, AsideRenamed };
+    for (const Shape shape : {Shape::AsideDeleted, Shape::BackupMovedOff, Shape::AsideRenamed}) {
+        SCOPED_TRACE(shape == Shape::AsideDeleted     ? "the set-aside folder deleted"
+                     : shape == Shape::BackupMovedOff ? "the backup folder moved off"
+                                                      : "the set-aside folder renamed");
+        const QString aside = QFileInfo(lostWithItsCopySetAside().copy).absolutePath();
+        ASSERT_TRUE(aside.contains(files::SetAsideFolderPrefix));
+        TellLosses(app, "Vemo", true);  // told, Enter keeps it
+        const QString movedOff = elsewhere.path() + "/moved off";
+        if (shape == Shape::AsideDeleted)
+            ASSERT_TRUE(QDir(aside).removeRecursively());
+        else if (shape == Shape::BackupMovedOff)
+            ASSERT_TRUE(QDir().rename(bak, movedOff));
+        else
+            ASSERT_TRUE(QDir().rename(aside, bak + "Old copies"));
+        for (int start = 0; start < 2; ++start) {
+            prompter.clear();
+            TellLosses(app, "Vemo", true);  // Enter keeps it
+            if (shape == Shape::AsideDeleted) {
+                ASSERT_EQ(prompter.shown.size(), 1) << start;
+                EXPECT_TRUE(namedIn(prompter.shown[0], "DORI3.EQY")) << prompter.shown[0].text.toStdString();
+            } else {
+                EXPECT_TRUE(prompter.shown.isEmpty()) << start << prompter.shown.value(0).text.toStdString();
+            }
+            EXPECT_EQ(lostNames(data), QStringList{"DORI3.EQY"});
+        }
+        if (shape == Shape::AsideDeleted) {
+            prompter.clear();
+            prompter.answers = {MsgAnswer::No};  // let its entries go
+            TellLosses(app, "Vemo", true);
+            EXPECT_TRUE(lostNames(data).isEmpty());
+        }
+        if (shape == Shape::BackupMovedOff)
+            ASSERT_TRUE(QDir().rename(movedOff, bak));
+    }
+}
+
 // A loss no copy was known to hold, then the user's own copy of the file brought back from another
 // folder (an old stick) with Restore Selected File or Restore all: every entry came back, yet the
 // loss stood, told "not back yet", where the same copy put back in the file's place ended it. It is
