@@ -580,6 +580,10 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         const std::optional<QByteArray> lacking = EntriesLacking(c->name, held, now, c->copyOwes, c->owed);
         if (!lacking)
             return EntriesLacking(c->name, held, held) ? std::optional<QByteArray>(held) : lacking;
+        // A heading renamed since the copy put back was taken stands only in the backup's copy:
+        // not back till it is, though the copy holds the heading under its older name.
+        if (const DataFileKind* k = DataFileKindOf(c->name); lacking->isEmpty() && k && k->form == DataEntries::Settings)
+            return std::optional<QByteArray>(HeadingsRenamed(held, now));
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, QByteArray put) {
