@@ -2529,7 +2529,8 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
 // the renamed heading stood only in the backup's copy. Only a copy holding every heading as the
 // backup's copy names it is back; one holding a heading under its older name stays lost, told,
 // till Restore Selected File of the backup's copy. A heading renamed in the program is no loss to
-// Backup all, which sets nothing aside for it.
+// Backup all, which sets nothing aside for it; nor is one typed again under a name of the user's
+// while the file is lost: it is back.
 TEST_F(WholeBackup, ASettingsFilePutBackWithAHeadingRenamedSinceStaysLostForIt)
 {
     const struct Case {
@@ -2537,10 +2538,12 @@ TEST_F(WholeBackup, ASettingsFilePutBackWithAHeadingRenamedSinceStaysLostForIt)
         const char* heading;  // portfolio 3's heading in the copy put back
         const char* extended;  // its extended columns' flag there (on in the backup's copy)
         bool lost;
+        bool typed = false;  // no copy put back: both headings typed again, portfolio 3's as `heading`
     } cases[] = {
         {"older, the heading under its older name", "Family levy,0", "1", true},
         {"older, the heading as the backup names it", "Family tax,0", "1", false},
         {"older, the heading as the backup names it, its extended columns off", "Family tax,0", "0", false},
+        {"none, the headings typed again, one under another name", "Family other,0", "1", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2554,8 +2557,14 @@ TEST_F(WholeBackup, ASettingsFilePutBackWithAHeadingRenamedSinceStaysLostForIt)
         ASSERT_TRUE(get(bak + "JUV.ini").contains("Family tax,0"));
         ASSERT_TRUE(QFile::remove(path("JUV.ini")));
         ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
-        put(path("JUV.ini"),
-            QByteArray(older).replace("Family levy,0", c.heading).replace("Extended=1", QByteArray("Extended=") + c.extended));
+        if (c.typed) {
+            headed(1, "Growth rebate,1");
+            headed(3, c.heading);
+            ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", c.extended));
+        } else {
+            put(path("JUV.ini"),
+                QByteArray(older).replace("Family levy,0", c.heading).replace("Extended=1", QByteArray("Extended=") + c.extended));
+        }
         prompter.clear();
         EXPECT_EQ(files::lossOf(path("JUV.ini")).has_value(), c.lost);
         TellLosses(app, "Select Portfolio", false);
