@@ -778,7 +778,7 @@ bool everyEntryBack(const QString& folder, const Lost& l, const QByteArray& now)
     }
     if (!lacking || now.isEmpty())
         return false;
-    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), lossCopyAt(l.copy), now);
+    const std::optional<QByteArray> still = lacking(dataFile(folder, l.name), lossCopyAt(l.copy), now, false);
     return still && still->isEmpty();
 }
 
@@ -826,7 +826,7 @@ bool takePutBack(const QString& folder, Record& r, const QString& key)
         now = *merged;
     }
     // Looked at before it is written: the code changes the file owes are known till then.
-    const std::optional<QByteArray> still = lacking ? lacking(path, lossCopyAt(l.copy), now) : std::nullopt;
+    const std::optional<QByteArray> still = lacking ? lacking(path, lossCopyAt(l.copy), now, true) : std::nullopt;
     const bool added = now != put;
     if (added) {
         err = writeAtomic(path, now, AtLink::Keep, WrittenAs::SinceBack);

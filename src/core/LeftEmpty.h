@@ -182,8 +182,10 @@ SinceMerge setSinceMerge(SinceMerge merge);
 // that copy is not known or cannot be read. Set by the program for its run: a copy of the user's
 // put back that lacks some is taken for what it holds, and stays lost for the rest. Without one,
 // a copy put back is taken as holding every entry. Where that copy's folder is not there now (a
-// backup on a stick away), a copy put back stays lost, told (PutBack::copyAway).
-using LossLacking = std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now)>;
+// backup on a stick away), a copy put back stays lost, told (PutBack::copyAway). `putBack`: `now` is
+// a copy of the user's put back, not what the program wrote (entries typed again).
+using LossLacking =
+    std::function<std::optional<QByteArray>(const QString& path, const QString& copy, const QByteArray& now, bool putBack)>;
 LossLacking setLossLacking(LossLacking lacking);
 // The backup folder the settings name now (none where there is none): set by the program for its
 // run. A loss's copy a backup set aside is found at its place there, wherever the backup folder

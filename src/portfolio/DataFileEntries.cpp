@@ -104,14 +104,29 @@ std::vector<IniLine> iniValues(const QByteArray& bytes)
     return out;
 }
 
+// The portfolio number whose dividend heading a settings line is; 0 where it is none.
+int headingOf(const IniLine& l)
+{
+    static const QRegularExpression own(QStringLiteral("^DORI(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = own.match(l.section);
+    return m.hasMatch() && !l.value.isEmpty() ? m.captured(1).toInt() : 0;
+}
+QString iniKey(const IniLine& l)
+{
+    return l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded();
+}
+QByteArray iniText(const IniLine& l)
+{
+    return QStringLiteral("[%1]\r\n%2=%3\r\n").arg(l.section, l.key, l.value).toUtf8();
+}
+
 // The portfolios whose dividend headings a settings file's content holds.
 QStringList headedPortfolios(const QByteArray& bytes)
 {
-    static const QRegularExpression own(QStringLiteral("^DORI(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     std::map<int, bool> out;
     for (const IniLine& l : iniValues(bytes))
-        if (const QRegularExpressionMatch m = own.match(l.section); m.hasMatch() && !l.value.isEmpty())
-            out[m.captured(1).toInt()] = true;
+        if (const int n = headingOf(l))
+            out[n] = true;
     QStringList numbers;
     for (const auto& [n, _] : out)
         numbers << QString::number(n);
@@ -265,10 +280,10 @@ std::optional<MergedEntries> mergeSettings(const QByteArray& earlier, const QByt
     // Only a value the earlier copy does not hold is something set since.
     QHash<QString, QString> held;
     for (const IniLine& l : iniValues(earlier))
-        held.insert(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), l.value);
+        held.insert(iniKey(l), l.value);
     std::vector<ini::Change> changes;
     for (const IniLine& l : iniValues(since))
-        if (held.value(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded(), QStringLiteral("\n")) != l.value)
+        if (held.value(iniKey(l), QStringLiteral("\n")) != l.value)
             changes.push_back({ini::Change::Kind::Set, l.section, l.key, l.value});
     FileError err;
     const std::optional<QByteArray> out = ini::withChanges(path, changes, &err);
@@ -758,11 +773,11 @@ QString BroughtBackText(const QString& name, const QByteArray& earlier, const QB
     if (kind && kind->form == DataEntries::Settings) {
         QSet<QString> set;
         for (const IniLine& l : iniValues(since))
-            set << l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded();
+            set << iniKey(l);
         QByteArray kept;
         for (const IniLine& l : iniValues(earlier))
-            if (!set.contains(l.section.toCaseFolded() + QLatin1Char('\n') + l.key.toCaseFolded()))
-                kept += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(l.section, l.key, l.value).toUtf8();
+            if (!set.contains(iniKey(l)))
+                kept += iniText(l);
         return kept.isEmpty() || headingsText(kept) == headingsText({}) ? QString() : headingsText(kept);
     }
     const int length = PFHeadRecord::Length;
@@ -779,6 +794,21 @@ QString BroughtBackText(const QString& name, const QByteArray& earlier, const QB
         any = any || keptHere;
     }
     return any ? EntriesText(name, kept) : QString();
+}
+
+QByteArray HeadingsRenamed(const QByteArray& copy, const QByteArray& now)
+{
+    // A heading's name; the extended columns' flag beside them is no heading.
+    static const QRegularExpression named(QStringLiteral("^Div\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> held;
+    for (const IniLine& l : iniValues(now))
+        held.insert(iniKey(l), l.value);
+    QByteArray out;
+    for (const IniLine& l : iniValues(copy))
+        if (const auto it = held.constFind(iniKey(l));
+            headingOf(l) && named.match(l.key).hasMatch() && it != held.constEnd() && *it != l.value)
+            out += iniText(l);
+    return out;
 }
 
 namespace {

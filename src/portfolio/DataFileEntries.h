@@ -71,5 +71,8 @@ std::optional<QByteArray> RowsRenumbered(const QString& name, const QByteArray& 
 // Of a lost list or JUV.ini made again (`since`) over an earlier copy: the earlier copy's names or
 // values that the file made again does not hold, in words; empty where it brings nothing back.
 QString BroughtBackText(const QString& name, const QByteArray& earlier, const QByteArray& since);
+// Of two settings files' content: the dividend headings `copy` holds that `now` holds under another
+// name, as settings lines (empty where none is).
+QByteArray HeadingsRenamed(const QByteArray& copy, const QByteArray& now);
 
 } // namespace vemo

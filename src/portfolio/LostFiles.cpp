@@ -591,7 +591,8 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         return merged ? std::optional<QByteArray>(merged->bytes) : std::nullopt;
     });
     previousBackup_ = files::setBackupFolderOf([&app] { return backupFolder(app); });
-    previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now) {
+    previousLacking_ = files::setLossLacking([&app](const QString& path, const QString& copy, const QByteArray& now,
+                                                    bool putBack) {
         const std::optional<CopyOfLoss> c = copyOfLoss(app, path, copy);
         if (!c)
             return std::optional<QByteArray>();
@@ -604,6 +605,12 @@ LossRules::LossRules(App& app) : context_(std::make_unique<QObject>())
         const std::optional<QByteArray> lacking = EntriesLacking(c->name, held, now, c->copyOwes, c->owed);
         if (!lacking)
             return EntriesLacking(c->name, held, held) ? std::optional<QByteArray>(held) : lacking;
+        // A heading renamed since the copy put back was taken stands only in the backup's copy:
+        // not back till it is, though the copy holds the heading under its older name. One typed
+        // again under a name of the user's is theirs, as a heading renamed in the program is.
+        if (const DataFileKind* k = DataFileKindOf(c->name);
+            putBack && lacking->isEmpty() && k && k->form == DataEntries::Settings)
+            return std::optional<QByteArray>(HeadingsRenamed(held, now));
         return lacking;
     });
     previousCodes_ = files::setPutBackCodes([&app](const QString& path, const QString& copy, QByteArray put) {

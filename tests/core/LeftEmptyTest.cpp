@@ -922,7 +922,7 @@ TEST(LeftEmpty, AStrayCopyOfWhatWasEnteredSinceIsNeverTakenByALaterLoss)
 TEST(LeftEmpty, ALostFileHoldingEveryEntryItLackedAgainIsBack)
 {
     // The copy holding what it lacks holds "a" and "b", entries a comma apart.
-    const files::LossLacking previous = files::setLossLacking([](const QString&, const QString&, const QByteArray& now) {
+    const files::LossLacking previous = files::setLossLacking([](const QString&, const QString&, const QByteArray& now, bool) {
         QByteArray out;
         for (const QByteArray& entry : {QByteArray("a"), QByteArray("b")})
             if (!now.split(',').contains(entry))

@@ -2525,6 +2525,63 @@ TEST_F(WholeBackup, ACopyPutBackOlderOrCutShortIsTakenForWhatItHoldsAndStaysLost
     }
 }
 
+// A JUV.ini put back older than the backup, a dividend heading renamed between, was taken as back:
+// the renamed heading stood only in the backup's copy. Only a copy holding every heading as the
+// backup's copy names it is back; one holding a heading under its older name stays lost, told,
+// till Restore Selected File of the backup's copy. A heading renamed in the program is no loss to
+// Backup all, which sets nothing aside for it; nor is one typed again under a name of the user's
+// while the file is lost: it is back.
+TEST_F(WholeBackup, ASettingsFilePutBackWithAHeadingRenamedSinceStaysLostForIt)
+{
+    const struct Case {
+        const char* what;
+        const char* heading;  // portfolio 3's heading in the copy put back
+        const char* extended;  // its extended columns' flag there (on in the backup's copy)
+        bool lost;
+        bool typed = false;  // no copy put back: both headings typed again, portfolio 3's as `heading`
+    } cases[] = {
+        {"older, the heading under its older name", "Family levy,0", "1", true},
+        {"older, the heading as the backup names it", "Family tax,0", "1", false},
+        {"older, the heading as the backup names it, its extended columns off", "Family tax,0", "0", false},
+        {"none, the headings typed again, one under another name", "Family other,0", "1", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backedUpWithHeadings();
+        ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", "1"));
+        const QByteArray older = get(path("JUV.ini"));  // the user's own copy of then
+        ASSERT_TRUE(older.contains("Family levy,0") && older.contains("Extended=1"));
+        headed(3, "Family tax,0");
+        completes(copyAll(data, bak), prompter);
+        EXPECT_TRUE(ListSetAsideFiles(bak, "backup folder").empty());
+        ASSERT_TRUE(get(bak + "JUV.ini").contains("Family tax,0"));
+        ASSERT_TRUE(QFile::remove(path("JUV.ini")));
+        ASSERT_TRUE(MakePortfolioCurrent(app, 3, "Family", 0));  // told
+        if (c.typed) {
+            headed(1, "Growth rebate,1");
+            headed(3, c.heading);
+            ASSERT_TRUE(WriteJuvIni(data, "DORI3", "Extended", c.extended));
+        } else {
+            put(path("JUV.ini"),
+                QByteArray(older).replace("Family levy,0", c.heading).replace("Extended=1", QByteArray("Extended=") + c.extended));
+        }
+        prompter.clear();
+        EXPECT_EQ(files::lossOf(path("JUV.ini")).has_value(), c.lost);
+        TellLosses(app, "Select Portfolio", false);
+        const QString told = prompter.shown.empty() ? QString() : prompter.shown[0].text;
+        EXPECT_EQ(told.contains("; it lacks entries the copy of what was lost holds (the dividend headings of portfolio 3), "
+                                "and stays lost till they are back"),
+                  c.lost)
+            << told.toStdString();
+        EXPECT_EQ(lostNames(data), c.lost ? QStringList{"JUV.ini"} : QStringList{});
+        if (!c.lost)
+            continue;
+        prompter.clear();
+        ASSERT_TRUE(CopySelectedFile(app, bak, data, "JUV.ini"));
+        EXPECT_TRUE(lostNames(data).isEmpty());
+    }
+}
+
 // Folder events against routine steps: whatever happened to the trades file (lost twice with a buy
 // after each, the user's own copy put back older or cut short, gone before the first start, the
 // whole data folder lost), a buy
