@@ -547,6 +547,41 @@ void LossesLetGo::stageWith(files::StagedFiles& staged) const
         staged.letLossGo(l.path);
 }
 
+std::vector<files::LostFile> LossesLetGo::among(const QStringList& paths) const
+{
+    std::vector<files::LostFile> out;
+    if (done_)
+        return out;
+    for (const files::LostFile& l : lost_) {
+        const QString lost = QFileInfo(l.path).absoluteFilePath();
+        if (std::any_of(paths.begin(), paths.end(), [&lost](const QString& p) {
+                return QFileInfo(p).absoluteFilePath().compare(lost, Qt::CaseInsensitive) == 0;
+            }))
+            out.push_back(l);
+    }
+    return out;
+}
+
+void LossesLetGo::stageWith(files::StagedFiles& staged, const QStringList& paths) const
+{
+    for (const files::LostFile& l : among(paths))
+        staged.letLossGo(l.path);
+}
+
+bool LossesLetGo::letGo(const QStringList& paths)
+{
+    const std::vector<files::LostFile> these = among(paths);
+    if (these.empty())
+        return true;
+    if (!vemo::letGo(app_, these))
+        return false;
+    // Gone: the whole let-go that may follow does not write them again.
+    std::erase_if(lost_, [&these](const files::LostFile& l) {
+        return std::any_of(these.begin(), these.end(), [&l](const files::LostFile& t) { return t.path == l.path; });
+    });
+    return true;
+}
+
 bool LossesLetGo::letGo()
 {
     // Where the record could not be written, they stay lost.

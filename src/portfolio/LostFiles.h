@@ -82,9 +82,15 @@ public:
     // still owed them: called once the command's change stands. False where the record could not
     // be written: they stay lost. Once; a later call answers the same.
     bool letGo();
+    // The same for those among `paths` alone (the files a change of a command of several writes,
+    // any letter case): the others stay lost till a change that writes them lets them go, so that
+    // a later part cancelled leaves its files' losses as they were.
+    void stageWith(files::StagedFiles& staged, const QStringList& paths) const;
+    bool letGo(const QStringList& paths);
 
 private:
     friend bool GoOnDespiteLosses(App&, const QStringList&, const QString&, const QString&, LossesLetGo&);
+    std::vector<files::LostFile> among(const QStringList& paths) const;
     App& app_;
     std::vector<files::LostFile> lost_;
     files::LettingGo reading_;

@@ -104,17 +104,19 @@ private:
         return !cancelled;
     }
 
-    // The entries let go at the question of losses go with the first section's change that stands,
-    // never at that question nor before the change, so that a clearance ended or failed before any
-    // section changed a file leaves every loss as it was. `staged`'s files are put in place with
-    // them, or none of it. False where the change failed (told), or the losses could not be let go
-    // after a change that stood on its own: the clearance ends there.
-    bool commit(files::StagedFiles& staged)
+    // The entries of a file let go at the question of losses go with the change of the section
+    // that clears that file (`files`, and what `staged` writes), never at that question nor before
+    // the change, so that a section ended or failed before its change, or one never reached,
+    // leaves its files' losses as they were. `staged`'s files are put in place with them, or none
+    // of it. False where the change failed (told), or the losses could not be let go after a
+    // change that stood on its own: the clearance ends there.
+    bool commit(files::StagedFiles& staged, QStringList files = {})
     {
-        letGo_.stageWith(staged);
+        files << staged.targets();
+        letGo_.stageWith(staged, files);
         if (FileError e = staged.commit())
             return failUnchanged(e);
-        return letGo_.letGo();
+        return letGo_.letGo(files);
     }
 
     // Deposit entries posted by an earlier version's rule are told apart by their records and
@@ -149,11 +151,17 @@ private:
         asking.askAlone = QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and "
                                          "the BANK ACCOUNTS out of this clearance; Cancel ends it.");
         asking.buttons = MsgButtons::YesNoCancel;
-        switch (AskAndTurnEarlierDeposits(app_, search, asking)) {
+        EarlierDepositChange turned;
+        switch (AskAndTurnEarlierDeposits(app_, search, asking, &turned)) {
         case EarlierDepositOutcome::Nothing:
             return true;
-        case EarlierDepositOutcome::Done:
-            return letGo_.letGo();  // turned: written into a lost file, it is taken as it stands
+        case EarlierDepositOutcome::Done: {
+            // A lost file the turning wrote into is taken as it stands.
+            QStringList written{turned.deposits.path};
+            for (const EarlierDepositChange::Ledger& l : turned.ledgers)
+                written << l.path;
+            return letGo_.letGo(written);
+        }
         case EarlierDepositOutcome::Declined:
         case EarlierDepositOutcome::Cancelled:
             keepsDeposits_ = true;
@@ -195,8 +203,8 @@ private:
         return true;
     }
 
-    // Clears `records` and puts them in place of the file, the entries let go at the question of
-    // losses going once it stands, or stages them in `staged` when given (the caller commits);
+    // Clears `records` and puts them in place of the file, the file's entries let go at the question
+    // of losses going once it stands, or stages them in `staged` when given (the caller commits);
     // `count` takes the number removed once the file is in place or staged.
     template <class R, class Clear>
     bool clearFile(const QString& fileName, std::vector<R>& records, const QString& title, const QString& text,
@@ -221,7 +229,7 @@ private:
         }
         if (e)
             return staged ? failUnchanged(e) : fail(e);
-        return staged || letGo_.letGo();
+        return staged || letGo_.letGo({path(fileName)});
     }
 
     bool equities()
@@ -263,7 +271,7 @@ private:
                               [&](auto& r) { return std::optional(ClearDividendRecords(r, period)); }, &staged))
                 return false;
         }
-        if (!commit(staged))
+        if (!commit(staged, {path(app_.pf.EqyFile), path(app_.pf.DivFile)}))
             return false;
         counts_.EqyRemoved = eqyRemoved;
         counts_.DivRemoved = divRemoved;

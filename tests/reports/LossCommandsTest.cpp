@@ -471,6 +471,62 @@ TEST_F(LossCommands, YesAtTheQuestionThenCancelLeavesTheLossStanding)
         }
 }
 
+// A Yes at the clearance's loss question let every lost file's entries go with the first section
+// that stood, though a later section was then left out: a lost options file was let go with the
+// equities, nothing having cleared it. A lost file's entries go only with the section that clears
+// it; one left out stays lost.
+TEST_F(LossCommands, TheClearanceLetsALostFileGoOnlyWithTheSectionThatClearsIt)
+{
+    const struct {
+        const char* name;
+        MsgAnswer atOptions;
+        bool datesCancelled;
+        bool optionsLost;
+    } rows[] = {
+        {"Yes at OPTIONS, its dates cancelled", MsgAnswer::Yes, true, true},
+        {"No at OPTIONS", MsgAnswer::No, false, true},
+        {"every section cleared", MsgAnswer::Yes, false, false},
+    };
+    OptRecord held;
+    held.Code = "BHP";
+    held.TranDate = "20031001";
+    held.OptKind = "CB";
+    held.ContractNo = "C1";
+    OptRecord since = held;
+    since.TranDate = "20040601";
+    since.ContractNo = "C2";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        write("DORI3.OPT", std::vector<OptRecord>{held});
+        ASSERT_TRUE(writeFileAt(bak.file("DORI3.OPT"), dir.read("DORI3.OPT")));
+        ASSERT_TRUE(writeFileAt(path("DORI3.DIV"), fileAt(bak.file("DORI3.DIV"))));
+        startLooksAt(data);
+        lose("DORI3.DIV", Shape::Deleted);
+        // Lost, and an option bought since: the section has a file to clear.
+        ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+        told("DORI3.OPT");
+        ASSERT_FALSE(RecordFile<OptRecord>(path("DORI3.OPT")).append(since));
+        ASSERT_TRUE(files::lossOf(path("DORI3.OPT")));
+
+        int dialogs = 0;
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes, row.atOptions};
+        const bool done = ClearEndOfYear(app, [&](App& b, const std::optional<OfferedPeriod>&) {
+                              b.report.RangeFrom = QStringLiteral("20030701");
+                              b.report.RangeTo = QStringLiteral("20040630");
+                              if (++dialogs == 2 && row.datesCancelled)
+                                  b.hand.ModeCode = ClearanceMode::Cancelled;
+                          }).has_value();
+        EXPECT_EQ(done, !row.datesCancelled);
+        EXPECT_EQ(dialogs, row.atOptions == MsgAnswer::Yes ? 2 : 1);
+        // The equities section cleared the dividends: their loss is over.
+        EXPECT_FALSE(files::lossOf(path("DORI3.DIV")));
+        EXPECT_EQ(bool(files::lossOf(path("DORI3.OPT"))), row.optionsLost);
+        // Settled for the next row.
+        files::settleLosses(dir.path(), {"DORI3.OPT", "DORI3.DIV"});
+        prompter.clear();
+    }
+}
+
 // The let-go of a Yes at the loss question stands only with the command's own change: where the
 // change fails at any of its renames, nothing is written and the loss stands; the run that goes
 // through lets the entries go. The code change let a lost code list go at once, its change then
