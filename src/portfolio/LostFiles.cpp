@@ -292,7 +292,9 @@ bool stampedCopyIn(const QString& folder, const QString& name, const QByteArray&
 {
     if (stamp.isEmpty() || folder.isEmpty())
         return false;
-    for (const QString& sub : files::listFolder(folder).names)
+    // The start's index of the backup folder, where it lives: read once for every loss.
+    files::FolderIndex index(folder);
+    for (const QString& sub : index.names().all())
         if (const QString at = dataFile(dataFile(folder, sub), name); QFileInfo(at).isFile() && files::copyStamp(at) == stamp)
             return true;
     return false;
